@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need.
+# Idempotent: only missing packages are installed, with one 'apt-get update' first.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libqt6sql6-sqlite
+  libxlsxwriter-dev libzip-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3-openpyxl
+  xvfb xauth
+)
+# Extra groups are asked for by the scripts that need them (tests, fuzzing).
+for extra in "$@"; do
+  case "$extra" in
+    --tests) packages+=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

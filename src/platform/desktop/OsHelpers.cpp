@@ -1,0 +1,91 @@
+#include "platform/desktop/OsHelpers.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+
+namespace zk {
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool SetFormTopmost(QWidget* window, bool topmost)
+{
+    if (!window)
+        return false;
+    const QRect geometry = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    window->setGeometry(geometry);
+    window->show();
+    return true;
+}
+
+void SetEnglishKeyboardLayout() {}
+
+void SetComboDropDownWidth(QComboBox* combo, QTimer* timer, int maxWidthTwips)
+{
+    if (!combo)
+        return;
+    double width = combo->width();
+    if (combo->count() > 0) {
+        const QFontMetrics fm(combo->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+        width = widest + 50;
+    }
+    const double maxPixels = double(maxWidthTwips) / kTwipsPerPixel;
+    if (maxWidthTwips > 0 && maxPixels - 3 < width)
+        width = maxPixels - 3;
+    combo->view()->setMinimumWidth(int(std::lround(width)));
+    if (timer) {
+        timer->setInterval(30);
+        timer->start();
+    }
+}
+
+void SetComboDropDownHeight(QComboBox* combo)
+{
+    if (!combo || combo->count() < 9)
+        return;
+    QWidget* popup = combo->view()->window();
+    int height = int(std::lround(combo->count() * 50 / 3.1));
+    if (const QScreen* screen = combo->screen()) {
+        const int below = combo->mapToGlobal(QPoint(0, combo->height())).y();
+        const int room = screen->availableGeometry().bottom() - below;
+        if (room > 0 && room < height)
+            height = room;
+    }
+    popup->resize(popup->width(), height);
+    popup->update();
+}
+
+QString FilterForQt(const QString& filter)
+{
+    const QStringList parts = filter.split(QChar(0), Qt::SkipEmptyParts);
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        out << parts.at(i) + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir,
+                       const QString& title)
+{
+    const QString dir = initialDir.isEmpty() ? QDir::currentPath() : initialDir;
+    return QFileDialog::getOpenFileName(owner, title, dir, FilterForQt(filter));
+}
+
+} // namespace zk

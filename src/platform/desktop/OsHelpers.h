@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+class QComboBox;
+class QTimer;
+class QWidget;
+
+namespace zk {
+
+// Screen units: window geometry and widths are kept in twips, 15 to a pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// True when the path is not empty and names an existing file (hidden ones too); folders do not count.
+bool FileExists(const QString& path);
+
+// Keeps the window above all others (or takes it out of that band); keeps its place and
+// size and shows it. Returns true when the window manager was asked.
+bool SetFormTopmost(QWidget* window, bool topmost);
+
+// Switching the keyboard to US English is a desktop-wide setting on Linux that a program
+// must not change behind the user's back: this does nothing.
+void SetEnglishKeyboardLayout();
+
+// Widens a combo box's drop-down list to its widest item (+50 pixels), capped at
+// `maxWidthTwips` when that is above 0, and starts `timer` (30 ms) after which the caller
+// adjusts the list's height once with SetComboDropDownHeight.
+void SetComboDropDownWidth(QComboBox* combo, QTimer* timer, int maxWidthTwips);
+// Gives a list of 9 or more items about 16 pixels an item, cut to the room below the box.
+void SetComboDropDownHeight(QComboBox* combo);
+
+// The system's open-file dialog. `filter` is pairs of description and pattern separated by
+// NUL characters ("Pictures\0*.bmp;*.png\0"); an empty folder means the current one.
+// Returns the chosen path, or an empty text when cancelled.
+QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir,
+                       const QString& title);
+// The NUL-separated filter in the form Qt's dialogs take ("Pictures (*.bmp *.png)").
+QString FilterForQt(const QString& filter);
+
+} // namespace zk

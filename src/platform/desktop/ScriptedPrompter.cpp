@@ -1,0 +1,53 @@
+#include "platform/desktop/ScriptedPrompter.h"
+
+#include <QStringList>
+
+namespace zk {
+namespace {
+
+MsgAnswer firstButton(MsgButtons b)
+{
+    switch (b) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    default: return MsgAnswer::Ok;
+    }
+}
+
+} // namespace
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList out;
+    for (const auto& s : m_shown)
+        out << s.text;
+    return out;
+}
+
+MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                    const QString& title)
+{
+    m_shown.push_back({text, title, icon, buttons, false});
+    if (m_answers.empty())
+        return firstButton(buttons);
+    const MsgAnswer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title,
+                                               const QString&)
+{
+    m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true});
+    if (m_inputs.empty())
+        return std::nullopt;
+    const auto [given, text] = m_inputs.front();
+    m_inputs.pop_front();
+    if (!given)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace zk

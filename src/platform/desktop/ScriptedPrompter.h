@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/desktop/Prompter.h"
+
+#include <deque>
+#include <vector>
+
+namespace zk {
+
+// A Prompter for tests: records every box shown and answers from a script.
+// An unscripted message box gets its first button (Ok, Yes, Retry or Abort);
+// an unscripted input box is cancelled.
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+        bool isInput = false;
+    };
+
+    void Answer(MsgAnswer answer) { m_answers.push_back(answer); }
+    // No value scripts a cancel.
+    void AnswerInput(std::optional<QString> value) { m_inputs.emplace_back(value.has_value(), value.value_or(QString())); }
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); }
+
+    MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None,
+                      MsgButtons buttons = MsgButtons::Ok, const QString& title = {}) override;
+    std::optional<QString> Input(const QString& prompt, const QString& title = {},
+                                 const QString& defaultText = {}) override;
+
+private:
+    std::deque<MsgAnswer> m_answers;
+    std::deque<std::pair<bool, QString>> m_inputs; // (given, text)
+    std::vector<Shown> m_shown;
+};
+
+} // namespace zk

@@ -1,0 +1,139 @@
+#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/desktop/SettingsStore.h"
+#include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/SystemInfo.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace zk;
+
+TEST(ScriptedPrompter, RecordsEveryBoxAndAnswersFromTheScript)
+{
+    ScriptedPrompter p;
+    p.Answer(MsgAnswer::No);
+    EXPECT_EQ(p.Message("Сохранить файл?", MsgIcon::Question, MsgButtons::YesNo, kProgramTitle), MsgAnswer::No);
+    // Unscripted: the first button.
+    EXPECT_EQ(p.Message("Main: boom"), MsgAnswer::Ok);
+    EXPECT_EQ(p.Message("?", MsgIcon::None, MsgButtons::YesNoCancel), MsgAnswer::Yes);
+    EXPECT_FALSE(p.Input("Имя", {}, {}).has_value());
+    p.AnswerInput(QStringLiteral("R1"));
+    EXPECT_EQ(p.Input("Имя", {}, {}).value(), QStringLiteral("R1"));
+
+    ASSERT_EQ(p.shown().size(), 5u);
+    EXPECT_EQ(p.shown()[0].title, QStringLiteral("Зорвик"));
+    EXPECT_EQ(p.shown()[0].icon, MsgIcon::Question);
+    EXPECT_TRUE(p.shown()[1].title.isEmpty());
+    EXPECT_TRUE(p.shown()[3].isInput);
+    EXPECT_EQ(p.texts().at(1), QStringLiteral("Main: boom"));
+}
+
+TEST(SettingsStore, KeepsTextsAndRemovesTheWholeApplication)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zk.ini");
+    {
+        SettingsStore store = SettingsStore::AtFile(file);
+        EXPECT_EQ(store.Get("Settings", "Missing", "dflt"), QStringLiteral("dflt"));
+        store.Save("Settings", "FormPositionLast", "6000,1200,900,9000");
+        store.Save("Settings", "NameOfAttributeOfNote", "Примечание");
+        store.Save("Other", "Key", " ");
+    }
+    SettingsStore store = SettingsStore::AtFile(file);
+    EXPECT_EQ(store.Get("Settings", "FormPositionLast"), QStringLiteral("6000,1200,900,9000"));
+    EXPECT_EQ(store.Get("Settings", "NameOfAttributeOfNote"), QStringLiteral("Примечание"));
+    EXPECT_EQ(store.Get("Other", "Key"), QStringLiteral(" "));
+    store.Delete("Other", "Key");
+    EXPECT_EQ(store.Get("Other", "Key", "gone"), QStringLiteral("gone"));
+
+    store.RemoveApplication();
+    EXPECT_EQ(store.Get("Settings", "FormPositionLast", "none"), QStringLiteral("none"));
+}
+
+TEST(SettingsStore, HandEditedGeometryWithBareCommasStaysOneText)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zk.ini");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nFormPositionTarget=6000,1200,900,9000\nViewNotes=\n");
+    f.close();
+    SettingsStore store = SettingsStore::AtFile(file);
+    EXPECT_EQ(store.Get("Settings", "FormPositionTarget"), QStringLiteral("6000,1200,900,9000"));
+    EXPECT_EQ(store.Get("Settings", "ViewNotes", "0"), QString());
+}
+
+TEST(SingleInstance, SecondInstanceIsRefusedUntilTheFirstEnds)
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<SingleInstance>("zk", dir.path());
+    ASSERT_TRUE(first->TryAcquire());
+    EXPECT_TRUE(first->TryAcquire()); // asking again from the holder is fine
+    SingleInstance second("zk", dir.path());
+    EXPECT_FALSE(second.TryAcquire());
+    SingleInstance otherProgram("zk2", dir.path());
+    EXPECT_TRUE(otherProgram.TryAcquire());
+    first.reset();
+    EXPECT_TRUE(second.TryAcquire());
+}
+
+TEST(SystemInfo, NamesAreReadAndCarryNoTerminator)
+{
+    QString user;
+    const QString computer = GetComputerAndUserName(user);
+    EXPECT_FALSE(user.isEmpty());
+    EXPECT_FALSE(computer.isEmpty());
+    EXPECT_FALSE(user.contains(QChar(0)));
+    EXPECT_FALSE(computer.contains(QChar(0)));
+}
+
+TEST(OsHelpers, FileExistsTakesFilesOnlyHiddenOnesToo)
+{
+    QTemporaryDir dir;
+    QFile hidden(dir.filePath(".hidden"));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    EXPECT_TRUE(FileExists(hidden.fileName()));
+    EXPECT_FALSE(FileExists(dir.path()));
+    EXPECT_FALSE(FileExists(QString()));
+    EXPECT_FALSE(FileExists(dir.filePath("missing")));
+}
+
+TEST(OsHelpers, FilterConversion)
+{
+    const QString filter = QStringLiteral("Рисунки") + QChar(0) + "*.bmp;*.png" + QChar(0)
+        + "Все файлы" + QChar(0) + "*.*" + QChar(0);
+    EXPECT_EQ(FilterForQt(filter), QStringLiteral("Рисунки (*.bmp *.png);;Все файлы (*.*)"));
+}
+
+TEST(OsHelpers, ComboDropDownWidthFollowsTheWidestItem)
+{
+    QComboBox combo;
+    combo.resize(80, 20);
+    QTimer timer;
+    SetComboDropDownWidth(&combo, &timer, 0); // no items: the box's own width
+    EXPECT_EQ(combo.view()->minimumWidth(), 80);
+
+    const QString item = QStringLiteral("Резистор С2-33Н-0,25-10 кОм ±5% очень длинное имя");
+    combo.addItem(item);
+    SetComboDropDownWidth(&combo, &timer, 0);
+    EXPECT_EQ(combo.view()->minimumWidth(), QFontMetrics(combo.font()).horizontalAdvance(item) + 50);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 30);
+
+    SetComboDropDownWidth(&combo, &timer, 1500); // capped at 100 px less 3
+    EXPECT_EQ(combo.view()->minimumWidth(), 97);
+}
+
+TEST(Clipboard, TextRoundTrip)
+{
+    SetClipboardText(QStringLiteral("R1,R2,C5"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("R1,R2,C5"));
+}
