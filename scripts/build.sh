@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZK_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${ZK_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${ZK_BUILD_TYPE:-RelWithDebInfo} -DZK_FOLDERS_ONLY= >/dev/null
 cmake --build "$build" -j"$(nproc)"
