@@ -1,0 +1,121 @@
+#include "pcad/DbxLink.h"
+
+#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/Prompter.h"
+#include "platform/text/Cp1251.h"
+
+#include <QFileInfo>
+
+namespace zk {
+
+DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
+{
+    if (DbxApi* dbx = ctx.dbx())
+        ctx.gnDbxStatus = dbx->TOpenDesign(0, ctx.gnDbxVersion, EncodeCp1251(kind), ctx.gtContext);
+    else
+        ctx.gnDbxStatus = DbxStatus::NoConnection; // no installation bound
+    if (ctx.gnDbxStatus != DbxStatus::Ok)
+        prompter.Message(QStringLiteral("PCADStatus: ") + DbxStatusText(ctx.gnDbxStatus));
+    return ctx.gnDbxStatus;
+}
+
+DbxLong TCloseDesign(PcadContext& ctx)
+{
+    DbxApi* dbx = ctx.dbx();
+    ctx.gnDbxStatus = dbx ? dbx->TCloseDesign(ctx.gtContext, 0) : DbxStatus::NoConnection;
+    return ctx.gnDbxStatus;
+}
+
+bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind)
+{
+    if (OpenPcadDesign(ctx, prompter, kind) != DbxStatus::Ok)
+        return false;
+    TDesign design;
+    ctx.gnDbxStatus = ctx.dbx()->TGetDesignInfo(ctx.gtContext, design);
+    if (ctx.gnDbxStatus != DbxStatus::Ok) {
+        prompter.Message(QStringLiteral("PcadIsOpen: ") + DbxStatusText(ctx.gnDbxStatus));
+        TCloseDesign(ctx);
+        return false;
+    }
+    const QString path = design.designFilePath();
+    TCloseDesign(ctx);
+    if (!path.isEmpty() && !path.contains(QStringLiteral("Untitled"), Qt::CaseInsensitive)) {
+        const QString name = FileExists(path) ? QFileInfo(path).fileName() : QString();
+        if (kind == u"sch")
+            ctx.gsSchFile = name;
+        else if (kind == u"pcb")
+            ctx.gsPcbFile = name;
+        return true;
+    }
+    prompter.Message(QStringLiteral("PcadIsOpen: Файл ") + kind + QStringLiteral(" не доступен"));
+    return false;
+}
+
+DbxLong FirstSelectedItem16000(DbxApi& dbx, DbxContext& context, TItem& item)
+{
+    return dbx.TGetFirstSelectedItem(context, item);
+}
+
+DbxLong FirstSelectedItem18000(DbxApi& dbx, DbxContext& context, TItem& item)
+{
+    return dbx.TGetFirstSelectedItem(context, item);
+}
+
+QString SelectedRefDes(PcadContext& ctx, Prompter& prompter, const QString& kind,
+                       const std::function<bool(const QString&)>& isRefDes)
+{
+    if (OpenPcadDesign(ctx, prompter, kind) != DbxStatus::Ok)
+        return {};
+    TItem item(ctx.gnDbxVersion);
+    DbxLong status = DbxStatus::VersionIncompatible; // a version code without a layout reads nothing
+    if (ctx.gnDbxVersion == DBX_VERSION_16000)
+        status = FirstSelectedItem16000(*ctx.dbx(), ctx.gtContext, item);
+    else if (ctx.gnDbxVersion == DBX_VERSION_18000)
+        status = FirstSelectedItem18000(*ctx.dbx(), ctx.gtContext, item);
+    ctx.gnDbxStatus = status;
+    QString text;
+    if (kind == u"sch")
+        text = item.symbol().refDes();
+    else if (kind == u"pcb")
+        text = item.component().refDes();
+    TCloseDesign(ctx);
+
+    if (status != DbxStatus::Ok) {
+        prompter.Message(QStringLiteral("Выделенный в файле компонент не найден"), MsgIcon::Warning,
+                         MsgButtons::Ok, kProgramTitle);
+        return {};
+    }
+    qsizetype cut = text.indexOf(u':');
+    if (cut < 0)
+        cut = text.indexOf(u'.');
+    if (cut >= 0)
+        text.truncate(cut);
+    if (isRefDes && isRefDes(text))
+        return text;
+    if (kind.compare(QStringLiteral("sch"), Qt::CaseInsensitive) == 0)
+        prompter.Message(QStringLiteral("Выделен не символ"), MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    else if (kind.compare(QStringLiteral("pcb"), Qt::CaseInsensitive) == 0)
+        prompter.Message(QStringLiteral("Выделен не компонент"), MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    return {};
+}
+
+bool FileIsSaved(PcadContext& ctx, Prompter& prompter, const QString& kind)
+{
+    if (OpenPcadDesign(ctx, prompter, kind) != DbxStatus::Ok)
+        return false;
+    ctx.gnDbxStatus = ctx.dbx()->TSaveDesign(ctx.gtContext);
+    if (ctx.gnDbxStatus != DbxStatus::Ok) {
+        TCloseDesign(ctx);
+        return false;
+    }
+    if (TCloseDesign(ctx) == DbxStatus::Ok) {
+        prompter.Message(QStringLiteral("Файл сохранен!") + QString(16, u' '), MsgIcon::Information,
+                         MsgButtons::Ok, kProgramTitle);
+        return true;
+    }
+    prompter.Message(QStringLiteral("Файл не сохранен!\r\nFileIsSaved: ") + DbxStatusText(ctx.gnDbxStatus),
+                     MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    return false;
+}
+
+} // namespace zk

@@ -1,0 +1,48 @@
+#pragma once
+#include "pcad/PcadContext.h"
+#include "platform/dbx/DbxStatus.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace zk {
+
+class Prompter;
+
+// The link layer: the program's only door to the editor. Every exchange opens the link
+// with OpenPcadDesign and closes it with TCloseDesign on every path before it returns;
+// in between it calls the operations of ctx.dbx() with ctx.gtContext and stores each
+// result in ctx.gnDbxStatus before testing it. Records are read with TrimFixedString,
+// failures shown with DbxStatusText (both from platform/dbx).
+//
+//   if (OpenPcadDesign(ctx, prompter, ctx.gsPcadApp) != 0) return false;
+//   TAttribute a;
+//   ctx.gnDbxStatus = ctx.dbx()->TGetFirstDesignAttribute(ctx.gtContext, a);
+//   while (ctx.gnDbxStatus == 0) { ...; ctx.gnDbxStatus = ctx.dbx()->TGetNextDesignAttribute(ctx.gtContext, a); }
+//   TCloseDesign(ctx);
+
+// Opens the link to the editor of `kind` ("sch" or "pcb") with the version code
+// gnDbxVersion. On failure shows "PCADStatus: " and the status text (a plain box) and
+// returns the status; with no library bound the status is No Connection.
+DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind);
+// Ends the link; the status is stored in gnDbxStatus and returned.
+DbxLong TCloseDesign(PcadContext& ctx);
+
+// True when the editor of `kind` holds a design saved under a file name; records the
+// file name (no folder; empty when the file is gone) in gsSchFile or gsPcbFile.
+bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind);
+
+// The first selected item, for each of the two record layouts.
+DbxLong FirstSelectedItem16000(DbxApi& dbx, DbxContext& context, TItem& item);
+DbxLong FirstSelectedItem18000(DbxApi& dbx, DbxContext& context, TItem& item);
+
+// The designator of the component selected in the editor of `kind`, or an empty text after
+// a warning. `isRefDes` is the designator rule (clsRefDes::IsRefDes of the program).
+QString SelectedRefDes(PcadContext& ctx, Prompter& prompter, const QString& kind,
+                       const std::function<bool(const QString&)>& isRefDes);
+
+// Saves the design of the editor of `kind`; true, after "Файл сохранен!", when saved.
+bool FileIsSaved(PcadContext& ctx, Prompter& prompter, const QString& kind);
+
+} // namespace zk

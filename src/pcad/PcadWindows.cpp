@@ -1,0 +1,156 @@
+#include "pcad/PcadWindows.h"
+
+#include "platform/dbx/EditorDesktop.h"
+#include "platform/dbx/EditorRegistry.h"
+#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/Prompter.h"
+#include "platform/desktop/SettingsStore.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace zk {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPcad, "zk.pcad")
+
+struct TitleRule {
+    const char* prefix;
+    const char* versionCode;
+    const char* kind;
+};
+
+// Tested in this order; the first prefix the title begins with decides.
+constexpr TitleRule kTitleRules[] = {
+    {"P-CAD 2006 PCB", "18000", "pcb"}, {"P-CAD 2006 Sch", "18000", "sch"},
+    {"P-CAD 2004 PCB", "18000", "pcb"}, {"P-CAD 2004 Sch", "18000", "sch"},
+    {"P-CAD 2002 PCB", "16000", "pcb"}, {"P-CAD 2002 Sch", "16000", "sch"},
+    {"P-CAD 2001 PCB", "16000", "pcb"}, {"P-CAD 2001 Sch", "16000", "sch"},
+};
+
+// A window title is read into a buffer of 260 characters, NUL included.
+constexpr int kTitleBufferChars = 260;
+
+} // namespace
+
+void FindPcadWindows(PcadContext& ctx)
+{
+    ctx.garrPcadWindows.assign(1, PcadWindowRow{});
+    if (!ctx.desktop)
+        ctx.desktop = EditorDesktop::Create();
+    if (!ctx.editorRegistry.isEmpty()) {
+        QString problems;
+        ctx.desktop->LoadRegistry(ctx.editorRegistry, &problems);
+        if (!problems.isEmpty())
+            qCWarning(lcPcad).noquote() << problems;
+    }
+    for (const EditorDesktop::Window& w : ctx.desktop->TopLevelWindows())
+        if (!EnumPcadWindowsProc(ctx, w.handle, w.title))
+            break;
+}
+
+bool EnumPcadWindowsProc(PcadContext& ctx, qint64 hwnd, const QString& title)
+{
+    const QString read = title.left(kTitleBufferChars - 1);
+    for (const TitleRule& rule : kTitleRules) {
+        if (!read.startsWith(QLatin1StringView(rule.prefix), Qt::CaseInsensitive))
+            continue;
+        if (!ctx.garrPcadWindows[0].title.isEmpty())
+            ctx.garrPcadWindows.emplace_back();
+        PcadWindowRow& row = ctx.garrPcadWindows.back();
+        row.title = read;
+        row.versionCode = QString::fromLatin1(rule.versionCode);
+        row.kind = QString::fromLatin1(rule.kind);
+        row.handle = QString::number(hwnd);
+        break;
+    }
+    return true;
+}
+
+bool SelectPcadWindow(PcadContext& ctx, int row)
+{
+    if (row < 0 || size_t(row) >= ctx.garrPcadWindows.size() || ctx.garrPcadWindows[size_t(row)].title.isEmpty())
+        return false;
+    const PcadWindowRow& r = ctx.garrPcadWindows[size_t(row)];
+    ctx.gsPcadTitle = r.title;
+    ctx.gnDbxVersion = r.versionCode.toInt();
+    ctx.gsPcadApp = r.kind;
+    ctx.gnPcadHwnd = r.handle.toLongLong();
+    if (ctx.desktop)
+        ctx.desktop->ActivateWindow(ctx.gnPcadHwnd);
+    return true;
+}
+
+QString GetPcadExePath(const PcadContext& ctx)
+{
+    // Every process on this desktop can be asked for its executable, as on the systems
+    // where the owner of the chosen window is asked.
+    return ExePathByWindow(ctx);
+}
+
+QString ExePathByWindow(const PcadContext& ctx)
+{
+    if (ctx.gnPcadHwnd == 0 || !ctx.desktop)
+        return {};
+    return ctx.desktop->ExePathOfWindow(ctx.gnPcadHwnd);
+}
+
+QString ExePathByProcessList(const PcadContext& ctx)
+{
+    if (!ctx.desktop)
+        return {};
+    const QString wanted = ctx.gsPcadApp + QStringLiteral(".exe");
+    for (const QString& exe : ctx.desktop->ProcessExePaths())
+        if (exe.contains(wanted, Qt::CaseInsensitive))
+            return exe;
+    return {};
+}
+
+QString PcadFolderByExePath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QString folder = path;
+    folder.remove(QStringLiteral("sch.exe"), Qt::CaseInsensitive);
+    if (folder.compare(path, Qt::CaseInsensitive) == 0) {
+        folder = path;
+        folder.remove(QStringLiteral("pcb.exe"), Qt::CaseInsensitive);
+    }
+    return folder;
+}
+
+QString DbxLibraryPath(const QString& installFolder)
+{
+    return installFolder + QStringLiteral("DBX/Dbx32.dll");
+}
+
+bool InstalDBXDLL(PcadContext& ctx, Prompter& prompter)
+{
+    try {
+        const QString library = DbxLibraryPath(PcadFolderByExePath(GetPcadExePath(ctx)));
+        if (!FileExists(library)) {
+            prompter.Message(QStringLiteral("Не доступен файл ") + library, MsgIcon::Warning);
+            return false;
+        }
+        ctx.gnDbxLibHandle.reset();
+        if (ctx.desktop)
+            ctx.gnDbxLibHandle = ctx.desktop->LoadDbxLibrary(library);
+        if (!ctx.gnDbxLibHandle) {
+            prompter.Message(QStringLiteral("InstalDBXDLL: lb = 0"));
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        prompter.Message(QStringLiteral("InstalDBXDLL: ") + QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+QString EditorRegistryLocation(const SettingsStore& store)
+{
+    return EditorRegistryPath(store.Get(QStringLiteral("Settings"), QStringLiteral("EditorRegistry")));
+}
+
+} // namespace zk

@@ -1,0 +1,109 @@
+#include "platform/dbx/EditorRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace zk {
+
+namespace {
+
+constexpr qint64 kMaxRegistryBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxWindows = 10000;
+
+QString Resolve(const QString& baseDir, const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(baseDir).absoluteFilePath(path));
+}
+
+} // namespace
+
+QString DefaultEditorRegistryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/zorvik/editors.json");
+}
+
+QString EditorRegistryPath(const QString& configured)
+{
+    const QString env = qEnvironmentVariable(kEditorRegistryEnv);
+    if (!env.isEmpty())
+        return env;
+    if (!configured.isEmpty())
+        return configured;
+    return DefaultEditorRegistryPath();
+}
+
+EditorRegistry ReadEditorRegistry(const QString& path)
+{
+    EditorRegistry reg;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        reg.error = QStringLiteral("cannot open the editor registry ") + path;
+        return reg;
+    }
+    if (file.size() > kMaxRegistryBytes) {
+        reg.error = QStringLiteral("editor registry larger than %1 bytes: ").arg(kMaxRegistryBytes) + path;
+        return reg;
+    }
+    return ParseEditorRegistry(file.read(kMaxRegistryBytes), QFileInfo(path).absolutePath());
+}
+
+EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDir)
+{
+    EditorRegistry reg;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()
+        || !doc.object().value(u"windows").isArray()) {
+        reg.error = err.error != QJsonParseError::NoError
+            ? QStringLiteral("editor registry is not JSON: ") + err.errorString()
+            : QStringLiteral("editor registry: no \"windows\" array");
+        return reg;
+    }
+    const QJsonArray arr = doc.object().value(u"windows").toArray();
+    for (qsizetype i = 0; i < arr.size() && i < kMaxWindows; ++i) {
+        const QString where = QStringLiteral("windows[%1]").arg(i);
+        const QJsonObject o = arr[i].toObject();
+        if (!arr[i].isObject() || !o.value(u"title").isString()) {
+            reg.warnings << where + QStringLiteral(": no title, passed over");
+            continue;
+        }
+        EditorWindowEntry e;
+        e.title = o.value(u"title").toString();
+        const double handle = o.value(u"handle").toDouble(0);
+        if (handle > 0 && handle < 9.0e15 && handle == std::floor(handle))
+            e.handle = qint64(handle);
+        if (o.contains(u"kind")) {
+            e.kind = o.value(u"kind").toString();
+            const int version = o.value(u"version").toInt(0);
+            if (e.kind != u"sch" && e.kind != u"pcb") {
+                reg.warnings << where + QStringLiteral(": kind is not \"sch\" or \"pcb\", passed over");
+                continue;
+            }
+            if (version != DBX_VERSION_16000 && version != DBX_VERSION_18000) {
+                reg.warnings << where + QStringLiteral(": version is not 16000 or 18000, passed over");
+                continue;
+            }
+            if (!o.value(u"executable").isString() || o.value(u"executable").toString().isEmpty()) {
+                reg.warnings << where + QStringLiteral(": no executable, passed over");
+                continue;
+            }
+            e.versionCode = version;
+            e.executable = Resolve(baseDir, o.value(u"executable").toString());
+            e.design = Resolve(baseDir, o.value(u"design").toString());
+        }
+        reg.windows.push_back(std::move(e));
+    }
+    return reg;
+}
+
+} // namespace zk

@@ -1,0 +1,86 @@
+#pragma once
+#include "platform/dbx/DbxRecords.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace zk {
+
+// The design an editor holds, as the simulated editor keeps it in memory and stores it in
+// its design file (JSON). Names are matched as the editor matches them: without regard to
+// letter case (Latin and Cyrillic alike); a name keeps the spelling it was added with.
+struct SimAttribute {
+    QString name;
+    QString value;
+};
+
+struct SimSymbol {
+    DbxLong id = 0;   // item id, handed out at load, not stored
+    QString refDes;   // designator text, part suffix included ("DD1:A")
+    DbxLong x = 0;
+    DbxLong y = 0;
+};
+
+struct SimComponent {
+    DbxLong id = 0;
+    QString refDes;
+    // The component type; the editor shows it as the read-only attribute "Type", listed
+    // before the component's own attributes.
+    QString type;
+    std::vector<SimAttribute> attributes;
+    std::vector<SimSymbol> symbols;
+};
+
+struct SimSelection {
+    // "" = nothing selected; "component", "symbol", or any other item kind ("wire", "text",
+    // ...), for which the selected-item record carries no component or symbol.
+    QString item;
+    QString refDes;  // the component of a selected component or symbol
+    int symbol = 0;  // index of the selected symbol among the component's symbols
+};
+
+struct SimDesign {
+    // The design path the editor reports, as written in the file: empty means the design
+    // file itself, a relative path is taken from the design file's folder.
+    QString infoPath;
+    std::vector<SimAttribute> designAttributes;
+    std::vector<SimComponent> components;
+    SimSelection selected;
+
+    // Index of the component with this designator (letter case ignored), or -1.
+    int FindComponent(const QString& refDes) const;
+    // Rebuilds the designator index; needed after designators change.
+    void Reindex();
+
+private:
+    mutable QHash<QString, int> m_byRefDes;
+};
+
+// What a design file may hold at most; a file beyond these is refused.
+struct SimDesignLimits {
+    static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+    static constexpr int kMaxComponents = 100000;
+    static constexpr int kMaxAttributes = 10000;  // per component, and of the design
+    static constexpr int kMaxSymbols = 1000;      // per component
+};
+
+// Reads a design file. Returns 0, or the status an editor gives for a design it cannot
+// open: UnableToOpenFile (missing or unreadable), BadServerData (not JSON, wrong types,
+// counts beyond the limits, names or values longer than their fields, duplicate
+// designators or attribute names). `detail` says what was wrong. `out` is left unchanged
+// on failure.
+DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr);
+DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail = nullptr);
+
+// Writes the design file atomically (a temporary file renamed over the old one).
+// Returns 0 or UnableToOpenFile.
+DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail = nullptr);
+QByteArray SimDesignToJson(const SimDesign& design);
+
+// True when `name` fits a field of `width` bytes in Windows-1251.
+bool FitsDbxField(const QString& text, int width);
+
+} // namespace zk

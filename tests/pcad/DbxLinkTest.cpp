@@ -1,0 +1,232 @@
+#include "pcad/DbxLink.h"
+#include "pcad/PcadWindows.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/dbx/DbxTestFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+// Stands in for the program's designator rule: letters followed by digits.
+bool SimpleRefDes(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z]+[0-9]+$"));
+    return re.match(text).hasMatch();
+}
+
+QByteArray WithSelection(const QByteArray& selection)
+{
+    QByteArray json = kSmallDesign;
+    const qsizetype at = json.indexOf("\"selected\"");
+    json.truncate(at);
+    return json + "\"selected\": " + selection + "}";
+}
+
+// One editor running one design, chosen and bound as the load dialog does it.
+class LinkTest : public testing::Test {
+protected:
+    void Start(DbxLong version, const QString& kind, const QByteArray& json = kSmallDesign)
+    {
+        const QString install = box.AddInstallation(QStringLiteral("P-CAD %1").arg(version == 16000 ? 2002 : 2004));
+        design = box.WriteDesign(QStringLiteral("amp.") + kind + QStringLiteral(".json"), json);
+        const QString title = QStringLiteral("P-CAD %1 %2 - [amp]").arg(version == 16000 ? 2002 : 2004)
+                                  .arg(kind == u"sch" ? QStringLiteral("Schematic") : QStringLiteral("PCB"));
+        box.AddEditor(title, version, kind, install, design);
+        ctx.desktop = box.desktop();
+        FindPcadWindows(ctx);
+        ASSERT_TRUE(SelectPcadWindow(ctx, 0));
+        ASSERT_TRUE(InstalDBXDLL(ctx, prompter));
+    }
+    int OpenLinks() { return box.desktop()->OpenLinkCount(); }
+
+    EditorSandbox box;
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    QString design;
+};
+
+TEST_F(LinkTest, OpenWithoutALibraryFailsWithAMessage)
+{
+    EXPECT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::NoConnection);
+    EXPECT_EQ(ctx.gnDbxStatus, DbxStatus::NoConnection);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("PCADStatus: No Connection")});
+    EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(SelectedRefDes(ctx, prompter, QStringLiteral("sch"), SimpleRefDes), QString());
+    EXPECT_FALSE(FileIsSaved(ctx, prompter, QStringLiteral("sch")));
+}
+
+TEST_F(LinkTest, OpenFailureShowsTheStatusText)
+{
+    Start(18000, QStringLiteral("sch"));
+    ctx.gnDbxVersion = 16000;
+    EXPECT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::VersionIncompatible);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("PCADStatus: Version Incompatible"));
+    EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::None);
+    EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+TEST_F(LinkTest, PcadIsOpenRecordsTheSavedFileName)
+{
+    Start(18000, QStringLiteral("sch"));
+    EXPECT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(ctx.gsSchFile, QStringLiteral("amp.sch.json"));
+    EXPECT_TRUE(ctx.gsPcbFile.isEmpty());
+    EXPECT_TRUE(prompter.shown().empty());
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+TEST_F(LinkTest, PcadIsOpenRefusesAnUntitledDesign)
+{
+    QByteArray json = kSmallDesign;
+    json.replace("\"designAttributes\"", "\"info\": {\"path\": \"untitled1.sch\"}, \"designAttributes\"");
+    Start(18000, QStringLiteral("sch"), json);
+    ctx.gsSchFile = QStringLiteral("before.sch");
+    EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("PcadIsOpen: Файл sch не доступен")});
+    EXPECT_EQ(ctx.gsSchFile, QStringLiteral("before.sch"));
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+TEST_F(LinkTest, PcadIsOpenOfADeletedBoardFileIsTrueWithAnEmptyName)
+{
+    QByteArray json = kSmallDesign;
+    json.replace("\"designAttributes\"", "\"info\": {\"path\": \"deleted.pcb\"}, \"designAttributes\"");
+    Start(18000, QStringLiteral("pcb"), json);
+    ctx.gsPcbFile = QStringLiteral("before.pcb");
+    EXPECT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("pcb")));
+    EXPECT_TRUE(ctx.gsPcbFile.isEmpty());
+}
+
+TEST_F(LinkTest, PcadIsOpenReportsAFailedDesignInfo)
+{
+    Start(18000, QStringLiteral("sch"));
+    box.desktop()->faults().Add(QStringLiteral("TGetDesignInfo"), {}, 32004);
+    EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("PcadIsOpen: Server Error")});
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+struct SelectionCase {
+    const char* name;
+    DbxLong version;
+    const char* kind;
+    QByteArray selection;
+    const char* refDes;  // expected result
+    const char* warning; // expected warning, or ""
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectedRefDesTest : public LinkTest, public testing::WithParamInterface<SelectionCase> {
+};
+
+TEST_P(SelectedRefDesTest, ReadsTheSelectedDesignator)
+{
+    const SelectionCase& c = GetParam();
+    QByteArray json = WithSelection(c.selection);
+    json.replace("\"DD1:B\"", "\"DD1.2\"");
+    json.replace("\"R1*\"", "\":1\"");
+    Start(c.version, QString::fromLatin1(c.kind), json);
+    EXPECT_EQ(SelectedRefDes(ctx, prompter, QString::fromLatin1(c.kind), SimpleRefDes), QString::fromUtf8(c.refDes));
+    if (*c.warning) {
+        ASSERT_EQ(prompter.shown().size(), 1u);
+        EXPECT_EQ(prompter.shown()[0].text, QString::fromUtf8(c.warning));
+        EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(prompter.shown()[0].title, kProgramTitle);
+    } else {
+        EXPECT_TRUE(prompter.shown().empty());
+    }
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectedRefDesTest,
+    testing::Values(
+        SelectionCase{"GateA_18000", 18000, "sch", R"({"item": "symbol", "refDes": "DD1", "symbol": 0})", "DD1", ""},
+        SelectionCase{"GateA_16000", 16000, "sch", R"({"item": "symbol", "refDes": "DD1", "symbol": 0})", "DD1", ""},
+        SelectionCase{"DotSuffix", 18000, "sch", R"({"item": "symbol", "refDes": "DD1", "symbol": 1})", "DD1", ""},
+        SelectionCase{"Board_18000", 18000, "pcb", R"({"item": "component", "refDes": "C1"})", "C1", ""},
+        SelectionCase{"Board_16000", 16000, "pcb", R"({"item": "component", "refDes": "C1"})", "C1", ""},
+        SelectionCase{"NothingSelected", 18000, "sch", "null", "", "Выделенный в файле компонент не найден"},
+        SelectionCase{"WireInSchematic", 16000, "sch", R"({"item": "wire"})", "", "Выделен не символ"},
+        SelectionCase{"ComponentInSchematic", 18000, "sch", R"({"item": "component", "refDes": "R1"})", "",
+                      "Выделен не символ"},
+        SelectionCase{"TextStartingWithColon", 18000, "sch", R"({"item": "symbol", "refDes": "R1", "symbol": 0})", "",
+                      "Выделен не символ"},
+        SelectionCase{"SymbolOnBoard", 18000, "pcb", R"({"item": "symbol", "refDes": "DD1", "symbol": 0})", "",
+                      "Выделен не компонент"}),
+    [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, FileIsSavedWritesTheDesign)
+{
+    Start(18000, QStringLiteral("sch"));
+    // Change the design through a link, then save it.
+    ASSERT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), 0);
+    TAttribute a;
+    a.set_name(QStringLiteral("OBOZ"));
+    a.set_value(QStringLiteral("АБВГ.468157.009ПЭ3"));
+    ctx.gnDbxStatus = ctx.dbx()->TModifyDesignAttribute(ctx.gtContext, a);
+    ASSERT_EQ(ctx.gnDbxStatus, 0);
+    ASSERT_EQ(TCloseDesign(ctx), 0);
+
+    EXPECT_TRUE(FileIsSaved(ctx, prompter, QStringLiteral("sch")));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Файл сохранен!                "));
+    EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(prompter.shown()[0].title, kProgramTitle);
+    QFile f(design);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("АБВГ.468157.009ПЭ3")));
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+TEST_F(LinkTest, FileIsSavedFailures)
+{
+    Start(18000, QStringLiteral("sch"));
+    auto& faults = box.desktop()->faults();
+    faults.Add(QStringLiteral("TSaveDesign"), {}, 32016, DbxFaultTable::Repeat::Once);
+    EXPECT_FALSE(FileIsSaved(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_TRUE(prompter.shown().empty()); // a refused save shows nothing
+    EXPECT_EQ(OpenLinks(), 0);
+
+    faults.Add(QStringLiteral("TCloseDesign"), {}, 32002, DbxFaultTable::Repeat::Once);
+    EXPECT_FALSE(FileIsSaved(ctx, prompter, QStringLiteral("sch")));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Файл не сохранен!\r\nFileIsSaved: Disconnect Error"));
+    EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+// Every exchange closes its link on every path, whichever of its calls fails.
+TEST_F(LinkTest, NoExchangeLeavesALinkOpen)
+{
+    Start(18000, QStringLiteral("sch"));
+    const char* operations[] = {"TOpenDesign", "TGetDesignInfo", "TGetFirstSelectedItem", "TSaveDesign", "TCloseDesign"};
+    for (const char* op : operations) {
+        for (DbxLong status : {DbxLong(32001), DbxLong(-1)}) {
+            for (int exchange = 0; exchange < 3; ++exchange) {
+                box.desktop()->faults().Clear();
+                box.desktop()->faults().Add(QString::fromLatin1(op), {}, status);
+                if (exchange == 0)
+                    PcadIsOpen(ctx, prompter, QStringLiteral("sch"));
+                else if (exchange == 1)
+                    SelectedRefDes(ctx, prompter, QStringLiteral("sch"), SimpleRefDes);
+                else
+                    FileIsSaved(ctx, prompter, QStringLiteral("sch"));
+                EXPECT_EQ(OpenLinks(), 0) << op << " " << status << " exchange " << exchange;
+            }
+        }
+    }
+    box.desktop()->faults().Clear();
+    EXPECT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("sch"))); // the editor still answers
+}
+
+} // namespace
