@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6sql6-sqlite
+  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
   libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl
