@@ -1,0 +1,1461 @@
+#include "platform/spreadsheet/Worksheet.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/spreadsheet/Formula.h"
+#include "platform/spreadsheet/Range.h"
+#include "platform/spreadsheet/SheetError.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/text/TextRules.h"
+
+namespace zk {
+
+namespace {
+
+// Moves a span [a, b] for rows (or columns) inserted at `at` or deleted from `at`.
+// Returns false when a delete removes the whole span.
+bool AdjustSpan(int& a, int& b, int at, int count, bool insert, int limit)
+{
+    if (a == 1 && b == limit)
+        return true; // whole rows/columns stay whole
+    if (insert) {
+        if (a >= at) {
+            a += count;
+            b += count;
+        } else if (b >= at) {
+            b += count;
+        }
+        a = std::min(a, limit);
+        b = std::min(b, limit);
+        return true;
+    }
+    const int d1 = at, d2 = at + count - 1;
+    if (b < d1)
+        return true;
+    if (a > d2) {
+        a -= count;
+        b -= count;
+        return true;
+    }
+    if (a >= d1 && b <= d2)
+        return false;
+    b -= std::min(b, d2) - d1 + 1;
+    if (a > d1)
+        a = d1;
+    return true;
+}
+
+void MoveCell(Cell& dst, Cell& src)
+{
+    dst = std::move(src);
+    src = Cell{};
+}
+
+} // namespace
+
+Worksheet::Worksheet(Workbook* book, QString name) : m_book(book), m_name(std::move(name)) {}
+
+Worksheet::~Worksheet() = default;
+
+// ---- Names and place ---------------------------------------------------------------------
+
+void Worksheet::set_Name(const QString& name)
+{
+    if (!m_book)
+        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Лист удален"));
+    if (name == m_name)
+        return;
+    m_book->CheckSheetName(name, this);
+    m_name = name;
+}
+
+int Worksheet::Index() const { return m_book ? m_book->IndexOf(this) : 0; }
+
+void Worksheet::Activate()
+{
+    if (!m_book)
+        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Лист удален"));
+    m_book->ActivateSheet(this);
+}
+
+void Worksheet::Move(const std::shared_ptr<Worksheet>& before, const std::shared_ptr<Worksheet>& after)
+{
+    if (!m_book)
+        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Лист удален"));
+    m_book->MoveSheet(this, before.get(), after.get());
+}
+
+void Worksheet::Delete()
+{
+    if (!m_book)
+        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Лист удален"));
+    m_book->DeleteSheet(this);
+}
+
+void Worksheet::Detach()
+{
+    for (auto& w : m_live)
+        if (auto s = w.lock())
+            s->sheet = nullptr;
+    m_live.clear();
+    m_book = nullptr;
+}
+
+StyleTable& Worksheet::Styles() const
+{
+    if (!m_book)
+        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Лист удален"));
+    return m_book->Styles();
+}
+
+Worksheet* Worksheet::FindSheetForFormula(const QString& name) const
+{
+    if (!m_book)
+        return nullptr;
+    return m_book->FindSheet(name).get();
+}
+
+// ---- Ranges ------------------------------------------------------------------------------
+
+Range Worksheet::GetRange(const QString& address)
+{
+    auto areas = ParseA1Areas(address);
+    if (!areas)
+        sheeterr::Fail(QStringLiteral("Неверный адрес диапазона: %1").arg(address));
+    return Range(this, *areas);
+}
+
+Range Worksheet::GetRange(const Range& cell1, const Range& cell2)
+{
+    const Area& a = cell1.First();
+    const Area& b = cell2.First();
+    return Range(this, {Area{std::min(a.r1, b.r1), std::min(a.c1, b.c1), std::max(a.r2, b.r2), std::max(a.c2, b.c2)}});
+}
+
+Range Worksheet::Cells() { return Range(this, {Area{1, 1, kMaxRows, kMaxCols}}); }
+
+Range Worksheet::Cells(int row, int col)
+{
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
+        sheeterr::Fail(QStringLiteral("Ячейка вне листа: строка %1, столбец %2").arg(row).arg(col));
+    return Range(this, {Area{row, col, row, col}});
+}
+
+Range Worksheet::Rows() { return Range(this, {Area{1, 1, kMaxRows, kMaxCols}}, RangeState::RowsMode); }
+
+Range Worksheet::Rows(int row)
+{
+    if (row < 1 || row > kMaxRows)
+        sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(row));
+    return Range(this, {Area{row, 1, row, kMaxCols}}, RangeState::RowsMode);
+}
+
+Range Worksheet::Columns() { return Range(this, {Area{1, 1, kMaxRows, kMaxCols}}, RangeState::ColumnsMode); }
+
+Range Worksheet::Columns(int col)
+{
+    if (col < 1 || col > kMaxCols)
+        sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(col));
+    return Range(this, {Area{1, col, kMaxRows, col}}, RangeState::ColumnsMode);
+}
+
+Range Worksheet::UsedRange() { return Range(this, {UsedArea()}); }
+
+void Worksheet::RegisterRange(const std::shared_ptr<RangeState>& state)
+{
+    if (m_live.size() >= m_livePruneAt) {
+        std::erase_if(m_live, [](const std::weak_ptr<RangeState>& w) { return w.expired(); });
+        m_livePruneAt = std::max<size_t>(64, m_live.size() * 2);
+    }
+    m_live.push_back(state);
+}
+
+// ---- Read-only model -----------------------------------------------------------------------
+
+const RowData* Worksheet::RowAt(int row) const
+{
+    if (row < 1 || row > static_cast<int>(m_rows.size()))
+        return nullptr;
+    return m_rows[row - 1].get();
+}
+
+const Cell* Worksheet::CellAt(int row, int col) const
+{
+    const RowData* rd = RowAt(row);
+    if (!rd || col < 1 || col > static_cast<int>(rd->cells.size()))
+        return nullptr;
+    return &rd->cells[col - 1];
+}
+
+uint32_t Worksheet::ColumnStyle(int col) const
+{
+    if (col >= 1 && col <= static_cast<int>(m_cols.size()))
+        return m_cols[col - 1].style;
+    return m_tailCol.style;
+}
+
+uint32_t Worksheet::FallbackStyle(int row, int col) const
+{
+    const RowData* rd = RowAt(row);
+    if (rd && rd->style != kInheritStyle)
+        return rd->style;
+    return ColumnStyle(col);
+}
+
+uint32_t Worksheet::EffectiveStyleId(int row, int col) const
+{
+    const RowData* rd = RowAt(row);
+    if (rd) {
+        if (col >= 1 && col <= static_cast<int>(rd->cells.size()) && rd->cells[col - 1].style != kInheritStyle)
+            return rd->cells[col - 1].style;
+        if (rd->style != kInheritStyle)
+            return rd->style;
+    }
+    return ColumnStyle(col);
+}
+
+double Worksheet::RowHeight(int row) const
+{
+    const RowData* rd = RowAt(row);
+    return rd && rd->height >= 0 ? rd->height : m_defaultRowHeight;
+}
+
+double Worksheet::ColumnWidth(int col) const
+{
+    double w = col >= 1 && col <= static_cast<int>(m_cols.size()) ? m_cols[col - 1].width : m_tailCol.width;
+    return w >= 0 ? w : m_defaultColWidth;
+}
+
+QString Worksheet::FormulaText(int row, int col) const
+{
+    const Cell* c = CellAt(row, col);
+    return c && c->formula ? c->formula->ToA1(*this) : QString();
+}
+
+CellValue Worksheet::RawValue(int row, int col) const
+{
+    const Cell* c = CellAt(row, col);
+    if (!c || c->kind == CellValue::Empty)
+        return {};
+    return CellValue{c->kind, c->number, c->text};
+}
+
+CellValue Worksheet::EvaluatedValue(int row, int col, int depth)
+{
+    const Cell* c = CellAt(row, col);
+    if (!c)
+        return {};
+    if (c->formula)
+        return c->formula->Evaluate(*this, depth);
+    return CellValue{c->kind, c->number, c->text};
+}
+
+QString Worksheet::CellText(int row, int col)
+{
+    const Cell* c = CellAt(row, col);
+    if (!c || !c->HasContent())
+        return {};
+    const CellValue v = EvaluatedValue(row, col);
+    if (v.kind == CellValue::Number && v.number == 0 && !m_view.displayZeros)
+        return {};
+    return DisplayValue(v, EffectiveStyle(row, col).numberFormat);
+}
+
+Area Worksheet::UsedArea() const
+{
+    int lastRow = 0, lastCol = 0;
+    for (int r = static_cast<int>(m_rows.size()); r >= 1; --r) {
+        const RowData* rd = m_rows[r - 1].get();
+        if (!rd)
+            continue;
+        for (int c = static_cast<int>(rd->cells.size()); c > lastCol; --c) {
+            const Cell& cell = rd->cells[c - 1];
+            const bool used = cell.HasContent()
+                              || (cell.style != kInheritStyle && cell.style != FallbackStyle(r, c));
+            if (used) {
+                lastCol = c;
+                if (!lastRow)
+                    lastRow = r;
+                break;
+            }
+        }
+        if (!lastRow && lastCol)
+            lastRow = r;
+    }
+    return Area{1, 1, std::max(1, lastRow), std::max(1, lastCol)};
+}
+
+std::optional<Area> Worksheet::MergeAt(int row, int col) const
+{
+    for (const Area& m : m_merges)
+        if (m.Contains(row, col))
+            return m;
+    return std::nullopt;
+}
+
+Area Worksheet::ClampForReading(const Area& a) const
+{
+    int maxCols = static_cast<int>(m_cols.size());
+    for (const auto& rd : m_rows)
+        if (rd)
+            maxCols = std::max(maxCols, static_cast<int>(rd->cells.size()));
+    Area out = a;
+    out.r2 = std::min(a.r2, std::max(a.r1, static_cast<int>(m_rows.size()) + 1));
+    out.c2 = std::min(a.c2, std::max(a.c1, maxCols + 1));
+    return out;
+}
+
+void Worksheet::ForEachStoredCell(const Area& area, const std::function<void(int, int, const Cell&)>& fn) const
+{
+    const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
+    for (int r = area.r1; r <= rEnd; ++r) {
+        const RowData* rd = m_rows[r - 1].get();
+        if (!rd)
+            continue;
+        const int cEnd = std::min(area.c2, static_cast<int>(rd->cells.size()));
+        for (int c = area.c1; c <= cEnd; ++c)
+            fn(r, c, rd->cells[c - 1]);
+    }
+}
+
+// ---- Cells -------------------------------------------------------------------------------
+
+RowData& Worksheet::EnsureRow(int row)
+{
+    if (row < 1 || row > kMaxRows)
+        sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(row));
+    if (row > static_cast<int>(m_rows.size()))
+        m_rows.resize(row);
+    auto& p = m_rows[row - 1];
+    if (!p)
+        p = std::make_unique<RowData>();
+    return *p;
+}
+
+Cell& Worksheet::EnsureCell(int row, int col)
+{
+    if (col < 1 || col > kMaxCols)
+        sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(col));
+    RowData& rd = EnsureRow(row);
+    if (col > static_cast<int>(rd.cells.size()))
+        rd.cells.resize(col);
+    return rd.cells[col - 1];
+}
+
+void Worksheet::ClearCell(Cell& cell)
+{
+    if (cell.formula)
+        m_formulas.erase(cell.formula.get());
+    cell.formula.reset();
+    cell.runs.reset();
+    cell.kind = CellValue::Empty;
+    cell.number = 0;
+    cell.text.clear();
+}
+
+void Worksheet::SetCellFormula(Cell& cell, std::unique_ptr<Formula> f)
+{
+    ClearCell(cell);
+    m_formulas.insert(f.get());
+    cell.formula = std::move(f);
+}
+
+void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
+{
+    if (v.kind == CellValue::Empty || (v.kind == CellValue::Text && v.text.isEmpty())) {
+        if (Cell* c = const_cast<Cell*>(CellAt(row, col)))
+            ClearCell(*c);
+        return;
+    }
+    Cell& cell = EnsureCell(row, col);
+    ClearCell(cell);
+    if (v.kind == CellValue::Text && asTyped && EffectiveStyle(row, col).numberFormat != u"@") {
+        double n = 0;
+        if (ParsePlainNumber(v.text, &n)) {
+            cell.kind = CellValue::Number;
+            cell.number = n;
+            return;
+        }
+    }
+    cell.kind = v.kind == CellValue::Error ? CellValue::Text : v.kind;
+    cell.number = v.number;
+    cell.text = v.text;
+}
+
+void Worksheet::SetFormula(int row, int col, const QString& text, bool r1c1Only)
+{
+    if (!text.startsWith(u'=')) {
+        SetValue(row, col, CellValue::FromText(text), true);
+        return;
+    }
+    auto f = Formula::Parse(text, *this, row, col, r1c1Only ? Formula::Notation::R1C1 : Formula::Notation::Any);
+    SetCellFormula(EnsureCell(row, col), std::move(f));
+}
+
+void Worksheet::SetRuns(int row, int col, const CharRun& run)
+{
+    Cell* c = const_cast<Cell*>(CellAt(row, col));
+    if (!c || c->kind != CellValue::Text || c->formula)
+        return;
+    if (!c->runs)
+        c->runs = std::make_unique<std::vector<CharRun>>();
+    auto& runs = *c->runs;
+    for (CharRun& r : runs)
+        if (r.start == run.start && r.length == run.length) {
+            r = run;
+            return;
+        }
+    runs.push_back(run);
+}
+
+// ---- Formats -----------------------------------------------------------------------------
+
+void Worksheet::ApplyToColumns(int c1, int c2, StyleTable::Derivation& d)
+{
+    if (c2 >= kMaxCols) {
+        if (static_cast<int>(m_cols.size()) < c1 - 1)
+            m_cols.resize(c1 - 1, m_tailCol);
+        for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
+            m_cols[c - 1].style = d.Map(m_cols[c - 1].style);
+        m_tailCol.style = d.Map(m_tailCol.style);
+        return;
+    }
+    if (static_cast<int>(m_cols.size()) < c2)
+        m_cols.resize(c2, m_tailCol);
+    for (int c = c1; c <= c2; ++c)
+        m_cols[c - 1].style = d.Map(m_cols[c - 1].style);
+}
+
+void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
+{
+    if (area.WholeRows() && area.WholeColumns()) {
+        ApplyToColumns(1, kMaxCols, d);
+        for (auto& rd : m_rows) {
+            if (!rd)
+                continue;
+            if (rd->style != kInheritStyle)
+                rd->style = d.Map(rd->style);
+            for (Cell& c : rd->cells)
+                if (c.style != kInheritStyle)
+                    c.style = d.Map(c.style);
+        }
+        return;
+    }
+    if (area.WholeRows()) {
+        for (int r = area.r1; r <= area.r2; ++r) {
+            RowData* rd = r <= static_cast<int>(m_rows.size()) ? m_rows[r - 1].get() : nullptr;
+            const bool hadStyle = rd && rd->style != kInheritStyle;
+            const uint32_t base = hadStyle ? rd->style : m_tailCol.style;
+            const uint32_t nb = d.Map(base);
+            if (rd) {
+                for (int c = 1; c <= static_cast<int>(rd->cells.size()); ++c) {
+                    Cell& cell = rd->cells[c - 1];
+                    if (cell.style != kInheritStyle) {
+                        cell.style = d.Map(cell.style);
+                    } else {
+                        const uint32_t m = d.Map(FallbackStyle(r, c));
+                        if (m != nb)
+                            cell.style = m;
+                    }
+                }
+            }
+            if (!hadStyle) {
+                // Columns with a format of their own keep it under the new row format.
+                for (int c = 1; c <= static_cast<int>(m_cols.size()); ++c) {
+                    if (m_cols[c - 1].style == m_tailCol.style)
+                        continue;
+                    if (rd && c <= static_cast<int>(rd->cells.size()))
+                        continue;
+                    const uint32_t m = d.Map(m_cols[c - 1].style);
+                    if (m != nb)
+                        EnsureCell(r, c).style = m;
+                    rd = m_rows[r - 1].get();
+                }
+            }
+            if (nb != base || hadStyle)
+                EnsureRow(r).style = nb;
+        }
+        return;
+    }
+    if (area.WholeColumns()) {
+        for (int r = 1; r <= static_cast<int>(m_rows.size()); ++r) {
+            RowData* rd = m_rows[r - 1].get();
+            if (!rd)
+                continue;
+            if (rd->style != kInheritStyle) {
+                const int cEnd = std::min(area.c2, std::max(static_cast<int>(rd->cells.size()), static_cast<int>(m_cols.size()) + 1));
+                for (int c = area.c1; c <= cEnd; ++c) {
+                    const uint32_t cur = EffectiveStyleId(r, c);
+                    const uint32_t m = d.Map(cur);
+                    if (m != cur)
+                        EnsureCell(r, c).style = m;
+                }
+            } else {
+                const int cEnd = std::min(area.c2, static_cast<int>(rd->cells.size()));
+                for (int c = area.c1; c <= cEnd; ++c)
+                    if (rd->cells[c - 1].style != kInheritStyle)
+                        rd->cells[c - 1].style = d.Map(rd->cells[c - 1].style);
+            }
+        }
+        ApplyToColumns(area.c1, area.c2, d);
+        return;
+    }
+    for (int r = area.r1; r <= area.r2; ++r) {
+        for (int c = area.c1; c <= area.c2; ++c) {
+            const uint32_t cur = EffectiveStyleId(r, c);
+            const uint32_t m = d.Map(cur);
+            if (m != cur)
+                EnsureCell(r, c).style = m;
+        }
+    }
+}
+
+void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
+{
+    if (formats) {
+        for (auto it = m_merges.begin(); it != m_merges.end();)
+            it = area.Intersects(*it) ? m_merges.erase(it) : it + 1;
+        RemoveHyperlinks(area);
+    }
+    const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
+    for (int r = area.r1; r <= rEnd; ++r) {
+        RowData* rd = m_rows[r - 1].get();
+        if (!rd)
+            continue;
+        if (formats && area.WholeRows())
+            rd->style = kInheritStyle;
+        const int cEnd = std::min(area.c2, static_cast<int>(rd->cells.size()));
+        for (int c = area.c1; c <= cEnd; ++c) {
+            Cell& cell = rd->cells[c - 1];
+            if (contents)
+                ClearCell(cell);
+            if (formats)
+                cell.style = kInheritStyle;
+        }
+        if (formats && !area.WholeRows() && rd->style != kInheritStyle) {
+            // A cell cleared of its formats shows the workbook's default, not the row's.
+            for (int c = area.c1; c <= std::min(area.c2, static_cast<int>(rd->cells.size()) + 64); ++c)
+                EnsureCell(r, c).style = 0;
+        }
+    }
+    if (formats && area.WholeColumns()) {
+        for (int c = area.c1; c <= std::min(area.c2, static_cast<int>(m_cols.size())); ++c)
+            m_cols[c - 1].style = 0;
+        if (area.c2 >= kMaxCols)
+            m_tailCol.style = 0;
+    }
+    if (contents && formats && area.WholeRows() && area.WholeColumns()) {
+        m_rows.clear();
+        m_formulas.clear();
+    }
+    TrimRows();
+}
+
+void Worksheet::TrimRows()
+{
+    while (!m_rows.empty() && !m_rows.back())
+        m_rows.pop_back();
+}
+
+void Worksheet::SetRowHeights(int r1, int r2, double height)
+{
+    if (height < 0 || height > 409.5)
+        sheeterr::Fail(QStringLiteral("Недопустимая высота строки: %1").arg(height));
+    if (r1 == 1 && r2 == kMaxRows) {
+        m_defaultRowHeight = height;
+        for (auto& rd : m_rows)
+            if (rd)
+                rd->height = -1;
+        return;
+    }
+    for (int r = r1; r <= r2; ++r)
+        EnsureRow(r).height = height;
+}
+
+void Worksheet::SetColumnWidths(int c1, int c2, double width)
+{
+    if (width < 0 || width > 255)
+        sheeterr::Fail(QStringLiteral("Недопустимая ширина столбца: %1").arg(width));
+    if (c1 == 1 && c2 == kMaxCols) {
+        m_defaultColWidth = width;
+        for (auto& c : m_cols)
+            c.width = -1;
+        m_tailCol.width = -1;
+        return;
+    }
+    if (c2 >= kMaxCols) {
+        if (static_cast<int>(m_cols.size()) < c1 - 1)
+            m_cols.resize(c1 - 1, m_tailCol);
+        for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
+            m_cols[c - 1].width = width;
+        m_tailCol.width = width;
+        return;
+    }
+    if (static_cast<int>(m_cols.size()) < c2)
+        m_cols.resize(c2, m_tailCol);
+    for (int c = c1; c <= c2; ++c)
+        m_cols[c - 1].width = width;
+}
+
+// ---- Merges ------------------------------------------------------------------------------
+
+void Worksheet::Merge(const Area& area)
+{
+    Area a = area;
+    // Grow over every merge the area touches, so that merges never overlap.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Area& m : m_merges) {
+            if (a.Intersects(m) && !a.Contains(m)) {
+                a = {std::min(a.r1, m.r1), std::min(a.c1, m.c1), std::max(a.r2, m.r2), std::max(a.c2, m.c2)};
+                grown = true;
+            }
+        }
+    }
+    std::erase_if(m_merges, [&](const Area& m) { return a.Contains(m); });
+    if (a.IsSingleCell())
+        return;
+    // Keep the first value in reading order at the top-left, clear the others.
+    bool kept = false;
+    const int rEnd = std::min(a.r2, static_cast<int>(m_rows.size()));
+    for (int r = a.r1; r <= rEnd; ++r) {
+        RowData* rd = m_rows[r - 1].get();
+        if (!rd)
+            continue;
+        const int cEnd = std::min(a.c2, static_cast<int>(rd->cells.size()));
+        for (int c = a.c1; c <= cEnd; ++c) {
+            Cell& cell = rd->cells[c - 1];
+            if (!cell.HasContent())
+                continue;
+            if (!kept) {
+                kept = true;
+                if (r != a.r1 || c != a.c1) {
+                    Cell& top = EnsureCell(a.r1, a.c1);
+                    Cell& src = m_rows[r - 1]->cells[c - 1];
+                    ClearCell(top);
+                    const uint32_t keepStyle = top.style;
+                    top.kind = src.kind;
+                    top.number = src.number;
+                    top.text = std::move(src.text);
+                    top.formula = std::move(src.formula);
+                    top.runs = std::move(src.runs);
+                    top.style = keepStyle;
+                    src.kind = CellValue::Empty;
+                    src.text.clear();
+                }
+            } else {
+                ClearCell(cell);
+            }
+        }
+    }
+    m_merges.push_back(a);
+}
+
+void Worksheet::UnMerge(const Area& area)
+{
+    std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); });
+}
+
+// ---- Insert and delete -------------------------------------------------------------------
+
+void Worksheet::CopyRowFormats(int fromRow, int toRow, int c1, int c2)
+{
+    const RowData* src = RowAt(fromRow);
+    const bool whole = c1 == 1 && c2 == kMaxCols;
+    if (whole) {
+        if (!src)
+            return;
+        RowData& dst = EnsureRow(toRow);
+        src = RowAt(fromRow); // EnsureRow may have moved the vector
+        dst.height = src->height;
+        dst.style = src->style;
+        const int n = static_cast<int>(src->cells.size());
+        if (static_cast<int>(dst.cells.size()) < n)
+            dst.cells.resize(n);
+        for (int c = 0; c < n; ++c)
+            dst.cells[c].style = src->cells[c].style;
+        return;
+    }
+    const int cEnd = std::min(c2, std::max(src ? static_cast<int>(src->cells.size()) : 0, static_cast<int>(m_cols.size())));
+    for (int c = c1; c <= cEnd; ++c) {
+        const uint32_t s = EffectiveStyleId(fromRow, c);
+        if (s != FallbackStyle(toRow, c))
+            EnsureCell(toRow, c).style = s;
+    }
+}
+
+void Worksheet::ShiftRowsDown(int at, int count, int c1, int c2)
+{
+    const int last = static_cast<int>(m_rows.size());
+    for (int r = last; r >= at; --r) {
+        RowData* rd = m_rows[r - 1].get();
+        if (!rd)
+            continue;
+        const int cEnd = std::min(c2, static_cast<int>(rd->cells.size()));
+        for (int c = c1; c <= cEnd; ++c) {
+            Cell& src = m_rows[r - 1]->cells[c - 1];
+            if (!src.HasContent() && src.style == kInheritStyle)
+                continue;
+            Cell tmp;
+            MoveCell(tmp, src);
+            MoveCell(EnsureCell(r + count, c), tmp);
+        }
+    }
+}
+
+void Worksheet::ShiftRowsUp(int at, int count, int c1, int c2)
+{
+    const int last = static_cast<int>(m_rows.size());
+    for (int r = at; r <= last; ++r) {
+        const int from = r + count;
+        RowData* dst = m_rows[r - 1].get();
+        RowData* src = from <= last ? m_rows[from - 1].get() : nullptr;
+        if (dst) {
+            const int cEnd = std::min(c2, static_cast<int>(dst->cells.size()));
+            for (int c = c1; c <= cEnd; ++c) {
+                ClearCell(dst->cells[c - 1]);
+                dst->cells[c - 1].style = kInheritStyle;
+            }
+        }
+        if (!src)
+            continue;
+        const int cEnd = std::min(c2, static_cast<int>(src->cells.size()));
+        for (int c = c1; c <= cEnd; ++c) {
+            Cell& s = m_rows[from - 1]->cells[c - 1];
+            if (!s.HasContent() && s.style == kInheritStyle)
+                continue;
+            Cell tmp;
+            MoveCell(tmp, s);
+            MoveCell(EnsureCell(r, c), tmp);
+        }
+    }
+}
+
+void Worksheet::InsertRows(int at, int count, int c1, int c2)
+{
+    if (count <= 0)
+        return;
+    if (at < 1 || at > kMaxRows)
+        sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(at));
+    const bool whole = c1 == 1 && c2 == kMaxCols;
+    if (!whole) {
+        for (const Area& m : m_merges) {
+            const bool partial = m.Intersects(Area{m.r1, c1, m.r2, c2}) && !(m.c1 >= c1 && m.c2 <= c2);
+            if (partial && m.r2 >= at)
+                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
+        }
+    }
+    if (whole) {
+        if (at <= static_cast<int>(m_rows.size())) {
+            std::vector<std::unique_ptr<RowData>> fresh(count);
+            m_rows.insert(m_rows.begin() + (at - 1), std::make_move_iterator(fresh.begin()),
+                          std::make_move_iterator(fresh.end()));
+        }
+        const int from = at > 1 ? at - 1 : at + count;
+        for (int k = 0; k < count; ++k)
+            CopyRowFormats(from, at + k, c1, c2);
+    } else {
+        ShiftRowsDown(at, count, c1, c2);
+        if (at > 1)
+            for (int k = 0; k < count; ++k)
+                CopyRowFormats(at - 1, at + k, c1, c2);
+    }
+    AdjustForRows(at, count, true, c1, c2);
+    TrimRows();
+}
+
+void Worksheet::DeleteRows(int at, int count, int c1, int c2)
+{
+    if (count <= 0)
+        return;
+    if (at < 1 || at > kMaxRows)
+        sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(at));
+    count = std::min(count, kMaxRows - at + 1);
+    const bool whole = c1 == 1 && c2 == kMaxCols;
+    if (!whole) {
+        for (const Area& m : m_merges) {
+            const bool partial = m.Intersects(Area{m.r1, c1, m.r2, c2}) && !(m.c1 >= c1 && m.c2 <= c2);
+            if (partial && m.r2 >= at)
+                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
+        }
+    }
+    if (whole) {
+        const int last = std::min(at + count - 1, static_cast<int>(m_rows.size()));
+        for (int r = at; r <= last; ++r)
+            if (auto& rd = m_rows[r - 1])
+                for (Cell& c : rd->cells)
+                    if (c.formula)
+                        m_formulas.erase(c.formula.get());
+        if (at <= static_cast<int>(m_rows.size()))
+            m_rows.erase(m_rows.begin() + (at - 1), m_rows.begin() + last);
+    } else {
+        ShiftRowsUp(at, count, c1, c2);
+    }
+    AdjustForRows(at, count, false, c1, c2);
+    TrimRows();
+}
+
+void Worksheet::InsertColumns(int at, int count, int r1, int r2)
+{
+    if (count <= 0)
+        return;
+    if (at < 1 || at > kMaxCols)
+        sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(at));
+    const bool whole = r1 == 1 && r2 == kMaxRows;
+    if (!whole) {
+        for (const Area& m : m_merges) {
+            const bool partial = m.Intersects(Area{r1, m.c1, r2, m.c2}) && !(m.r1 >= r1 && m.r2 <= r2);
+            if (partial && m.c2 >= at)
+                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
+        }
+    }
+    const int rEnd = std::min(r2, static_cast<int>(m_rows.size()));
+    for (int r = r1; r <= rEnd; ++r) {
+        RowData* rd = m_rows[r - 1].get();
+        if (!rd || static_cast<int>(rd->cells.size()) < at)
+            continue;
+        std::vector<Cell> fresh(count);
+        // New cells take the format of the cell on their left.
+        if (at > 1)
+            for (Cell& f : fresh)
+                f.style = rd->cells[at - 2].style;
+        rd->cells.insert(rd->cells.begin() + (at - 1), std::make_move_iterator(fresh.begin()),
+                         std::make_move_iterator(fresh.end()));
+        if (static_cast<int>(rd->cells.size()) > kMaxCols)
+            rd->cells.resize(kMaxCols);
+    }
+    if (whole && at <= static_cast<int>(m_cols.size())) {
+        const ColumnData left = at > 1 ? m_cols[at - 2] : m_tailCol;
+        m_cols.insert(m_cols.begin() + (at - 1), count, left);
+    } else if (whole && at > 1 && at - 1 <= static_cast<int>(m_cols.size())) {
+        // inserting right after the last stored column: the new ones copy it
+        const ColumnData left = m_cols[at - 2];
+        m_cols.insert(m_cols.end(), count, left);
+    }
+    AdjustForColumns(at, count, true, r1, r2);
+}
+
+void Worksheet::DeleteColumns(int at, int count, int r1, int r2)
+{
+    if (count <= 0)
+        return;
+    if (at < 1 || at > kMaxCols)
+        sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(at));
+    const bool whole = r1 == 1 && r2 == kMaxRows;
+    if (!whole) {
+        for (const Area& m : m_merges) {
+            const bool partial = m.Intersects(Area{r1, m.c1, r2, m.c2}) && !(m.r1 >= r1 && m.r2 <= r2);
+            if (partial && m.c2 >= at)
+                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
+        }
+    }
+    const int rEnd = std::min(r2, static_cast<int>(m_rows.size()));
+    for (int r = r1; r <= rEnd; ++r) {
+        RowData* rd = m_rows[r - 1].get();
+        if (!rd || static_cast<int>(rd->cells.size()) < at)
+            continue;
+        const int last = std::min(at + count - 1, static_cast<int>(rd->cells.size()));
+        for (int c = at; c <= last; ++c)
+            ClearCell(rd->cells[c - 1]);
+        rd->cells.erase(rd->cells.begin() + (at - 1), rd->cells.begin() + last);
+    }
+    if (whole && at <= static_cast<int>(m_cols.size())) {
+        const int last = std::min(at + count - 1, static_cast<int>(m_cols.size()));
+        m_cols.erase(m_cols.begin() + (at - 1), m_cols.begin() + last);
+    }
+    AdjustForColumns(at, count, false, r1, r2);
+}
+
+void Worksheet::AdjustForRows(int at, int count, bool insert, int c1, int c2)
+{
+    auto inBlock = [&](const Area& a) { return a.c1 >= c1 && a.c2 <= c2; };
+    const bool whole = c1 == 1 && c2 == kMaxCols;
+
+    for (auto it = m_merges.begin(); it != m_merges.end();) {
+        Area& m = *it;
+        if (inBlock(m) && (!AdjustSpan(m.r1, m.r2, at, count, insert, kMaxRows) || m.IsSingleCell()))
+            it = m_merges.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
+        Area& a = it->anchor;
+        if (inBlock(a) && !AdjustSpan(a.r1, a.r2, at, count, insert, kMaxRows))
+            it = m_hyperlinks.erase(it);
+        else
+            ++it;
+    }
+    for (PictureData& p : m_pictures) {
+        if (!(p.col >= c1 && p.col <= c2))
+            continue;
+        if (insert) {
+            if (p.row >= at)
+                p.row += count;
+        } else if (p.row >= at + count) {
+            p.row -= count;
+        } else if (p.row >= at) {
+            p.row = at;
+            p.dy = 0;
+        }
+    }
+    if (whole) {
+        std::vector<int> breaks;
+        for (int b : m_breaks) {
+            int x = b, y = b;
+            if (AdjustSpan(x, y, at, count, insert, kMaxRows) && x > 1)
+                breaks.push_back(x);
+        }
+        std::sort(breaks.begin(), breaks.end());
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+        m_breaks = std::move(breaks);
+    }
+    for (auto it = m_pageSetup.printArea.begin(); it != m_pageSetup.printArea.end();) {
+        if (inBlock(*it) && !AdjustSpan(it->r1, it->r2, at, count, insert, kMaxRows))
+            it = m_pageSetup.printArea.erase(it);
+        else
+            ++it;
+    }
+    for (auto& w : m_live) {
+        auto s = w.lock();
+        if (!s)
+            continue;
+        std::erase_if(s->areas, [&](Area& a) {
+            return inBlock(a) && !AdjustSpan(a.r1, a.r2, at, count, insert, kMaxRows);
+        });
+        if (s->areas.empty())
+            s->sheet = nullptr;
+    }
+    if (m_book) {
+        for (const WorksheetPtr& host : m_book->SheetList()) {
+            for (Formula* f : host->m_formulas) {
+                f->ForEachRef([&](FormulaRef& ref) {
+                    Worksheet* target = ref.sheet ? ref.sheet : host.get();
+                    if (target != this || ref.invalid || !inBlock(ref.area))
+                        return;
+                    if (!AdjustSpan(ref.area.r1, ref.area.r2, at, count, insert, kMaxRows))
+                        ref.invalid = true;
+                });
+            }
+        }
+    }
+}
+
+void Worksheet::AdjustForColumns(int at, int count, bool insert, int r1, int r2)
+{
+    auto inBlock = [&](const Area& a) { return a.r1 >= r1 && a.r2 <= r2; };
+    for (auto it = m_merges.begin(); it != m_merges.end();) {
+        Area& m = *it;
+        if (inBlock(m) && (!AdjustSpan(m.c1, m.c2, at, count, insert, kMaxCols) || m.IsSingleCell()))
+            it = m_merges.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
+        Area& a = it->anchor;
+        if (inBlock(a) && !AdjustSpan(a.c1, a.c2, at, count, insert, kMaxCols))
+            it = m_hyperlinks.erase(it);
+        else
+            ++it;
+    }
+    for (PictureData& p : m_pictures) {
+        if (!(p.row >= r1 && p.row <= r2))
+            continue;
+        if (insert) {
+            if (p.col >= at)
+                p.col += count;
+        } else if (p.col >= at + count) {
+            p.col -= count;
+        } else if (p.col >= at) {
+            p.col = at;
+            p.dx = 0;
+        }
+    }
+    for (auto it = m_pageSetup.printArea.begin(); it != m_pageSetup.printArea.end();) {
+        if (inBlock(*it) && !AdjustSpan(it->c1, it->c2, at, count, insert, kMaxCols))
+            it = m_pageSetup.printArea.erase(it);
+        else
+            ++it;
+    }
+    for (auto& w : m_live) {
+        auto s = w.lock();
+        if (!s)
+            continue;
+        std::erase_if(s->areas, [&](Area& a) {
+            return inBlock(a) && !AdjustSpan(a.c1, a.c2, at, count, insert, kMaxCols);
+        });
+        if (s->areas.empty())
+            s->sheet = nullptr;
+    }
+    if (m_book) {
+        for (const WorksheetPtr& host : m_book->SheetList()) {
+            for (Formula* f : host->m_formulas) {
+                f->ForEachRef([&](FormulaRef& ref) {
+                    Worksheet* target = ref.sheet ? ref.sheet : host.get();
+                    if (target != this || ref.invalid || !inBlock(ref.area))
+                        return;
+                    if (!AdjustSpan(ref.area.c1, ref.area.c2, at, count, insert, kMaxCols))
+                        ref.invalid = true;
+                });
+            }
+        }
+    }
+}
+
+// ---- Copy and cut ------------------------------------------------------------------------
+
+void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col, bool cut)
+{
+    const bool wholeRows = srcIn.WholeRows();
+    Area src = source.ClampForReading(srcIn);
+    if (srcIn.WholeColumns())
+        src.r2 = std::min(srcIn.r2, static_cast<int>(source.m_rows.size()));
+    if (wholeRows)
+        col = 1;
+    const int dr = row - src.r1, dc = col - src.c1;
+    if (src.r2 + dr > kMaxRows || src.c2 + dc > kMaxCols)
+        sheeterr::Fail(QStringLiteral("Область вставки выходит за пределы листа"));
+    StyleTable& dstStyles = Styles();
+    StyleTable& srcStyles = source.Styles();
+    const bool sameBook = &dstStyles == &srcStyles;
+
+    struct Snap {
+        int r, c;
+        CellValue::Kind kind;
+        double number;
+        QString text;
+        std::unique_ptr<Formula> formula;
+        std::unique_ptr<std::vector<CharRun>> runs;
+        uint32_t style;
+    };
+    std::vector<Snap> snaps;
+    for (int r = src.r1; r <= src.r2; ++r) {
+        for (int c = src.c1; c <= src.c2; ++c) {
+            const Cell* cell = source.CellAt(r, c);
+            uint32_t st = source.EffectiveStyleId(r, c);
+            if (!sameBook)
+                st = dstStyles.Intern(srcStyles.Get(st));
+            Snap s{r, c, CellValue::Empty, 0, {}, nullptr, nullptr, st};
+            if (cell) {
+                s.kind = cell->kind;
+                s.number = cell->number;
+                s.text = cell->text;
+                if (cell->formula)
+                    s.formula = cut ? cell->formula->CloneMoved(0, 0) : cell->formula->CloneMoved(dr, dc);
+                if (cell->runs)
+                    s.runs = std::make_unique<std::vector<CharRun>>(*cell->runs);
+            }
+            snaps.push_back(std::move(s));
+        }
+    }
+    std::vector<std::pair<int, double>> heights;
+    std::vector<std::pair<int, uint32_t>> rowStyles;
+    if (wholeRows) {
+        for (int r = src.r1; r <= src.r2; ++r) {
+            const RowData* rd = source.RowAt(r);
+            heights.emplace_back(r, rd ? rd->height : -1);
+            uint32_t rs = rd ? rd->style : kInheritStyle;
+            if (rs != kInheritStyle && !sameBook)
+                rs = dstStyles.Intern(srcStyles.Get(rs));
+            rowStyles.emplace_back(r, rs);
+        }
+    }
+    std::vector<Area> merges;
+    for (const Area& m : source.m_merges)
+        if (src.Contains(m) || (wholeRows && m.r1 >= src.r1 && m.r2 <= src.r2))
+            merges.push_back(Area{m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
+    std::vector<HyperlinkData> links;
+    for (const HyperlinkData& h : source.m_hyperlinks)
+        if (src.Contains(h.anchor)) {
+            HyperlinkData l = h;
+            l.anchor = Area{h.anchor.r1 + dr, h.anchor.c1 + dc, h.anchor.r2 + dr, h.anchor.c2 + dc};
+            links.push_back(l);
+        }
+
+    if (cut) {
+        // References to the moved cells follow them.
+        if (&source == this && m_book) {
+            for (const WorksheetPtr& host : m_book->SheetList())
+                for (Formula* f : host->m_formulas)
+                    f->ForEachRef([&](FormulaRef& ref) {
+                        Worksheet* target = ref.sheet ? ref.sheet : host.get();
+                        if (target == this && !ref.invalid && src.Contains(ref.area)) {
+                            ref.area.r1 += dr;
+                            ref.area.r2 += dr;
+                            ref.area.c1 += dc;
+                            ref.area.c2 += dc;
+                        }
+                    });
+        }
+        source.ClearArea(wholeRows ? Area{src.r1, 1, src.r2, kMaxCols} : src, true, true);
+    }
+    const Area dst{src.r1 + dr, src.c1 + dc, src.r2 + dr, src.c2 + dc};
+    UnMerge(dst);
+    RemoveHyperlinks(dst);
+    for (Snap& s : snaps) {
+        Cell& cell = EnsureCell(s.r + dr, s.c + dc);
+        ClearCell(cell);
+        cell.kind = s.kind;
+        cell.number = s.number;
+        cell.text = std::move(s.text);
+        cell.runs = std::move(s.runs);
+        if (s.formula)
+            SetCellFormula(cell, std::move(s.formula));
+        cell.style = s.style;
+    }
+    for (auto& [r, h] : heights)
+        EnsureRow(r + dr).height = h;
+    for (auto& [r, st] : rowStyles)
+        if (st != kInheritStyle || RowAt(r + dr))
+            EnsureRow(r + dr).style = st;
+    for (const Area& m : merges)
+        m_merges.push_back(m);
+    for (const HyperlinkData& l : links)
+        m_hyperlinks.push_back(l);
+    TrimRows();
+}
+
+// ---- Borders -----------------------------------------------------------------------------
+
+BorderLine Worksheet::ReadEdge(int row, int col, BorderEdge edge) const
+{
+    const BorderLine own = EffectiveStyle(row, col).borders[edge];
+    if (!own.IsNone())
+        return own;
+    switch (edge) {
+    case kEdgeTop:
+        return row > 1 ? EffectiveStyle(row - 1, col).borders[kEdgeBottom] : BorderLine{};
+    case kEdgeBottom:
+        return row < kMaxRows ? EffectiveStyle(row + 1, col).borders[kEdgeTop] : BorderLine{};
+    case kEdgeLeft:
+        return col > 1 ? EffectiveStyle(row, col - 1).borders[kEdgeRight] : BorderLine{};
+    case kEdgeRight:
+        return col < kMaxCols ? EffectiveStyle(row, col + 1).borders[kEdgeLeft] : BorderLine{};
+    }
+    return {};
+}
+
+void Worksheet::SetEdge(const Area& a, int edge, const std::function<void(BorderLine&)>& change)
+{
+    StyleTable& st = Styles();
+    auto setOwn = [&](const Area& area, BorderEdge e, const std::function<void(BorderLine&)>& fn) {
+        if (area.r1 > area.r2 || area.c1 > area.c2)
+            return;
+        StyleTable::Derivation d(st, [&](Style& s) { fn(s.borders[e]); });
+        ApplyStyle(area, d);
+    };
+    const auto clear = [](BorderLine& b) { b = BorderLine{}; };
+    switch (edge) {
+    case xl::xlEdgeTop:
+        setOwn({a.r1, a.c1, a.r1, a.c2}, kEdgeTop, change);
+        if (a.r1 > 1)
+            setOwn({a.r1 - 1, a.c1, a.r1 - 1, a.c2}, kEdgeBottom, clear);
+        break;
+    case xl::xlEdgeBottom:
+        setOwn({a.r2, a.c1, a.r2, a.c2}, kEdgeBottom, change);
+        if (a.r2 < kMaxRows)
+            setOwn({a.r2 + 1, a.c1, a.r2 + 1, a.c2}, kEdgeTop, clear);
+        break;
+    case xl::xlEdgeLeft:
+        setOwn({a.r1, a.c1, a.r2, a.c1}, kEdgeLeft, change);
+        if (a.c1 > 1)
+            setOwn({a.r1, a.c1 - 1, a.r2, a.c1 - 1}, kEdgeRight, clear);
+        break;
+    case xl::xlEdgeRight:
+        setOwn({a.r1, a.c2, a.r2, a.c2}, kEdgeRight, change);
+        if (a.c2 < kMaxCols)
+            setOwn({a.r1, a.c2 + 1, a.r2, a.c2 + 1}, kEdgeLeft, clear);
+        break;
+    case xl::xlInsideHorizontal:
+        if (a.r2 > a.r1) {
+            setOwn({a.r1, a.c1, a.r2 - 1, a.c2}, kEdgeBottom, change);
+            setOwn({a.r1 + 1, a.c1, a.r2, a.c2}, kEdgeTop, clear);
+            for (const Area& m : m_merges)
+                if (m.Intersects(a) && m.r2 > m.r1)
+                    setOwn({std::max(m.r1, a.r1), std::max(m.c1, a.c1), std::min(m.r2, a.r2) - 1, std::min(m.c2, a.c2)},
+                           kEdgeBottom, clear);
+        }
+        break;
+    case xl::xlInsideVertical:
+        if (a.c2 > a.c1) {
+            setOwn({a.r1, a.c1, a.r2, a.c2 - 1}, kEdgeRight, change);
+            setOwn({a.r1, a.c1 + 1, a.r2, a.c2}, kEdgeLeft, clear);
+            for (const Area& m : m_merges)
+                if (m.Intersects(a) && m.c2 > m.c1)
+                    setOwn({std::max(m.r1, a.r1), std::max(m.c1, a.c1), std::min(m.r2, a.r2), std::min(m.c2, a.c2) - 1},
+                           kEdgeRight, clear);
+        }
+        break;
+    default:
+        sheeterr::Fail(QStringLiteral("Неизвестная граница: %1").arg(edge));
+    }
+}
+
+// ---- Sort --------------------------------------------------------------------------------
+
+namespace {
+
+// Collation of sort keys: numbers before texts; texts without regard to letter case,
+// character by character with blanks and punctuation (in code order, so "_" among them)
+// before digits before letters; Latin before Cyrillic; "Ё" right after "Е".
+long long CollationWeight(QChar ch)
+{
+    const QChar u = ch.toUpper();
+    const long long code = u.unicode();
+    if (u.isDigit())
+        return (1LL << 40) + code * 4;
+    if (u.isLetter()) {
+        if (u == QChar(0x0401)) // Ё
+            return (2LL << 40) + 0x0415 * 4 + 1;
+        return (2LL << 40) + code * 4;
+    }
+    return code * 4;
+}
+
+int CompareSortText(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const long long wa = CollationWeight(a[i]), wb = CollationWeight(b[i]);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareSortValues(const CellValue& a, const CellValue& b)
+{
+    const bool an = a.kind == CellValue::Number, bn = b.kind == CellValue::Number;
+    if (an && bn)
+        return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    if (an != bn)
+        return an ? -1 : 1;
+    return CompareSortText(DisplayValue(a, QStringLiteral("General")), DisplayValue(b, QStringLiteral("General")));
+}
+
+} // namespace
+
+void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bool>>& keys)
+{
+    Area area = ClampForReading(areaIn);
+    area.r2 = std::min(area.r2, static_cast<int>(m_rows.size()));
+    if (area.r2 <= area.r1 || keys.empty())
+        return;
+    const int n = area.Rows();
+    std::vector<std::vector<CellValue>> keyVals(n);
+    for (int i = 0; i < n; ++i)
+        for (const auto& k : keys)
+            keyVals[i].push_back(EvaluatedValue(area.r1 + i, k.first));
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const CellValue& a = keyVals[x][k];
+            const CellValue& b = keyVals[y][k];
+            const bool ae = a.IsEmpty() || (a.kind == CellValue::Text && a.text.isEmpty());
+            const bool be = b.IsEmpty() || (b.kind == CellValue::Text && b.text.isEmpty());
+            if (ae || be) {
+                if (ae && be)
+                    continue;
+                return be; // empty keys last in either order
+            }
+            int c = CompareSortValues(a, b);
+            if (!keys[k].second)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    // Take the cells of the sorted columns out, then put them back in the new order.
+    std::vector<std::vector<Cell>> taken(n);
+    for (int i = 0; i < n; ++i) {
+        taken[i].resize(area.Cols());
+        RowData* rd = m_rows[area.r1 + i - 1].get();
+        if (!rd)
+            continue;
+        const int cEnd = std::min(area.c2, static_cast<int>(rd->cells.size()));
+        for (int c = area.c1; c <= cEnd; ++c)
+            MoveCell(taken[i][c - area.c1], rd->cells[c - 1]);
+    }
+    for (int i = 0; i < n; ++i) {
+        std::vector<Cell>& src = taken[order[i]];
+        for (int c = area.c1; c <= area.c2; ++c) {
+            Cell& s = src[c - area.c1];
+            if (!s.HasContent() && s.style == kInheritStyle) {
+                if (Cell* d = const_cast<Cell*>(CellAt(area.r1 + i, c)))
+                    *d = Cell{};
+                continue;
+            }
+            MoveCell(EnsureCell(area.r1 + i, c), s);
+        }
+    }
+}
+
+// ---- Find --------------------------------------------------------------------------------
+
+std::optional<std::pair<int, int>> Worksheet::FindCell(const Area& areaIn, const QString& what, int afterRow,
+                                                        int afterCol, bool whole, bool matchCase)
+{
+    if (what.isEmpty())
+        return std::nullopt;
+    const Area area = ClampForReading(areaIn);
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto matches = [&](int r, int c) {
+        const Cell* cell = CellAt(r, c);
+        if (!cell || !cell->HasContent())
+            return false;
+        const QString t = CellText(r, c);
+        if (whole)
+            return matchCase ? t == what : TextEqualsNoCase(t, what);
+        return t.contains(what, cs);
+    };
+    // Row by row from the cell after (afterRow, afterCol), wrapping once round.
+    const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
+    auto scanRow = [&](int r, int cFrom, int cTo) -> std::optional<std::pair<int, int>> {
+        const RowData* rd = RowAt(r);
+        if (!rd)
+            return std::nullopt;
+        cTo = std::min(cTo, static_cast<int>(rd->cells.size()));
+        for (int c = cFrom; c <= cTo; ++c)
+            if (matches(r, c))
+                return std::make_pair(r, c);
+        return std::nullopt;
+    };
+    if (afterRow >= area.r1 && afterRow <= rEnd)
+        if (auto hit = scanRow(afterRow, afterCol + 1, area.c2))
+            return hit;
+    for (int r = std::max(afterRow + 1, area.r1); r <= rEnd; ++r)
+        if (auto hit = scanRow(r, area.c1, area.c2))
+            return hit;
+    for (int r = area.r1; r <= std::min(afterRow - 1, rEnd); ++r)
+        if (auto hit = scanRow(r, area.c1, area.c2))
+            return hit;
+    if (afterRow >= area.r1 && afterRow <= rEnd)
+        if (auto hit = scanRow(afterRow, area.c1, afterCol))
+            return hit;
+    return std::nullopt;
+}
+
+// ---- Hyperlinks, pictures, breaks --------------------------------------------------------
+
+void Worksheet::AddHyperlink(const HyperlinkData& link)
+{
+    RemoveHyperlinks(link.anchor);
+    m_hyperlinks.push_back(link);
+}
+
+void Worksheet::RemoveHyperlinks(const Area& area)
+{
+    std::erase_if(m_hyperlinks, [&](const HyperlinkData& h) { return h.anchor.Intersects(area); });
+}
+
+PictureData& Worksheet::AddPicture(PictureData picture)
+{
+    ++m_pictureSerial;
+    if (picture.name.isEmpty())
+        picture.name = QStringLiteral("Рисунок %1").arg(m_pictureSerial);
+    m_pictures.push_back(std::move(picture));
+    return m_pictures.back();
+}
+
+int Worksheet::PictureIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (TextEqualsNoCase(m_pictures[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Worksheet::DeletePicture(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_pictures.size()))
+        sheeterr::Throw(sheeterr::kSubscriptOutOfRange, QStringLiteral("Рисунок не найден"));
+    m_pictures.erase(m_pictures.begin() + index);
+}
+
+void Worksheet::RenamePicture(int index, const QString& name)
+{
+    if (index < 0 || index >= static_cast<int>(m_pictures.size()))
+        sheeterr::Throw(sheeterr::kSubscriptOutOfRange, QStringLiteral("Рисунок не найден"));
+    m_pictures[index].name = name;
+}
+
+int Worksheet::ColumnWidthToPixels(double chars)
+{
+    // Calibri 11, the Normal font of the written workbooks: 7 pixels per digit plus
+    // 5 pixels of margin; narrower than one character scales down to 0.
+    if (chars <= 0)
+        return 0;
+    if (chars < 1)
+        return static_cast<int>(std::lround(chars * 12));
+    return static_cast<int>(std::floor(chars * 7 + 0.5)) + 5;
+}
+
+double Worksheet::ColumnLeft(int col) const
+{
+    double x = 0;
+    const int stored = std::min(col - 1, static_cast<int>(m_cols.size()));
+    for (int c = 1; c <= stored; ++c)
+        x += ColumnWidthToPoints(ColumnWidth(c));
+    if (col - 1 > stored)
+        x += (col - 1 - stored) * ColumnWidthToPoints(ColumnWidth(static_cast<int>(m_cols.size()) + 1));
+    return x;
+}
+
+double Worksheet::RowTop(int row) const
+{
+    double y = 0;
+    const int stored = std::min(row - 1, static_cast<int>(m_rows.size()));
+    for (int r = 1; r <= stored; ++r)
+        y += RowHeight(r);
+    if (row - 1 > stored)
+        y += (row - 1 - stored) * m_defaultRowHeight;
+    return y;
+}
+
+void Worksheet::PlacePicture(PictureData& p, double left, double top)
+{
+    left = std::max(0.0, left);
+    top = std::max(0.0, top);
+    int col = 1;
+    double x = 0;
+    while (col < kMaxCols) {
+        const double w = ColumnWidthToPoints(ColumnWidth(col));
+        if (x + w > left)
+            break;
+        x += w;
+        ++col;
+    }
+    int row = 1;
+    double y = 0;
+    while (row < kMaxRows) {
+        const double h = RowHeight(row);
+        if (y + h > top)
+            break;
+        y += h;
+        ++row;
+    }
+    p.col = col;
+    p.dx = left - x;
+    p.row = row;
+    p.dy = top - y;
+}
+
+double Worksheet::PictureLeft(const PictureData& p) const { return ColumnLeft(p.col) + p.dx; }
+double Worksheet::PictureTop(const PictureData& p) const { return RowTop(p.row) + p.dy; }
+
+void Worksheet::AddBreak(int row)
+{
+    if (row <= 1 || row > kMaxRows)
+        sheeterr::Fail(QStringLiteral("Недопустимое место разрыва страницы: %1").arg(row));
+    auto it = std::lower_bound(m_breaks.begin(), m_breaks.end(), row);
+    if (it == m_breaks.end() || *it != row)
+        m_breaks.insert(it, row);
+}
+
+void Worksheet::RemoveBreak(int row) { std::erase(m_breaks, row); }
+
+} // namespace zk

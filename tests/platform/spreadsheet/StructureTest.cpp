@@ -1,0 +1,292 @@
+// Insert, delete, copy and cut, merges, sheet names.
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "SheetFixture.h"
+
+namespace zk::test {
+namespace {
+
+using namespace zk::xl;
+
+// The sheet every insert/delete case starts from:
+//   "Данные": A1..A10 hold r1..r10; row 3 is 30 pt high and bold in A3:C3; A5:B7 merged;
+//   a hyperlink on C8; a picture anchored in row 9; a manual break above row 6.
+//   "Итог": A1 = Данные!R5C1 (the merge's value), A2 = Данные!A2 & "-", A3 = SUM-free
+//   range reference through IF: IF(Данные!A4="r4", "yes", ).
+struct InsertDeleteCase {
+    const char* name;
+    std::function<void(Worksheet&)> op;
+    std::vector<std::pair<const char*, const char*>> texts; // Данные cell -> text
+    std::vector<const char*> merges;
+    const char* totalA1;  // formula text of Итог!A1
+    const char* totalA1Text;
+    int linkRow;          // -1: gone
+    int pictureRow;
+    std::vector<int> breaks;
+    int tallRow;          // the row that is 30 pt high (and bold)
+};
+
+class InsertDeleteTest : public ::testing::TestWithParam<InsertDeleteCase> {
+protected:
+    void SetUp() override
+    {
+        book = app.WorkbooksAdd();
+        data = book->Worksheets(1);
+        data->set_Name(QStringLiteral("Данные"));
+        total = book->Add(nullptr, data);
+        total->set_Name(QStringLiteral("Итог"));
+        for (int r = 1; r <= 10; ++r)
+            data->Cells(r, 1).set_Value(QStringLiteral("r%1").arg(r));
+        data->Rows(3).set_RowHeight(30);
+        data->GetRange(QStringLiteral("A3:C3")).Font().set_Bold(true);
+        data->GetRange(QStringLiteral("A5:B7")).Merge();
+        data->Hyperlinks().Add(data->GetRange(QStringLiteral("C8")), {}, QStringLiteral("'Итог'!A1"), {},
+                               QStringLiteral("к итогу"));
+        ASSERT_TRUE(dir.isValid());
+        const QString png = dir.filePath(QStringLiteral("logo.png"));
+        QImage img(8, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(png));
+        const double top = data->Cells(9, 1).Top();
+        data->Shapes().AddPicture(png, false, true, 0, top + 1, 40, 20).set_Name(QStringLiteral("LOGO"));
+        data->HPageBreaks().Add(data->Cells(6, 1));
+        total->GetRange(QStringLiteral("A1")).set_Formula(QStringLiteral("=Данные!R5C1"));
+        total->GetRange(QStringLiteral("A2")).set_Formula(QStringLiteral("=Данные!A2 & \"-\""));
+    }
+
+    QTemporaryDir dir;
+    Application app;
+    WorkbookPtr book;
+    WorksheetPtr data, total;
+};
+
+TEST_P(InsertDeleteTest, EverythingMovesWithItsCells)
+{
+    const InsertDeleteCase& c = GetParam();
+    c.op(*data);
+    for (const auto& [addr, text] : c.texts)
+        EXPECT_EQ(data->GetRange(QString::fromUtf8(addr)).Text(), QString::fromUtf8(text)) << addr;
+    std::vector<QString> merges;
+    for (const Area& m : data->Merges())
+        merges.push_back(AreaAddressA1(m, false, false));
+    std::vector<QString> expectMerges;
+    for (const char* m : c.merges)
+        expectMerges.push_back(QString::fromUtf8(m));
+    EXPECT_EQ(merges, expectMerges);
+    EXPECT_EQ(total->GetRange(QStringLiteral("A1")).Formula(), QString::fromUtf8(c.totalA1));
+    EXPECT_EQ(total->GetRange(QStringLiteral("A1")).Text(), QString::fromUtf8(c.totalA1Text));
+    if (c.linkRow == -2) {
+        // moved sideways; checked in ColumnInsertMovesLinksFormulasAndMerges
+    } else if (c.linkRow < 0) {
+        EXPECT_TRUE(data->HyperlinkList().empty());
+    } else {
+        ASSERT_EQ(data->HyperlinkList().size(), 1u);
+        EXPECT_EQ(data->HyperlinkList()[0].anchor.r1, c.linkRow);
+        EXPECT_EQ(data->CellText(c.linkRow, 3), QStringLiteral("к итогу"));
+    }
+    ASSERT_EQ(data->PictureList().size(), 1u);
+    EXPECT_EQ(data->PictureList()[0].row, c.pictureRow);
+    EXPECT_EQ(data->ManualBreaks(), c.breaks);
+    EXPECT_EQ(data->Rows(c.tallRow).RowHeight(), 30.0);
+    EXPECT_EQ(data->Cells(c.tallRow, 2).Font().Bold(), true);
+    EXPECT_EQ(data->Cells(c.tallRow, 6).Font().Bold(), false);
+}
+
+void InsertRows(Worksheet& ws, int at, int n) { ws.Rows(at).Resize(n, kMaxCols).Insert(); }
+void DeleteRows(Worksheet& ws, int at, int n) { ws.Rows(at).Resize(n, kMaxCols).Delete(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertDeleteTest,
+    ::testing::Values(
+        InsertDeleteCase{"InsertAbove",
+                         [](Worksheet& ws) { InsertRows(ws, 2, 2); },
+                         {{"A1", "r1"}, {"A2", ""}, {"A3", ""}, {"A4", "r2"}, {"A7", "r5"}, {"A12", "r10"}},
+                         {"A7:B9"}, "=Данные!$A$7", "r5", 10, 11, {8}, 5},
+        InsertDeleteCase{"InsertStrictlyInsideMergeWidensIt",
+                         [](Worksheet& ws) { InsertRows(ws, 6, 1); },
+                         {{"A5", "r5"}, {"A9", "r8"}},
+                         {"A5:B8"}, "=Данные!$A$5", "r5", 9, 10, {7}, 3},
+        InsertDeleteCase{"InsertAtMergeTopShiftsIt",
+                         [](Worksheet& ws) { InsertRows(ws, 5, 1); },
+                         {{"A5", ""}, {"A6", "r5"}},
+                         {"A6:B8"}, "=Данные!$A$6", "r5", 9, 10, {7}, 3},
+        InsertDeleteCase{"InsertedRowTakesFormatOfRowAbove",
+                         [](Worksheet& ws) { InsertRows(ws, 4, 1); },
+                         {{"A4", ""}, {"A5", "r4"}},
+                         {"A6:B8"}, "=Данные!$A$6", "r5", 9, 10, {7}, 4},
+        InsertDeleteCase{"DeleteAbove",
+                         [](Worksheet& ws) { DeleteRows(ws, 1, 2); },
+                         {{"A1", "r3"}, {"A3", "r5"}, {"A8", "r10"}},
+                         {"A3:B5"}, "=Данные!$A$3", "r5", 6, 7, {4}, 1},
+        InsertDeleteCase{"DeleteInsideMergeShrinksIt",
+                         [](Worksheet& ws) { DeleteRows(ws, 6, 1); },
+                         {{"A5", "r5"}, {"A7", "r8"}},
+                         {"A5:B6"}, "=Данные!$A$5", "r5", 7, 8, {}, 3},
+        InsertDeleteCase{"DeleteWholeMergeBreaksReferences",
+                         [](Worksheet& ws) { DeleteRows(ws, 5, 3); },
+                         {{"A5", "r8"}},
+                         {}, "=Данные!#REF!", "#ССЫЛКА!", 5, 6, {}, 3},
+        InsertDeleteCase{"DeleteLinkAndPictureRows",
+                         [](Worksheet& ws) { DeleteRows(ws, 8, 2); },
+                         {{"A8", "r10"}},
+                         {"A5:B7"}, "=Данные!$A$5", "r5", -1, 8, {6}, 3},
+        InsertDeleteCase{"BlockInsertShiftsOnlyItsColumns",
+                         [](Worksheet& ws) { ws.GetRange(QStringLiteral("C2:D2")).Insert(xlShiftDown); },
+                         {{"A2", "r2"}, {"A5", "r5"}},
+                         {"A5:B7"}, "=Данные!$A$5", "r5", 9, 9, {6}, 3},
+        InsertDeleteCase{"ColumnInsertLeavesRowsAlone",
+                         [](Worksheet& ws) { ws.Columns(1).Insert(); },
+                         {{"A5", ""}, {"B5", "r5"}},
+                         {"B5:C7"}, "=Данные!$B$5", "r5", -2, 9, {6}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The column insert moves the link to D8; check it separately (the table's link column is
+// the row, and -2 stands for "look elsewhere").
+TEST_F(SheetTest, ColumnInsertMovesLinksFormulasAndMerges)
+{
+    ws->GetRange(QStringLiteral("B2")).set_Value(QStringLiteral("x"));
+    ws->GetRange(QStringLiteral("C1")).set_Formula(QStringLiteral("=B2&\"!\""));
+    ws->GetRange(QStringLiteral("B4:C5")).Merge();
+    ws->Hyperlinks().Add(ws->GetRange(QStringLiteral("B7")), QStringLiteral("http://example.org"));
+    ws->Columns(2).Insert();
+    EXPECT_EQ(ws->GetRange(QStringLiteral("D1")).Formula(), QStringLiteral("=C2&\"!\""));
+    EXPECT_EQ(T(QStringLiteral("D1")), QStringLiteral("x!"));
+    EXPECT_EQ(ws->Merges().front(), (Area{4, 3, 5, 4}));
+    EXPECT_EQ(ws->HyperlinkList().front().anchor, (Area{7, 3, 7, 3}));
+    ws->Columns(1).Delete();
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C1")).Formula(), QStringLiteral("=B2&\"!\""));
+}
+
+TEST_F(SheetTest, LiveRangeGrowsOverInsertAndFollowsShift)
+{
+    Range block = ws->GetRange(QStringLiteral("A3:C10"));
+    Range below = ws->GetRange(QStringLiteral("A20"));
+    ws->Rows(5).Insert();
+    EXPECT_EQ(block.Address(), QStringLiteral("$A$3:$C$11"));
+    EXPECT_EQ(below.Address(), QStringLiteral("$A$21"));
+    Range alias = block; // copies refer to the same range
+    ws->Rows(1).Delete();
+    EXPECT_EQ(alias.Address(), QStringLiteral("$A$2:$C$10"));
+    Range doomed = ws->GetRange(QStringLiteral("A2"));
+    ws->Rows(2).Delete();
+    EXPECT_EQ(ErrorNumber([&] { doomed.Value(); }), sheeterr::kObjectRequired);
+}
+
+TEST_F(SheetTest, PageBlockCellsCountFromTopLeftAndPastEnd)
+{
+    Range block = ws->Rows(38).Resize(36, kMaxCols);
+    EXPECT_EQ(block.Cells(36, 1).Address(), QStringLiteral("$A$73"));
+    EXPECT_EQ(block.Cells(40, 3).Address(), QStringLiteral("$C$77"));
+    EXPECT_EQ(block.Rows(2).Address(), QStringLiteral("$39:$39"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C5")).Offset(-1, 2).Address(), QStringLiteral("$E$4"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C5:D6")).GetRange(QStringLiteral("B2")).Address(), QStringLiteral("$D$6"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C5")).EntireRow().Address(), QStringLiteral("$5:$5"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C5")).EntireColumn().Address(), QStringLiteral("$C:$C"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("A1,C3:D4")).AreasCount(), 2);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("B2:C3")).Address(true, true, true), QStringLiteral("R2C2:R3C3"));
+    EXPECT_EQ(ErrorNumber([&] { ws->GetRange(QStringLiteral("A0")); }), sheeterr::kCallFailed);
+    EXPECT_EQ(ErrorNumber([&] { ws->Cells(1, 1).Offset(-1, 0); }), sheeterr::kCallFailed);
+}
+
+TEST_F(SheetTest, MergeKeepsFirstValueAbsorbsAndNeverOverlaps)
+{
+    ws->GetRange(QStringLiteral("B1")).set_Value(QStringLiteral("first"));
+    ws->GetRange(QStringLiteral("A2")).set_Value(QStringLiteral("second"));
+    ws->GetRange(QStringLiteral("A1:B2")).Merge();
+    EXPECT_EQ(T(QStringLiteral("A1")), QStringLiteral("first"));
+    EXPECT_EQ(T(QStringLiteral("A2")), QString());
+    EXPECT_EQ(T(QStringLiteral("A1:B2")), QStringLiteral("first"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("B2")).MergeArea().Address(), QStringLiteral("$A$1:$B$2"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("A1:B2")).MergeCells(), true);
+
+    // A larger merge absorbs the one it contains; an overlapping one grows over it.
+    ws->GetRange(QStringLiteral("A1:C3")).Merge();
+    ASSERT_EQ(ws->Merges().size(), 1u);
+    ws->GetRange(QStringLiteral("C3:D4")).Merge();
+    ASSERT_EQ(ws->Merges().size(), 1u);
+    EXPECT_EQ(ws->Merges()[0], (Area{1, 1, 4, 4}));
+    ws->GetRange(QStringLiteral("B2")).set_MergeCells(false);
+    EXPECT_TRUE(ws->Merges().empty());
+    EXPECT_EQ(ws->GetRange(QStringLiteral("B2")).MergeArea().Address(), QStringLiteral("$B$2"));
+}
+
+TEST_F(SheetTest, CopyCarriesValuesFormatsMergesOnceAtTopLeft)
+{
+    ws->GetRange(QStringLiteral("A1")).set_Value(QStringLiteral("h"));
+    ws->GetRange(QStringLiteral("A1")).Font().set_Italic(true);
+    ws->GetRange(QStringLiteral("A1:B1")).Merge();
+    ws->GetRange(QStringLiteral("C1")).set_FormulaR1C1(QStringLiteral("=RC[-2]&\"x\""));
+    ws->Rows(1).set_RowHeight(40);
+    ws->GetRange(QStringLiteral("A1:C1")).Copy(ws->GetRange(QStringLiteral("A5:F9")));
+    EXPECT_EQ(T(QStringLiteral("A5")), QStringLiteral("h"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("A5")).Font().Italic(), true);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C5")).Formula(), QStringLiteral("=A5&\"x\""));
+    EXPECT_EQ(T(QStringLiteral("A6:F9")), QString()); // one paste, not tiled
+    EXPECT_EQ(ws->Rows(5).RowHeight(), 15.0);          // a range copy leaves heights
+    ws->Rows(1).Copy(ws->Rows(10));
+    EXPECT_EQ(ws->Rows(10).RowHeight(), 40.0);         // a whole-row copy carries them
+    EXPECT_EQ(ws->GetRange(QStringLiteral("A10")).MergeArea().Address(), QStringLiteral("$A$10:$B$10"));
+
+    // Cut of whole rows: the source empties, references follow the cells.
+    ws->GetRange(QStringLiteral("H1")).set_Formula(QStringLiteral("=A10"));
+    ws->Rows(10).Cut(ws->Rows(20));
+    EXPECT_EQ(T(QStringLiteral("A10")), QString());
+    EXPECT_EQ(T(QStringLiteral("A20")), QStringLiteral("h"));
+    EXPECT_EQ(ws->Rows(20).RowHeight(), 40.0);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("H1")).Formula(), QStringLiteral("=A20"));
+}
+
+struct NameCase {
+    const char* name;
+    int error;
+};
+
+class SheetNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SheetNameTest, ExcelRules)
+{
+    Application app;
+    auto book = app.WorkbooksAdd();
+    book->Add(nullptr, book->Worksheets(1))->set_Name(QStringLiteral("список"));
+    const QString name = QString::fromUtf8(GetParam().name);
+    const int err = ErrorNumber([&] { book->Worksheets(1)->set_Name(name); });
+    EXPECT_EQ(err, GetParam().error);
+    if (!err) {
+        EXPECT_EQ(book->Worksheets(name)->Index(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SheetNameTest,
+                         ::testing::Values(NameCase{"ПЭ3 АБВГ.123456.001(2)", 0},
+                                           NameCase{"1234567890123456789012345678901", 0},
+                                           NameCase{"12345678901234567890123456789012", 1004},
+                                           NameCase{"", 1004}, NameCase{"a:b", 1004}, NameCase{"a/b", 1004},
+                                           NameCase{"a\\b", 1004}, NameCase{"a?b", 1004}, NameCase{"a*b", 1004},
+                                           NameCase{"a[b]", 1004}, NameCase{"'a", 1004},
+                                           NameCase{"СПИСОК", 1004}, NameCase{"Лист1", 0}));
+
+TEST_F(SheetTest, SheetsAddMoveDeleteAndMissingNames)
+{
+    auto second = book->Add(nullptr, ws);
+    EXPECT_EQ(second->Name(), QStringLiteral("Лист2"));
+    EXPECT_EQ(book->ActiveSheet(), second);
+    auto first = book->Add(ws);
+    EXPECT_EQ(first->Index(), 1);
+    second->Move(first, nullptr);
+    EXPECT_EQ(book->Worksheets(1), second);
+    EXPECT_EQ(ErrorNumber([&] { book->Worksheets(QStringLiteral("нет")); }), sheeterr::kSubscriptOutOfRange);
+    EXPECT_EQ(book->Worksheets(QStringLiteral("лист2")), second);
+    ws->GetRange(QStringLiteral("A1")).set_Formula(QStringLiteral("='Лист2'!A1"));
+    second->Delete();
+    EXPECT_EQ(book->Count(), 2);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("A1")).Formula(), QStringLiteral("=#REF!"));
+    EXPECT_EQ(ErrorNumber([&] { second->GetRange(QStringLiteral("A1")); }), 0); // the object itself lives on
+    EXPECT_EQ(ErrorNumber([&] { second->Cells(1, 1).Value(); }), sheeterr::kObjectRequired);
+    first->Delete();
+    EXPECT_EQ(ErrorNumber([&] { ws->Delete(); }), sheeterr::kCallFailed); // the last sheet stays
+}
+
+} // namespace
+} // namespace zk::test
