@@ -1,0 +1,173 @@
+#include "model/ComponentName.h"
+
+#include "platform/text/TextRules.h"
+
+#include <QHash>
+#include <QStringBuilder>
+
+namespace zk {
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+const QString& noTitle()
+{
+    static const QString s = QStringLiteral("No Title");
+    return s;
+}
+
+struct UnitClass {
+    QString unit;
+    QString prefix;
+    bool digitBefore; // the unit must follow a digit
+};
+
+const std::vector<UnitClass>& unitClasses()
+{
+    static const std::vector<UnitClass> rows{
+        {QStringLiteral(" пФ"), QStringLiteral("1_"), true},
+        {QStringLiteral(" нФ"), QStringLiteral("2_"), true},
+        {QStringLiteral(" мкФ"), QStringLiteral("3_"), true},
+        {QStringLiteral(" мкОм"), QStringLiteral("0_"), false},
+        {QStringLiteral(" мОм"), QStringLiteral("1_"), false},
+        {QStringLiteral(" Ом"), QStringLiteral("2_"), false},
+        {QStringLiteral(" кОм"), QStringLiteral("3_"), false},
+        {QStringLiteral(" МОм"), QStringLiteral("4_"), false},
+        {QStringLiteral(" ГОм"), QStringLiteral("5_"), false},
+        {QStringLiteral(" ТОм"), QStringLiteral("6_"), false},
+        {QStringLiteral(" пГн"), QStringLiteral("1_"), false},
+        {QStringLiteral(" нГн"), QStringLiteral("2_"), false},
+        {QStringLiteral(" мкГн"), QStringLiteral("3_"), false},
+        {QStringLiteral(" мГн"), QStringLiteral("4_"), false},
+        {QStringLiteral(" Гн"), QStringLiteral("5_"), false},
+        {QStringLiteral(" Гц"), QStringLiteral("0_"), false},
+        {QStringLiteral(" кГц"), QStringLiteral("1_"), false},
+        {QStringLiteral(" МГц"), QStringLiteral("2_"), false},
+        {QStringLiteral(" ГГц"), QStringLiteral("3_"), false},
+        {QStringLiteral(" ТГц"), QStringLiteral("4_"), false},
+    };
+    return rows;
+}
+
+bool holdsUnit(const QString& v, const UnitClass& c)
+{
+    if (!c.digitBefore)
+        return v.contains(c.unit);
+    if (!v.contains(c.unit.at(1)))
+        return false;
+    for (qsizetype at = v.indexOf(c.unit); at >= 0; at = v.indexOf(c.unit, at + 1)) {
+        if (at > 0 && isDigit(v.at(at - 1)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString ComposedNaim(const QString& title, const QString& type1, const QString& subtype,
+                     const QString& value, const QString& addit, const QString& docum,
+                     const QString& refDes, const BlankSettings& blanks)
+{
+    const QString name = TextEqualsNoCase(title, noTitle()) ? QString() : title;
+
+    QString val = value;
+    QString tolerance;
+    const bool marker = val.size() >= 2 && val.startsWith(u'<') && val.endsWith(u'>');
+    if (!val.isEmpty() && !marker) {
+        tolerance = SplitValueAndTolerance(val);
+        if (!val.isEmpty())
+            val = FormatNominal(refDes, val);
+        if (!tolerance.isEmpty())
+            tolerance = FormatTolerance(refDes, tolerance, blanks);
+    }
+
+    QString type = type1;
+    QString sub = subtype;
+    SplitAtSign(type, sub);
+
+    const QString middle = TrimBlanks(type % sub % u' ' % val % tolerance);
+    return CollapseSpaces(name % u' ' % middle % addit % u' ' % docum);
+}
+
+QString DigitsForSort(const QString& text, qsizetype& endPos)
+{
+    qsizetype e = std::clamp<qsizetype>(endPos, 0, text.size());
+    qsizetype i = e;
+    while (i >= 1 && (isDigit(text.at(i - 1)) || text.at(i - 1) == u','))
+        --i;
+    const QString n = text.mid(i, e - i);
+    endPos = i;
+    const qsizetype comma = n.indexOf(u',');
+    if (comma >= 0) {
+        QString ip = n.left(comma);
+        QString fp = n.mid(comma + 1);
+        fp = fp.size() < 6 ? fp + QString(6 - fp.size(), u'0') : fp.left(6);
+        if (ip.size() < 6)
+            ip.prepend(QString(6 - ip.size(), u'0'));
+        return ip + fp;
+    }
+    if (n.size() < 6)
+        return QString(6 - n.size(), u'0') + n + QStringLiteral("000");
+    return n;
+}
+
+namespace {
+QString sortKeyUncached(const QString& value);
+}
+
+QString SortKeyOfValue(const QString& value)
+{
+    if (value.isEmpty())
+        return {};
+    // Builders ask for the key of the same few formatted values over and over.
+    thread_local QHash<QString, QString> cache;
+    if (const auto it = cache.constFind(value); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 8192)
+        cache.clear();
+    const QString key = sortKeyUncached(value);
+    cache.insert(value, key);
+    return key;
+}
+
+namespace {
+
+QString sortKeyUncached(const QString& value)
+{
+    const UnitClass* cls = nullptr;
+    for (const UnitClass& c : unitClasses()) {
+        if (holdsUnit(value, c)) {
+            cls = &c;
+            break;
+        }
+    }
+    if (!cls)
+        return {};
+    // Positions below are 1-based, 0 meaning "none".
+    qsizetype p = value.indexOf(cls->unit) + 1;
+    qsizetype q = value.indexOf(cls->unit, p) + 1;
+    qsizetype end = p - 1;
+    QString key = cls->prefix + DigitsForSort(value, end);
+    p = end;
+    if (q == 0) {
+        qsizetype at = value.indexOf(QStringLiteral(" %"), p);
+        if (at < 0)
+            at = value.indexOf(u'%', p);
+        if (at < 0)
+            return key;
+        q = at + 1;
+    }
+    end = q - 1;
+    return key + DigitsForSort(value, end);
+}
+
+} // namespace
+
+bool IsInDocument(const QString& title, const QString& note)
+{
+    return !title.isEmpty() && !TextEqualsNoCase(title, noTitle())
+        && !TextEqualsNoCase(note, QStringLiteral("Не устанавливается"))
+        && !TextEqualsNoCase(note, QStringLiteral("Элемент печатного монтажа"));
+}
+
+} // namespace zk

@@ -1,0 +1,664 @@
+#include "model/NominalRules.h"
+
+#include "platform/text/TextRules.h"
+#include "settings/ProgramSettings.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace zk {
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isLatin(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool inSet(QChar c, QStringView set) { return set.contains(c); }
+
+// A plain substring test for the short texts the rules work on.
+bool holds(QStringView text, QStringView part)
+{
+    const qsizetype n = part.size();
+    const qsizetype last = text.size() - n;
+    const char16_t* t = text.utf16();
+    const char16_t* p = part.utf16();
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (t[i] != p[0])
+            continue;
+        qsizetype k = 1;
+        while (k < n && t[i + k] == p[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+// One row of a unit rule set: it applies when the text holds any of `tests` (exactly);
+// applying it replaces every `replaced` by `replacement`.
+struct UnitRow {
+    std::vector<QString> tests;
+    QString replaced;
+    QString replacement;
+    bool anyCase = false; // the replacement ignores letter case
+    bool nano = false;    // the result is converted out of nanofarads
+};
+using RuleSet = std::vector<UnitRow>;
+
+UnitRow row(std::initializer_list<const char16_t*> tests, const char16_t* replaced,
+            const char16_t* replacement, bool anyCase = false, bool nano = false)
+{
+    UnitRow r;
+    for (const char16_t* t : tests)
+        r.tests.push_back(QString::fromUtf16(t));
+    r.replaced = QString::fromUtf16(replaced);
+    r.replacement = QString::fromUtf16(replacement);
+    r.anyCase = anyCase;
+    r.nano = nano;
+    return r;
+}
+
+const RuleSet& voltageRows()
+{
+    static const RuleSet rows{
+        row({u"кВ"}, u"кВ", u" кВ "),
+        row({u"В"}, u"В", u" В "),
+        row({u"kv", u"kV", u"Kv", u"KV"}, u"kv", u" кВ ", true),
+        row({u"v", u"V"}, u"v", u" В ", true),
+    };
+    return rows;
+}
+
+// Full unit names come before the one- and two-letter abbreviations: a letter of a
+// dielectric or a maker's name ("10pF NP0", "22pF Murata") must not be read as a unit
+// prefix when the text names its unit in full.
+const RuleSet& capacitanceRows()
+{
+    static const RuleSet rows{
+        row({u"мкФ"}, u"мкФ", u" мкФ "),
+        row({u"MF"}, u"MF", u" мкФ "),
+        row({u"mkF"}, u"mkF", u" мкФ "),
+        row({u"uF"}, u"uF", u" мкФ "),
+        row({u"UF"}, u"UF", u" мкФ "),
+        row({u"нФ"}, u"нФ", u" нФ ", false, true),
+        row({u"nF"}, u"nF", u" нФ ", false, true),
+        row({u"NF"}, u"NF", u" нФ ", false, true),
+        row({u"пФ"}, u"пФ", u" пФ "),
+        row({u"pF"}, u"pF", u" пФ "),
+        row({u"PF"}, u"PF", u" пФ "),
+        row({u"мк"}, u"мк", u" мкФ "),
+        row({u"mk"}, u"mk", u" мкФ "),
+        row({u"u"}, u"u", u" мкФ "),
+        row({u"U"}, u"U", u" мкФ "),
+        row({u"н"}, u"н", u" нФ ", false, true),
+        row({u"n"}, u"n", u" нФ ", false, true),
+        row({u"N"}, u"N", u" нФ ", false, true),
+        row({u"п"}, u"п", u" пФ "),
+        row({u"p"}, u"p", u" пФ "),
+        row({u"P"}, u"P", u" пФ "),
+    };
+    return rows;
+}
+
+// Rows that test for two forms replace only the first, longer one: '5м' stays as typed.
+const RuleSet& currentRows()
+{
+    static const RuleSet rows{
+        row({u"мкА"}, u"мкА", u" мкА "),
+        row({u"мка", u"мк"}, u"мка", u" мкА "),
+        row({u"мА"}, u"мА", u" мА "),
+        row({u"ма", u"м"}, u"ма", u" мА "),
+        row({u"А"}, u"А", u" А "),
+        row({u"а"}, u"а", u" А "),
+        row({u"mkA"}, u"mkA", u" мкА "),
+        row({u"mka", u"mk"}, u"mka", u" мкА "),
+        row({u"uA"}, u"uA", u" мкА "),
+        row({u"ua"}, u"ua", u" мкА "),
+        row({u"mA"}, u"mA", u" мА "),
+        row({u"ma", u"m"}, u"ma", u" мА "),
+        row({u"A"}, u"A", u" А "),
+        row({u"a"}, u"a", u" А "),
+    };
+    return rows;
+}
+
+const RuleSet& inductanceRows()
+{
+    static const RuleSet rows{
+        row({u"мкГн"}, u"мкГн", u" мкГн "),
+        row({u"мГн"}, u"мГн", u" мГн "),
+        row({u"нГн"}, u"нГн", u" нГн "),
+        row({u"Гн"}, u"Гн", u" Гн "),
+        row({u"nH"}, u"nH", u" нГн "),
+        row({u"uH"}, u"uH", u" мкГн "),
+        row({u"mH"}, u"mH", u" мГн "),
+        row({u"H"}, u"H", u" Гн "),
+        row({u"n"}, u"n", u" нГн "),
+        row({u"u"}, u"u", u" мкГн "),
+        row({u"m"}, u"m", u" мГн "),
+    };
+    return rows;
+}
+
+// The prefixed units come before "кОм" and "Ом", which they contain: '2,2 МОм' must not
+// turn into '2,2 М Ом', nor 'мкОм' into 'мк Ом'.
+const RuleSet& resistanceRows()
+{
+    static const RuleSet rows{
+        row({u"мкОм"}, u"мкОм", u" мкОм "),
+        row({u"мОм"}, u"мОм", u" мОм "),
+        row({u"МОм"}, u"МОм", u" МОм "),
+        row({u"ГОм"}, u"ГОм", u" ГОм "),
+        row({u"ТОм"}, u"ТОм", u" ТОм "),
+        row({u"кОм"}, u"кОм", u" кОм "),
+        row({u"к"}, u"к", u" кОм "),
+        row({u"Ом"}, u"Ом", u" Ом "),
+        row({u"М"}, u"М", u" МОм "),
+        row({u"kOm", u"KOm"}, u"kOm", u" кОм ", true),
+        row({u"MOm", u"Mom"}, u"MOm", u" МОм ", true),
+        row({u"om", u"Om"}, u"Om", u" Ом ", true),
+        row({u"R"}, u"R", u" Ом "),
+        row({u"k", u"K"}, u"k", u" кОм ", true),
+        row({u"M"}, u"M", u" МОм "),
+    };
+    return rows;
+}
+
+const RuleSet& frequencyRows()
+{
+    static const RuleSet rows{
+        row({u"кГц"}, u"кГц", u" кГц "),
+        row({u"МГц"}, u"МГц", u" МГц "),
+        row({u"ГГц"}, u"ГГц", u" ГГц "),
+        row({u"ТГц"}, u"ТГц", u" ТГц "),
+        row({u"Гц"}, u"Гц", u" Гц "),
+        row({u"kHz"}, u"kHz", u" кГц "),
+        row({u"MHz"}, u"MHz", u" МГц "),
+        row({u"GHz"}, u"GHz", u" ГГц "),
+        row({u"THz"}, u"THz", u" ТГц "),
+        row({u"Hz"}, u"Hz", u" Гц "),
+    };
+    return rows;
+}
+
+// Applies the first row of the set that the text passes; false when none does.
+bool applyFirst(const RuleSet& rows, QString& text)
+{
+    for (const UnitRow& r : rows) {
+        bool applies = false;
+        for (const QString& t : r.tests) {
+            if (holds(text, t)) {
+                applies = true;
+                break;
+            }
+        }
+        if (!applies)
+            continue;
+        text.replace(r.replaced, r.replacement, r.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        if (r.nano)
+            NanofaradsToPicoOrMicro(text);
+        return true;
+    }
+    return false;
+}
+
+// "*#" or "*# ": the text ends in a digit, or in a digit and one blank.
+bool endsInNumber(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n >= 1 && isDigit(t.at(n - 1)))
+        return true;
+    return n >= 2 && t.at(n - 1) == u' ' && isDigit(t.at(n - 2));
+}
+
+// "*# #*": a digit, a blank and a digit stand together somewhere.
+bool holdsDigitBlankDigit(const QString& t)
+{
+    for (qsizetype i = 0; i + 2 < t.size(); ++i) {
+        if (isDigit(t.at(i)) && t.at(i + 1) == u' ' && isDigit(t.at(i + 2)))
+            return true;
+    }
+    return false;
+}
+
+qsizetype firstDigitFrom(const QString& t, qsizetype from)
+{
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (isDigit(t.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+// A decimal number as digits × 10^exp, exact, for the unit conversion.
+struct Decimal {
+    QString digits; // no leading zeros; empty for zero
+    int exp = 0;
+};
+
+Decimal parseDecimal(const QString& n)
+{
+    Decimal d;
+    bool fraction = false;
+    for (QChar c : n) {
+        if (c == u',') {
+            fraction = true;
+        } else if (isDigit(c)) {
+            d.digits += c;
+            if (fraction)
+                --d.exp;
+        }
+    }
+    qsizetype lead = 0;
+    while (lead < d.digits.size() && d.digits.at(lead) == u'0')
+        ++lead;
+    d.digits.remove(0, lead);
+    return d;
+}
+
+// Rounds to `sig` significant digits, a half going up.
+void roundSignificant(Decimal& d, int sig)
+{
+    if (d.digits.size() <= sig)
+        return;
+    const bool up = d.digits.at(sig) >= u'5';
+    d.exp += static_cast<int>(d.digits.size() - sig);
+    d.digits.truncate(sig);
+    if (!up)
+        return;
+    qsizetype i = d.digits.size() - 1;
+    while (i >= 0 && d.digits.at(i) == u'9')
+        d.digits[i--] = u'0';
+    if (i >= 0)
+        d.digits[i] = QChar(d.digits.at(i).unicode() + 1);
+    else
+        d.digits.prepend(u'1');
+}
+
+QString writeDecimal(Decimal d, int minDecimals)
+{
+    while (d.digits.endsWith(u'0')) {
+        d.digits.chop(1);
+        ++d.exp;
+    }
+    QString ip;
+    QString fp;
+    if (d.digits.isEmpty()) {
+        ip = QStringLiteral("0");
+    } else if (d.exp >= 0) {
+        ip = d.digits + QString(d.exp, u'0');
+    } else {
+        const qsizetype k = -d.exp;
+        if (d.digits.size() > k) {
+            ip = d.digits.left(d.digits.size() - k);
+            fp = d.digits.right(k);
+        } else {
+            ip = QStringLiteral("0");
+            fp = QString(k - d.digits.size(), u'0') + d.digits;
+        }
+    }
+    if (fp.size() < minDecimals)
+        fp += QString(minDecimals - fp.size(), u'0');
+    return fp.isEmpty() ? ip : ip + u',' + fp;
+}
+
+} // namespace
+
+BlankSettings BlankSettingsOf(const ProgramSettings& settings)
+{
+    return {settings.gbSpaceBeforeProc, settings.gbSpaceBeforePlusMinus, settings.gbSpaceAfterPlusMinus};
+}
+
+namespace {
+
+QString normalizeUncached(QChar first, const QString& value);
+
+// The rule set depends only on the first letter of the designator's letter part, and the
+// same few values recur across every component and variant of a design, load after load;
+// their normalised forms are kept per rule set. Bounded, and per thread, so nothing is shared.
+QString normalizeCached(QChar first, const QString& value)
+{
+    const QChar set = (first == u'C' || first == u'F' || first == u'L' || first == u'R') ? first : QChar(u'*');
+    thread_local QHash<QString, QString> cache;
+    QString key;
+    key.reserve(value.size() + 1);
+    key += set;
+    key += value;
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 8192)
+        cache.clear();
+    const QString result = normalizeUncached(set, value);
+    cache.insert(key, result);
+    return result;
+}
+
+QString normalizeUncached(QChar first, const QString& value)
+{
+    QString t = value;
+    if (first == u'C') {
+        applyFirst(voltageRows(), t);
+        if (!applyFirst(capacitanceRows(), t)) {
+            if (endsInNumber(t))
+                t += QStringLiteral(" пФ ");
+            else if (holdsDigitBlankDigit(t))
+                t.replace(t.indexOf(u' '), 1, QStringLiteral(" пФ "));
+        }
+    } else if (first == u'F') {
+        if (!applyFirst(currentRows(), t) && endsInNumber(t))
+            t += QStringLiteral(" А ");
+    } else if (first == u'L') {
+        if (!applyFirst(inductanceRows(), t) && endsInNumber(t))
+            t += QStringLiteral(" мкГн ");
+    } else if (first == u'R') {
+        if (!applyFirst(resistanceRows(), t) && endsInNumber(t))
+            t += QStringLiteral(" Ом ");
+    } else {
+        applyFirst(frequencyRows(), t);
+    }
+    return CollapseSpaces(t);
+}
+
+} // namespace
+
+QString NormalizeNominalUnits(const QString& refDes, const QString& value)
+{
+    QChar first;
+    for (QChar c : refDes) {
+        if (c >= u'A' && c <= u'Z') {
+            first = c;
+            break;
+        }
+    }
+    return normalizeCached(first, value);
+}
+
+void NanofaradsToPicoOrMicro(QString& text)
+{
+    static const QString unit = QStringLiteral(" нФ");
+    const qsizetype p = text.indexOf(unit);
+    if (p <= 0) {
+        text = QStringLiteral("0");
+        return;
+    }
+    const QString tail = text.mid(p + unit.size());
+    const QString numberPart = TrimBlanks(text.left(p));
+    const QString n = ExtractNumber(numberPart);
+    // What stands before the number stays, also when the number was written with "." or
+    // began with a separator (its text then differs from the extracted one).
+    QString head;
+    for (qsizetype i = 0; i < numberPart.size(); ++i) {
+        const QChar c = numberPart.at(i);
+        if (isDigit(c) || c == u',' || c == u'.') {
+            head = numberPart.left(i);
+            break;
+        }
+    }
+    Decimal x = parseDecimal(n);
+    const bool atLeastTen = !x.digits.isEmpty() && x.digits.size() + x.exp >= 2;
+    QString number;
+    QString newUnit;
+    if (atLeastTen) {
+        // Exact: '10,5 нФ' is '0,0105 мкФ', not a value rounded to three decimals.
+        x.exp -= 3;
+        number = writeDecimal(x, 3);
+        newUnit = QStringLiteral(" мкФ");
+    } else {
+        x.exp += 3;
+        roundSignificant(x, 7);
+        number = writeDecimal(x, 0);
+        newUnit = QStringLiteral(" пФ");
+    }
+    text = head + number + newUnit + tail;
+}
+
+QString ExtractNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && !isDigit(text.at(i)) && text.at(i) != u',' && text.at(i) != u'.')
+        ++i;
+    if (i == n)
+        return QStringLiteral("0");
+    QString out;
+    bool separator = false;
+    if (!isDigit(text.at(i))) {
+        out = QStringLiteral("0,");
+        separator = true;
+        ++i;
+    }
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c)) {
+            out += c;
+        } else if ((c == u',' || c == u'.') && !separator) {
+            out += u',';
+            separator = true;
+        } else {
+            break;
+        }
+    }
+    if (out.endsWith(u','))
+        out.chop(1);
+    return out;
+}
+
+QString FormatNominal(const QString& refDes, const QString& value)
+{
+    if (value.isEmpty())
+        return {};
+    QString t = NormalizeNominalUnits(refDes, value);
+    t.replace(u'.', u',');
+    if (t.contains(u'-'))
+        t.replace(QStringLiteral("-"), QStringLiteral(" - "));
+    return TrimBlanks(t);
+}
+
+QString FormatTolerance(const QString& refDes, const QString& tolerance, const BlankSettings& blanks)
+{
+    if (tolerance.isEmpty())
+        return {};
+    const QString& t = tolerance;
+    const qsizetype n = t.size();
+    const bool percentage = n >= 2 && t.at(n - 1) == u'%'
+        && (isDigit(t.at(n - 2)) || (n >= 3 && t.at(n - 2) == u' ' && isDigit(t.at(n - 3))));
+    QString r;
+    if (percentage) {
+        // "*[()/+-]*#*": a sign written before a digit means the tolerance carries its own.
+        bool signed_ = false;
+        for (qsizetype i = 0; i < n && !signed_; ++i) {
+            if (inSet(t.at(i), u"()/+-"))
+                signed_ = firstDigitFrom(t, i + 1) >= 0;
+        }
+        r = signed_ ? t : u'±' + t;
+        if (blanks.gbSpaceBeforeProc)
+            r.replace(QStringLiteral("%"), QStringLiteral(" %"));
+    } else {
+        // "*[()/+-±]*#*[!%]": a sign, later a digit, and a last character other than "%".
+        bool absolute = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (inSet(t.at(i), u"()/+-±")) {
+                const qsizetype d = firstDigitFrom(t, i + 1);
+                absolute = d >= 0 && d < n - 1 && t.at(n - 1) != u'%';
+                break;
+            }
+        }
+        if (absolute)
+            r = NormalizeNominalUnits(refDes, t);
+    }
+    if (blanks.gbSpaceBeforePlusMinus) {
+        if (r.contains(u'±'))
+            r.replace(QStringLiteral("±"), QStringLiteral(" ±"));
+        else
+            r.prepend(u' ');
+    }
+    if (blanks.gbSpaceAfterPlusMinus)
+        r.replace(QStringLiteral("±"), QStringLiteral("± "));
+    return r;
+}
+
+QString SplitValueAndTolerance(QString& value)
+{
+    if (value.isEmpty())
+        return {};
+    const qsizetype n = value.size();
+    // "* *%": a blank somewhere and "%" at the end.
+    if (value.at(n - 1) == u'%' && value.left(n - 1).contains(u' ')) {
+        qsizetype s = n - 1;
+        while (s > 0 && inSet(value.at(s - 1), u"0123456789,.()/+-"))
+            --s;
+        const QString tolerance = value.mid(s, n - 1 - s) + u'%';
+        if (s == 0) {
+            value.clear();
+        } else {
+            QString v = TrimBlanks(value.left(s));
+            if (v.endsWith(u'±'))
+                v.chop(1);
+            value = v;
+        }
+        return tolerance;
+    }
+
+    const bool lastNotPercent = n >= 2 && value.at(n - 1) != u'%';
+    bool absolute = false;
+    const qsizetype d = firstDigitFrom(value, 0);
+    if (lastNotPercent && d >= 0) {
+        // "*#* [()/+-±]*#*[!%]"
+        for (qsizetype b = d + 1; b + 1 < n; ++b) {
+            if (value.at(b) == u' ' && inSet(value.at(b + 1), u"()/+-±")) {
+                const qsizetype d2 = firstDigitFrom(value, b + 2);
+                absolute = d2 >= 0 && d2 < n - 1;
+                break;
+            }
+        }
+        // "*#*±*[!%]"
+        if (!absolute) {
+            const qsizetype pm = value.indexOf(u'±', d + 1);
+            absolute = pm >= 0 && pm < n - 1;
+        }
+    }
+    if (!absolute)
+        return {};
+
+    qsizetype e = n;
+    while (e > 0 && isLatin(value.at(e - 1)))
+        --e;
+    const QString letters = value.mid(e);
+    qsizetype s = e;
+    while (s > 0 && inSet(value.at(s - 1), u"0123456789,.()/+-±"))
+        --s;
+    QString run = value.mid(s, e - s);
+    if (s == 0) {
+        value.clear();
+    } else {
+        QString v = TrimBlanks(value.left(s));
+        if (v.endsWith(u'±')) {
+            v.chop(1);
+            v = TrimBlanks(v);
+        }
+        value = v;
+    }
+    bool hasSign = false;
+    for (QChar c : run)
+        hasSign = hasSign || inSet(c, u"()/+-±");
+    if (!run.isEmpty() && !hasSign)
+        run.prepend(QStringLiteral("± "));
+    return TrimBlanks(run + letters);
+}
+
+QString CollapseSpaces(const QString& text)
+{
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' ' && !holds(text, u"  ")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    bool blank = false;
+    for (QChar c : text) {
+        if (c == u' ') {
+            if (!blank)
+                out += c;
+            blank = true;
+        } else {
+            out += c;
+            blank = false;
+        }
+    }
+    return TrimBlanks(out);
+}
+
+QString TidyLineBreaks(const QString& text, const QString& replacement)
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    QString t = text;
+    if (t.contains(QStringLiteral(" \r\n")))
+        t.replace(QStringLiteral(" \r\n"), replacement);
+    else if (t.contains(QStringLiteral("\r\n ")))
+        t.replace(QStringLiteral("\r\n "), replacement);
+    while (t.contains(QStringLiteral("\r\n\r\n")))
+        t.replace(QStringLiteral("\r\n\r\n"), crlf);
+    if (t.startsWith(crlf))
+        t.remove(0, 2);
+    if (t.endsWith(crlf))
+        t.chop(2);
+    return t;
+}
+
+void SplitAtSign(QString& head, QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const qsizetype at = text.indexOf(u'@');
+    if (at >= 1) {
+        head = text.left(at);
+        text = text.mid(at + 1);
+    }
+}
+
+QString SplitFirstNumber(const QString& text, QString& prefix, QString& rest)
+{
+    prefix.clear();
+    rest.clear();
+    if (text.isEmpty())
+        return {};
+    qsizetype i = 0;
+    while (i < text.size() && !(text.at(i) >= u'1' && text.at(i) <= u'9'))
+        ++i;
+    if (i == text.size()) {
+        prefix = text;
+        rest = text;
+        return {};
+    }
+    qsizetype j = i + 1;
+    while (j < text.size() && isDigit(text.at(j)))
+        ++j;
+    prefix = text.left(i);
+    rest = text.mid(j);
+    return text.mid(i, std::min<qsizetype>(j - i, 512));
+}
+
+QString NaturalSortKey(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QString t = text;
+    t.remove(u' ');
+    t = TextUpper(t);
+    QString prefix;
+    QString rest;
+    QString number = SplitFirstNumber(t, prefix, rest);
+    if (number.isEmpty())
+        return t;
+    QString key;
+    while (!number.isEmpty()) {
+        key += prefix;
+        if (number.size() < 8)
+            key += QString(8 - number.size(), u'0');
+        key += number;
+        t = rest;
+        number = SplitFirstNumber(t, prefix, rest);
+    }
+    return key;
+}
+
+} // namespace zk

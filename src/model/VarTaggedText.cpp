@@ -1,0 +1,253 @@
+#include "model/VarTaggedText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zk {
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+qsizetype findDigitPair(const QString& t, qsizetype from)
+{
+    for (qsizetype i = std::max<qsizetype>(from, 0); i + 1 < t.size(); ++i) {
+        if (isDigit(t.at(i)) && isDigit(t.at(i + 1)))
+            return i;
+    }
+    return -1;
+}
+
+QString openTag(QStringView nn) { return u'<' + nn.toString() + u'>'; }
+QString closeTag(QStringView nn) { return QStringLiteral("</") + nn.toString() + u'>'; }
+
+// Position of the tag "<nn>" (or "</nn>") at or after `from`, exact; -1 when there is none.
+// Searching without building the tag text keeps the per-variant reads free of allocations.
+qsizetype findTag(QStringView t, QStringView nn, bool closing, qsizetype from)
+{
+    const qsizetype len = nn.size() + (closing ? 3 : 2);
+    const char16_t* d = t.utf16();
+    const char16_t* n = nn.utf16();
+    const qsizetype last = t.size() - len;
+    for (qsizetype p = std::max<qsizetype>(from, 0); p <= last; ++p) {
+        if (d[p] != u'<')
+            continue;
+        qsizetype i = p + 1;
+        if (closing && d[i++] != u'/')
+            continue;
+        if (d[i + nn.size()] != u'>')
+            continue;
+        qsizetype k = 0;
+        while (k < nn.size() && d[i + k] == n[k])
+            ++k;
+        if (k == nn.size())
+            return p;
+    }
+    return -1;
+}
+
+// Start and end (one past the closing tag) of the first segment of nn; false when none.
+bool findSegment(QStringView text, QStringView nn, qsizetype& start, qsizetype& end)
+{
+    if (text.isEmpty())
+        return false;
+    start = findTag(text, nn, false, 0);
+    if (start < 0)
+        return false;
+    const qsizetype close = findTag(text, nn, true, start + nn.size() + 2);
+    if (close < 0)
+        return false;
+    end = close + nn.size() + 3;
+    return true;
+}
+
+// Puts the new text in place of the common text of `updated`, whose segments already
+// carry the new text. Only text outside those segments counts as common text: a common
+// text that also occurs inside a tag ("<00>5</00>0" with common "0") must not be
+// replaced there. A common text split into pieces around the segments is replaced as a
+// whole: the new text goes in front and the pieces are dropped.
+QString replaceCommonText(const QString& updated, const QString& common, const QString& sNew,
+                          const QStringList& nums)
+{
+    std::vector<bool> covered(static_cast<size_t>(updated.size()), false);
+    for (const QString& n : nums) {
+        if (n.isEmpty())
+            continue;
+        const QString seg = openTag(n) + sNew + closeTag(n);
+        for (qsizetype at = updated.indexOf(seg, 0, Qt::CaseInsensitive); at >= 0;
+             at = updated.indexOf(seg, at + seg.size(), Qt::CaseInsensitive)) {
+            std::fill(covered.begin() + at, covered.begin() + at + seg.size(), true);
+        }
+    }
+    for (qsizetype at = updated.indexOf(common, 0, Qt::CaseInsensitive); at >= 0;
+         at = updated.indexOf(common, at + 1, Qt::CaseInsensitive)) {
+        const bool inside = std::any_of(covered.begin() + at, covered.begin() + at + common.size(),
+                                        [](bool b) { return b; });
+        if (!inside) {
+            QString out = updated;
+            out.replace(at, common.size(), sNew);
+            return out;
+        }
+    }
+    QString out = sNew;
+    for (qsizetype i = 0; i < updated.size(); ++i) {
+        if (covered[static_cast<size_t>(i)])
+            out += updated.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+QString VarNumPattern(const QString& nn)
+{
+    return QStringLiteral("*<") + nn + QStringLiteral(">*</") + nn + QStringLiteral(">*");
+}
+
+bool HoldsVarSegments(const QString& t)
+{
+    // Leftmost matching of "<", "##", ">", "</", "##", ">" in this order, any run between.
+    const qsizetype lt = t.indexOf(u'<');
+    if (lt < 0)
+        return false;
+    const qsizetype d1 = findDigitPair(t, lt + 1);
+    if (d1 < 0)
+        return false;
+    const qsizetype gt = t.indexOf(u'>', d1 + 2);
+    if (gt < 0)
+        return false;
+    const qsizetype cl = t.indexOf(QStringLiteral("</"), gt + 1);
+    if (cl < 0)
+        return false;
+    const qsizetype d2 = findDigitPair(t, cl + 2);
+    if (d2 < 0)
+        return false;
+    return t.indexOf(u'>', d2 + 2) >= 0;
+}
+
+bool HoldsVarSegment(const QString& text, const QString& nn)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    return findSegment(text, nn, start, end);
+}
+
+QString VarNumSegment(const QString& text, const QString& nn)
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (!findSegment(text, nn, start, end))
+        return {};
+    return text.mid(start, end - start);
+}
+
+QString TextByVarNum(const QString& sAttr, const QString& sVN)
+{
+    QStringView vn = sVN;
+    if (vn.isEmpty()) {
+        // A text without segments reads whole, also when it holds a "<" of its own
+        // ("Конденсатор <50 В" is a plain text, not a variant segment).
+        if (!HoldsVarSegments(sAttr))
+            return sAttr;
+        vn = QStringView(sAttr).mid(sAttr.indexOf(u'<') + 1, 2);
+    }
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (!findSegment(sAttr, vn, start, end))
+        return {};
+    const qsizetype bodyStart = start + vn.size() + 2;
+    const qsizetype bodyEnd = end - vn.size() - 3;
+    // Every tag of the number inside the segment goes too; a body without "<" holds none.
+    if (QStringView(sAttr).sliced(bodyStart, bodyEnd - bodyStart).contains(u'<')) {
+        QString seg = sAttr.mid(start, end - start);
+        seg.remove(openTag(vn), Qt::CaseInsensitive);
+        seg.remove(closeTag(vn), Qt::CaseInsensitive);
+        return seg;
+    }
+    return sAttr.mid(bodyStart, bodyEnd - bodyStart);
+}
+
+QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd)
+{
+    if (!nn.isEmpty()) {
+        const QString seg = VarNumSegment(text, nn);
+        if (bAdd) {
+            if (!seg.isEmpty())
+                text.replace(seg, openTag(nn) + sNew + closeTag(nn), Qt::CaseInsensitive);
+            else
+                text += openTag(nn) + TextByVarNum(text, QString()) + closeTag(nn);
+        } else if (!seg.isEmpty()) {
+            text.remove(seg, Qt::CaseInsensitive);
+        }
+        return text;
+    }
+    if (!HoldsVarSegments(text)) {
+        text = sNew;
+        return text;
+    }
+    const QStringList nums = VarNumsOfText(text);
+    QString updated = text;
+    QString work = text;
+    for (const QString& n : nums) {
+        if (n.isEmpty())
+            continue;
+        const QString seg = VarNumSegment(updated, n);
+        if (!seg.isEmpty())
+            updated.replace(seg, openTag(n) + sNew + closeTag(n), Qt::CaseInsensitive);
+        const QString old = VarNumSegment(work, n);
+        if (!old.isEmpty())
+            work.remove(old, Qt::CaseInsensitive);
+    }
+    if (work.isEmpty())
+        text = sNew + updated;
+    else
+        text = replaceCommonText(updated, work, sNew, nums);
+    return text;
+}
+
+QString TextOrMarkerByVarNum(const QString& text, const QString& nn, const QString& word)
+{
+    if (!nn.isEmpty())
+        return TextByVarNum(text, nn);
+    if (!HoldsVarSegments(text))
+        return text; // the one "variant" of a plain text is the text itself
+    const QStringList nums = VarNumsOfText(text);
+    const QString first = TextByVarNum(text, nums.first());
+    for (qsizetype i = 1; i < nums.size(); ++i) {
+        if (TextByVarNum(text, nums.at(i)) != first)
+            return u'<' + word + u'>';
+    }
+    return first;
+}
+
+QStringList VarNumsOfText(const QString& text)
+{
+    QStringList list;
+    QString t = text;
+    while (HoldsVarSegments(t)) {
+        const qsizetype p1 = t.indexOf(u'<');
+        const qsizetype p2 = t.indexOf(u'>', p1 + 1);
+        const qsizetype p3 = p2 < 0 ? -1 : t.indexOf(QStringLiteral("</"), p2 + 1);
+        const qsizetype p4 = p3 < 0 ? -1 : t.indexOf(u'>', p3 + 2);
+        if (p4 < 0)
+            break; // cannot happen for a text that holds a segment; stay safe
+        const QString openName = t.mid(p1 + 1, p2 - p1 - 1);
+        const QString closeName = t.mid(p3 + 2, p4 - p3 - 2);
+        if (openName == closeName)
+            list << openName;
+        t.remove(p1, p4 - p1 + 1);
+    }
+    std::sort(list.begin(), list.end());
+    if (list.isEmpty())
+        list << QString();
+    return list;
+}
+
+QString StrVarNumsOfText(const QString& text)
+{
+    const QStringList nums = VarNumsOfText(text);
+    if (nums.first().isEmpty())
+        return {};
+    return nums.join(QStringLiteral(", "));
+}
+
+} // namespace zk

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Per-variant tagged text: a common text followed by segments "<NN>body</NN>", one per
+// product variant NN. Writers produce two-digit numbers ("00", "01", ...); readers take
+// whatever stands between the angle brackets. Finding tags is case-sensitive; removing
+// and replacing them ignores case.
+
+namespace zk {
+
+// "*<NN>*</NN>*": the wildcard pattern that a text holding a segment of NN matches.
+QString VarNumPattern(const QString& nn);
+
+// The text holds at least one segment (it matches "*<*##*>*</*##*>*").
+bool HoldsVarSegments(const QString& text);
+
+// The text holds a segment of variant NN (it matches VarNumPattern(NN)).
+bool HoldsVarSegment(const QString& text, const QString& nn);
+
+// The whole first segment of NN, tags included; empty when there is none.
+QString VarNumSegment(const QString& text, const QString& nn);
+
+// The text of variant sVN. With an empty sVN: a text without segments reads whole, a text
+// with segments gives the body of its first segment (the common text is not read).
+QString TextByVarNum(const QString& sAttr, const QString& sVN);
+
+// Writes the text of variant NN and returns the whole new text (also left in `text`).
+//  NN given, bAdd true:  the segment of NN gets the new body; a text without one gets a
+//                        segment appended that holds the text's own no-variant reading.
+//  NN given, bAdd false: the segment of NN is removed.
+//  NN empty:             every segment and the common text get the new text.
+QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd);
+
+// With NN the text of that variant; without, the text all variants share, or
+// "<" + word + ">" when their texts differ.
+QString TextOrMarkerByVarNum(const QString& text, const QString& nn, const QString& word);
+
+// The variant numbers of the well-formed segments (opening and closing number equal),
+// sorted ascending; a number found twice stands twice. No segment: a list of one empty text.
+QStringList VarNumsOfText(const QString& text);
+
+// The same numbers joined with ", "; the empty text when there are none.
+QString StrVarNumsOfText(const QString& text);
+
+} // namespace zk

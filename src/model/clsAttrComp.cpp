@@ -1,0 +1,382 @@
+#include "model/clsAttrComp.h"
+
+#include "model/ComponentName.h"
+#include "model/VarTaggedText.h"
+#include "platform/text/TextRules.h"
+
+#include <set>
+
+namespace zk {
+namespace {
+
+QString withoutBlanks(QString s)
+{
+    s.remove(u' ');
+    return s;
+}
+
+// A variant number of a card text as a card row: "00" is row 1, "99" row 100.
+bool rowOfVarNum(const QString& nn, int& row, ModelError* error)
+{
+    const QString t = TrimBlanks(nn);
+    bool digits = !t.isEmpty() && t.size() <= 9;
+    for (QChar c : t)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits) {
+        if (error)
+            *error = {kErrTypeMismatch, QStringLiteral("номер исполнения не является числом: «") + nn + u'»'};
+        return false;
+    }
+    const int n = t.toInt();
+    if (n + 1 > kMaxCardRow) {
+        // A number beyond two digits would grow the card rows to its size.
+        if (error)
+            *error = {kErrInvalidCall, QStringLiteral("номер исполнения вне пределов 00–99: «") + nn + u'»'};
+        return false;
+    }
+    row = n + 1;
+    return true;
+}
+
+} // namespace
+
+clsAttrComp::clsAttrComp()
+{
+    ReDimPreserveCardProps(0);
+}
+
+// ---------------------------------------------------------------- card values
+
+bool clsAttrComp::ReDimPreserveCardProps(int iVN)
+{
+    if (iVN < 0 || iVN > kMaxCardRow)
+        return false;
+    const size_t rows = static_cast<size_t>(iVN) + 1;
+    if (m_inSch.current.size() >= rows)
+        return true;
+    for (CardFamily* f : {&m_inSch, &m_pins}) {
+        f->current.resize(rows);
+        f->loaded.resize(rows);
+    }
+    m_rowStrings.resize(rows);
+    return true;
+}
+
+void clsAttrComp::RebuildRowString(int row)
+{
+    const size_t r = static_cast<size_t>(row);
+    QString s;
+    for (int n = 0; n < kCardValueCount; ++n)
+        s += withoutBlanks(m_inSch.current[r][n]) + withoutBlanks(m_pins.current[r][n]);
+    m_rowStrings[r] = s;
+}
+
+bool clsAttrComp::SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error)
+{
+    // Every tag is checked before anything is stored, so a bad text changes nothing.
+    std::array<QStringList, kCardValueCount> nums;
+    for (int n = 0; n < kCardValueCount; ++n) {
+        if (texts[n].isEmpty())
+            continue;
+        nums[n] = VarNumsOfText(texts[n]);
+        if (nums[n].first().isEmpty())
+            continue;
+        for (const QString& nn : nums[n]) {
+            int row = 0;
+            if (!rowOfVarNum(nn, row, error))
+                return false;
+        }
+    }
+
+    family.loadedTexts = CardTexts{};
+    std::set<int> touched;
+    for (int n = 0; n < kCardValueCount; ++n) {
+        const QString& text = texts[n];
+        if (text.isEmpty())
+            continue;
+        family.loadedTexts[n] = text;
+        if (!nums[n].first().isEmpty()) {
+            for (const QString& nn : nums[n]) {
+                int row = 0;
+                rowOfVarNum(nn, row, nullptr);
+                ReDimPreserveCardProps(row);
+                const QString value = TextByVarNum(text, nn);
+                family.current[static_cast<size_t>(row)][n] = value;
+                family.loaded[static_cast<size_t>(row)][n] = value;
+                touched.insert(row);
+            }
+        } else {
+            family.current[0][n] = text;
+            family.loaded[0][n] = text;
+            touched.insert(0);
+        }
+    }
+    for (int row : touched)
+        RebuildRowString(row);
+    return true;
+}
+
+bool clsAttrComp::SetArrayAttrInSch(const CardTexts& arrAttrInSch, ModelError* error)
+{
+    return SetArrayAttr(m_inSch, arrAttrInSch, error);
+}
+
+bool clsAttrComp::SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* error)
+{
+    return SetArrayAttr(m_pins, arrAttrPins, error);
+}
+
+CardTexts clsAttrComp::GetArrayAttr(const CardFamily& family, CardFlags* changed) const
+{
+    CardTexts out;
+    for (int n = 0; n < kCardValueCount; ++n) {
+        QString text = family.current[0][n];
+        for (size_t r = 1; r < family.current.size(); ++r) {
+            const QString& v = family.current[r][n];
+            if (v.isEmpty())
+                continue;
+            const QString nn = QString::number(r - 1).rightJustified(2, u'0');
+            text += u'<' + nn + u'>' + v + QStringLiteral("</") + nn + u'>';
+        }
+        out[n] = text;
+        if (changed)
+            (*changed)[n] = text != family.loadedTexts[n];
+    }
+    return out;
+}
+
+CardTexts clsAttrComp::GetArrayAttrInSch(CardFlags* bArrInSchIsChanged) const
+{
+    return GetArrayAttr(m_inSch, bArrInSchIsChanged);
+}
+
+CardTexts clsAttrComp::GetArrayAttrPins(CardFlags* bArrPinsIsChanged) const
+{
+    return GetArrayAttr(m_pins, bArrPinsIsChanged);
+}
+
+CardTexts clsAttrComp::GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed) const
+{
+    if (changed)
+        changed->fill(false);
+    if (iVN < 0 || static_cast<size_t>(iVN) >= family.current.size())
+        return {};
+    const CardTexts& cur = family.current[static_cast<size_t>(iVN)];
+    if (changed) {
+        const CardTexts& old = family.loaded[static_cast<size_t>(iVN)];
+        for (int n = 0; n < kCardValueCount; ++n)
+            (*changed)[n] = cur[n] != old[n];
+    }
+    return cur;
+}
+
+CardTexts clsAttrComp::GetSchPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged) const
+{
+    return GetPropsByIndexVN(m_inSch, iVN, bArrPropIsChanged);
+}
+
+CardTexts clsAttrComp::GetPinPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged) const
+{
+    return GetPropsByIndexVN(m_pins, iVN, bArrPropIsChanged);
+}
+
+bool clsAttrComp::SetPropsByIndexVN(CardFamily& family, const CardTexts& values, int iVN)
+{
+    if (!ReDimPreserveCardProps(iVN))
+        return false;
+    family.current[static_cast<size_t>(iVN)] = values;
+    RebuildRowString(iVN);
+    return true;
+}
+
+bool clsAttrComp::SetSchPropsByIndexVN(const CardTexts& arrSchProps, int iVN)
+{
+    return SetPropsByIndexVN(m_inSch, arrSchProps, iVN);
+}
+
+bool clsAttrComp::SetPinPropsByIndexVN(const CardTexts& arrPinProps, int iVN)
+{
+    return SetPropsByIndexVN(m_pins, arrPinProps, iVN);
+}
+
+QString clsAttrComp::GetStrPropsByIndexVN(int iVN) const
+{
+    if (iVN < 0 || static_cast<size_t>(iVN) >= m_rowStrings.size())
+        return {};
+    return m_rowStrings[static_cast<size_t>(iVN)];
+}
+
+void clsAttrComp::set_SchProps(const CardTexts& v)
+{
+    m_schProps = v;
+    for (int n = 0; n < kCardValueCount; ++n)
+        m_stringProps += withoutBlanks(m_schProps[n]) + withoutBlanks(m_pinProps[n]);
+}
+
+void clsAttrComp::set_PinProps(const CardTexts& v)
+{
+    m_pinProps = v;
+    for (int n = 0; n < kCardValueCount; ++n)
+        m_stringProps += withoutBlanks(m_schProps[n]) + withoutBlanks(m_pinProps[n]);
+}
+
+bool clsAttrComp::Include() const
+{
+    return !m_title.isEmpty() && m_title != QStringLiteral("No Title");
+}
+
+// ---------------------------------------------------------------- attributes
+
+void clsAttrComp::set_aTitle(const QString& v) { SetTextByVarNum(m_title, v, QString(), false); }
+void clsAttrComp::set_aSType(const QString& v) { SetTextByVarNum(m_stype, v, QString(), false); }
+QString clsAttrComp::aValue() const { return TrimBlanks(m_value); }
+void clsAttrComp::set_aValue(const QString& v) { SetTextByVarNum(m_value, v, QString(), false); }
+void clsAttrComp::set_aAddit(const QString& v) { SetTextByVarNum(m_addit, v, QString(), false); }
+void clsAttrComp::set_aDocum(const QString& v) { SetTextByVarNum(m_docum, v, QString(), false); }
+void clsAttrComp::set_aNote(const QString& v) { SetTextByVarNum(m_note, v, QString(), false); }
+
+void clsAttrComp::set_aTitleFile(const QString& v) { LoadTitle = m_titleFile = v; }
+void clsAttrComp::set_aSTypeFile(const QString& v) { LoadSType = m_stypeFile = v; }
+QString clsAttrComp::aValueFile() const { return TrimBlanks(m_valueFile); }
+void clsAttrComp::set_aValueFile(const QString& v) { LoadValue = m_valueFile = v; }
+void clsAttrComp::set_aAdditFile(const QString& v) { LoadAddit = m_additFile = v; }
+void clsAttrComp::set_aDocumFile(const QString& v) { LoadDocum = m_documFile = v; }
+void clsAttrComp::set_aNoteFile(const QString& v) { LoadNote = m_noteFile = v; }
+
+bool clsAttrComp::AttribsIsChanged() const
+{
+    if (TitleIsChanged() || Type1IsChanged() || STypeIsChanged() || ValueIsChanged()
+        || AdditIsChanged() || DocumIsChanged() || NoteIsChanged() || ProdVarsIsChanged())
+        return true;
+    CardFlags inSch{};
+    CardFlags pins{};
+    GetArrayAttrInSch(&inSch);
+    GetArrayAttrPins(&pins);
+    for (int n = 0; n < kCardValueCount; ++n) {
+        if (inSch[n] || pins[n])
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- names
+
+QString clsAttrComp::NaimByVarNum(const QString& nn, const BlankSettings& blanks) const
+{
+    const QString value = aValue();
+    if (nn.isEmpty()) {
+        return ComposedNaim(TextOrMarkerByVarNum(m_title, nn, CONST_NAZVANIE()), m_type1,
+                            TextOrMarkerByVarNum(m_stype, nn, CONST_PODTIP()),
+                            TextOrMarkerByVarNum(value, nn, CONST_NOMINAL()),
+                            TextOrMarkerByVarNum(m_addit, nn, CONST_DOB_INF()),
+                            TextOrMarkerByVarNum(m_docum, nn, CONST_DOKUMENT()), m_refDes, blanks);
+    }
+    return ComposedNaim(zk::TextByVarNum(m_title, nn), m_type1, zk::TextByVarNum(m_stype, nn),
+                        zk::TextByVarNum(value, nn), zk::TextByVarNum(m_addit, nn),
+                        zk::TextByVarNum(m_docum, nn), m_refDes, blanks);
+}
+
+QString clsAttrComp::PartNumber(const BlankSettings& blanks) const
+{
+    return NaimByVarNum(QString(), blanks);
+}
+
+QString clsAttrComp::NaimForListView(const QString& sVN, const BlankSettings& blanks) const
+{
+    return NaimByVarNum(sVN, blanks);
+}
+
+QString clsAttrComp::NaimForSortByVarNumb(const QString& sVN) const
+{
+    return TextUpper(withoutBlanks(NaimByVarNum(sVN, BlankSettings{false, false, false})));
+}
+
+QString clsAttrComp::ValueTolerSort(const QString& sVal) const
+{
+    return SortKeyOfValue(sVal);
+}
+
+// ---------------------------------------------------------------- variants
+
+bool clsAttrComp::ComponentChecked(const QString& sVN) const
+{
+    const QString* attrs[] = {&m_title, &m_type1, &m_stype, &m_value, &m_addit, &m_docum, &m_note};
+    for (const QString* a : attrs) {
+        if (sVN.isEmpty() ? *a == QStringLiteral("@") : HoldsVarSegment(*a, sVN))
+            return true;
+    }
+    return false;
+}
+
+QString clsAttrComp::TextByVarNum(const QString& sAttr, const QString& sVN)
+{
+    return zk::TextByVarNum(sAttr, sVN);
+}
+
+QString clsAttrComp::TitleVarNum(const QString& sVN) const { return zk::TextByVarNum(m_title, sVN); }
+QString clsAttrComp::STypeVarNum(const QString& sVN) const { return zk::TextByVarNum(m_stype, sVN); }
+QString clsAttrComp::ValueVarNum(const QString& sVN) const { return zk::TextByVarNum(m_value, sVN); }
+QString clsAttrComp::AdditVarNum(const QString& sVN) const { return zk::TextByVarNum(m_addit, sVN); }
+QString clsAttrComp::DocumVarNum(const QString& sVN) const { return zk::TextByVarNum(m_docum, sVN); }
+QString clsAttrComp::NoteVarNum(const QString& sVN) const { return zk::TextByVarNum(m_note, sVN); }
+QString clsAttrComp::PartNumberVarNum(const QString& sVN) const { return zk::TextByVarNum(QString(), sVN); }
+
+QString clsAttrComp::TitleNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar)
+{
+    return SetTextByVarNum(m_title, sNewText, sVN, bAddInToVar);
+}
+QString clsAttrComp::STypeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar)
+{
+    return SetTextByVarNum(m_stype, sNewText, sVN, bAddInToVar);
+}
+QString clsAttrComp::ValueNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar)
+{
+    return SetTextByVarNum(m_value, sNewText, sVN, bAddInToVar);
+}
+QString clsAttrComp::AdditNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar)
+{
+    return SetTextByVarNum(m_addit, sNewText, sVN, bAddInToVar);
+}
+QString clsAttrComp::DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar)
+{
+    return SetTextByVarNum(m_docum, sNewText, sVN, bAddInToVar);
+}
+QString clsAttrComp::NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar)
+{
+    return SetTextByVarNum(m_note, sNewText, sVN, bAddInToVar);
+}
+
+QString clsAttrComp::TitleForTextBox(const QString& sVN) const
+{
+    return TrimBlanks(TextOrMarkerByVarNum(m_title, sVN, QString()));
+}
+QString clsAttrComp::STypeForTextBox(const QString& sVN) const
+{
+    return TextOrMarkerByVarNum(m_stype, sVN, QString());
+}
+QString clsAttrComp::ValueForTextBox(const QString& sVN) const
+{
+    return TrimBlanks(TextOrMarkerByVarNum(m_value, sVN, QString()));
+}
+QString clsAttrComp::AdditForTextBox(const QString& sVN) const
+{
+    return RTrimBlanks(TextOrMarkerByVarNum(m_addit, sVN, QString()));
+}
+QString clsAttrComp::DocumForTextBox(const QString& sVN) const
+{
+    return TrimBlanks(TextOrMarkerByVarNum(m_docum, sVN, QString()));
+}
+QString clsAttrComp::NoteForTextBox(const QString& sVN) const
+{
+    return TrimBlanks(TextOrMarkerByVarNum(m_note, sVN, QString()));
+}
+
+QString clsAttrComp::NoteForListView(const QString& sVN) const
+{
+    return TextOrMarkerByVarNum(m_note, sVN, CONST_PRIMECHANIE());
+}
+
+QStringList clsAttrComp::arrVarNums() const { return VarNumsOfText(m_note); }
+QString clsAttrComp::StrVarNums() const { return StrVarNumsOfText(m_note); }
+
+} // namespace zk

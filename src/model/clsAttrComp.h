@@ -1,0 +1,208 @@
+#pragma once
+#include "model/ModelError.h"
+#include "model/NominalRules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace zk {
+
+// The 31 working-mode card values of one family (InSch or Pins) for one variant row;
+// element k holds value number k + 1.
+inline constexpr int kCardValueCount = 31;
+using CardTexts = std::array<QString, kCardValueCount>;
+using CardFlags = std::array<bool, kCardValueCount>;
+
+// Variant numbers are two digits, so card rows run from 0 (the untagged value) to 100
+// (variant "99").
+inline constexpr int kMaxCardRow = 100;
+
+// One component of the open design: designator, types, the six per-variant attributes with
+// their texts as loaded, and the working-mode card values per variant row (row 0 the
+// untagged value, row r the value of variant r - 1).
+class clsAttrComp {
+public:
+    clsAttrComp();
+
+    // Attribute texts as read from the design, or as last written to it.
+    QString LoadTitle, LoadType1, LoadSType, LoadValue, LoadAddit, LoadDocum, LoadNote, LoadProdVars;
+    QString LoadPnum; // kept, never read
+    // Membership of the constant or the variable part of a group document.
+    bool ConstantData = false;
+    bool VariableData = false;
+
+    // Marker words shown in angle brackets where the variants' texts differ.
+    static QString CONST_NAZVANIE() { return QStringLiteral("НАЗВАНИЕ"); }
+    static QString CONST_PODTIP() { return QStringLiteral("ПOДТИП"); } // Latin capital O
+    static QString CONST_NOMINAL() { return QStringLiteral("НОМИНАЛ"); }
+    static QString CONST_DOB_INF() { return QStringLiteral("ДОБ. ИНФ."); }
+    static QString CONST_DOKUMENT() { return QStringLiteral("ДОКУМЕНТ"); }
+    static QString CONST_PRIMECHANIE() { return QStringLiteral("ПРИМЕЧАНИЕ"); }
+
+    // ---- card values ----
+    // Makes the card rows reach row iVN; false (nothing done) for a row outside 0..100.
+    bool ReDimPreserveCardProps(int iVN);
+    // The 31 attribute texts of the family rebuilt from the current rows
+    // ("<NN>value</NN>" per non-empty variant row), with a flag per text that differs
+    // from the text as loaded.
+    CardTexts GetArrayAttrInSch(CardFlags* bArrInSchIsChanged = nullptr) const;
+    CardTexts GetArrayAttrPins(CardFlags* bArrPinsIsChanged = nullptr) const;
+    // Takes the 31 attribute texts of the family as loaded and splits them into rows. A
+    // variant tag that is not a number 0..99 fails; the record is then left unchanged.
+    [[nodiscard]] bool SetArrayAttrInSch(const CardTexts& arrAttrInSch, ModelError* error = nullptr);
+    [[nodiscard]] bool SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* error = nullptr);
+    // The 31 current values of row iVN, with a flag per value that differs from the value
+    // as loaded; 31 empty values and false flags for a row that does not exist.
+    CardTexts GetSchPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged = nullptr) const;
+    CardTexts GetPinPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged = nullptr) const;
+    // Stores the 31 values as the current values of row iVN (growing the rows); false for a
+    // row outside 0..100.
+    bool SetSchPropsByIndexVN(const CardTexts& arrSchProps, int iVN);
+    bool SetPinPropsByIndexVN(const CardTexts& arrPinProps, int iVN);
+    // CardDataString of row iVN: for n = 1..31 the InSch then the Pins value, blanks removed.
+    QString GetStrPropsByIndexVN(int iVN) const;
+    int CardRowCount() const { return static_cast<int>(m_rowStrings.size()); }
+
+    // Never read by the program; kept with the record.
+    QString StringProps() const { return m_stringProps; }
+    CardTexts SchProps() const { return m_schProps; }
+    void set_SchProps(const CardTexts& v);
+    CardTexts PinProps() const { return m_pinProps; }
+    void set_PinProps(const CardTexts& v);
+
+    // Title not empty and not exactly "No Title" (case-sensitive, whole stored text).
+    bool Include() const;
+
+    // ---- plain fields ----
+    QString aRefDes() const { return m_refDes; }
+    void set_aRefDes(const QString& v) { m_refDes = v; }
+    QString Char() const { return m_char; }
+    void set_Char(const QString& v) { m_char = v; }
+    QString RefDesForSort() const { return m_refDesForSort; }
+    void set_RefDesForSort(const QString& v) { m_refDesForSort = v; }
+    QString aProdVars() const { return m_prodVars; }
+    void set_aProdVars(const QString& v) { m_prodVars = v; }
+    QString aType() const { return m_type; }
+    void set_aType(const QString& v) { m_type = v; }
+    QString aType1() const { return m_type1; }
+    void set_aType1(const QString& v) { m_type1 = v; }
+    QString aToler() const { return m_toler; }
+    void set_aToler(const QString& v) { m_toler = v; }
+
+    // ---- tagged attributes: the get gives the whole stored text; the set writes it for no
+    // variant (a plain text is replaced; with segments every segment and the common text
+    // get the new text) ----
+    QString aTitle() const { return m_title; }
+    void set_aTitle(const QString& v);
+    QString aSType() const { return m_stype; }
+    void set_aSType(const QString& v);
+    QString aValue() const; // trimmed of blanks
+    void set_aValue(const QString& v);
+    QString aAddit() const { return m_addit; }
+    void set_aAddit(const QString& v);
+    QString aDocum() const { return m_docum; }
+    void set_aDocum(const QString& v);
+    QString aNote() const { return m_note; }
+    void set_aNote(const QString& v);
+
+    // ---- as loaded: the set stores the public Load* field and a private copy ----
+    QString aTitleFile() const { return m_titleFile; }
+    void set_aTitleFile(const QString& v);
+    void set_aType1File(const QString& v) { LoadType1 = v; }
+    QString aSTypeFile() const { return m_stypeFile; }
+    void set_aSTypeFile(const QString& v);
+    QString aValueFile() const; // trimmed of blanks
+    void set_aValueFile(const QString& v);
+    QString aAdditFile() const { return m_additFile; }
+    void set_aAdditFile(const QString& v);
+    QString aDocumFile() const { return m_documFile; }
+    void set_aDocumFile(const QString& v);
+    QString aNoteFile() const { return m_noteFile; }
+    void set_aNoteFile(const QString& v);
+    void set_aProdVarsFile(const QString& v) { LoadProdVars = v; }
+
+    // ---- change flags (exact comparison with the Load* fields) ----
+    bool AttribsIsChanged() const;
+    bool TitleIsChanged() const { return m_title != LoadTitle; }
+    bool Type1IsChanged() const { return m_type1 != LoadType1; }
+    bool STypeIsChanged() const { return m_stype != LoadSType; }
+    bool ValueIsChanged() const { return m_value != LoadValue; }
+    bool AdditIsChanged() const { return m_addit != LoadAddit; }
+    bool DocumIsChanged() const { return m_docum != LoadDocum; }
+    bool NoteIsChanged() const { return m_note != LoadNote; }
+    bool ProdVarsIsChanged() const { return m_prodVars != LoadProdVars; }
+
+    // ---- names ----
+    // ComposedNaim with no variant: parts whose variants differ show their marker.
+    QString PartNumber(const BlankSettings& blanks) const;
+    // ComposedNaim of variant sVN.
+    QString NaimForListView(const QString& sVN, const BlankSettings& blanks) const;
+    // ComposedNaim of variant sVN, every blank removed, upper case: the key of the reference
+    // tables. The blank settings only add blanks, so the key does not depend on them.
+    QString NaimForSortByVarNumb(const QString& sVN) const;
+    QString ValueTolerSort(const QString& sVal) const;
+
+    // ---- variants ----
+    // Any of title, record type, subtype, value, additional information, document or note
+    // holds a segment of sVN; with an empty sVN only an attribute that is exactly "@".
+    bool ComponentChecked(const QString& sVN) const;
+    QString TitleVarNum(const QString& sVN) const;
+    QString STypeVarNum(const QString& sVN) const;
+    QString ValueVarNum(const QString& sVN) const;
+    QString AdditVarNum(const QString& sVN) const;
+    QString DocumVarNum(const QString& sVN) const;
+    QString NoteVarNum(const QString& sVN) const;
+    QString PartNumberVarNum(const QString& sVN) const; // of a field nothing sets: empty
+
+    // Write the attribute for variant sVN (see SetTextByVarNum), store it and return the
+    // whole new attribute text.
+    QString TitleNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
+    QString STypeNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
+    QString ValueNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
+    QString AdditNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
+    QString DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
+    QString NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
+
+    // Texts for the edit boxes: "<>" where the variants differ. Title, value, document and
+    // note trimmed, additional information at its end only, subtype as stored.
+    QString TitleForTextBox(const QString& sVN) const;
+    QString STypeForTextBox(const QString& sVN) const;
+    QString ValueForTextBox(const QString& sVN) const;
+    QString AdditForTextBox(const QString& sVN) const;
+    QString DocumForTextBox(const QString& sVN) const;
+    QString NoteForTextBox(const QString& sVN) const;
+
+    // The note of variant sVN, or with none the text the variants share or "<ПРИМЕЧАНИЕ>".
+    QString NoteForListView(const QString& sVN) const;
+    // The variant numbers with a segment in the note, sorted; one empty text when none.
+    QStringList arrVarNums() const;
+    QString StrVarNums() const;
+    static QString TextByVarNum(const QString& sAttr, const QString& sVN);
+
+private:
+    struct CardFamily {
+        CardTexts loadedTexts;            // whole attribute texts as loaded
+        std::vector<CardTexts> current;   // per row
+        std::vector<CardTexts> loaded;    // per row
+    };
+
+    QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
+    bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
+    CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed) const;
+    CardTexts GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed) const;
+    bool SetPropsByIndexVN(CardFamily& family, const CardTexts& values, int iVN);
+    void RebuildRowString(int row);
+
+    QString m_refDes, m_char, m_refDesForSort, m_type, m_type1, m_prodVars, m_toler;
+    QString m_title, m_stype, m_value, m_addit, m_docum, m_note;
+    QString m_titleFile, m_stypeFile, m_valueFile, m_additFile, m_documFile, m_noteFile;
+    CardFamily m_inSch, m_pins;
+    std::vector<QString> m_rowStrings;
+    QString m_stringProps;
+    CardTexts m_schProps, m_pinProps;
+};
+
+} // namespace zk
