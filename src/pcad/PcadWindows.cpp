@@ -1,5 +1,7 @@
 #include "pcad/PcadWindows.h"
 
+#include <algorithm>
+
 #include "platform/dbx/EditorDesktop.h"
 #include "platform/dbx/EditorRegistry.h"
 #include "platform/desktop/OsHelpers.h"
@@ -74,6 +76,14 @@ bool SelectPcadWindow(PcadContext& ctx, int row)
     if (row < 0 || size_t(row) >= ctx.garrPcadWindows.size() || ctx.garrPcadWindows[size_t(row)].title.isEmpty())
         return false;
     const PcadWindowRow& r = ctx.garrPcadWindows[size_t(row)];
+    // The window is brought to the front before its row is taken: a window closed since
+    // the start fails here and leaves the current-design variables as they were.
+    if (ctx.desktop) {
+        const auto windows = ctx.desktop->TopLevelWindows();
+        const qint64 handle = r.handle.toLongLong();
+        if (std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return w.handle == handle; }))
+            return false;
+    }
     ctx.gsPcadTitle = r.title;
     ctx.gnDbxVersion = r.versionCode.toInt();
     ctx.gsPcadApp = r.kind;

@@ -20,7 +20,8 @@ void FindPcadWindows(PcadContext& ctx);
 bool EnumPcadWindowsProc(PcadContext& ctx, qint64 hwnd, const QString& title);
 
 // Copies row `row` of the window table into the current-design variables and brings that
-// window to the front. False for a row that does not exist or holds no window.
+// window to the front. False for a row that does not exist or holds no window, or whose
+// window is gone.
 bool SelectPcadWindow(PcadContext& ctx, int row);
 
 // Full path of the chosen editor's executable, or an empty text.

@@ -1,0 +1,41 @@
+#pragma once
+#include "pcad/AsteriskMarks.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+
+namespace zk {
+
+class Prompter;
+
+// The asterisk dialog: one button that removes the asterisks from the schematic symbols'
+// designator texts before a renumbering in the editor, and restores them afterwards.
+// It stays above the editor's window while the user works there.
+class frmAster : public QDialog {
+    Q_OBJECT
+public:
+    frmAster(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, QWidget* parent = nullptr);
+
+    static const QString kRemoveCaption;
+    static const QString kRestoreCaption;
+
+    QLabel* lblMsg = nullptr;
+    QPushButton* cmdAster = nullptr;
+    QLabel* lblStat = nullptr;
+
+    void cmdAster_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    PcadContext& m_ctx;
+    Prompter& m_prompter;
+    AsteriskTable& m_table;
+    QStringList m_list; // the designators of the removal, kept for the restoration
+};
+
+} // namespace zk

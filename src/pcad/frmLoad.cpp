@@ -1,0 +1,167 @@
+#include "pcad/frmLoad.h"
+
+#include "pcad/DbxLink.h"
+#include "pcad/DialogPictures.h"
+#include "pcad/PcadWindows.h"
+#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/Prompter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace zk {
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+const QString kDbxWindowWarning = QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его.");
+
+} // namespace
+
+frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, LoadDialogHost host,
+                 QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_prompter(prompter), m_host(std::move(host))
+{
+    setWindowTitle(QStringLiteral("Загрузить"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(5205), TwipsToPixels(5370));
+
+    imgLoad = new QLabel(this);
+    imgLoad->setGeometry(twipsRect(120, 120, 4950, 2625));
+    imgLoad->setScaledContents(true);
+    QPixmap picture;
+    const QString custom = QDir(appPath).filePath(QStringLiteral("zkload.bmp"));
+    if (FileExists(custom))
+        picture.load(custom);
+    imgLoad->setPixmap(picture.isNull() ? LoadDialogPicture(imgLoad->size()) : picture);
+
+    auto* label1 = new QLabel(QStringLiteral("&Выберите файл из числа доступных :"), this);
+    label1->setGeometry(twipsRect(240, 2820, 4035, 195));
+
+    lstFiles = new QListWidget(this);
+    lstFiles->setGeometry(twipsRect(135, 3060, 4935, 1230));
+    label1->setBuddy(lstFiles);
+    for (const PcadWindowRow& row : m_ctx.garrPcadWindows)
+        lstFiles->addItem(row.title);
+    connect(lstFiles, &QListWidget::currentRowChanged, this, [this] { lstFiles_Click(); });
+
+    auto* memo = new QLabel(QStringLiteral("ВНИМАНИЕ! Не забудьте сделать резервную копию файла."), this);
+    memo->setGeometry(twipsRect(255, 4440, 4695, 195));
+    memo->setAlignment(Qt::AlignCenter);
+
+    auto* separator = new QFrame(this);
+    separator->setGeometry(twipsRect(-225, 4740, 5655, 75));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+
+    cmdAster = new QPushButton(this);
+    cmdAster->setGeometry(twipsRect(180, 4920, 1215, 375));
+    cmdAster->setIcon(AsteriskButtonIcon());
+    cmdAster->setToolTip(QStringLiteral("Удалить/вернуть звездочки"));
+    cmdAster->setAutoDefault(false);
+    connect(cmdAster, &QPushButton::clicked, this, &frmLoad::cmdAster_Click);
+
+    cmdLoad = new QPushButton(QStringLiteral("&Загрузить"), this);
+    cmdLoad->setGeometry(twipsRect(1995, 4920, 1215, 375));
+    cmdLoad->setToolTip(QStringLiteral("Загрузить данные компонентов"));
+    cmdLoad->setDefault(true);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmLoad::cmdLoad_Click);
+
+    cmdCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cmdCancel->setGeometry(twipsRect(3780, 4920, 1215, 375));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
+
+    cmdAster->setVisible(!m_loadFromMain);
+}
+
+void frmLoad::lstFiles_Click()
+{
+    const int row = lstFiles->currentRow();
+    if (row < 0)
+        return;
+    // Copies the row into the current-design variables and brings its window to the front;
+    // false when the window is gone.
+    if (!SelectPcadWindow(m_ctx, row)) {
+        m_prompter.Message(QStringLiteral("lstFiles_Click: Окно \"") + lstFiles->item(row)->text()
+                           + QStringLiteral("\" не найдено"));
+        m_prompter.Message(kDbxWindowWarning, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        m_bSkipNextLoad = true;
+        return;
+    }
+    if (!InstalDBXDLL(m_ctx, m_prompter))
+        return;
+    raise();
+    activateWindow();
+    if (PcadIsOpen(m_ctx, m_prompter, m_ctx.gsPcadApp)) {
+        setFocus();
+    } else {
+        m_prompter.Message(kDbxWindowWarning, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        m_bSkipNextLoad = true;
+    }
+}
+
+bool frmLoad::EnsureSelection()
+{
+    if (lstFiles->currentRow() >= 0 && lstFiles->currentItem()->isSelected())
+        return true;
+    if (lstFiles->count() != 1)
+        return false;
+    lstFiles->setCurrentRow(0); // runs the click steps
+    lstFiles->item(0)->setSelected(true);
+    return true;
+}
+
+void frmLoad::cmdLoad_Click()
+{
+    if (!EnsureSelection())
+        return;
+    if (m_bSkipNextLoad) {
+        m_bSkipNextLoad = false;
+        return;
+    }
+    hide();
+    if (m_loadFromMain) {
+        m_loadFromMain = false;
+        if (m_host.closeHiddenMainWindow)
+            m_host.closeHiddenMainWindow();
+    }
+    if (m_host.showNewMainWindow)
+        m_host.showNewMainWindow();
+    QApplication::processEvents();
+    close();
+}
+
+void frmLoad::cmdAster_Click()
+{
+    if (!EnsureSelection())
+        return;
+    hide();
+    if (m_host.showAsteriskDialog)
+        m_host.showAsteriskDialog();
+    close();
+}
+
+void frmLoad::cmdCancel_Click()
+{
+    close();
+}
+
+void frmLoad::closeEvent(QCloseEvent* event)
+{
+    hide();
+    if (m_loadFromMain && m_host.showHiddenMainWindow)
+        m_host.showHiddenMainWindow();
+    event->accept();
+}
+
+} // namespace zk

@@ -1,0 +1,61 @@
+#pragma once
+#include "pcad/PcadContext.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zk {
+
+class Prompter;
+
+// What the load dialog asks of the windows around it.
+struct LoadDialogHost {
+    std::function<void()> showNewMainWindow;     // a new main window, which reads the design
+    std::function<void()> closeHiddenMainWindow; // the one hidden by the main window's load command
+    std::function<void()> showHiddenMainWindow;
+    std::function<void()> showAsteriskDialog;
+};
+
+// The first window: lists the running editors, binds the chosen one and checks that it
+// holds a saved design; "Загрузить" opens the main window, the picture button the
+// asterisk dialog.
+class frmLoad : public QDialog {
+    Q_OBJECT
+public:
+    frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, LoadDialogHost host,
+            QWidget* parent = nullptr);
+
+    bool LoadFromMain() const { return m_loadFromMain; }
+    void set_LoadFromMain(bool newLoadFromMain) { m_loadFromMain = newLoadFromMain; }
+
+    QLabel* imgLoad = nullptr;
+    QListWidget* lstFiles = nullptr;
+    QPushButton* cmdAster = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void lstFiles_Click();
+    void cmdLoad_Click();
+    void cmdAster_Click();
+    void cmdCancel_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // With no line selected and exactly one listed, selects it (which runs the click);
+    // true when a line is selected afterwards.
+    bool EnsureSelection();
+
+    PcadContext& m_ctx;
+    Prompter& m_prompter;
+    LoadDialogHost m_host;
+    bool m_loadFromMain = false;
+    bool m_bSkipNextLoad = false;
+};
+
+} // namespace zk
