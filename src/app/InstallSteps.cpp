@@ -27,6 +27,9 @@ QString UserFontsDir()
 
 bool InstallFont(const QString& appPath, const QString& userFontsDir, Prompter& prompter)
 {
+    // A font installed by the system's own means serves as well as our copy.
+    if (QFontDatabase::families().contains(QStringLiteral("ISOCPEUR"), Qt::CaseInsensitive))
+        return true;
     const QString target = QDir(userFontsDir).filePath(kFontFile);
     if (QFileInfo(target).isFile()) {
         AddFont(target);

@@ -55,8 +55,12 @@ frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, L
     connect(lstFiles, &QListWidget::currentRowChanged, this, [this] { lstFiles_Click(); });
 
     auto* memo = new QLabel(QStringLiteral("ВНИМАНИЕ! Не забудьте сделать резервную копию файла."), this);
-    memo->setGeometry(twipsRect(255, 4440, 4695, 195));
+    // Centred over the whole width: the desktop's fonts run wider than the box was drawn for.
+    memo->setGeometry(QRect(0, TwipsToPixels(4440), TwipsToPixels(5205), TwipsToPixels(195) + 4));
     memo->setAlignment(Qt::AlignCenter);
+    QFont memoFont = memo->font();
+    memoFont.setPointSizeF(memoFont.pointSizeF() * 0.85);
+    memo->setFont(memoFont);
 
     auto* separator = new QFrame(this);
     separator->setGeometry(twipsRect(-225, 4740, 5655, 75));

@@ -18,8 +18,7 @@
 #include <memory>
 #include <ostream>
 
-// Readable texts in test failure output.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable database values in test failure output.
 inline void PrintTo(const QVariant& v, std::ostream* os) { *os << (v.isNull() ? std::string("NULL") : v.toString().toStdString()); }
 
 namespace zk {

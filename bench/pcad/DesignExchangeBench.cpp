@@ -1,0 +1,239 @@
+// The design reader and writer on a design of 5,000 components with 12 attributes each:
+// reading it all (registration of 5,000 new component types and 500 new designator
+// letters in the reference database included), and writing back 5,000 changed components.
+#include "model/ModelContext.h"
+#include "model/clsRefDes.h"
+#include "pcad/AttributesFromPCAD.h"
+#include "pcad/AttributesToPCAD.h"
+#include "pcad/PcadWindows.h"
+#include "pcad/StatusPanel.h"
+#include "platform/dbx/EditorDesktop.h"
+#include "platform/desktop/Clock.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "refdb/RefDbSqlite.h"
+#include "refdb/clsPCADMSEDB.h"
+#include "settings/ProgramSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace zk;
+
+namespace {
+
+constexpr int kComponents = 5000;
+constexpr int kLetters = 500;
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "setup failed: %s\n", what);
+    std::abort();
+}
+
+QString ReadScript(const char* name)
+{
+    QFile f(QStringLiteral(ZK_SOURCE_DIR "/data/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        Fail(name);
+    return QString::fromUtf8(f.readAll());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        Fail("write file");
+}
+
+// Two Latin capitals that the designator rules accept as a letter part.
+QStringList Letters()
+{
+    QStringList letters;
+    for (QChar a = u'A'; a <= u'Z' && letters.size() < kLetters; a = QChar(a.unicode() + 1))
+        for (QChar b = u'A'; b <= u'Z' && letters.size() < kLetters; b = QChar(b.unicode() + 1))
+            if (const QString l = QString(a) + b; clsRefDes::IsRefDes(l + u'1') && clsRefDes::Char(l + u'1') == l)
+                letters << l;
+    if (letters.size() < kLetters)
+        Fail("not enough designator letters");
+    return letters;
+}
+
+QByteArray DesignJson()
+{
+    const QStringList letters = Letters();
+    auto attr = [](const QString& name, const QString& value) {
+        return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("value"), value}};
+    };
+    QJsonArray comps;
+    for (int i = 0; i < kComponents; ++i) {
+        const QString n = QString::number(i);
+        QJsonArray a{
+            attr("Title", QStringLiteral("Резистор постоянный непроволочный тонкопленочный ") + n),
+            attr("Title1", QStringLiteral(" для поверхностного монтажа")),
+            attr("Type1", QStringLiteral("Р1-12-") + n),
+            attr("SType", QStringLiteral("0,125")),
+            attr("Value", QStringLiteral("%1 кОм ±5%").arg(i % 97 + 1)),
+            attr("Value1", QStringLiteral(" -Т")),
+            attr("Addit", QStringLiteral("-А-Т")),
+            attr("Docum", QStringLiteral("ШКАБ.434110.002ТУ")),
+            attr("Note", QStringLiteral("<00>Основной</00><0%1>Вариант</0%1>").arg(i % 3 + 1)),
+            attr("1_InSch", QStringLiteral("<00>0,%1</00><01>0,2</01>").arg(i % 9)),
+            attr("1_Pins", QStringLiteral("0,05")),
+            attr("2_InSch", QStringLiteral("[ya]чейка")),
+        };
+        comps.append(QJsonObject{{QStringLiteral("refDes"), letters[i % kLetters] + QString::number(i / kLetters + 1)},
+                                 {QStringLiteral("type"), QStringLiteral("ТИП-%1_0805").arg(i)},
+                                 {QStringLiteral("attributes"), a}});
+    }
+    QJsonArray design{attr("OBOZ", QStringLiteral("АБВГ.468157.001ПЭ3")), attr("PRODS0", QStringLiteral("<00>,</00>")),
+                      attr("NOTES0", QStringLiteral("Примечание"))};
+    return QJsonDocument(QJsonObject{{QStringLiteral("designAttributes"), design},
+                                     {QStringLiteral("components"), comps}})
+        .toJson(QJsonDocument::Compact);
+}
+
+class NullPanel final : public StatusPanel {
+public:
+    void set_Text(const QString& text) override { last = text; }
+    QString last;
+};
+
+// One editor running the design, bound as the load dialog binds it, and a template
+// database (schema and demo rows) that each read starts from.
+struct World {
+    QTemporaryDir dir;
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26))};
+    ProgramSettings settings;
+    QString templateDb;
+    QString appDir;
+
+    World()
+    {
+        const QString install = dir.path() + QStringLiteral("/P-CAD 2004/");
+        QDir().mkpath(install + QStringLiteral("DBX"));
+        WriteFile(install + QStringLiteral("Sch.exe"), "simulated editor");
+        WriteFile(install + QStringLiteral("DBX/Dbx32.dll"), EditorDesktop::kDbxLibraryMarker);
+        const QString design = dir.path() + QStringLiteral("/big.sch.json");
+        WriteFile(design, DesignJson());
+        ctx.desktop = EditorDesktop::Create();
+        EditorWindowEntry e;
+        e.title = QStringLiteral("P-CAD 2004 Schematic - [big]");
+        e.versionCode = 18000;
+        e.kind = QStringLiteral("sch");
+        e.executable = install + QStringLiteral("Sch.exe");
+        e.design = design;
+        ctx.desktop->AddWindow(e);
+        FindPcadWindows(ctx);
+        if (!SelectPcadWindow(ctx, 0) || !InstalDBXDLL(ctx, prompter))
+            Fail("bind the editor");
+        templateDb = dir.path() + QStringLiteral("/template.mdb");
+        QString error;
+        if (!CreateRefDatabase(templateDb, {ReadScript("schema.sql"), ReadScript("seed.sql")}, &error))
+            Fail("database");
+        appDir = dir.path() + QStringLiteral("/app/");
+        QDir().mkpath(appDir);
+    }
+
+    // A fresh copy of the template database, so that every read registers everything anew.
+    std::unique_ptr<clsPCADMSEDB> FreshDatabase()
+    {
+        const QString path = appDir + QStringLiteral("BAZA.mdb");
+        QFile::remove(path);
+        if (!QFile::copy(templateDb, path))
+            Fail("copy database");
+        auto db = std::make_unique<clsPCADMSEDB>(prompter, clock, &settings);
+        db->set_ThisAppPath(appDir);
+        return db;
+    }
+
+    void Read(ModelContext& model, clsPCADMSEDB* db, QString& prods, QStringList& notes)
+    {
+        NullPanel all, exc;
+        DesignExchange x{ctx, model, settings, prompter, db, QStringLiteral("PC-1"), QStringLiteral("user"), {}};
+        AttributesFromPCAD(x, prods, notes, &all, &exc);
+        if (model.garrComps.size() != size_t(kComponents) || !prompter.shown().empty())
+            Fail("read");
+    }
+};
+
+World& TheWorld()
+{
+    static World w;
+    return w;
+}
+
+void BM_ReadDesignWithRegistration(benchmark::State& state)
+{
+    World& w = TheWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = w.FreshDatabase();
+        ModelContext model;
+        QString prods;
+        QStringList notes;
+        state.ResumeTiming();
+        w.Read(model, db.get(), prods, notes);
+        state.PauseTiming();
+        db.reset();
+        model = ModelContext{};
+        state.ResumeTiming();
+    }
+    state.counters["components"] = kComponents;
+}
+BENCHMARK(BM_ReadDesignWithRegistration)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WriteChangedComponents(benchmark::State& state)
+{
+    World& w = TheWorld();
+    auto db = w.FreshDatabase();
+    int round = 0;
+    int nDesign = 0, nComps = 0, nAttrs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ModelContext model;
+        QString prods;
+        QStringList notes;
+        w.Read(model, db.get(), prods, notes);
+        ++round;
+        for (auto& c : model.garrComps) {
+            // Title grows to two pieces and back; the value changes.
+            c->set_aTitle(QStringLiteral("Резистор %1 ").arg(round) + QString(round % 2 ? 300 : 20, u'ж'));
+            c->set_aValue(QStringLiteral("%1 Ом").arg(round));
+        }
+        state.ResumeTiming();
+        DesignExchange x{w.ctx, model, w.settings, w.prompter, db.get(), QStringLiteral("PC-1"), QStringLiteral("user"), {}};
+        if (!AttributesToPCAD(x, prods, notes, nDesign, nComps, nAttrs) || nComps != kComponents
+            || !w.prompter.shown().empty())
+            Fail("write");
+        state.PauseTiming();
+        model = ModelContext{};
+        state.ResumeTiming();
+    }
+    state.counters["components"] = nComps;
+    state.counters["attributes"] = nAttrs;
+}
+BENCHMARK(BM_WriteChangedComponents)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,489 @@
+#include "pcad/AttributesToPCAD.h"
+
+#include "model/ModelContext.h"
+#include "model/NominalRules.h"
+#include "pcad/DbxLink.h"
+#include "pcad/DesignAttrFormat.h"
+#include "platform/desktop/Prompter.h"
+#include "platform/text/Cp1251.h"
+#include "settings/ProgramSettings.h"
+
+#include <array>
+#include <exception>
+
+namespace zk {
+
+namespace {
+
+const QString kOperation = QStringLiteral("AttributesToPCAD: ");
+
+void Warn(DesignExchange& x, const QString& text)
+{
+    x.prompter.Message(text, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+}
+
+// A box without a title of its own, OK only.
+void Plain(DesignExchange& x, const QString& text) { x.prompter.Message(text); }
+
+QString Quoted(const QString& s) { return u'"' + s + u'"'; }
+
+QString CompAttrText(const QString& name, const QString& refDes, const QString& what)
+{
+    return QStringLiteral("Атрибут ") + Quoted(name) + QStringLiteral(" компонента ") + Quoted(refDes) + what;
+}
+
+QString DocAttrText(const QString& name, const QString& what)
+{
+    return QStringLiteral("Атрибут ") + Quoted(name) + QStringLiteral(" документа ") + what;
+}
+
+// A design attribute value, escaped and cut to what the field keeps; a cut is reported.
+QString DesignValueToStore(DesignExchange& x, const QString& value, const QString& cutMessage)
+{
+    bool cut = false;
+    const QString fitted = FitDesignValue(EscapeYa(value), &cut);
+    if (cut)
+        Warn(x, cutMessage);
+    return fitted;
+}
+
+QString TruncatedDocText(const QString& name)
+{
+    return DocAttrText(name, QStringLiteral("обрезан до %1 символов").arg(kDesignValueMaxBytes));
+}
+
+QString TruncatedListText(const QString& name)
+{
+    return QStringLiteral("Атрибут %1 в Design Info обрезан до %2 символов").arg(name).arg(kDesignValueMaxBytes);
+}
+
+// The families the writer stores, in its order, with their change flags.
+struct FamilyWrite {
+    AttrFamily family;
+    QString base;
+    QString text;
+    bool changed = false;
+    QStringList pieces;
+    std::vector<bool> met;
+};
+
+void WritePartNumber(DesignExchange& x, const clsAttrComp& comp, const QString& refDes, const QByteArray& ref,
+                     TAttribute& rec, int& count)
+{
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    const QString& mode = x.settings.gsNaimToPartNumber;
+    if (mode == u"1" && !comp.aTitle().isEmpty()) {
+        const QString partNumber = comp.PartNumber(BlankSettingsOf(x.settings));
+        rec.set_name(kAttrNamePartNumber);
+        rec.set_addLong(0);
+        // The value goes with the addition too, so that a new attribute never holds what
+        // the record carried from an earlier call.
+        rec.set_value(partNumber);
+        ctx.gnDbxStatus = dbx.TAddCompAttribute(ctx.gtContext, ref, rec); // exists already: fine
+        rec.set_value(partNumber);
+        ctx.gnDbxStatus = dbx.TModifyCompAttribute(ctx.gtContext, ref, rec);
+        if (ctx.gnDbxStatus == 0)
+            ++count;
+        else
+            Warn(x, QStringLiteral("Атрибут Part Number компонента ") + refDes + QStringLiteral(" не изменен"));
+    } else if (mode == u"2") {
+        rec.set_name(kAttrNamePartNumber);
+        ctx.gnDbxStatus = dbx.TDeleteCompAttribute(ctx.gtContext, ref, rec);
+        if (ctx.gnDbxStatus == 0)
+            ++count;
+        else
+            Warn(x, QStringLiteral("Атрибут Part Number компонента ") + refDes + QStringLiteral(" не удален"));
+    }
+}
+
+void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& comp, int& nCompAttrs)
+{
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    const QString refDes = comp.aRefDes();
+    const QByteArray ref = EncodeCp1251(refDes);
+
+    std::array<FamilyWrite, 8> fams{{
+        {AttrFamily::Title, names.title, comp.aTitle(), comp.TitleIsChanged(), {}, {}},
+        {AttrFamily::Type1, kAttrNameType, comp.aType1(), comp.Type1IsChanged(), {}, {}},
+        {AttrFamily::SType, names.stype, comp.aSType(), comp.STypeIsChanged(), {}, {}},
+        {AttrFamily::Value, kAttrNameValue, comp.aValue(), comp.ValueIsChanged(), {}, {}},
+        {AttrFamily::Addit, names.addit, comp.aAddit(), comp.AdditIsChanged(), {}, {}},
+        {AttrFamily::Docum, names.docum, comp.aDocum(), comp.DocumIsChanged(), {}, {}},
+        {AttrFamily::Note, names.note, comp.aNote(), comp.NoteIsChanged(), {}, {}},
+        {AttrFamily::ProdVars, kAttrNameProductVars, comp.aProdVars(), comp.ProdVarsIsChanged(), {}, {}},
+    }};
+    auto famIndex = [](AttrFamily f) {
+        switch (f) {
+        case AttrFamily::Title: return 0;
+        case AttrFamily::Type1: return 1;
+        case AttrFamily::SType: return 2;
+        case AttrFamily::Value: return 3;
+        case AttrFamily::Addit: return 4;
+        case AttrFamily::Docum: return 5;
+        case AttrFamily::Note: return 6;
+        case AttrFamily::ProdVars: return 7;
+        default: return -1;
+        }
+    };
+
+    // From here on the component counts as unchanged, whatever the writes achieve.
+    comp.set_aTitleFile(fams[0].text);
+    comp.set_aType1File(fams[1].text);
+    comp.set_aSTypeFile(fams[2].text);
+    comp.set_aValueFile(fams[3].text);
+    comp.set_aAdditFile(fams[4].text);
+    comp.set_aDocumFile(fams[5].text);
+    comp.set_aNoteFile(fams[6].text);
+    comp.set_aProdVarsFile(fams[7].text);
+    CardFlags inSchChanged{}, pinsChanged{};
+    const CardTexts inSch = comp.GetArrayAttrInSch(&inSchChanged);
+    const CardTexts pins = comp.GetArrayAttrPins(&pinsChanged);
+    ModelError error;
+    if (!comp.SetArrayAttrInSch(inSch, &error) || !comp.SetArrayAttrPins(pins, &error))
+        Plain(x, kOperation + error.description);
+
+    for (FamilyWrite& f : fams) {
+        int n = f.family == AttrFamily::Value ? kValueFirstPieceLength
+                : f.family == AttrFamily::Type1 ? 0 : kAttrPieceLength;
+        f.pieces = SplitForAttribute(f.text, n);
+        f.met.assign(size_t(f.pieces.size()), false);
+    }
+    // Card texts are split once, only where they changed.
+    struct CardWrite {
+        QStringList pieces;
+        std::vector<bool> met;
+    };
+    std::array<std::array<CardWrite, kCardValueCount>, 2> cards;
+    for (int fam = 0; fam < 2; ++fam)
+        for (int k = 0; k < kCardValueCount; ++k) {
+            const bool changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
+            if (!changed)
+                continue;
+            int n = kAttrPieceLength;
+            CardWrite& cw = cards[size_t(fam)][size_t(k)];
+            cw.pieces = SplitForAttribute(fam == 0 ? inSch[size_t(k)] : pins[size_t(k)], n);
+            cw.met.assign(size_t(cw.pieces.size()), false);
+        }
+
+    TAttribute rec;
+    WritePartNumber(x, comp, refDes, ref, rec, nCompAttrs);
+
+    ctx.gnDbxStatus = dbx.TGetFirstCompAttribute(ctx.gtContext, ref, rec);
+    while (ctx.gnDbxStatus == 0) {
+        const QString name = rec.name();
+        const FamilyFit fit = FamilyOfAttrName(name, names);
+        if (const int i = famIndex(fit.family); i >= 0) {
+            FamilyWrite& f = fams[size_t(i)];
+            AttributeCompUpdate(x, refDes, rec, f.pieces, fit.piece, f.changed, nCompAttrs);
+            if (fit.piece < f.pieces.size())
+                f.met[size_t(fit.piece)] = true;
+        }
+        if (const CardFit card = CardOfAttrName(name); card.n != 0) {
+            const bool changed = card.pins ? pinsChanged[size_t(card.n - 1)] : inSchChanged[size_t(card.n - 1)];
+            CardWrite& cw = cards[card.pins ? 1 : 0][size_t(card.n - 1)];
+            AttributeCompUpdate(x, refDes, rec, cw.pieces, card.piece, changed, nCompAttrs);
+            if (changed && card.piece < cw.pieces.size())
+                cw.met[size_t(card.piece)] = true;
+        }
+        ctx.gnDbxStatus = dbx.TGetNextCompAttribute(ctx.gtContext, rec);
+    }
+
+    for (const FamilyWrite& f : fams)
+        if (f.changed)
+            CompAttribsAdd(x, refDes, rec, f.base, f.pieces, f.family == AttrFamily::Type1 ? 1 : 0, f.met,
+                           nCompAttrs);
+    for (int k = 0; k < kCardValueCount; ++k)
+        for (int fam = 0; fam < 2; ++fam) {
+            const bool changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
+            if (!changed)
+                continue;
+            const CardWrite& cw = cards[size_t(fam)][size_t(k)];
+            CompAttribsAdd(x, refDes, rec, CardBaseName(k + 1, fam == 1), cw.pieces, 0, cw.met, nCompAttrs);
+        }
+}
+
+void WriteTitleBlock(DesignExchange& x, int& count)
+{
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    DocPropsTable& marks = x.model.docProps.garrDocProps;
+    const auto& rows = DocPropsRows();
+    clsAttDoc& doc = x.model.goAttDoc;
+
+    TAttribute rec;
+    ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
+    while (ctx.gnDbxStatus == 0) {
+        const QString name = rec.name();
+        for (int r = 0; r < int(rows.size()); ++r) {
+            const DocPropsRow& row = rows[size_t(r)];
+            if (row.code.isEmpty() || marks.Text(1, r).isEmpty()
+                || name.compare(row.code, Qt::CaseInsensitive) != 0)
+                continue;
+            QString value;
+            doc.GetByName(row.member, value);
+            ADUpdate(x, value, name, rec, count);
+            marks.SetText(1, r, QString());
+            break;
+        }
+        ctx.gnDbxStatus = dbx.TGetNextDesignAttribute(ctx.gtContext, rec);
+    }
+
+    for (int r = 0; r < marks.RowCount() && r < int(rows.size()); ++r) {
+        if (marks.Text(1, r).isEmpty())
+            continue;
+        const DocPropsRow& row = rows[size_t(r)];
+        QString value;
+        if (!row.code.isEmpty())
+            doc.GetByName(row.member, value);
+        if (!row.code.isEmpty() && !value.isEmpty()) {
+            rec.Clear();
+            rec.set_name(row.code);
+            rec.set_value(DesignValueToStore(x, value, TruncatedDocText(row.code)));
+            ctx.gnDbxStatus = dbx.TAddDesignAttribute(ctx.gtContext, rec);
+            if (ctx.gnDbxStatus == 0)
+                ++count;
+            else
+                Warn(x, DocAttrText(row.code, QStringLiteral("не добавлен")));
+        }
+        marks.SetText(1, r, QString());
+    }
+}
+
+} // namespace
+
+void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& family, int& count)
+{
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    const QString prefix = family.toUpper();
+    if (list.size() > kDesignListMax) {
+        bool dropped = false;
+        for (qsizetype i = kDesignListMax; i < list.size(); ++i)
+            dropped = dropped || !list[i].isEmpty();
+        list.resize(kDesignListMax);
+        if (dropped)
+            Warn(x, QStringLiteral("Атрибуты %1 в Design Info хранят не больше %2 элементов: элементы после %2-го "
+                                   "не записаны")
+                        .arg(prefix)
+                        .arg(kDesignListMax));
+    }
+    bool anyText = false;
+    for (const QString& s : list)
+        anyText = anyText || !s.isEmpty();
+
+    TAttribute rec;
+    if (!anyText) {
+        ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
+        while (ctx.gnDbxStatus == 0) {
+            if (DesignListNumber(rec.name(), prefix) >= 0) {
+                ctx.gnDbxStatus = dbx.TDeleteDesignAttribute(ctx.gtContext, rec);
+                if (ctx.gnDbxStatus == 0)
+                    ++count;
+                else
+                    Warn(x, QStringLiteral("Не удалось удалить атрибут ") + prefix + QStringLiteral(" в Design Info"));
+            }
+            ctx.gnDbxStatus = dbx.TGetNextDesignAttribute(ctx.gtContext, rec);
+        }
+        return;
+    }
+
+    // Elements an existing attribute took (stored, found equal, or reported as failed) are
+    // not added.
+    std::vector<bool> handled(size_t(list.size()), false);
+    ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
+    while (ctx.gnDbxStatus == 0) {
+        const QString name = rec.name();
+        const int i = DesignListNumber(name, prefix);
+        if (i >= 0) {
+            if (i >= list.size() || list[i].isEmpty()) {
+                ctx.gnDbxStatus = dbx.TDeleteDesignAttribute(ctx.gtContext, rec);
+                if (ctx.gnDbxStatus == 0)
+                    ++count;
+                else
+                    Warn(x, QStringLiteral("Не удалось удалить атрибут ") + name + QStringLiteral(" в Design Info"));
+            } else {
+                // Every attribute of the number is brought in line (NOTES1 and NOTES01 alike).
+                // The design holds the escaped text; compare like with like.
+                bool cut = false;
+                const QString toStore = FitDesignValue(EscapeYa(list[i]), &cut);
+                if (rec.value() != toStore) {
+                    if (cut)
+                        Warn(x, TruncatedListText(name));
+                    rec.set_value(toStore);
+                    ctx.gnDbxStatus = dbx.TModifyDesignAttribute(ctx.gtContext, rec);
+                    if (ctx.gnDbxStatus == 0)
+                        ++count;
+                    else
+                        Warn(x, QStringLiteral("Не удалось изменить атрибут ") + name
+                                    + QStringLiteral(" в Design Info"));
+                }
+                handled[size_t(i)] = true;
+            }
+        }
+        ctx.gnDbxStatus = dbx.TGetNextDesignAttribute(ctx.gtContext, rec);
+    }
+
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].isEmpty() || handled[size_t(i)])
+            continue;
+        const QString name = prefix + QString::number(i);
+        rec.Clear();
+        rec.set_name(name);
+        rec.set_value(DesignValueToStore(x, list[i], TruncatedListText(name)));
+        ctx.gnDbxStatus = dbx.TAddDesignAttribute(ctx.gtContext, rec);
+        if (ctx.gnDbxStatus == 0)
+            ++count;
+        else
+            Warn(x, QStringLiteral("Не удалось добавить атрибут ") + name + QStringLiteral(" в Design Info"));
+    }
+}
+
+bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAttribute& rec, int& count)
+{
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    QString failure;
+    if (!value.isEmpty()) {
+        const QString escaped = DesignValueToStore(x, value, TruncatedDocText(name));
+        rec.set_name(name);
+        rec.set_value(escaped);
+        ctx.gnDbxStatus = dbx.TModifyDesignAttribute(ctx.gtContext, rec);
+        if (ctx.gnDbxStatus == 0) {
+            if (rec.value() == escaped) {
+                ++count;
+                return true;
+            }
+            failure = QStringLiteral("обновлен не правильно");
+        } else {
+            failure = QStringLiteral("не обновлен");
+        }
+    } else {
+        rec.set_name(name);
+        ctx.gnDbxStatus = dbx.TDeleteDesignAttribute(ctx.gtContext, rec);
+        if (ctx.gnDbxStatus == 0) {
+            ++count;
+            return true;
+        }
+        failure = QStringLiteral("не удален");
+    }
+    Warn(x, DocAttrText(name, failure));
+    Plain(x, QStringLiteral("ADUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
+    return false;
+}
+
+bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& rec, const QStringList& pieces,
+                         qint32 n, bool changed, int& count)
+{
+    if (!changed)
+        return false;
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    const QString name = rec.name();
+    const QByteArray ref = EncodeCp1251(refDes);
+    bool deleting = n >= pieces.size() || pieces[n].isEmpty();
+    if (deleting) {
+        ctx.gnDbxStatus = dbx.TDeleteCompAttribute(ctx.gtContext, ref, rec);
+        if (ctx.gnDbxStatus == 0) {
+            ++count;
+            return true;
+        }
+        Warn(x, CompAttrText(name, refDes, QStringLiteral(" не удален")));
+        return false;
+    }
+    const QString& piece = pieces[n];
+    rec.set_value(piece);
+    ctx.gnDbxStatus = dbx.TModifyCompAttribute(ctx.gtContext, ref, rec);
+    if (ctx.gnDbxStatus != 0) {
+        Plain(x, QStringLiteral("AttributeCompUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
+        return false;
+    }
+    if (rec.value() == piece) {
+        ++count;
+        return true;
+    }
+    Warn(x, CompAttrText(name, refDes, QStringLiteral(" обновлен не правильно")));
+    return false;
+}
+
+bool CompAttribsAdd(DesignExchange& x, const QString& refDes, TAttribute& rec, const QString& base,
+                    const QStringList& pieces, int first, const std::vector<bool>& met, int& count)
+{
+    PcadContext& ctx = x.pcad;
+    DbxApi& dbx = *ctx.dbx();
+    const QByteArray ref = EncodeCp1251(refDes);
+    bool result = true;
+    for (qsizetype i = std::max(first, 0); i < pieces.size(); ++i) {
+        const QString& piece = pieces[i];
+        // Empty pieces are not stored; pieces an existing attribute holds were written in place.
+        if (piece.isEmpty() || (size_t(i) < met.size() && met[size_t(i)]))
+            continue;
+        const QString name = i == 0 ? base : base + QString::number(i);
+        rec.set_name(name);
+        rec.set_addLong(0);
+        rec.set_value(piece); // never add with the value of an earlier attribute
+        ctx.gnDbxStatus = dbx.TAddCompAttribute(ctx.gtContext, ref, rec);
+        QString failure;
+        if (ctx.gnDbxStatus != 0) {
+            failure = QStringLiteral(" не добавлен");
+        } else {
+            rec.set_value(piece);
+            ctx.gnDbxStatus = dbx.TModifyCompAttribute(ctx.gtContext, ref, rec);
+            if (ctx.gnDbxStatus != 0 || rec.value() != piece)
+                failure = QStringLiteral(" добавлен, но запись в нем не правильна");
+        }
+        if (failure.isEmpty()) {
+            ++count;
+            result = true;
+        } else {
+            Warn(x, CompAttrText(name, refDes, failure));
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStringList& garrNotes,
+                      int& nDesignAttrs, int& nComps, int& nCompAttrs)
+{
+    const AttrNameSet names = AttrNameSet::Of(x.settings);
+    if (const QString conflict = AttrNamesConflict(names); !conflict.isEmpty()) {
+        Warn(x, conflict);
+        return false;
+    }
+    PcadContext& ctx = x.pcad;
+    if (OpenPcadDesign(ctx, x.prompter, ctx.gsPcadApp) != 0)
+        return false;
+    nDesignAttrs = 0;
+    nComps = 0;
+    nCompAttrs = 0;
+
+    auto guarded = [&](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            Plain(x, kOperation + QString::fromLocal8Bit(e.what()));
+        }
+    };
+    guarded([&] {
+        int n = kAttrPieceLength;
+        DesignListsToPCAD(x, SplitForAttribute(sProdsText, n), kDesignListProds, nDesignAttrs);
+    });
+    guarded([&] { DesignListsToPCAD(x, garrNotes, kDesignListNotes, nDesignAttrs); });
+    guarded([&] { WriteTitleBlock(x, nDesignAttrs); });
+    for (auto& comp : x.model.garrComps) {
+        if (!comp)
+            continue;
+        guarded([&] {
+            const int before = nCompAttrs;
+            WriteComponent(x, names, *comp, nCompAttrs);
+            if (nCompAttrs > before)
+                ++nComps;
+        });
+    }
+    TCloseDesign(ctx);
+    return true;
+}
+
+} // namespace zk

@@ -1,0 +1,284 @@
+#include "pcad/DesignAttrFormat.h"
+
+#include "platform/text/Cp1251.h"
+#include "settings/ProgramSettings.h"
+
+#include <array>
+#include <limits>
+
+namespace zk {
+
+namespace {
+
+const QString kYaEscape = QStringLiteral("[ya]");
+
+// The rest of a name after its base: empty or digits whose value fits 32 bits.
+bool PieceOfRest(QStringView rest, qint32* piece)
+{
+    qint64 value = 0;
+    for (QChar c : rest) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<qint32>::max())
+            return false;
+    }
+    if (piece)
+        *piece = qint32(value);
+    return true;
+}
+
+} // namespace
+
+QStringList SplitForAttribute(const QString& text, int& n)
+{
+    QStringList result{QString()};
+    if (text.isEmpty())
+        return result;
+    const QString escaped = EscapeYa(text);
+    qsizetype length = n;
+    if (n == 0) {
+        length = kAttrPieceLength;
+        result.append(QString()); // filling starts at element 1
+    }
+    const bool startAtZero = n != 0;
+    qsizetype pos = 0;
+    bool first = true;
+    while (escaped.size() - pos > length) {
+        qsizetype cut = length;
+        while (cut > 0 && escaped.at(pos + cut - 1) == u' ')
+            --cut;
+        if (cut == 0)
+            cut = length; // blanks only: nothing better can be stored
+        const QString piece = escaped.mid(pos, cut);
+        if (first && startAtZero)
+            result[0] = piece;
+        else if (first)
+            result[1] = piece;
+        else
+            result.append(piece);
+        first = false;
+        pos += cut;
+        length = kAttrPieceLength;
+    }
+    const QString last = escaped.mid(pos);
+    if (first && startAtZero)
+        result[0] = last;
+    else if (first)
+        result[1] = last;
+    else
+        result.append(last);
+    n = kAttrPieceLength;
+    return result;
+}
+
+bool FitsBaseName(QStringView name, QStringView base, qint32* piece)
+{
+    if (base.isEmpty() || name.size() < base.size())
+        return false;
+    if (!name.startsWith(base, Qt::CaseInsensitive))
+        return false;
+    return PieceOfRest(name.mid(base.size()), piece);
+}
+
+qint32 PieceNumberOfAttrName(const QString& name, const QString& base)
+{
+    qint32 piece = 0;
+    FitsBaseName(name, base, &piece);
+    return piece;
+}
+
+QString EscapeYa(const QString& text)
+{
+    if (!text.contains(u'я'))
+        return text;
+    QString s = text;
+    s.replace(u'я', kYaEscape);
+    return s;
+}
+
+QString UnescapeYa(const QString& text)
+{
+    if (!text.contains(u'[') && !text.contains(u'<'))
+        return text;
+    QString s = text;
+    s.replace(QStringLiteral("[ya]"), QStringLiteral("я"));
+    s.replace(QStringLiteral("<ya>"), QStringLiteral("я"));
+    s.replace(QStringLiteral("<YA>"), QStringLiteral("Я"));
+    s.replace(QStringLiteral("[YA]"), QStringLiteral("Я"));
+    return s;
+}
+
+bool ReadsAsEmpty(const QString& value)
+{
+    const qsizetype open = value.indexOf(u'{');
+    return open >= 0 && value.indexOf(u'}', open + 1) > open;
+}
+
+QString ValueAsRead(const QString& stored)
+{
+    return ReadsAsEmpty(stored) ? QString() : stored;
+}
+
+int DesignListNumber(QStringView name, QStringView family)
+{
+    const qsizetype rest = name.size() - family.size();
+    if (rest < 1 || rest > 2 || !name.startsWith(family, Qt::CaseInsensitive))
+        return -1;
+    int number = 0;
+    for (QChar c : name.mid(family.size())) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+AttrNameSet AttrNameSet::Of(const ProgramSettings& s)
+{
+    AttrNameSet names;
+    names.title = s.gsAttrNameTitle;
+    names.stype = s.gsAttrNameSType;
+    names.addit = s.gsAttrNameAddit;
+    names.docum = s.gsAttrNameDocum;
+    names.note = s.gsAttrNameNote;
+    return names;
+}
+
+QString AttrNameSet::Base(AttrFamily family) const
+{
+    switch (family) {
+    case AttrFamily::Title: return title;
+    case AttrFamily::Type:
+    case AttrFamily::Type1: return kAttrNameType;
+    case AttrFamily::SType: return stype;
+    case AttrFamily::Value: return kAttrNameValue;
+    case AttrFamily::Addit: return addit;
+    case AttrFamily::Docum: return docum;
+    case AttrFamily::Note: return note;
+    case AttrFamily::ProdVars: return kAttrNameProductVars;
+    case AttrFamily::None: break;
+    }
+    return {};
+}
+
+FamilyFit FamilyOfAttrName(QStringView name, const AttrNameSet& names)
+{
+    FamilyFit fit;
+    auto test = [&](AttrFamily family, QStringView base) {
+        if (!FitsBaseName(name, base, &fit.piece))
+            return false;
+        fit.family = family;
+        return true;
+    };
+    if (test(AttrFamily::Title, names.title))
+        return fit;
+    if (test(AttrFamily::Type, kAttrNameType)) {
+        // "Type" alone is the component type; with digits after it the record type.
+        if (name.size() > kAttrNameType.size())
+            fit.family = AttrFamily::Type1;
+        return fit;
+    }
+    if (test(AttrFamily::SType, names.stype) || test(AttrFamily::Value, kAttrNameValue)
+        || test(AttrFamily::Addit, names.addit) || test(AttrFamily::Docum, names.docum)
+        || test(AttrFamily::Note, names.note) || test(AttrFamily::ProdVars, kAttrNameProductVars))
+        return fit;
+    return {};
+}
+
+CardFit CardOfAttrName(QStringView name)
+{
+    // n in decimal without leading zeros (1..31), then "_InSch" or "_Pins", then the piece.
+    CardFit fit;
+    qsizetype i = 0;
+    int n = 0;
+    while (i < name.size() && i < 2 && name.at(i) >= u'0' && name.at(i) <= u'9') {
+        n = n * 10 + (name.at(i).unicode() - u'0');
+        ++i;
+    }
+    if (i == 0 || name.at(0) == u'0' || n < 1 || n > 31)
+        return {};
+    static const QString inSch = QStringLiteral("_InSch");
+    static const QString pins = QStringLiteral("_Pins");
+    const QStringView rest = name.mid(i);
+    if (FitsBaseName(rest, inSch, &fit.piece))
+        fit.pins = false;
+    else if (FitsBaseName(rest, pins, &fit.piece))
+        fit.pins = true;
+    else
+        return {};
+    fit.n = n;
+    return fit;
+}
+
+QString CardBaseName(int n, bool pins)
+{
+    return QString::number(n) + (pins ? QStringLiteral("_Pins") : QStringLiteral("_InSch"));
+}
+
+void StoreAttrPiece(AttrPieces& pieces, qint32 piece, const QString& value)
+{
+    pieces[piece] = value;
+}
+
+QString JoinPieces(const AttrPieces& pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.begin()->second;
+    QString s;
+    for (const auto& [number, text] : pieces)
+        s += text;
+    return s;
+}
+
+QString AttrNamesConflict(const AttrNameSet& names)
+{
+    struct Named {
+        QString name;
+        bool configurable;
+    };
+    std::vector<Named> all{{names.title, true}, {names.stype, true}, {names.addit, true},
+                           {names.docum, true}, {names.note, true},  {kAttrNameType, false},
+                           {kAttrNameValue, false}, {kAttrNameProductVars, false},
+                           {kAttrNamePartNumber, false}};
+    for (const Named& n : all)
+        if (n.configurable && n.name.trimmed().isEmpty())
+            return QStringLiteral("Имя атрибута в настройках не задано. Задайте имена атрибутов в настройках.");
+    const QString text = QStringLiteral("Имя атрибута \"%1\" совпадает с именем атрибута \"%2\" или "
+                                        "продолжает его цифрами. Измените имена атрибутов в настройках.");
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].configurable)
+            continue;
+        for (size_t j = 0; j < all.size(); ++j) {
+            if (i == j)
+                continue;
+            if (FitsBaseName(all[i].name, all[j].name) || FitsBaseName(all[j].name, all[i].name))
+                return text.arg(all[i].name, all[j].name);
+        }
+        if (const CardFit card = CardOfAttrName(all[i].name); card.n != 0)
+            return text.arg(all[i].name, CardBaseName(card.n, card.pins));
+    }
+    return {};
+}
+
+QString FitDesignValue(const QString& escaped, bool* cut)
+{
+    // Windows-1251 is one byte per character (unknown characters become one "?").
+    if (escaped.size() <= kDesignValueMaxBytes) {
+        if (cut)
+            *cut = false;
+        return escaped;
+    }
+    qsizetype end = kDesignValueMaxBytes;
+    // Never leave a broken "[ya]" at the end.
+    for (qsizetype k = 1; k < kYaEscape.size(); ++k)
+        if (QStringView(escaped).mid(end - k, kYaEscape.size()) == kYaEscape) {
+            end -= k;
+            break;
+        }
+    if (cut)
+        *cut = true;
+    return escaped.left(end);
+}
+
+} // namespace zk

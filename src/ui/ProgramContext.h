@@ -1,0 +1,51 @@
+#pragma once
+#include "model/ModelContext.h"
+#include "pcad/AsteriskMarks.h"
+#include "pcad/PcadContext.h"
+#include "platform/desktop/Clock.h"
+#include "platform/desktop/SettingsStore.h"
+#include "refdb/clsPCADMSEDB.h"
+#include "settings/ProgramSettings.h"
+
+#include <QString>
+#include <memory>
+
+namespace zk {
+
+class Prompter;
+class SingleInstance;
+
+// Everything the program keeps for as long as it runs: the names and folders of the
+// program, the settings, the reference database, the design model and the editor link.
+// Main creates the single instances anew on every run (the main window's load command
+// runs it again); the rest stays.
+struct ProgramContext {
+    ProgramContext(Prompter& prompter, SettingsStore store, QString appName, QString appDir);
+    ~ProgramContext();
+
+    Prompter& prompter;
+    SettingsStore store;
+    SystemClock clock;
+    std::unique_ptr<SingleInstance> instance;
+
+    QString gsAppName;
+    QString gsAppVersion;
+    QString gsAppPath; // the program folder, ending in "/"
+    QString gsComputerName;
+    QString gsUserName;
+    bool gbConn = false;
+    QString gsNaimDB;
+    bool gbDBIsBaza = false;
+    int gnSettsAttrIndex = -1;
+
+    ProgramSettings settings;
+    PcadContext pcad;
+    AsteriskTable asterisks;
+    std::unique_ptr<ModelContext> model; // goRefDes, garrComps, goAttDoc, goAttDocCards
+    std::unique_ptr<clsPCADMSEDB> goPCADMSEDB;
+
+    // The program folder without its trailing separator.
+    QString AppDir() const;
+};
+
+} // namespace zk

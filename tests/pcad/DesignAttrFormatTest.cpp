@@ -1,0 +1,221 @@
+#include "pcad/DesignAttrFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+
+namespace {
+
+struct SplitCase {
+    const char* label;
+    QString text;
+    int first;
+    QList<int> lengths; // length of each element, from element 0
+};
+
+class SplitForAttributeTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitForAttributeTest, PiecesHaveTheirLengths)
+{
+    const SplitCase& c = GetParam();
+    int n = c.first;
+    const QStringList pieces = SplitForAttribute(c.text, n);
+    QList<int> lengths;
+    for (const QString& p : pieces)
+        lengths << int(p.size());
+    EXPECT_EQ(lengths, c.lengths);
+    if (!c.text.isEmpty()) {
+        EXPECT_EQ(n, kAttrPieceLength);
+        EXPECT_EQ(UnescapeYa(pieces.join(QString())), c.text);
+    }
+}
+
+const QString k600 = QString(600, u'ж');
+const QString kYa254 = QString(100, u'x') + u'я' + QString(153, u'x');
+// A blank exactly where a 254-character piece would end.
+const QString kBlankAtCut = QString(253, u'a') + QStringLiteral(" b") + QString(10, u'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitForAttributeTest,
+    testing::Values(SplitCase{"Empty", QString(), 254, {0}},
+                    SplitCase{"Text600", k600, 254, {254, 254, 92}},
+                    SplitCase{"RecordType", QStringLiteral("abc"), 0, {0, 3}},
+                    SplitCase{"Value100", QString(100, u'1'), 80, {80, 20}},
+                    SplitCase{"Value80", QString(80, u'1'), 80, {80}},
+                    SplitCase{"EscapeCountsInLength", kYa254, 254, {254, 3}},
+                    SplitCase{"NoPieceEndsInABlank", kBlankAtCut, 254, {253, 12}},
+                    SplitCase{"BlanksOnlyCutAtFullLength", QString(300, u' ') + u'x', 254, {254, 47}}),
+    [](const testing::TestParamInfo<SplitCase>& i) { return std::string(i.param.label); });
+
+TEST(SplitForAttribute, APieceStartsWithTheBlanksMovedOffTheCut)
+{
+    int n = 254;
+    const QStringList pieces = SplitForAttribute(kBlankAtCut, n);
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_FALSE(pieces[0].endsWith(u' '));
+    EXPECT_TRUE(pieces[1].startsWith(QStringLiteral(" b")));
+}
+
+struct FitCase {
+    const char* name;
+    const char* base;
+    bool fits;
+    qint32 piece;
+};
+
+class FitsBaseNameTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitsBaseNameTest, Fits)
+{
+    const FitCase& c = GetParam();
+    qint32 piece = -1;
+    EXPECT_EQ(FitsBaseName(QString::fromUtf8(c.name), QString::fromUtf8(c.base), &piece), c.fits) << c.name;
+    if (c.fits) {
+        EXPECT_EQ(piece, c.piece) << c.name;
+        EXPECT_EQ(PieceNumberOfAttrName(QString::fromUtf8(c.name), QString::fromUtf8(c.base)), c.piece);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FitsBaseNameTest,
+                         testing::Values(FitCase{"Title", "Title", true, 0}, FitCase{"title", "Title", true, 0},
+                                         FitCase{"TITLE", "Title", true, 0}, FitCase{"Title2", "Title", true, 2},
+                                         FitCase{"TITLE01", "Title", true, 1}, FitCase{"Titles", "Title", false, 0},
+                                         FitCase{"TitleX", "Title", false, 0},
+                                         FitCase{"Title2147483647", "Title", true, 2147483647},
+                                         FitCase{"Title2147483648", "Title", false, 0},
+                                         FitCase{"Title99999999999", "Title", false, 0},
+                                         FitCase{"Note_2", "Note", false, 0}, FitCase{"Value 2", "Value", false, 0},
+                                         FitCase{"Назв3", "назв", true, 3}, FitCase{"Tit", "Title", false, 0}));
+
+struct FamilyCase {
+    const char* name;
+    AttrFamily family;
+    qint32 piece;
+};
+
+class FamilyOfAttrNameTest : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FamilyOfAttrNameTest, FirstFittingFamily)
+{
+    const FamilyCase& c = GetParam();
+    const FamilyFit fit = FamilyOfAttrName(QString::fromUtf8(c.name), AttrNameSet{});
+    EXPECT_EQ(int(fit.family), int(c.family)) << c.name;
+    if (c.family != AttrFamily::None) {
+        EXPECT_EQ(fit.piece, c.piece) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FamilyOfAttrNameTest,
+    testing::Values(FamilyCase{"Title", AttrFamily::Title, 0}, FamilyCase{"Type", AttrFamily::Type, 0},
+                    FamilyCase{"TYPE", AttrFamily::Type, 0}, FamilyCase{"Type1", AttrFamily::Type1, 1},
+                    FamilyCase{"Type0", AttrFamily::Type1, 0}, FamilyCase{"TypeA", AttrFamily::None, 0},
+                    FamilyCase{"SType3", AttrFamily::SType, 3}, FamilyCase{"Value", AttrFamily::Value, 0},
+                    FamilyCase{"Value1", AttrFamily::Value, 1}, FamilyCase{"Addit", AttrFamily::Addit, 0},
+                    FamilyCase{"Docum12", AttrFamily::Docum, 12}, FamilyCase{"Note", AttrFamily::Note, 0},
+                    FamilyCase{"Notes", AttrFamily::None, 0}, FamilyCase{"ProductVars2", AttrFamily::ProdVars, 2},
+                    FamilyCase{"Part Number", AttrFamily::None, 0}, FamilyCase{"1_InSch", AttrFamily::None, 0}));
+
+TEST(CardOfAttrName, NumberFamilyAndPiece)
+{
+    struct Case {
+        const char* name;
+        int n;
+        bool pins;
+        qint32 piece;
+    } cases[] = {{"1_InSch", 1, false, 0},  {"1_InSch1", 1, false, 1}, {"1_insch10", 1, false, 10},
+                 {"10_InSch", 10, false, 0}, {"10_Pins", 10, true, 0},  {"31_Pins2", 31, true, 2},
+                 {"32_Pins", 0, false, 0},   {"0_Pins", 0, false, 0},   {"01_Pins", 0, false, 0},
+                 {"1_Pin", 0, false, 0},     {"1_InSchA", 0, false, 0}, {"_InSch", 0, false, 0},
+                 {"Title", 0, false, 0}};
+    for (const Case& c : cases) {
+        const CardFit fit = CardOfAttrName(QString::fromUtf8(c.name));
+        EXPECT_EQ(fit.n, c.n) << c.name;
+        if (c.n) {
+            EXPECT_EQ(fit.pins, c.pins) << c.name;
+            EXPECT_EQ(fit.piece, c.piece) << c.name;
+        }
+    }
+}
+
+TEST(DesignAttrFormat, EscapesAndValuesReadAsEmpty)
+{
+    EXPECT_EQ(EscapeYa(QStringLiteral("Яблоня я")), QStringLiteral("Яблон[ya] [ya]"));
+    EXPECT_EQ(UnescapeYa(QStringLiteral("[ya]<ya><YA>[YA][Ya]")), QStringLiteral("яяЯЯ[Ya]"));
+    EXPECT_EQ(UnescapeYa(EscapeYa(QStringLiteral("моя заря"))), QStringLiteral("моя заря"));
+
+    EXPECT_TRUE(ReadsAsEmpty(QStringLiteral("{Title}")));
+    EXPECT_TRUE(ReadsAsEmpty(QStringLiteral("x{1}y")));
+    EXPECT_TRUE(ReadsAsEmpty(QStringLiteral("{}")));
+    EXPECT_FALSE(ReadsAsEmpty(QStringLiteral("{Title")));
+    EXPECT_FALSE(ReadsAsEmpty(QStringLiteral("Title}")));
+    EXPECT_FALSE(ReadsAsEmpty(QStringLiteral("}x{")));
+    EXPECT_EQ(ValueAsRead(QStringLiteral("a{b}")), QString());
+    EXPECT_EQ(ValueAsRead(QStringLiteral("a{b")), QStringLiteral("a{b"));
+}
+
+TEST(DesignAttrFormat, DesignListNumbers)
+{
+    EXPECT_EQ(DesignListNumber(u"PRODS0", u"PRODS"), 0);
+    EXPECT_EQ(DesignListNumber(u"notes07", u"NOTES"), 7);
+    EXPECT_EQ(DesignListNumber(u"NOTES99", u"NOTES"), 99);
+    EXPECT_EQ(DesignListNumber(u"NOTES100", u"NOTES"), -1);
+    EXPECT_EQ(DesignListNumber(u"NOTES", u"NOTES"), -1);
+    EXPECT_EQ(DesignListNumber(u"NOTESx", u"NOTES"), -1);
+    EXPECT_EQ(DesignListNumber(u"PRODS1", u"NOTES"), -1);
+}
+
+TEST(DesignAttrFormat, SparsePiecesJoinInNumberOrder)
+{
+    AttrPieces p;
+    StoreAttrPiece(p, 2000000000, QStringLiteral("c"));
+    StoreAttrPiece(p, 1, QStringLiteral("b"));
+    StoreAttrPiece(p, 0, QStringLiteral("a"));
+    StoreAttrPiece(p, 1, QStringLiteral("B")); // later wins
+    EXPECT_EQ(JoinPieces(p), QStringLiteral("aBc"));
+    EXPECT_EQ(p.size(), 3u);
+}
+
+TEST(DesignAttrFormat, DesignValuesAreCutOutsideEscapes)
+{
+    bool cut = true;
+    EXPECT_EQ(FitDesignValue(QString(255, u'a'), &cut), QString(255, u'a'));
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(FitDesignValue(QString(300, u'a'), &cut).size(), 255);
+    EXPECT_TRUE(cut);
+    // "[ya]" would straddle byte 255: the cut moves before it.
+    const QString s = QString(253, u'a') + QStringLiteral("[ya]b");
+    EXPECT_EQ(FitDesignValue(s, &cut), QString(253, u'a'));
+}
+
+TEST(AttrNamesConflict, RefusesNamesThatMakeTheWriterChangeTheWrongAttribute)
+{
+    EXPECT_EQ(AttrNamesConflict(AttrNameSet{}), QString());
+    struct Case {
+        const char* field;
+        const char* name;
+    } bad[] = {{"title", "Type"},   {"title", "value"},    {"stype", "Type2"},       {"note", "Title"},
+               {"addit", "Title1"}, {"docum", "1_InSch"}, {"note", "ProductVars"}, {"title", "Part Number"},
+               {"addit", ""},       {"note", "Not"}};
+    for (const Case& c : bad) {
+        AttrNameSet names;
+        const QString name = QString::fromUtf8(c.name);
+        const std::string f = c.field;
+        (f == "title" ? names.title : f == "stype" ? names.stype : f == "addit" ? names.addit
+                                      : f == "docum" ? names.docum : names.note) = name;
+        // "Not" is fine on its own: only a name that another continues with digits clashes.
+        if (name == u"Not") {
+            EXPECT_EQ(AttrNamesConflict(names), QString());
+            continue;
+        }
+        const QString message = AttrNamesConflict(names);
+        EXPECT_FALSE(message.isEmpty()) << c.field << " = " << c.name;
+        EXPECT_TRUE(message.contains(QStringLiteral("Измените имена атрибутов")) || name.isEmpty()) << c.name;
+    }
+    AttrNameSet names;
+    names.title = QStringLiteral("Наименование");
+    names.note = QStringLiteral("Прим");
+    EXPECT_EQ(AttrNamesConflict(names), QString());
+}
+
+} // namespace
