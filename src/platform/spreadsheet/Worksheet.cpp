@@ -469,9 +469,10 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
                     if (rd && c <= static_cast<int>(rd->cells.size()))
                         continue;
                     const uint32_t m = d.Map(m_cols[c - 1].style);
-                    if (m != nb)
+                    if (m != nb) {
                         EnsureCell(r, c).style = m;
-                    rd = m_rows[r - 1].get();
+                        rd = m_rows[r - 1].get(); // the row exists from now on
+                    }
                 }
             }
             if (nb != base || hadStyle)

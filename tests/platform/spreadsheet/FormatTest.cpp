@@ -39,6 +39,20 @@ TEST_F(SheetTest, OnePropertyAtATimeKeepsTheOthers)
     EXPECT_EQ(ErrorNumber([&] { block.set_Orientation(120); }), sheeterr::kCallFailed);
 }
 
+TEST_F(SheetTest, RowFormatBeyondTheStoredRowsKeepsColumnFormats)
+{
+    // Row 50 is not stored yet; column C has a format of its own, column D one that the
+    // row's new format makes equal to the row's (nothing to store for D50).
+    ws->Columns(3).Font().set_Italic(true);
+    ws->Columns(4).Font().set_Bold(true);
+    ws->Rows(50).Font().set_Bold(true);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("D50")).Font().Bold(), true);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C50")).Font().Bold(), true);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C50")).Font().Italic(), true);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("E50")).Font().Italic(), false);
+    EXPECT_EQ(ws->GetRange(QStringLiteral("C49")).Font().Bold(), false);
+}
+
 TEST_F(SheetTest, EdgesAreGridLinesSharedByNeighbours)
 {
     Range a1 = ws->GetRange(QStringLiteral("A1"));

@@ -1,0 +1,127 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QXmlStreamReader>
+#include <functional>
+#include <vector>
+
+#include "platform/spreadsheet/SheetParts.h"
+#include "platform/spreadsheet/Style.h"
+#include "platform/xlsx/XlsxPackage.h"
+
+// Readers of the small XML parts of an .xlsx package. They trust nothing: a DOCTYPE is
+// refused (so no DTD is read and no entity is ever declared or expanded), indices and
+// counts are checked against the limits, and what the model does not hold is skipped.
+namespace zk::xlsxparts {
+
+// The attributes of one element, read by name (the reader's own list, or a copy kept for
+// later).
+class Attrs {
+public:
+    explicit Attrs(const QXmlStreamAttributes* a) : m_a(a) {}
+    QStringView Attr(QStringView name) const;            // attribute without a namespace prefix
+    QStringView RelAttr(QStringView localName) const;    // r:id, r:embed (any namespace)
+    bool BoolAttr(QStringView name, bool dflt) const;
+    int IntAttr(QStringView name, int dflt) const;
+    double DoubleAttr(QStringView name, double dflt) const;
+
+private:
+    const QXmlStreamAttributes* m_a;
+};
+
+// A reader over one part that refuses DTDs. Next() moves to the next start or end
+// element (skipping text and comments) and fails on malformed XML.
+class XmlIn {
+public:
+    XmlIn(const QByteArray& bytes, QString partName);
+    // Reads from a source of pieces (an empty piece ends it), as XlsxPackage::Stream gives.
+    XmlIn(std::function<QByteArray()> source, QString partName);
+    // false at the end of the document
+    bool Next();
+    bool IsStart() const { return m_r.isStartElement(); }
+    bool IsEnd() const { return m_r.isEndElement(); }
+    QStringView Name() const { return m_r.name(); }
+    Attrs Attributes() const { return Attrs(&m_attrs); }
+    const QXmlStreamAttributes& AttributeList() const { return m_attrs; }
+    QStringView Attr(QStringView name) const { return Attributes().Attr(name); }
+    QStringView RelAttr(QStringView localName) const { return Attributes().RelAttr(localName); }
+    bool BoolAttr(QStringView name, bool dflt) const { return Attributes().BoolAttr(name, dflt); }
+    int IntAttr(QStringView name, int dflt) const { return Attributes().IntAttr(name, dflt); }
+    double DoubleAttr(QStringView name, double dflt) const { return Attributes().DoubleAttr(name, dflt); }
+    // Text of the current element up to its end (nested elements' text included).
+    QString Text();
+    // The same into a buffer that keeps its capacity (no allocation per element).
+    void TextInto(QString& out);
+    void Skip();                                         // to the end of the current element
+    [[noreturn]] void Fail(const QString& why) const;
+    QXmlStreamReader& Raw() { return m_r; }
+
+private:
+    QXmlStreamReader::TokenType Read();
+    void Check();
+    std::function<QByteArray()> m_source;
+    QXmlStreamReader m_r;
+    QXmlStreamAttributes m_attrs; // of the current start element (attributes() copies)
+    QString m_part;
+};
+
+// _xHHHH_ escapes of the file format's strings decoded.
+QString DecodeEscapes(const QString& s);
+
+struct Relationship {
+    QString type;     // last segment of the type URI: "worksheet", "drawing", "image", ...
+    QString target;   // resolved part name; for external ones the target as written
+    bool external = false;
+};
+QHash<QString, Relationship> ReadRelationships(const XlsxPackage& pkg, const QString& sourcePart);
+
+struct WorkbookPart {
+    struct Sheet {
+        QString name;
+        QString relId;
+    };
+    struct DefinedName {
+        QString name;
+        int localSheet = -1;
+        QString value;
+    };
+    std::vector<Sheet> sheets;
+    std::vector<DefinedName> names;
+    int activeTab = 0;
+};
+WorkbookPart ReadWorkbook(const XlsxPackage& pkg, const QString& part);
+
+struct SharedString {
+    QString text;
+    std::vector<CharRun> runs; // only runs the model holds (sub- and superscript)
+};
+// From the part's bytes (empty: no strings), so that it can run beside other work.
+std::vector<SharedString> ReadSharedStrings(const QByteArray& xml, const QString& part, const XlsxLimits& limits);
+
+// Cell formats resolved into the model's Style records (cellXfs order).
+struct StylesPart {
+    std::vector<Style> cellXfs;
+};
+// themeColors: the theme's colour scheme (index as the file's theme attribute counts).
+StylesPart ReadStyles(const XlsxPackage& pkg, const QString& part, const std::vector<int>& themeColors);
+std::vector<int> ReadThemeColors(const XlsxPackage& pkg, const QString& part);
+
+struct DrawingPicture {
+    QString name;
+    QString embed;          // relationship id of the image
+    bool hasFrom = false;
+    int fromCol = 0, fromRow = 0;   // 0-based
+    qint64 fromColOff = 0, fromRowOff = 0; // EMU
+    bool hasTo = false;
+    int toCol = 0, toRow = 0;
+    qint64 toColOff = 0, toRowOff = 0;
+    qint64 x = -1, y = -1;           // absolute anchor, EMU
+    qint64 cx = -1, cy = -1;         // size, EMU
+};
+std::vector<DrawingPicture> ReadDrawing(const XlsxPackage& pkg, const QString& part);
+
+// "A1" -> (row, col), 1-based; false when it is not a cell inside the limits.
+bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits);
+
+} // namespace zk::xlsxparts

@@ -1,0 +1,930 @@
+#include "platform/xlsx/XlsxReader.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include "platform/spreadsheet/Formula.h"
+#include "platform/spreadsheet/SheetError.h"
+#include "platform/spreadsheet/Worksheet.h"
+#include "platform/text/TextRules.h"
+#include "platform/xlsx/XlsxFormats.h"
+#include "platform/xlsx/XlsxParts.h"
+
+namespace zk {
+
+using namespace xlsxparts;
+
+namespace {
+
+constexpr double kEmuPerPoint = 12700.0;
+
+[[noreturn]] void Damaged(const QString& why)
+{
+    sheeterr::Fail(QStringLiteral("Файл книги повреждён или не является книгой .xlsx: %1").arg(why));
+}
+
+// Maps the file's cell formats onto the workbook's style records, each on first use.
+class XfMap {
+public:
+    XfMap(StyleTable& table, std::vector<Style> xfs) : m_table(table), m_xfs(std::move(xfs)) {}
+    size_t Count() const { return m_xfs.size(); }
+    const Style& StyleOf(int xf) const { return m_xfs[xf]; }
+    StyleTable::Derivation& Derive(int xf)
+    {
+        auto it = m_derivations.find(xf);
+        if (it == m_derivations.end()) {
+            const Style target = m_xfs[xf];
+            it = m_derivations.emplace(xf, std::make_unique<StyleTable::Derivation>(m_table, [target](Style& s) { s = target; })).first;
+        }
+        return *it->second;
+    }
+
+private:
+    StyleTable& m_table;
+    std::vector<Style> m_xfs;
+    std::map<int, std::unique_ptr<StyleTable::Derivation>> m_derivations;
+};
+
+bool ParseRef(QStringView ref, Area* a, const XlsxLimits& lim)
+{
+    const qsizetype colon = ref.indexOf(u':');
+    if (colon < 0) {
+        if (!ParseCellRef(ref, &a->r1, &a->c1, lim))
+            return false;
+        a->r2 = a->r1;
+        a->c2 = a->c1;
+        return true;
+    }
+    if (!ParseCellRef(ref.left(colon), &a->r1, &a->c1, lim) || !ParseCellRef(ref.mid(colon + 1), &a->r2, &a->c2, lim))
+        return false;
+    if (a->r1 > a->r2)
+        std::swap(a->r1, a->r2);
+    if (a->c1 > a->c2)
+        std::swap(a->c1, a->c2);
+    return true;
+}
+
+// "'Лист 1'!$A$1:$B$2,Лист1!$D:$E" -> the areas, sheet names dropped.
+std::vector<Area> ParseAreaList(const QString& text)
+{
+    std::vector<Area> out;
+    QString part;
+    bool quoted = false;
+    auto flush = [&] {
+        QString p = part.trimmed();
+        part.clear();
+        const qsizetype bang = p.lastIndexOf(u'!');
+        if (bang >= 0)
+            p = p.mid(bang + 1);
+        if (auto areas = ParseA1Areas(p))
+            out.insert(out.end(), areas->begin(), areas->end());
+    };
+    for (QChar ch : text) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (ch == u',' && !quoted) {
+            flush();
+            continue;
+        }
+        part += ch;
+    }
+    flush();
+    return out;
+}
+
+// One piece of a sheet as its reader hands it on: a row, a cell, or another element with
+// its attributes (only those the loader looks at).
+struct SheetItem {
+    enum Kind : uint8_t { ElementItem, RowItem, CellItem } kind = ElementItem;
+    enum Type : uint8_t { Number, Shared, Inline, Str, Bool, Error } type = Number;
+    bool customHeight = false, customFormat = false;
+    bool hasV = false, hasF = false;
+    bool valueOk = false; // Shared, Number, Bool: the value parsed into number
+    int row = 0, col = 0, xf = 0;
+    double number = 0;    // a cell's value; a row's height (< 0: none)
+    // What only some items have, kept apart so that the many plain cells stay small.
+    struct Extra {
+        QString name;
+        QXmlStreamAttributes attrs;
+        QString v, f, fType, fSi; // v: Str and Error only
+        SharedString inl;
+        bool hasInline = false;
+    };
+    std::unique_ptr<Extra> extra;
+
+    Extra& X()
+    {
+        if (!extra)
+            extra = std::make_unique<Extra>();
+        return *extra;
+    }
+    SheetItem() = default;
+    SheetItem(SheetItem&&) noexcept = default;
+    SheetItem& operator=(SheetItem&&) noexcept = default;
+};
+
+// Batches of items from the reading thread to the loading one; at most a few batches
+// wait, so memory stays small whatever the sheet's size.
+class SheetItemQueue {
+public:
+    static constexpr size_t kBatch = 2048;
+    explicit SheetItemQueue(size_t waiting = 8) : m_waiting(waiting) {}
+
+    // false when the loader gave up (the reader stops)
+    bool Push(std::vector<SheetItem>&& batch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_space.wait(lock, [&] { return m_cancelled || m_batches.size() < m_waiting; });
+        if (m_cancelled)
+            return false;
+        m_batches.push_back(std::move(batch));
+        m_ready.notify_one();
+        return true;
+    }
+    void Finish(std::exception_ptr error = nullptr)
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_error = error;
+        m_ready.notify_one();
+    }
+    // false at the end
+    bool Pop(std::vector<SheetItem>* batch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_batches.empty() || m_done; });
+        if (m_batches.empty())
+            return false;
+        *batch = std::move(m_batches.front());
+        m_batches.pop_front();
+        m_space.notify_one();
+        return true;
+    }
+    void Cancel()
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+        m_space.notify_one();
+    }
+    void RethrowError()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    size_t m_waiting;
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_space;
+    std::deque<std::vector<SheetItem>> m_batches;
+    bool m_done = false, m_cancelled = false;
+    std::exception_ptr m_error;
+};
+
+void InlineString(XmlIn& x, SharedString* s)
+{
+    while (x.Next() && !(x.IsEnd() && x.Name() == u"is")) {
+        if (!x.IsStart())
+            continue;
+        if (x.Name() == u"t") {
+            s->text += DecodeEscapes(x.Text());
+        } else if (x.Name() == u"rPh") {
+            x.Skip();
+        } else if (x.Name() == u"r") {
+            bool sub = false, sup = false;
+            QString t;
+            while (x.Next() && !(x.IsEnd() && x.Name() == u"r")) {
+                if (!x.IsStart())
+                    continue;
+                if (x.Name() == u"vertAlign") {
+                    sub = x.Attr(u"val") == u"subscript";
+                    sup = x.Attr(u"val") == u"superscript";
+                } else if (x.Name() == u"t") {
+                    t += DecodeEscapes(x.Text());
+                }
+            }
+            if ((sub || sup) && !t.isEmpty())
+                s->runs.push_back({static_cast<int>(s->text.size()) + 1, static_cast<int>(t.size()), sub, sup});
+            s->text += t;
+        }
+    }
+}
+
+
+// Reads a sheet's XML into items (on the reading thread; touches no model).
+void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits& lim, const QString& sheetName,
+                    SheetItemQueue& queue)
+{
+    try {
+        auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
+        XmlIn x(xml, part);
+        std::vector<SheetItem> batch;
+        batch.reserve(SheetItemQueue::kBatch);
+        auto hand = [&](SheetItem&& item) {
+            batch.push_back(std::move(item));
+            if (batch.size() >= SheetItemQueue::kBatch) {
+                if (!queue.Push(std::move(batch)))
+                    return false;
+                batch = std::vector<SheetItem>();
+                batch.reserve(SheetItemQueue::kBatch);
+            }
+            return true;
+        };
+        int row = 0, lastCol = 0;
+        bool viewSeen = false, inView = false, inRowBreaks = false;
+        QString vbuf;
+        auto element = [&](QStringView name) {
+            SheetItem it;
+            it.kind = SheetItem::ElementItem;
+            it.X().name = name.toString();
+            it.X().attrs = x.AttributeList();
+            return it;
+        };
+        while (x.Next()) {
+            const QStringView n = x.Name();
+            if (!x.IsStart()) {
+                if (n == u"sheetView")
+                    inView = false;
+                else if (n == u"rowBreaks")
+                    inRowBreaks = false;
+                continue;
+            }
+            if (n == u"c") {
+                if (row < 1)
+                    fail(QStringLiteral("ячейка вне строки"));
+                SheetItem it;
+                it.kind = SheetItem::CellItem;
+                int rr = row, c = lastCol + 1;
+                const QStringView ref = x.Attr(u"r");
+                if (!ref.isEmpty() && !ParseCellRef(ref, &rr, &c, lim))
+                    fail(QStringLiteral("неверный адрес ячейки"));
+                if (c > lim.maxCols || rr != row)
+                    fail(QStringLiteral("неверный адрес ячейки"));
+                lastCol = c;
+                it.row = row;
+                it.col = c;
+                const QStringView s = x.Attr(u"s");
+                bool ok = true;
+                it.xf = s.isEmpty() ? 0 : s.toInt(&ok);
+                if (!ok)
+                    fail(QStringLiteral("номер формата вне списка"));
+                const QStringView t = x.Attr(u"t");
+                it.type = t == u"s"                  ? SheetItem::Shared
+                          : t == u"inlineStr"        ? SheetItem::Inline
+                          : t == u"str" || t == u"d" ? SheetItem::Str
+                          : t == u"b"                ? SheetItem::Bool
+                          : t == u"e"                ? SheetItem::Error
+                                                     : SheetItem::Number;
+                while (x.Next()) {
+                    if (x.IsEnd() && x.Name() == u"c")
+                        break;
+                    if (!x.IsStart())
+                        continue;
+                    const QStringView e = x.Name();
+                    if (e == u"v") {
+                        it.hasV = true;
+                        if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
+                            it.X().v = x.Text();
+                        } else {
+                            x.TextInto(vbuf);
+                            const QStringView tv = QStringView(vbuf).trimmed();
+                            if (it.type == SheetItem::Bool)
+                                it.number = (tv == u"1" || tv == u"true") ? 1 : 0, it.valueOk = true;
+                            else if (!tv.isEmpty())
+                                it.number = tv.toDouble(&it.valueOk);
+                            else
+                                it.hasV = false;
+                        }
+                    } else if (e == u"f") {
+                        it.X().fType = x.Attr(u"t").toString();
+                        it.X().fSi = x.Attr(u"si").toString();
+                        it.X().f = x.Text();
+                        it.hasF = true;
+                    } else if (e == u"is") {
+                        it.X().hasInline = true;
+                        InlineString(x, &it.X().inl);
+                    } else {
+                        x.Skip();
+                    }
+                }
+                if (!hand(std::move(it)))
+                    return;
+            } else if (n == u"row") {
+                const int rr = x.IntAttr(u"r", row + 1);
+                if (rr < 1 || rr > lim.maxRows)
+                    fail(QStringLiteral("номер строки вне листа"));
+                row = rr;
+                lastCol = 0;
+                SheetItem it;
+                it.kind = SheetItem::RowItem;
+                it.row = row;
+                const QStringView ht = x.Attr(u"ht");
+                // Heights are points to a hundredth at most; writers may leave float noise.
+                it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
+                it.customHeight = x.BoolAttr(u"customHeight", false);
+                it.customFormat = x.BoolAttr(u"customFormat", false);
+                it.xf = x.IntAttr(u"s", 0);
+                if (it.number >= 0 || it.customFormat)
+                    if (!hand(std::move(it)))
+                        return;
+            } else if (n == u"sheetView") {
+                inView = !viewSeen;
+                viewSeen = true;
+                if (inView && !hand(element(n)))
+                    return;
+            } else if (n == u"pane" || n == u"selection") {
+                if (inView && !hand(element(n)))
+                    return;
+            } else if (n == u"rowBreaks") {
+                inRowBreaks = true;
+            } else if (n == u"brk") {
+                // Only the row breaks: column breaks are not held.
+                if (inRowBreaks && !hand(element(n)))
+                    return;
+            } else if (n == u"col" || n == u"sheetFormatPr" || n == u"mergeCell" || n == u"hyperlink"
+                       || n == u"pageSetUpPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
+                       || n == u"drawing") {
+                if (!hand(element(n)))
+                    return;
+            } else if (n == u"extLst" || n == u"conditionalFormatting" || n == u"dataValidations") {
+                x.Skip();
+            }
+        }
+        if (!batch.empty() && !queue.Push(std::move(batch)))
+            return;
+        queue.Finish();
+    } catch (...) {
+        queue.Finish(std::current_exception());
+    }
+}
+
+// A large sheet is read by two threads: the rows are cut in two at a row element, and
+// each half becomes a document of its own (the second under a copy of the root element).
+// The cut is made only where it is certain to fall between two rows: UTF-8 text, plain
+// <worksheet> and <sheetData> tags, and no comment, CDATA section or processing
+// instruction among the rows (inside those a "<row" could be mere text). Anything else
+// is read as one document.
+std::vector<QByteArray> SplitSheet(const QByteArray& xml)
+{
+    constexpr qsizetype kSplitAt = 256 * 1024;
+    const qsizetype root = xml.indexOf("<worksheet");
+    const qsizetype rootEnd = root < 0 ? -1 : xml.indexOf('>', root);
+    const qsizetype open = xml.indexOf("<sheetData>");
+    const qsizetype close = xml.lastIndexOf("</sheetData>");
+    if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || close - open < kSplitAt || xml[rootEnd - 1] == '/')
+        return {xml};
+    if (xml.left(root).contains("encoding") && !xml.left(root).toLower().contains("utf-8"))
+        return {xml};
+    const qsizetype body = open + 11;
+    const QByteArrayView rows(xml.constData() + body, close - body);
+    if (rows.contains("<!") || rows.contains("<?"))
+        return {xml};
+    const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) / 2);
+    if (cut < 0 || cut >= close)
+        return {xml};
+    QByteArray first = xml.left(cut);
+    first += "</sheetData></worksheet>";
+    QByteArray second = xml.mid(root, rootEnd - root + 1);
+    second += "<sheetData>";
+    second += QByteArrayView(xml.constData() + cut, xml.size() - cut);
+    return {std::move(first), std::move(second)};
+}
+
+struct SheetLoader {
+    const XlsxPackage& pkg;
+    const QString part;
+    Worksheet& ws;
+    XfMap& xfs;
+    std::function<const std::vector<SharedString>&()> strings; // waits for them on first use
+    const XlsxLimits& lim;
+
+    // Cells of shared strings and the merges wait until the whole sheet is read: the
+    // strings are parsed meanwhile on another thread, and a merge moves values.
+    struct PendingText {
+        int row, col, index;
+    };
+    std::vector<PendingText> pendingTexts;
+    std::vector<Area> pendingMerges;
+
+    std::map<QString, std::pair<int, int>> sharedMasters; // si -> master cell
+    QString drawingRel;
+    QHash<QString, Relationship> rels;
+    bool fitToPage = false;
+
+    void Fail(const QString& why) const { Damaged(QStringLiteral("лист \"%1\": %2").arg(ws.Name(), why)); }
+
+    int Xf(QStringView s) const
+    {
+        if (s.isEmpty())
+            return 0;
+        bool ok = false;
+        const int xf = s.toInt(&ok);
+        if (!ok || xf < 0 || xf >= static_cast<int>(xfs.Count()))
+            Fail(QStringLiteral("номер формата вне списка"));
+        return xf;
+    }
+
+    // The sheet's XML is read on a thread of its own, into a stream of items that this
+    // thread puts into the model as they come (reading the XML and filling the model
+    // take about as long as each other).
+    void Load()
+    {
+        rels = ReadRelationships(pkg, part);
+        // The package stays on this thread; the readers get the inflated XML.
+        const std::vector<QByteArray> pieces = SplitSheet(pkg.Read(part));
+        // The first half's items are put into the model as they come; the second half's
+        // wait for their turn.
+        std::vector<std::unique_ptr<SheetItemQueue>> queues;
+        std::vector<std::thread> readers;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            queues.push_back(std::make_unique<SheetItemQueue>(i == 0 ? 8 : std::numeric_limits<size_t>::max()));
+        for (size_t i = 0; i < pieces.size(); ++i)
+            readers.emplace_back([&, i] { ReadSheetItems(pieces[i], part, lim, ws.Name(), *queues[i]); });
+        auto stop = [&] {
+            for (auto& q : queues)
+                q->Cancel();
+            for (auto& r : readers)
+                r.join();
+        };
+        try {
+            for (auto& queue : queues) {
+                for (std::vector<SheetItem> batch; queue->Pop(&batch);)
+                    for (SheetItem& item : batch)
+                        Apply(item);
+                queue->RethrowError();
+            }
+        } catch (...) {
+            stop();
+            throw;
+        }
+        stop();
+        if (fitToPage)
+            ws.PageSetupInfo().zoom = 0;
+        if (!pendingTexts.empty()) {
+            const std::vector<SharedString>& sst = strings();
+            for (const PendingText& t : pendingTexts) {
+                if (t.index >= static_cast<int>(sst.size()))
+                    Fail(QStringLiteral("номер строки текста вне списка"));
+                const SharedString& str = sst[t.index];
+                ws.SetValue(t.row, t.col, CellValue::FromText(str.text), false);
+                for (const CharRun& run : str.runs)
+                    ws.SetRuns(t.row, t.col, run);
+            }
+        }
+        for (const Area& a : pendingMerges)
+            ws.Merge(a);
+        Pictures();
+    }
+
+    void Apply(SheetItem& item)
+    {
+        if (item.kind == SheetItem::CellItem) {
+            Cell(item);
+            return;
+        }
+        if (item.kind == SheetItem::RowItem) {
+            const int row = item.row;
+            if (item.number >= 0 && (item.customHeight || item.number != ws.DefaultRowHeight()))
+                ws.SetRowHeights(row, row, item.number);
+            if (item.customFormat) {
+                const int xf = Xf(item.xf);
+                // The engine's whole-row formatting expects the row to be stored when
+                // columns carry formats of their own; storing its (unchanged) height
+                // makes sure it is.
+                if (row > ws.StoredRowCount() || !ws.RowAt(row))
+                    ws.SetRowHeights(row, row, ws.RowHeight(row));
+                ws.ApplyStyle(Area{row, 1, row, kMaxCols}, xfs.Derive(xf));
+            }
+            return;
+        }
+        if (!item.extra)
+            return;
+        const Attrs x(&item.extra->attrs);
+        const QString& n = item.extra->name;
+        if (n == u"col") {
+            const int c1 = x.IntAttr(u"min", 0), c2 = x.IntAttr(u"max", 0);
+            if (c1 < 1 || c2 < c1 || c1 > lim.maxCols)
+                Fail(QStringLiteral("номер столбца вне листа"));
+            const int e = std::min(c2, kMaxCols);
+            const QStringView w = x.Attr(u"width");
+            if (!w.isEmpty())
+                ws.SetColumnWidths(c1, e, std::clamp(xlsxfmt::CharsOfFileWidth(w.toDouble()), 0.0, 255.0));
+            const QStringView st = x.Attr(u"style");
+            if (!st.isEmpty() && Xf(st) != 0)
+                ws.ApplyStyle(Area{1, c1, kMaxRows, e}, xfs.Derive(Xf(st)));
+        } else if (n == u"sheetFormatPr") {
+            const QStringView h = x.Attr(u"defaultRowHeight");
+            if (!h.isEmpty())
+                ws.SetRowHeights(1, kMaxRows, std::clamp(h.toDouble(), 0.0, 409.0));
+            const QStringView w = x.Attr(u"defaultColWidth");
+            if (!w.isEmpty())
+                ws.SetColumnWidths(1, kMaxCols, std::clamp(xlsxfmt::CharsOfFileWidth(w.toDouble()), 0.0, 255.0));
+        } else if (n == u"sheetView") {
+            SheetView(x);
+        } else if (n == u"pane") {
+            Pane(x);
+        } else if (n == u"selection") {
+            Selection(x);
+        } else if (n == u"mergeCell") {
+            Area a;
+            if (!ParseRef(x.Attr(u"ref"), &a, lim))
+                Fail(QStringLiteral("неверное объединение ячеек"));
+            if (pendingMerges.size() >= 1000000)
+                Fail(QStringLiteral("слишком много объединений"));
+            pendingMerges.push_back(a);
+        } else if (n == u"hyperlink") {
+            Hyperlink(x);
+        } else if (n == u"pageSetUpPr") {
+            fitToPage = x.BoolAttr(u"fitToPage", false);
+        } else if (n == u"printOptions") {
+            ws.PageSetupInfo().centerHorizontally = x.BoolAttr(u"horizontalCentered", false);
+            ws.PageSetupInfo().centerVertically = x.BoolAttr(u"verticalCentered", false);
+        } else if (n == u"pageMargins") {
+            PageSetupData& ps = ws.PageSetupInfo();
+            auto m = [&](QStringView a, double dflt) { return std::clamp(x.DoubleAttr(a, dflt / 72.0), 0.0, 50.0) * 72.0; };
+            ps.leftMargin = m(u"left", ps.leftMargin);
+            ps.rightMargin = m(u"right", ps.rightMargin);
+            ps.topMargin = m(u"top", ps.topMargin);
+            ps.bottomMargin = m(u"bottom", ps.bottomMargin);
+            ps.headerMargin = m(u"header", ps.headerMargin);
+            ps.footerMargin = m(u"footer", ps.footerMargin);
+        } else if (n == u"pageSetup") {
+            PageSetupData& ps = ws.PageSetupInfo();
+            ps.paperSize = std::clamp(x.IntAttr(u"paperSize", ps.paperSize), 1, 255);
+            ps.orientation = x.Attr(u"orientation") == u"landscape" ? xl::xlLandscape : xl::xlPortrait;
+            ps.zoom = std::clamp(x.IntAttr(u"scale", 100), 10, 400);
+            ps.fitToPagesWide = std::clamp(x.IntAttr(u"fitToWidth", 1), 0, 32767);
+            ps.fitToPagesTall = std::clamp(x.IntAttr(u"fitToHeight", 1), 0, 32767);
+        } else if (n == u"brk") {
+            const int id = x.IntAttr(u"id", 0);
+            if (id >= 1 && id < lim.maxRows && ws.ManualBreaks().size() < 1023)
+                ws.AddBreak(id + 1);
+        } else if (n == u"drawing") {
+            drawingRel = x.RelAttr(u"id").toString();
+        }
+    }
+
+    int Xf(int xf) const
+    {
+        if (xf < 0 || xf >= static_cast<int>(xfs.Count()))
+            Fail(QStringLiteral("номер формата вне списка"));
+        return xf;
+    }
+
+    void Cell(SheetItem& it)
+    {
+        const int row = it.row, c = it.col;
+        // The format first: a cell without one shows the file's first cell format.
+        ws.ApplyStyle(Area{row, c, row, c}, xfs.Derive(Xf(it.xf)));
+        if (it.hasF && it.extra && Formula(row, c, it.extra->f, it.extra->fType, it.extra->fSi))
+            return;
+        CellValue value;
+        const SharedString* rich = nullptr;
+        static const QString none;
+        const QString& v = it.extra ? it.extra->v : none;
+        switch (it.type) {
+        case SheetItem::Shared: {
+            if (!it.hasV)
+                return;
+            const double i = it.number;
+            if (!it.valueOk || i < 0 || i >= lim.maxSharedStrings || i != std::floor(i))
+                Fail(QStringLiteral("номер строки текста вне списка"));
+            pendingTexts.push_back({row, c, static_cast<int>(i)});
+            return;
+        }
+        case SheetItem::Inline:
+            if (!it.extra || !it.extra->hasInline)
+                return;
+            rich = &it.extra->inl;
+            value = CellValue::FromText(rich->text);
+            break;
+        case SheetItem::Str:
+            if (!it.hasV)
+                return;
+            value = CellValue::FromText(DecodeEscapes(v));
+            break;
+        case SheetItem::Bool:
+            if (!it.hasV)
+                return;
+            value = CellValue::FromBool(it.number != 0);
+            break;
+        case SheetItem::Error:
+            if (!it.hasV)
+                return;
+            value = CellValue::FromError(v.trimmed());
+            break;
+        case SheetItem::Number:
+            if (!it.hasV)
+                return;
+            if (!it.valueOk || !std::isfinite(it.number))
+                Fail(QStringLiteral("неверное число в ячейке %1%2").arg(ColumnLetters(c)).arg(row));
+            value = CellValue::FromNumber(it.number);
+            break;
+        }
+        ws.SetValue(row, c, value, false);
+        if (rich)
+            for (const CharRun& run : rich->runs)
+                ws.SetRuns(row, c, run);
+    }
+
+    // Keeps a formula when the engine's formula language holds it; otherwise (or when
+    // it names something missing) the cell keeps the cached result.
+    bool Formula(int row, int col, const QString& text, const QString& type, const QString& si)
+    {
+        try {
+            if (type == u"shared" && text.trimmed().isEmpty()) {
+                const auto it = sharedMasters.find(si);
+                if (it == sharedMasters.end())
+                    return false;
+                const zk::Cell* master = ws.CellAt(it->second.first, it->second.second);
+                if (!master || !master->formula)
+                    return false;
+                const QString r1c1 = master->formula->ToR1C1(ws, it->second.first, it->second.second);
+                ws.SetFormula(row, col, r1c1, true);
+                return true;
+            }
+            if (text.trimmed().isEmpty() || text.size() > 8192)
+                return false;
+            ws.SetFormula(row, col, u'=' + text, false);
+            if (type == u"shared" && !si.isEmpty())
+                sharedMasters[si] = {row, col};
+            return true;
+        } catch (const SheetError&) {
+            return false;
+        }
+    }
+
+    void SheetView(const Attrs& x)
+    {
+        SheetViewData& v = ws.View();
+        v.displayGridlines = x.BoolAttr(u"showGridLines", true);
+        v.displayZeros = x.BoolAttr(u"showZeros", true);
+        const QStringView view = x.Attr(u"view");
+        v.view = view == u"pageBreakPreview" ? xl::xlPageBreakPreview
+                 : view == u"pageLayout"     ? xl::xlPageLayoutView
+                                             : xl::xlNormalView;
+        // The zoom of the view shown; some writers keep it only under the view's own name.
+        const int perView = v.view == xl::xlPageLayoutView ? x.IntAttr(u"zoomScalePageLayoutView", 100)
+                            : v.view == xl::xlPageBreakPreview ? x.IntAttr(u"zoomScaleSheetLayoutView", 100)
+                                                               : 100;
+        v.zoom = std::clamp(x.IntAttr(u"zoomScale", perView), 10, 400);
+        int r = 0, c = 0;
+        if (ParseCellRef(x.Attr(u"topLeftCell"), &r, &c, lim)) {
+            v.scrollRow = r;
+            v.scrollColumn = c;
+        }
+    }
+
+    void Pane(const Attrs& x)
+    {
+        const QStringView state = x.Attr(u"state");
+        if (state != u"frozen" && state != u"frozenSplit")
+            return;
+        SheetViewData& v = ws.View();
+        v.frozenRows = std::clamp(static_cast<int>(x.DoubleAttr(u"ySplit", 0)), 0, lim.maxRows - 1);
+        v.frozenCols = std::clamp(static_cast<int>(x.DoubleAttr(u"xSplit", 0)), 0, lim.maxCols - 1);
+        int r = 0, c = 0;
+        if (ParseCellRef(x.Attr(u"topLeftCell"), &r, &c, lim)) {
+            v.scrollRow = r;
+            v.scrollColumn = c;
+        }
+    }
+
+    void Selection(const Attrs& x)
+    {
+        SheetViewData& v = ws.View();
+        int r = 0, c = 0;
+        if (ParseCellRef(x.Attr(u"activeCell"), &r, &c, lim)) {
+            v.activeRow = r;
+            v.activeCol = c;
+        }
+        std::vector<Area> areas;
+        for (const QStringView part : x.Attr(u"sqref").split(u' ', Qt::SkipEmptyParts)) {
+            Area a;
+            if (ParseRef(part, &a, lim) && areas.size() < 256)
+                areas.push_back(a);
+        }
+        if (!areas.empty())
+            v.selection = std::move(areas);
+        else if (r > 0)
+            v.selection = {Area{r, c, r, c}};
+    }
+
+    void Hyperlink(const Attrs& x)
+    {
+        Area a;
+        if (!ParseRef(x.Attr(u"ref"), &a, lim))
+            return;
+        HyperlinkData h;
+        h.anchor = Area{a.r1, a.c1, a.r1, a.c1};
+        const QString id = x.RelAttr(u"id").toString();
+        if (!id.isEmpty()) {
+            const auto it = rels.constFind(id);
+            if (it != rels.constEnd() && it->external)
+                h.address = it->target; // kept as text; nothing is opened
+        }
+        h.subAddress = x.Attr(u"location").toString();
+        h.screenTip = x.Attr(u"tooltip").toString();
+        h.textToDisplay = x.Attr(u"display").toString();
+        if (h.address.isEmpty() && h.subAddress.isEmpty())
+            return;
+        if (ws.HyperlinkList().size() < 65530)
+            ws.AddHyperlink(h);
+    }
+
+    void Pictures()
+    {
+        if (drawingRel.isEmpty())
+            return;
+        const auto it = rels.constFind(drawingRel);
+        if (it == rels.constEnd() || it->external || it->target.isEmpty())
+            return;
+        const QString drawingPart = it->target;
+        const auto pics = ReadDrawing(pkg, drawingPart);
+        if (pics.empty())
+            return;
+        const auto drawingRels = ReadRelationships(pkg, drawingPart);
+        for (const DrawingPicture& dp : pics) {
+            const auto rel = drawingRels.constFind(dp.embed);
+            // A linked (external) picture is never fetched.
+            if (rel == drawingRels.constEnd() || rel->external || rel->target.isEmpty())
+                continue;
+            PictureData p;
+            p.data = pkg.Read(rel->target, true);
+            if (p.data.isEmpty())
+                continue;
+            QBuffer buf(&p.data);
+            buf.open(QIODevice::ReadOnly);
+            QImageReader reader(&buf);
+            const QByteArray format = reader.format();
+            const QSize size = reader.size();
+            if (format.isEmpty() || !size.isValid())
+                continue;
+            p.format = QString::fromLatin1(format == "jpg" ? QByteArray("jpeg") : format);
+            p.pixelWidth = size.width();
+            p.pixelHeight = size.height();
+            p.name = dp.name;
+            if (dp.hasFrom) {
+                p.row = dp.fromRow + 1;
+                p.col = dp.fromCol + 1;
+                p.dx = dp.fromColOff / kEmuPerPoint;
+                p.dy = dp.fromRowOff / kEmuPerPoint;
+            } else if (dp.x >= 0 && dp.y >= 0) {
+                ws.PlacePicture(p, dp.x / kEmuPerPoint, dp.y / kEmuPerPoint);
+            }
+            p.row = std::clamp(p.row, 1, kMaxRows);
+            p.col = std::clamp(p.col, 1, kMaxCols);
+            if (dp.cx >= 0 && dp.cy >= 0) {
+                p.width = dp.cx / kEmuPerPoint;
+                p.height = dp.cy / kEmuPerPoint;
+            } else if (dp.hasTo) {
+                p.width = std::max(0.0, ws.ColumnLeft(dp.toCol + 1) + dp.toColOff / kEmuPerPoint - ws.PictureLeft(p));
+                p.height = std::max(0.0, ws.RowTop(dp.toRow + 1) + dp.toRowOff / kEmuPerPoint - ws.PictureTop(p));
+            }
+            if (ws.PictureList().size() < 4096)
+                ws.AddPicture(std::move(p));
+        }
+    }
+};
+
+// Sheets get their names from the file; the temporary names of the new workbook may
+// stand in the way, so they are moved aside first.
+void NameSheets(Workbook& book, const std::vector<QString>& names)
+{
+    int serial = 0;
+    auto taken = [&](const QString& n) {
+        for (const QString& t : names)
+            if (TextEqualsNoCase(t, n))
+                return true;
+        return book.FindSheet(n) != nullptr;
+    };
+    for (size_t i = 0; i < names.size(); ++i) {
+        const WorksheetPtr ws = book.Worksheets(static_cast<int>(i) + 1);
+        if (ws->Name() == names[i])
+            continue;
+        if (const WorksheetPtr other = book.FindSheet(names[i]); other && other != ws) {
+            QString aside;
+            do
+                aside = QStringLiteral("zk%1").arg(++serial);
+            while (taken(aside));
+            other->set_Name(aside);
+        }
+        try {
+            ws->set_Name(names[i]);
+        } catch (const SheetError&) {
+            Damaged(QStringLiteral("недопустимое имя листа \"%1\"").arg(names[i].left(64)));
+        }
+    }
+}
+
+} // namespace
+
+WorkbookPtr XlsxReader::Load(const QString& path, const XlsxLimits& limits)
+{
+    const XlsxPackage pkg = XlsxPackage::OpenFile(path, limits);
+    WorkbookPtr book = LoadPackage(pkg, QFileInfo(path).fileName());
+    book->set_FullName(QFileInfo(path).absoluteFilePath());
+    return book;
+}
+
+WorkbookPtr XlsxReader::LoadFromMemory(const QByteArray& bytes, const QString& name, const XlsxLimits& limits)
+{
+    const XlsxPackage pkg = XlsxPackage::OpenMemory(bytes, limits);
+    return LoadPackage(pkg, name);
+}
+
+WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
+{
+    const XlsxLimits& lim = pkg.Limits();
+    // The workbook part: where the package's relationships say, else the usual place.
+    QString wbPart = QStringLiteral("xl/workbook.xml");
+    for (const Relationship& r : ReadRelationships(pkg, QStringLiteral("/")))
+        if (r.type == u"officeDocument" && !r.external && !r.target.isEmpty())
+            wbPart = r.target;
+    const auto wbRels = ReadRelationships(pkg, wbPart);
+    const WorkbookPart info = ReadWorkbook(pkg, wbPart);
+
+    QString stylesPart, stringsPart, themePart;
+    for (const Relationship& r : wbRels) {
+        if (r.external)
+            continue;
+        if (r.type == u"styles")
+            stylesPart = r.target;
+        else if (r.type == u"sharedStrings")
+            stringsPart = r.target;
+        else if (r.type == u"theme")
+            themePart = r.target;
+    }
+    std::vector<QString> names;
+    std::vector<QString> parts;
+    std::vector<int> fileIndex; // position of each loaded sheet among the file's sheets
+    for (size_t i = 0; i < info.sheets.size(); ++i) {
+        const auto it = wbRels.constFind(info.sheets[i].relId);
+        // Chart sheets and dialog sheets are not held by the model.
+        if (it == wbRels.constEnd() || it->external || it->type != u"worksheet" || it->target.isEmpty())
+            continue;
+        names.push_back(info.sheets[i].name);
+        parts.push_back(it->target);
+        fileIndex.push_back(static_cast<int>(i));
+    }
+    if (names.empty())
+        Damaged(QStringLiteral("в книге нет листов"));
+
+    const std::vector<int> theme = themePart.isEmpty() ? std::vector<int>{} : ReadThemeColors(pkg, themePart);
+    StylesPart styles = stylesPart.isEmpty() ? StylesPart{{Style{}}} : ReadStyles(pkg, stylesPart, theme);
+    // The shared strings are parsed on a thread of their own while the sheets are read;
+    // the package itself is only ever used by this thread.
+    const QByteArray stringsXml = stringsPart.isEmpty() ? QByteArray() : pkg.Read(stringsPart, true);
+    std::future<std::vector<SharedString>> stringsJob = std::async(std::launch::async, [&stringsXml, &stringsPart, &lim] {
+        return ReadSharedStrings(stringsXml, stringsPart, lim);
+    });
+    std::optional<std::vector<SharedString>> stringsReady;
+    auto strings = [&]() -> const std::vector<SharedString>& {
+        if (!stringsReady)
+            stringsReady = stringsJob.get();
+        return *stringsReady;
+    };
+
+    auto book = std::make_shared<Workbook>(nullptr, name, static_cast<int>(names.size()));
+    NameSheets(*book, names);
+    XfMap xfs(book->Styles(), std::move(styles.cellXfs));
+    try {
+        for (size_t i = 0; i < names.size(); ++i) {
+            Worksheet& ws = *book->Worksheets(static_cast<int>(i) + 1);
+            // The file's first cell format is what every cell without one shows.
+            if (!(xfs.StyleOf(0) == Style{}))
+                ws.ApplyStyle(Area{1, 1, kMaxRows, kMaxCols}, xfs.Derive(0));
+            SheetLoader loader{pkg, parts[i], ws, xfs, strings, lim, {}, {}, {}, {}, {}};
+            loader.Load();
+        }
+        strings(); // damaged strings fail the load even when no cell uses them
+    } catch (const SheetError& e) {
+        if (e.Description().startsWith(QStringLiteral("Файл книги повреждён")))
+            throw;
+        Damaged(e.Description());
+    }
+    for (const auto& dn : info.names) {
+        if (dn.name.compare(QStringLiteral("_xlnm.Print_Area"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (size_t i = 0; i < fileIndex.size(); ++i)
+            if (fileIndex[i] == dn.localSheet)
+                book->Worksheets(static_cast<int>(i) + 1)->PageSetupInfo().printArea = ParseAreaList(dn.value);
+    }
+    for (size_t i = 0; i < fileIndex.size(); ++i)
+        if (fileIndex[i] == info.activeTab)
+            book->Worksheets(static_cast<int>(i) + 1)->Activate();
+    return book;
+}
+
+} // namespace zk

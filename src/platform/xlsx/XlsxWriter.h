@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+namespace zk {
+
+class Workbook;
+
+// Saves a workbook of the spreadsheet engine as an .xlsx file with libxlsxwriter: values
+// (texts stay texts), formulas with their results, formats, rich-text runs, merges, row
+// heights, column widths, hyperlinks, pictures, page setup, manual row breaks, the view
+// of every sheet and the active sheet. Calculation in the file is automatic.
+//
+// The file is written beside the target under a temporary name and put in place only when
+// it is complete: a failure (SheetError 1004 with the cause) leaves an existing file as it
+// was.
+class XlsxWriter {
+public:
+    static void Save(Workbook& book, const QString& path);
+};
+
+} // namespace zk
