@@ -46,6 +46,7 @@ MainOutcome Main(ProgramContext& ctx, const QStringList& arguments, const std::f
     InstallFont(ctx.AppDir(), UserFontsDir(), ctx.prompter);
 
     try {
+        ctx.goKalvex = std::make_unique<clsKalvex>(ctx.prompter);
         if (!InstallOCX())
             return MainOutcome::Failed;
 

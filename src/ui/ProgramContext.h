@@ -6,6 +6,7 @@
 #include "platform/desktop/SettingsStore.h"
 #include "refdb/clsPCADMSEDB.h"
 #include "settings/ProgramSettings.h"
+#include "workbook/clsKalvex.h"
 
 #include <QString>
 #include <memory>
@@ -41,6 +42,7 @@ struct ProgramContext {
     ProgramSettings settings;
     PcadContext pcad;
     AsteriskTable asterisks;
+    std::unique_ptr<clsKalvex> goKalvex; // the document formatter
     std::unique_ptr<ModelContext> model; // goRefDes, garrComps, goAttDoc, goAttDocCards
     std::unique_ptr<clsPCADMSEDB> goPCADMSEDB;
 

@@ -79,6 +79,7 @@ TEST_F(ProgramStart, NoEditorRunningWarnsAndOpensNothing)
     EXPECT_EQ(Texts(), QStringList{"Программа P-CAD не доступна."});
     EXPECT_EQ(prompter.shown().back().icon, MsgIcon::Warning);
     EXPECT_TRUE(ctx->gbDBIsBaza);
+    EXPECT_NE(ctx->goKalvex, nullptr);
     EXPECT_EQ(ctx->gsAppVersion, QStringLiteral("2.13"));
     EXPECT_FALSE(ctx->gsUserName.isEmpty());
 }
