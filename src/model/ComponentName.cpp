@@ -1,9 +1,8 @@
 #include "model/ComponentName.h"
 
+#include "model/BlankCollapser.h"
+#include "model/TextMemo.h"
 #include "platform/text/TextRules.h"
-
-#include <QHash>
-#include <QStringBuilder>
 
 namespace zk {
 namespace {
@@ -68,25 +67,55 @@ QString ComposedNaim(const QString& title, const QString& type1, const QString& 
                      const QString& value, const QString& addit, const QString& docum,
                      const QString& refDes, const BlankSettings& blanks)
 {
-    const QString name = TextEqualsNoCase(title, noTitle()) ? QString() : title;
+    return ComposedNaimOfViews(QStringView(title), QStringView(type1), QStringView(subtype),
+                        QStringView(value), QStringView(addit), QStringView(docum), refDes, blanks);
+}
 
-    QString val = value;
+QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype,
+                            QStringView value, QStringView addit, QStringView docum,
+                            const QString& refDes, const BlankSettings& blanks)
+{
+    const QStringView name = title.compare(noTitle(), Qt::CaseInsensitive) == 0 ? QStringView() : title;
+
+    QStringView val = value;
+    QString nominal;
     QString tolerance;
     const bool marker = val.size() >= 2 && val.startsWith(u'<') && val.endsWith(u'>');
     if (!val.isEmpty() && !marker) {
-        tolerance = SplitValueAndTolerance(val);
+        val = SplitValueAndTolerance(value, tolerance);
         if (!val.isEmpty())
-            val = FormatNominal(refDes, val);
+            nominal = FormatNominalOfView(refDes, val);
+        val = nominal;
         if (!tolerance.isEmpty())
             tolerance = FormatTolerance(refDes, tolerance, blanks);
     }
 
-    QString type = type1;
-    QString sub = subtype;
-    SplitAtSign(type, sub);
+    // "type@subtype": the part before "@" stands for the type.
+    QStringView type = type1;
+    QStringView sub = subtype;
+    if (const qsizetype at = sub.indexOf(u'@'); at >= 1) {
+        type = sub.first(at);
+        sub = sub.sliced(at + 1);
+    }
 
-    const QString middle = TrimBlanks(type % sub % u' ' % val % tolerance);
-    return CollapseSpaces(name % u' ' % middle % addit % u' ' % docum);
+    // The blanks of   title + " " + Trim(type + subtype + " " + value + tolerance)
+    //                 + addit + " " + docum   collapsed, written in one pass.
+    BlankCollapser out(name.size() + type.size() + sub.size() + val.size() + tolerance.size()
+                       + addit.size() + docum.size() + 3);
+    out.append(name);
+    out.append(u' ');
+    const qsizetype before = out.size();
+    out.append(type);
+    out.append(sub);
+    out.append(u' ');
+    out.append(val);
+    out.append(tolerance);
+    if (out.size() != before)
+        out.dropPendingBlank(); // the middle part is trimmed: its trailing blanks go
+    out.append(addit);
+    out.append(u' ');
+    out.append(docum);
+    return out.take();
 }
 
 QString DigitsForSort(const QString& text, qsizetype& endPos)
@@ -120,14 +149,8 @@ QString SortKeyOfValue(const QString& value)
     if (value.isEmpty())
         return {};
     // Builders ask for the key of the same few formatted values over and over.
-    thread_local QHash<QString, QString> cache;
-    if (const auto it = cache.constFind(value); it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 8192)
-        cache.clear();
-    const QString key = sortKeyUncached(value);
-    cache.insert(value, key);
-    return key;
+    thread_local TextMemo memo;
+    return memo.get(value, [&value](QStringView) { return sortKeyUncached(value); });
 }
 
 namespace {

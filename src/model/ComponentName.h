@@ -2,6 +2,7 @@
 #include "model/NominalRules.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace zk {
 
@@ -13,6 +14,11 @@ namespace zk {
 QString ComposedNaim(const QString& title, const QString& type1, const QString& subtype,
                      const QString& value, const QString& addit, const QString& docum,
                      const QString& refDes, const BlankSettings& blanks);
+// The same from views of the parts (as read out of the stored per-variant texts); the name
+// is written into a single buffer.
+QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype,
+                            QStringView value, QStringView addit, QStringView docum,
+                            const QString& refDes, const BlankSettings& blanks);
 
 // ValueSortKey: a unit-class prefix and zero-padded numbers of the value and its tolerance,
 // so that values sort across unit prefixes ('10 кОм ±5%' -> '3_000010000000005000');

@@ -1,9 +1,9 @@
 #include "model/NominalRules.h"
 
+#include "model/BlankCollapser.h"
+#include "model/TextMemo.h"
 #include "platform/text/TextRules.h"
 #include "settings/ProgramSettings.h"
-
-#include <QHash>
 
 #include <vector>
 
@@ -220,7 +220,7 @@ bool holdsDigitBlankDigit(const QString& t)
     return false;
 }
 
-qsizetype firstDigitFrom(const QString& t, qsizetype from)
+qsizetype firstDigitFrom(QStringView t, qsizetype from)
 {
     for (qsizetype i = from; i < t.size(); ++i) {
         if (isDigit(t.at(i)))
@@ -312,24 +312,52 @@ namespace {
 
 QString normalizeUncached(QChar first, const QString& value);
 
-// The rule set depends only on the first letter of the designator's letter part, and the
-// same few values recur across every component and variant of a design, load after load;
-// their normalised forms are kept per rule set. Bounded, and per thread, so nothing is shared.
-QString normalizeCached(QChar first, const QString& value)
+// The rule sets, chosen by the first letter of the designator's letter part.
+constexpr int kRuleSets = 5;
+
+int ruleSetIndex(QStringView refDes)
 {
-    const QChar set = (first == u'C' || first == u'F' || first == u'L' || first == u'R') ? first : QChar(u'*');
-    thread_local QHash<QString, QString> cache;
-    QString key;
-    key.reserve(value.size() + 1);
-    key += set;
-    key += value;
-    if (const auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
-    if (cache.size() >= 8192)
-        cache.clear();
-    const QString result = normalizeUncached(set, value);
-    cache.insert(key, result);
-    return result;
+    for (QChar c : refDes) {
+        if (c >= u'A' && c <= u'Z') {
+            switch (c.unicode()) {
+            case u'C': return 0;
+            case u'F': return 1;
+            case u'L': return 2;
+            case u'R': return 3;
+            default: return 4;
+            }
+        }
+    }
+    return 4;
+}
+
+QChar ruleSetLetter(int set)
+{
+    static constexpr char16_t letters[kRuleSets] = {u'C', u'F', u'L', u'R', u'*'};
+    return QChar(letters[set]);
+}
+
+// The same few values recur across every component and variant of a design, load after
+// load: their normalised and their printed forms are kept, one memo per rule set.
+QString normalizeCached(int set, QStringView value)
+{
+    thread_local TextMemo memo[kRuleSets];
+    return memo[set].get(value, [set](QStringView v) { return normalizeUncached(ruleSetLetter(set), v.toString()); });
+}
+
+QString formatNominalUncached(int set, QStringView value)
+{
+    QString t = normalizeCached(set, value);
+    t.replace(u'.', u',');
+    if (t.contains(u'-'))
+        t.replace(QStringLiteral("-"), QStringLiteral(" - "));
+    return TrimBlanks(t);
+}
+
+QString formatNominalCached(int set, QStringView value)
+{
+    thread_local TextMemo memo[kRuleSets];
+    return memo[set].get(value, [set](QStringView v) { return formatNominalUncached(set, v); });
 }
 
 QString normalizeUncached(QChar first, const QString& value)
@@ -362,14 +390,7 @@ QString normalizeUncached(QChar first, const QString& value)
 
 QString NormalizeNominalUnits(const QString& refDes, const QString& value)
 {
-    QChar first;
-    for (QChar c : refDes) {
-        if (c >= u'A' && c <= u'Z') {
-            first = c;
-            break;
-        }
-    }
-    return normalizeCached(first, value);
+    return normalizeCached(ruleSetIndex(refDes), value);
 }
 
 void NanofaradsToPicoOrMicro(QString& text)
@@ -446,13 +467,14 @@ QString ExtractNumber(const QString& text)
 
 QString FormatNominal(const QString& refDes, const QString& value)
 {
+    return FormatNominalOfView(refDes, value);
+}
+
+QString FormatNominalOfView(const QString& refDes, QStringView value)
+{
     if (value.isEmpty())
         return {};
-    QString t = NormalizeNominalUnits(refDes, value);
-    t.replace(u'.', u',');
-    if (t.contains(u'-'))
-        t.replace(QStringLiteral("-"), QStringLiteral(" - "));
-    return TrimBlanks(t);
+    return formatNominalCached(ruleSetIndex(refDes), value);
 }
 
 QString FormatTolerance(const QString& refDes, const QString& tolerance, const BlankSettings& blanks)
@@ -463,7 +485,8 @@ QString FormatTolerance(const QString& refDes, const QString& tolerance, const B
     const qsizetype n = t.size();
     const bool percentage = n >= 2 && t.at(n - 1) == u'%'
         && (isDigit(t.at(n - 2)) || (n >= 3 && t.at(n - 2) == u' ' && isDigit(t.at(n - 3))));
-    QString r;
+    QString base;
+    bool plusMinusFirst = false; // a "±" goes in front of the base
     if (percentage) {
         // "*[()/+-]*#*": a sign written before a digit means the tolerance carries its own.
         bool signed_ = false;
@@ -471,9 +494,8 @@ QString FormatTolerance(const QString& refDes, const QString& tolerance, const B
             if (inSet(t.at(i), u"()/+-"))
                 signed_ = firstDigitFrom(t, i + 1) >= 0;
         }
-        r = signed_ ? t : u'±' + t;
-        if (blanks.gbSpaceBeforeProc)
-            r.replace(QStringLiteral("%"), QStringLiteral(" %"));
+        base = t;
+        plusMinusFirst = !signed_;
     } else {
         // "*[()/+-±]*#*[!%]": a sign, later a digit, and a last character other than "%".
         bool absolute = false;
@@ -485,39 +507,81 @@ QString FormatTolerance(const QString& refDes, const QString& tolerance, const B
             }
         }
         if (absolute)
-            r = NormalizeNominalUnits(refDes, t);
+            base = NormalizeNominalUnits(refDes, t);
     }
-    if (blanks.gbSpaceBeforePlusMinus) {
-        if (r.contains(u'±'))
-            r.replace(QStringLiteral("±"), QStringLiteral(" ±"));
-        else
-            r.prepend(u' ');
-    }
-    if (blanks.gbSpaceAfterPlusMinus)
-        r.replace(QStringLiteral("±"), QStringLiteral("± "));
+
+    // One pass writes the blanks asked for: before "%" (percentages only), before and after
+    // every "±", and in front of a tolerance without "±" when a blank goes before it.
+    QString r;
+    r.reserve(base.size() + 8);
+    if (blanks.gbSpaceBeforePlusMinus && !plusMinusFirst && !base.contains(u'±'))
+        r += u' ';
+    const auto put = [&](QChar c) {
+        if (c == u'%' && percentage && blanks.gbSpaceBeforeProc) {
+            r += u' ';
+            r += c;
+        } else if (c == u'±') {
+            if (blanks.gbSpaceBeforePlusMinus)
+                r += u' ';
+            r += c;
+            if (blanks.gbSpaceAfterPlusMinus)
+                r += u' ';
+        } else {
+            r += c;
+        }
+    };
+    if (plusMinusFirst)
+        put(u'±');
+    for (QChar c : base)
+        put(c);
     return r;
 }
 
+namespace {
+
+QStringView trimBlanks(QStringView s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.sliced(b, e - b);
+}
+
+} // namespace
+
 QString SplitValueAndTolerance(QString& value)
 {
+    QString tolerance;
+    const QStringView rest = SplitValueAndTolerance(QStringView(value), tolerance);
+    // The rest is a view into the value: the same length means nothing was cut.
+    if (rest.size() != value.size())
+        value = rest.isEmpty() ? QString() : rest.toString();
+    return tolerance;
+}
+
+QStringView SplitValueAndTolerance(QStringView value, QString& tolerance)
+{
+    tolerance.clear();
     if (value.isEmpty())
-        return {};
+        return value;
     const qsizetype n = value.size();
     // "* *%": a blank somewhere and "%" at the end.
-    if (value.at(n - 1) == u'%' && value.left(n - 1).contains(u' ')) {
+    if (value.at(n - 1) == u'%' && value.first(n - 1).contains(u' ')) {
         qsizetype s = n - 1;
         while (s > 0 && inSet(value.at(s - 1), u"0123456789,.()/+-"))
             --s;
-        const QString tolerance = value.mid(s, n - 1 - s) + u'%';
-        if (s == 0) {
-            value.clear();
-        } else {
-            QString v = TrimBlanks(value.left(s));
-            if (v.endsWith(u'±'))
-                v.chop(1);
-            value = v;
-        }
-        return tolerance;
+        tolerance.reserve(n - s);
+        tolerance += value.sliced(s, n - 1 - s);
+        tolerance += u'%';
+        if (s == 0)
+            return {};
+        QStringView v = trimBlanks(value.first(s));
+        if (v.endsWith(u'±'))
+            v.chop(1);
+        return v;
     }
 
     const bool lastNotPercent = n >= 2 && value.at(n - 1) != u'%';
@@ -539,52 +603,44 @@ QString SplitValueAndTolerance(QString& value)
         }
     }
     if (!absolute)
-        return {};
+        return value;
 
     qsizetype e = n;
     while (e > 0 && isLatin(value.at(e - 1)))
         --e;
-    const QString letters = value.mid(e);
+    const QStringView letters = value.sliced(e);
     qsizetype s = e;
     while (s > 0 && inSet(value.at(s - 1), u"0123456789,.()/+-±"))
         --s;
-    QString run = value.mid(s, e - s);
-    if (s == 0) {
-        value.clear();
-    } else {
-        QString v = TrimBlanks(value.left(s));
-        if (v.endsWith(u'±')) {
-            v.chop(1);
-            v = TrimBlanks(v);
+    const QStringView run = value.sliced(s, e - s);
+    QStringView rest;
+    if (s > 0) {
+        rest = trimBlanks(value.first(s));
+        if (rest.endsWith(u'±')) {
+            rest.chop(1);
+            rest = trimBlanks(rest);
         }
-        value = v;
     }
     bool hasSign = false;
     for (QChar c : run)
         hasSign = hasSign || inSet(c, u"()/+-±");
+    QString t;
+    t.reserve(run.size() + letters.size() + 2);
     if (!run.isEmpty() && !hasSign)
-        run.prepend(QStringLiteral("± "));
-    return TrimBlanks(run + letters);
+        t += QStringLiteral("± ");
+    t += run;
+    t += letters;
+    tolerance = TrimBlanks(t);
+    return rest;
 }
 
 QString CollapseSpaces(const QString& text)
 {
     if (text.isEmpty() || (text.front() != u' ' && text.back() != u' ' && !holds(text, u"  ")))
         return text;
-    QString out;
-    out.reserve(text.size());
-    bool blank = false;
-    for (QChar c : text) {
-        if (c == u' ') {
-            if (!blank)
-                out += c;
-            blank = true;
-        } else {
-            out += c;
-            blank = false;
-        }
-    }
-    return TrimBlanks(out);
+    BlankCollapser out(text.size());
+    out.append(text);
+    return out.take();
 }
 
 QString TidyLineBreaks(const QString& text, const QString& replacement)

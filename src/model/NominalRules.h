@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 // Text rules for component values: units normalised by the designator's letter, nanofarads
 // converted, tolerances written with "±" and "%", blanks collapsed, natural sort keys.
@@ -33,6 +34,8 @@ QString ExtractNumber(const QString& text);
 
 // The value as the documents print it: units normalised, "." written ",", "-" as " - ".
 QString FormatNominal(const QString& refDes, const QString& value);
+// The same for a value read as a view into a longer text (no copy of it is made).
+QString FormatNominalOfView(const QString& refDes, QStringView value);
 
 // The tolerance as the documents print it, with "±", "%" and the blanks asked for; the
 // empty text for a tolerance that is neither a percentage nor an absolute one.
@@ -40,6 +43,9 @@ QString FormatTolerance(const QString& refDes, const QString& tolerance, const B
 
 // Cuts a trailing tolerance off `value` and returns it ('10 кОм 5%' -> '10 кОм' and '5%').
 QString SplitValueAndTolerance(QString& value);
+// The same on a view: the value without its tolerance is returned as a view into `value`
+// and the tolerance (empty when there is none) is left in `tolerance`.
+QStringView SplitValueAndTolerance(QStringView value, QString& tolerance);
 
 // Every run of blanks becomes one blank; leading and trailing blanks go.
 QString CollapseSpaces(const QString& text);

@@ -8,7 +8,7 @@ namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-qsizetype findDigitPair(const QString& t, qsizetype from)
+qsizetype findDigitPair(QStringView t, qsizetype from)
 {
     for (qsizetype i = std::max<qsizetype>(from, 0); i + 1 < t.size(); ++i) {
         if (isDigit(t.at(i)) && isDigit(t.at(i + 1)))
@@ -96,16 +96,10 @@ QString replaceCommonText(const QString& updated, const QString& common, const Q
     return out;
 }
 
-} // namespace
-
-QString VarNumPattern(const QString& nn)
+// HoldsVarSegments: leftmost matching of "<", "##", ">", "</", "##", ">" in this order,
+// any run between.
+bool holdsVarSegments(QStringView t)
 {
-    return QStringLiteral("*<") + nn + QStringLiteral(">*</") + nn + QStringLiteral(">*");
-}
-
-bool HoldsVarSegments(const QString& t)
-{
-    // Leftmost matching of "<", "##", ">", "</", "##", ">" in this order, any run between.
     const qsizetype lt = t.indexOf(u'<');
     if (lt < 0)
         return false;
@@ -115,13 +109,25 @@ bool HoldsVarSegments(const QString& t)
     const qsizetype gt = t.indexOf(u'>', d1 + 2);
     if (gt < 0)
         return false;
-    const qsizetype cl = t.indexOf(QStringLiteral("</"), gt + 1);
+    const qsizetype cl = t.indexOf(u"</", gt + 1);
     if (cl < 0)
         return false;
     const qsizetype d2 = findDigitPair(t, cl + 2);
     if (d2 < 0)
         return false;
     return t.indexOf(u'>', d2 + 2) >= 0;
+}
+
+} // namespace
+
+QString VarNumPattern(const QString& nn)
+{
+    return QStringLiteral("*<") + nn + QStringLiteral(">*</") + nn + QStringLiteral(">*");
+}
+
+bool HoldsVarSegments(const QString& t)
+{
+    return holdsVarSegments(t);
 }
 
 bool HoldsVarSegment(const QString& text, const QString& nn)
@@ -142,13 +148,24 @@ QString VarNumSegment(const QString& text, const QString& nn)
 
 QString TextByVarNum(const QString& sAttr, const QString& sVN)
 {
+    QString scratch;
+    const QStringView text = TextViewByVarNum(sAttr, sVN, scratch);
+    if (!text.isEmpty() && text.data() == scratch.constData())
+        return scratch;
+    if (text.size() == sAttr.size())
+        return sAttr; // the whole text (a view into it of its length can only be all of it)
+    return text.toString();
+}
+
+QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratch)
+{
     QStringView vn = sVN;
     if (vn.isEmpty()) {
         // A text without segments reads whole, also when it holds a "<" of its own
         // ("Конденсатор <50 В" is a plain text, not a variant segment).
-        if (!HoldsVarSegments(sAttr))
+        if (!holdsVarSegments(sAttr))
             return sAttr;
-        vn = QStringView(sAttr).mid(sAttr.indexOf(u'<') + 1, 2);
+        vn = sAttr.mid(sAttr.indexOf(u'<') + 1, 2);
     }
     qsizetype start = 0;
     qsizetype end = 0;
@@ -156,14 +173,15 @@ QString TextByVarNum(const QString& sAttr, const QString& sVN)
         return {};
     const qsizetype bodyStart = start + vn.size() + 2;
     const qsizetype bodyEnd = end - vn.size() - 3;
+    const QStringView body = sAttr.sliced(bodyStart, bodyEnd - bodyStart);
     // Every tag of the number inside the segment goes too; a body without "<" holds none.
-    if (QStringView(sAttr).sliced(bodyStart, bodyEnd - bodyStart).contains(u'<')) {
-        QString seg = sAttr.mid(start, end - start);
-        seg.remove(openTag(vn), Qt::CaseInsensitive);
-        seg.remove(closeTag(vn), Qt::CaseInsensitive);
-        return seg;
+    if (std::find(body.begin(), body.end(), u'<') != body.end()) {
+        scratch = sAttr.sliced(start, end - start).toString();
+        scratch.remove(openTag(vn), Qt::CaseInsensitive);
+        scratch.remove(closeTag(vn), Qt::CaseInsensitive);
+        return scratch;
     }
-    return sAttr.mid(bodyStart, bodyEnd - bodyStart);
+    return body;
 }
 
 QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Per-variant tagged text: a common text followed by segments "<NN>body</NN>", one per
 // product variant NN. Writers produce two-digit numbers ("00", "01", ...); readers take
@@ -24,6 +25,9 @@ QString VarNumSegment(const QString& text, const QString& nn);
 // The text of variant sVN. With an empty sVN: a text without segments reads whole, a text
 // with segments gives the body of its first segment (the common text is not read).
 QString TextByVarNum(const QString& sAttr, const QString& sVN);
+// The same text without a copy: a view into sAttr, or into `scratch` when the segment held
+// tags of its own that had to be removed. The view lives as long as sAttr and scratch.
+QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratch);
 
 // Writes the text of variant NN and returns the whole new text (also left in `text`).
 //  NN given, bAdd true:  the segment of NN gets the new body; a text without one gets a

@@ -15,6 +15,16 @@ QString withoutBlanks(QString s)
     return s;
 }
 
+// The text without the blanks at its ends, as aValue() gives it, without a copy.
+QStringView trimmedBlanks(QStringView s)
+{
+    while (!s.isEmpty() && s.front() == u' ')
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
 // A variant number of a card text as a card row: "00" is row 1, "99" row 100.
 bool rowOfVarNum(const QString& nn, int& row, ModelError* error)
 {
@@ -40,9 +50,29 @@ bool rowOfVarNum(const QString& nn, int& row, ModelError* error)
 
 } // namespace
 
-clsAttrComp::clsAttrComp()
+clsAttrComp::clsAttrComp() = default;
+
+clsAttrComp::CardData::CardData()
 {
-    ReDimPreserveCardProps(0);
+    // Row 0, the untagged values, always exists.
+    for (CardFamily* f : {&inSch, &pins}) {
+        f->current.resize(1);
+        f->loaded.resize(1);
+    }
+    rowStrings.resize(1);
+}
+
+const clsAttrComp::CardData& clsAttrComp::cards() const
+{
+    static const CardData none;
+    return m_cards.data ? *m_cards.data : none;
+}
+
+clsAttrComp::CardData& clsAttrComp::cardsForWrite()
+{
+    if (!m_cards.data)
+        m_cards.data = std::make_unique<CardData>();
+    return *m_cards.data;
 }
 
 // ---------------------------------------------------------------- card values
@@ -52,23 +82,25 @@ bool clsAttrComp::ReDimPreserveCardProps(int iVN)
     if (iVN < 0 || iVN > kMaxCardRow)
         return false;
     const size_t rows = static_cast<size_t>(iVN) + 1;
-    if (m_inSch.current.size() >= rows)
+    if (cards().inSch.current.size() >= rows)
         return true;
-    for (CardFamily* f : {&m_inSch, &m_pins}) {
+    CardData& d = cardsForWrite();
+    for (CardFamily* f : {&d.inSch, &d.pins}) {
         f->current.resize(rows);
         f->loaded.resize(rows);
     }
-    m_rowStrings.resize(rows);
+    d.rowStrings.resize(rows);
     return true;
 }
 
 void clsAttrComp::RebuildRowString(int row)
 {
+    CardData& d = cardsForWrite();
     const size_t r = static_cast<size_t>(row);
     QString s;
     for (int n = 0; n < kCardValueCount; ++n)
-        s += withoutBlanks(m_inSch.current[r][n]) + withoutBlanks(m_pins.current[r][n]);
-    m_rowStrings[r] = s;
+        s += withoutBlanks(d.inSch.current[r][n]) + withoutBlanks(d.pins.current[r][n]);
+    d.rowStrings[r] = s;
 }
 
 bool clsAttrComp::SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error)
@@ -118,12 +150,12 @@ bool clsAttrComp::SetArrayAttr(CardFamily& family, const CardTexts& texts, Model
 
 bool clsAttrComp::SetArrayAttrInSch(const CardTexts& arrAttrInSch, ModelError* error)
 {
-    return SetArrayAttr(m_inSch, arrAttrInSch, error);
+    return SetArrayAttr(cardsForWrite().inSch, arrAttrInSch, error);
 }
 
 bool clsAttrComp::SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* error)
 {
-    return SetArrayAttr(m_pins, arrAttrPins, error);
+    return SetArrayAttr(cardsForWrite().pins, arrAttrPins, error);
 }
 
 CardTexts clsAttrComp::GetArrayAttr(const CardFamily& family, CardFlags* changed) const
@@ -147,12 +179,12 @@ CardTexts clsAttrComp::GetArrayAttr(const CardFamily& family, CardFlags* changed
 
 CardTexts clsAttrComp::GetArrayAttrInSch(CardFlags* bArrInSchIsChanged) const
 {
-    return GetArrayAttr(m_inSch, bArrInSchIsChanged);
+    return GetArrayAttr(cards().inSch, bArrInSchIsChanged);
 }
 
 CardTexts clsAttrComp::GetArrayAttrPins(CardFlags* bArrPinsIsChanged) const
 {
-    return GetArrayAttr(m_pins, bArrPinsIsChanged);
+    return GetArrayAttr(cards().pins, bArrPinsIsChanged);
 }
 
 CardTexts clsAttrComp::GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed) const
@@ -172,12 +204,12 @@ CardTexts clsAttrComp::GetPropsByIndexVN(const CardFamily& family, int iVN, Card
 
 CardTexts clsAttrComp::GetSchPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged) const
 {
-    return GetPropsByIndexVN(m_inSch, iVN, bArrPropIsChanged);
+    return GetPropsByIndexVN(cards().inSch, iVN, bArrPropIsChanged);
 }
 
 CardTexts clsAttrComp::GetPinPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged) const
 {
-    return GetPropsByIndexVN(m_pins, iVN, bArrPropIsChanged);
+    return GetPropsByIndexVN(cards().pins, iVN, bArrPropIsChanged);
 }
 
 bool clsAttrComp::SetPropsByIndexVN(CardFamily& family, const CardTexts& values, int iVN)
@@ -191,33 +223,36 @@ bool clsAttrComp::SetPropsByIndexVN(CardFamily& family, const CardTexts& values,
 
 bool clsAttrComp::SetSchPropsByIndexVN(const CardTexts& arrSchProps, int iVN)
 {
-    return SetPropsByIndexVN(m_inSch, arrSchProps, iVN);
+    return SetPropsByIndexVN(cardsForWrite().inSch, arrSchProps, iVN);
 }
 
 bool clsAttrComp::SetPinPropsByIndexVN(const CardTexts& arrPinProps, int iVN)
 {
-    return SetPropsByIndexVN(m_pins, arrPinProps, iVN);
+    return SetPropsByIndexVN(cardsForWrite().pins, arrPinProps, iVN);
 }
 
 QString clsAttrComp::GetStrPropsByIndexVN(int iVN) const
 {
-    if (iVN < 0 || static_cast<size_t>(iVN) >= m_rowStrings.size())
+    const std::vector<QString>& rowStrings = cards().rowStrings;
+    if (iVN < 0 || static_cast<size_t>(iVN) >= rowStrings.size())
         return {};
-    return m_rowStrings[static_cast<size_t>(iVN)];
+    return rowStrings[static_cast<size_t>(iVN)];
 }
 
 void clsAttrComp::set_SchProps(const CardTexts& v)
 {
-    m_schProps = v;
+    CardData& d = cardsForWrite();
+    d.schProps = v;
     for (int n = 0; n < kCardValueCount; ++n)
-        m_stringProps += withoutBlanks(m_schProps[n]) + withoutBlanks(m_pinProps[n]);
+        d.stringProps += withoutBlanks(d.schProps[n]) + withoutBlanks(d.pinProps[n]);
 }
 
 void clsAttrComp::set_PinProps(const CardTexts& v)
 {
-    m_pinProps = v;
+    CardData& d = cardsForWrite();
+    d.pinProps = v;
     for (int n = 0; n < kCardValueCount; ++n)
-        m_stringProps += withoutBlanks(m_schProps[n]) + withoutBlanks(m_pinProps[n]);
+        d.stringProps += withoutBlanks(d.schProps[n]) + withoutBlanks(d.pinProps[n]);
 }
 
 bool clsAttrComp::Include() const
@@ -263,17 +298,21 @@ bool clsAttrComp::AttribsIsChanged() const
 
 QString clsAttrComp::NaimByVarNum(const QString& nn, const BlankSettings& blanks) const
 {
-    const QString value = aValue();
     if (nn.isEmpty()) {
+        const QString value = aValue();
         return ComposedNaim(TextOrMarkerByVarNum(m_title, nn, CONST_NAZVANIE()), m_type1,
                             TextOrMarkerByVarNum(m_stype, nn, CONST_PODTIP()),
                             TextOrMarkerByVarNum(value, nn, CONST_NOMINAL()),
                             TextOrMarkerByVarNum(m_addit, nn, CONST_DOB_INF()),
                             TextOrMarkerByVarNum(m_docum, nn, CONST_DOKUMENT()), m_refDes, blanks);
     }
-    return ComposedNaim(zk::TextByVarNum(m_title, nn), m_type1, zk::TextByVarNum(m_stype, nn),
-                        zk::TextByVarNum(value, nn), zk::TextByVarNum(m_addit, nn),
-                        zk::TextByVarNum(m_docum, nn), m_refDes, blanks);
+    // The parts are read as views into the stored texts: the name is the only new text.
+    QString title, stype, val, addit, docum; // hold a part only when its segment held tags
+    return ComposedNaimOfViews(TextViewByVarNum(m_title, nn, title), QStringView(m_type1),
+                               TextViewByVarNum(m_stype, nn, stype),
+                               TextViewByVarNum(trimmedBlanks(m_value), nn, val),
+                               TextViewByVarNum(m_addit, nn, addit),
+                               TextViewByVarNum(m_docum, nn, docum), m_refDes, blanks);
 }
 
 QString clsAttrComp::PartNumber(const BlankSettings& blanks) const

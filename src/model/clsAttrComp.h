@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace zk {
@@ -64,13 +65,13 @@ public:
     bool SetPinPropsByIndexVN(const CardTexts& arrPinProps, int iVN);
     // CardDataString of row iVN: for n = 1..31 the InSch then the Pins value, blanks removed.
     QString GetStrPropsByIndexVN(int iVN) const;
-    int CardRowCount() const { return static_cast<int>(m_rowStrings.size()); }
+    int CardRowCount() const { return static_cast<int>(cards().rowStrings.size()); }
 
     // Never read by the program; kept with the record.
-    QString StringProps() const { return m_stringProps; }
-    CardTexts SchProps() const { return m_schProps; }
+    QString StringProps() const { return cards().stringProps; }
+    CardTexts SchProps() const { return cards().schProps; }
     void set_SchProps(const CardTexts& v);
-    CardTexts PinProps() const { return m_pinProps; }
+    CardTexts PinProps() const { return cards().pinProps; }
     void set_PinProps(const CardTexts& v);
 
     // Title not empty and not exactly "No Title" (case-sensitive, whole stored text).
@@ -189,6 +190,34 @@ private:
         std::vector<CardTexts> loaded;    // per row
     };
 
+    // The card values. Most components have none, so they are kept apart from the record
+    // and made on the first write: a compact record keeps the texts that names and lists
+    // read, component after component, close together in memory.
+    struct CardData {
+        CardData();
+        CardFamily inSch, pins;
+        std::vector<QString> rowStrings;
+        QString stringProps;
+        CardTexts schProps, pinProps;
+    };
+    // Owns the card values and copies them with the record.
+    struct CardStore {
+        CardStore() = default;
+        CardStore(const CardStore& other) { *this = other; }
+        CardStore& operator=(const CardStore& other)
+        {
+            if (this != &other)
+                data = other.data ? std::make_unique<CardData>(*other.data) : nullptr;
+            return *this;
+        }
+        CardStore(CardStore&&) noexcept = default;
+        CardStore& operator=(CardStore&&) noexcept = default;
+        std::unique_ptr<CardData> data;
+    };
+    // The stored card values, or those of a record that has none yet (one empty row).
+    const CardData& cards() const;
+    CardData& cardsForWrite();
+
     QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
     bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
     CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed) const;
@@ -199,10 +228,7 @@ private:
     QString m_refDes, m_char, m_refDesForSort, m_type, m_type1, m_prodVars, m_toler;
     QString m_title, m_stype, m_value, m_addit, m_docum, m_note;
     QString m_titleFile, m_stypeFile, m_valueFile, m_additFile, m_documFile, m_noteFile;
-    CardFamily m_inSch, m_pins;
-    std::vector<QString> m_rowStrings;
-    QString m_stringProps;
-    CardTexts m_schProps, m_pinProps;
+    CardStore m_cards;
 };
 
 } // namespace zk

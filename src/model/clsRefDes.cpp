@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,13 +34,13 @@ qsizetype roundHalfEven(qsizetype sum)
 // Quicksort of entries l..h by their keys, in the order of comparisons and exchanges that
 // gives equal keys their place. The smaller side is sorted by recursion, the larger by the
 // loop, so the depth stays logarithmic on any input.
-template <typename Items>
-void quickSort(std::vector<QString>& keys, Items& items, qsizetype l, qsizetype h)
+template <typename Key, typename Items>
+void quickSort(std::vector<Key>& keys, Items& items, qsizetype l, qsizetype h)
 {
     while (l < h) {
         qsizetype lo = l;
         qsizetype hi = h;
-        const QString pivot = keys[static_cast<size_t>(roundHalfEven(l + h))];
+        const Key pivot = keys[static_cast<size_t>(roundHalfEven(l + h))];
         while (lo <= hi) {
             while (keys[static_cast<size_t>(lo)] < pivot && lo < h)
                 ++lo;
@@ -69,9 +70,9 @@ void quickSort(std::vector<QString>& keys, Items& items, qsizetype l, qsizetype 
     }
 }
 
-// One entry of a range list, read once: its parts and its sort key.
+// One entry of a range list, read once: its parts (views into the list's text).
 struct Parsed {
-    QString text;
+    QStringView text;
     QStringView chr;
     QStringView left;
     qint64 right = 0;
@@ -124,17 +125,25 @@ void parts(QStringView s, QStringView& chr, QStringView& left, QStringView& righ
     }
 }
 
+qsizetype sortKeySize(QStringView chr, QStringView left, QStringView right)
+{
+    return chr.size() + std::max<qsizetype>(5, left.size()) + std::max<qsizetype>(5, right.size());
+}
+
+// RefDesSortKey written at `out`, which has room for sortKeySize characters; returns the end.
+QChar* writeSortKey(QChar* out, QStringView chr, QStringView left, QStringView right)
+{
+    out = std::copy(chr.begin(), chr.end(), out);
+    out = std::fill_n(out, std::max<qsizetype>(0, 5 - left.size()), QChar(u'0'));
+    out = std::copy(left.begin(), left.end(), out);
+    out = std::fill_n(out, std::max<qsizetype>(0, 5 - right.size()), QChar(u'0'));
+    return std::copy(right.begin(), right.end(), out);
+}
+
 QString sortKey(QStringView chr, QStringView left, QStringView right)
 {
-    QString key;
-    key.reserve(chr.size() + std::max<qsizetype>(5, left.size()) + std::max<qsizetype>(5, right.size()));
-    key += chr;
-    for (qsizetype k = left.size(); k < 5; ++k)
-        key += u'0';
-    key += left;
-    for (qsizetype k = right.size(); k < 5; ++k)
-        key += u'0';
-    key += right;
+    QString key(sortKeySize(chr, left, right), Qt::Uninitialized);
+    writeSortKey(key.data(), chr, left, right);
     return key;
 }
 
@@ -243,34 +252,55 @@ QString clsRefDes::CommaToP3(const QString& sStringRefDes)
         return {};
     // Empty entries are no designators (a trailing "," must not cost the whole list), and a
     // designator named twice is still one designator: either would make a false range.
+    // Entries, parts and keys are views into the list and into one buffer of keys.
+    const QStringView all = sStringRefDes;
+    const bool manyEntries = std::count(all.begin(), all.end(), u',') >= 16;
     std::vector<Parsed> list;
     QSet<QStringView> seen;
-    const QStringList entries = sStringRefDes.split(u',', Qt::SkipEmptyParts);
-    for (const QString& e : entries) {
+    qsizetype keysSize = 0;
+    for (qsizetype from = 0; from <= all.size();) {
+        qsizetype comma = from;
+        while (comma < all.size() && all[comma] != u',')
+            ++comma;
+        const QStringView e = all.sliced(from, comma - from);
+        from = comma + 1;
+        if (e.isEmpty())
+            continue;
         bool repeated = false;
-        if (entries.size() > 16) {
+        if (manyEntries) {
             repeated = seen.contains(e);
             seen.insert(e);
         } else {
             for (const Parsed& p : list)
                 repeated = repeated || p.text == e;
         }
-        if (!repeated)
-            list.push_back(Parsed{e, {}, {}, 0, false, e.endsWith(u'*')});
-    }
-    std::vector<QString> keys(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        Parsed& p = list[i];
+        if (repeated)
+            continue;
+        Parsed p{e, {}, {}, 0, false, e.endsWith(u'*')};
         QStringView right;
-        parts(p.text, p.chr, p.left, right);
+        parts(e, p.chr, p.left, right);
         if (!right.isEmpty() && right.size() <= 18)
             p.right = right.toLongLong(&p.rightOk);
-        keys[i] = sortKey(p.chr, p.left, right);
+        keysSize += sortKeySize(p.chr, p.left, right);
+        list.push_back(p);
+    }
+
+    QString keyText(keysSize, Qt::Uninitialized);
+    std::vector<QStringView> keys;
+    keys.reserve(list.size());
+    QChar* at = keyText.data();
+    for (const Parsed& p : list) {
+        QStringView chr, left, right;
+        parts(p.text, chr, left, right);
+        QChar* end = writeSortKey(at, chr, left, right);
+        keys.emplace_back(at, end - at);
+        at = end;
     }
     if (list.size() > 1)
         quickSort(keys, list, 0, static_cast<qsizetype>(list.size()) - 1);
 
     QString out;
+    out.reserve(sStringRefDes.size());
     const qsizetype n = static_cast<qsizetype>(list.size());
     for (qsizetype i = 0; i < n;) {
         qsizetype j = i;
@@ -285,18 +315,17 @@ QString clsRefDes::CommaToP3(const QString& sStringRefDes)
                 ++j;
             }
         }
-        const QString& a = list[static_cast<size_t>(i)].text;
-        const QString& b = list[static_cast<size_t>(j)].text;
-        if (j - i == 0)
-            out += a;
-        else if (j - i == 1)
-            out += a + u',' + b;
-        else
-            out += a + QStringLiteral("...") + b;
-        out += u',';
+        if (i > 0)
+            out += u',';
+        out += list[static_cast<size_t>(i)].text;
+        if (j - i == 1)
+            out += u',';
+        else if (j - i > 1)
+            out += QStringLiteral("...");
+        if (j > i)
+            out += list[static_cast<size_t>(j)].text;
         i = j + 1;
     }
-    out.chop(1);
     return out;
 }
 
