@@ -29,22 +29,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // component is left out.
 constexpr int kComponentTries = 2;
 
-// Index of a family's piece list (the component type has none: it is one whole value).
-int PieceListOf(AttrFamily f)
-{
-    switch (f) {
-    case AttrFamily::Title: return 0;
-    case AttrFamily::Type1: return 1;
-    case AttrFamily::SType: return 2;
-    case AttrFamily::Value: return 3;
-    case AttrFamily::Addit: return 4;
-    case AttrFamily::Docum: return 5;
-    case AttrFamily::Note: return 6;
-    case AttrFamily::ProdVars: return 7;
-    default: return -1;
-    }
-}
-
 // What the attribute walk of one component collected.
 struct ComponentPieces {
     QString refDes;

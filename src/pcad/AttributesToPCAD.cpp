@@ -114,19 +114,6 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
         {AttrFamily::Note, names.note, comp.aNote(), comp.NoteIsChanged(), {}, {}},
         {AttrFamily::ProdVars, kAttrNameProductVars, comp.aProdVars(), comp.ProdVarsIsChanged(), {}, {}},
     }};
-    auto famIndex = [](AttrFamily f) {
-        switch (f) {
-        case AttrFamily::Title: return 0;
-        case AttrFamily::Type1: return 1;
-        case AttrFamily::SType: return 2;
-        case AttrFamily::Value: return 3;
-        case AttrFamily::Addit: return 4;
-        case AttrFamily::Docum: return 5;
-        case AttrFamily::Note: return 6;
-        case AttrFamily::ProdVars: return 7;
-        default: return -1;
-        }
-    };
 
     // From here on the component counts as unchanged, whatever the writes achieve.
     comp.set_aTitleFile(fams[0].text);
@@ -174,7 +161,7 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
     while (ctx.gnDbxStatus == 0) {
         const QString name = rec.name();
         const FamilyFit fit = FamilyOfAttrName(name, names);
-        if (const int i = famIndex(fit.family); i >= 0) {
+        if (const int i = PieceListOf(fit.family); i >= 0) {
             FamilyWrite& f = fams[size_t(i)];
             AttributeCompUpdate(x, refDes, rec, f.pieces, fit.piece, f.changed, nCompAttrs);
             if (fit.piece < f.pieces.size())

@@ -162,6 +162,21 @@ QString AttrNameSet::Base(AttrFamily family) const
     return {};
 }
 
+int PieceListOf(AttrFamily family)
+{
+    switch (family) {
+    case AttrFamily::Title: return 0;
+    case AttrFamily::Type1: return 1;
+    case AttrFamily::SType: return 2;
+    case AttrFamily::Value: return 3;
+    case AttrFamily::Addit: return 4;
+    case AttrFamily::Docum: return 5;
+    case AttrFamily::Note: return 6;
+    case AttrFamily::ProdVars: return 7;
+    default: return -1;
+    }
+}
+
 FamilyFit FamilyOfAttrName(QStringView name, const AttrNameSet& names)
 {
     FamilyFit fit;

@@ -75,6 +75,10 @@ struct AttrNameSet {
     QString Base(AttrFamily family) const;
 };
 
+// The slot of a family in the eight piece lists of a component (Title, Type1, SType, Value,
+// Addit, Docum, Note, ProdVars); -1 for the component type, which is one whole value.
+int PieceListOf(AttrFamily family);
+
 struct FamilyFit {
     AttrFamily family = AttrFamily::None;
     qint32 piece = 0;

@@ -186,6 +186,18 @@ struct clsPCADMSEDB::Bracket {
     }
     // Ends the bracket now; false with `error` when its writes could not be committed.
     bool End(QString* error = nullptr) { return db.EndBracket(bConn, error); }
+    // Ends the bracket after an operation's work: commits when the work succeeded; when the
+    // work or the commit failed, closes it and shows "<operation>: <description><detail>".
+    bool Finish(bool ok, const char* operation, QString& error, const QString& detail = {})
+    {
+        if (ok)
+            ok = End(&error);
+        if (!ok) {
+            End();
+            db.ShowFailure(QLatin1String(operation) + QStringLiteral(": ") + error + detail);
+        }
+        return ok;
+    }
 };
 
 clsPCADMSEDB::clsPCADMSEDB(Prompter& prompter, const Clock& clock, const ProgramSettings* settings)
@@ -407,6 +419,15 @@ bool clsPCADMSEDB::Run(const QString& sql, const QVariantList& values, int* rows
     return ok;
 }
 
+bool clsPCADMSEDB::UpdateElseInsert(const QString& update, const QVariantList& updateValues, const QString& insert,
+                                    const QVariantList& insertValues, int& rows, QString& error)
+{
+    bool ok = Run(update, updateValues, &rows, error);
+    if (ok && rows <= 0)
+        ok = Run(insert, insertValues, &rows, error);
+    return ok;
+}
+
 bool clsPCADMSEDB::ReadRows(const QString& sql, int columns, const std::function<void(QStringList&&)>& onRow,
                             QString& error)
 {
@@ -490,15 +511,8 @@ int clsPCADMSEDB::RecordsCount(const QString& tbl, const QString& fld1, const QS
             ok = Run(sql, values, nullptr, error, [&](const QSqlQuery& q) { count = q.value(0).toInt(); });
         }
     }
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("RcordsCount: ") + error + tbl + fld1 + vlu1);
+    if (!br.Finish(ok, "RcordsCount", error, tbl + fld1 + vlu1))
         return -1;
-    }
-    if (!br.End(&error)) {
-        ShowFailure(QStringLiteral("RcordsCount: ") + error + tbl + fld1 + vlu1);
-        return -1;
-    }
     return count;
 }
 
@@ -526,62 +540,44 @@ QStringList clsPCADMSEDB::ExtractFromField(const QString& tbl, const QString& fl
         ok = Run(sql, values, nullptr, error,
                  [&](const QSqlQuery& q) { result << FieldValueText(q.value(0)); });
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("ExtractFromField: ") + error);
+    if (!br.Finish(ok, "ExtractFromField", error))
         return {};
-    }
     if (result.isEmpty())
         result << QString();
     return result;
 }
 
-clsPCADMSEDB::Table clsPCADMSEDB::ArrayCards()
+// The read of a whole table for a list: a table without rows reads as one row of empty
+// texts, a failure as no rows.
+clsPCADMSEDB::Table clsPCADMSEDB::ReadTable(const char* operation, const QString& sql, int columns)
 {
     Bracket br(*this);
     if (!br.open)
         return {};
-    static const QString sql = QStringLiteral(R"(SELECT "CARD_ID", )") + ValueColumnList()
-        + QStringLiteral(R"(, "CARD_NUMB", "CARD_NAME" FROM "CARDS" ORDER BY "CARD_ID", rowid)");
     Table result;
     QString error;
-    bool ok = ReadRows(sql, 34, [&](QStringList&& row) { result.append(std::move(row)); }, error);
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("ArrayCards: ") + error);
+    const bool ok = ReadRows(sql, columns, [&](QStringList&& row) { result.append(std::move(row)); }, error);
+    if (!br.Finish(ok, operation, error))
         return {};
-    }
     if (result.isEmpty())
-        result << QStringList(QList<QString>(34));
+        result << QStringList(QList<QString>(columns));
     return result;
+}
+
+clsPCADMSEDB::Table clsPCADMSEDB::ArrayCards()
+{
+    static const QString sql = QStringLiteral(R"(SELECT "CARD_ID", )") + ValueColumnList()
+        + QStringLiteral(R"(, "CARD_NUMB", "CARD_NAME" FROM "CARDS" ORDER BY "CARD_ID", rowid)");
+    return ReadTable("ArrayCards", sql, 34);
 }
 
 clsPCADMSEDB::Table clsPCADMSEDB::ArrayProperties()
 {
-    Bracket br(*this);
-    if (!br.open)
-        return {};
     static const QString sql = QStringLiteral(R"(SELECT "COMPONENT", )") + ValueColumnList()
         + QStringLiteral(R"(, "CARD_NUMB", "FR" FROM "PCBFRS" WHERE "COMPONENT" IS NOT NULL AND "COMPONENT" <> '')"
                          R"( ORDER BY "COMPONENT")")
         + NoCase();
-    Table result;
-    QString error;
-    bool ok = ReadRows(sql, 34, [&](QStringList&& row) { result.append(std::move(row)); }, error);
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("ArrayProperties: ") + error);
-        return {};
-    }
-    if (result.isEmpty())
-        result << QStringList(QList<QString>(34));
-    return result;
+    return ReadTable("ArrayProperties", sql, 34);
 }
 
 QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar)
@@ -600,13 +596,8 @@ QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar)
             + QStringLiteral(" ORDER BY rowid LIMIT 1");
         ok = Run(sql, {V(sChar)}, nullptr, error, [&](const QSqlQuery& q) { result = FieldValueText(q.value(0)); });
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("ByChar: ") + error);
+    if (!br.Finish(ok, "ByChar", error))
         return QString();
-    }
     return result;
 }
 
@@ -651,13 +642,8 @@ int clsPCADMSEDB::RecordIsInsert(const QString& sTbl, const QString& sFld, const
             + Quoted(c->name) + QStringLiteral(", ") + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?)");
         ok = Run(sql, {V(sVal), V(sCmpu), V(sUser), NowText()}, &rows, error);
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("RecordIsInsert: ") + error);
+    if (!br.Finish(ok, "RecordIsInsert", error))
         return -1;
-    }
     return rows;
 }
 
@@ -679,13 +665,8 @@ int clsPCADMSEDB::TypeAdd(const QString& sType, const QString& sCmpu, const QStr
     static const QString sql = QStringLiteral(R"(INSERT INTO "PCBTYPES" ("TYP", "TYP1", )") + kAuditCols
         + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
     bool ok = Run(sql, {V(sType), V(type1), V(sCmpu), V(sUser), NowText()}, &rows, error);
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("TypeAdd: ") + error);
+    if (!br.Finish(ok, "TypeAdd", error))
         return -1;
-    }
     return rows;
 }
 
@@ -700,19 +681,12 @@ int clsPCADMSEDB::TypeColumnToDB(const char* operation, const QString& column, c
     const QString update = QStringLiteral(R"(UPDATE "PCBTYPES" SET )") + Quoted(column) + QStringLiteral(" = ?, ")
         + kAuditSet + QStringLiteral(R"( WHERE "TYP" = ?)") + NoCase();
     const QString now = NowText();
-    bool ok = Run(update, {V(value), V(sCmpu), V(sUser), now, V(sType)}, &rows, error);
-    if (ok && rows <= 0) {
-        const QString insert = QStringLiteral(R"(INSERT INTO "PCBTYPES" ("TYP", )") + Quoted(column)
-            + QStringLiteral(", ") + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
-        ok = Run(insert, {V(sType), V(value), V(sCmpu), V(sUser), now}, &rows, error);
-    }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QLatin1String(operation) + QStringLiteral(": ") + error);
+    const QString insert = QStringLiteral(R"(INSERT INTO "PCBTYPES" ("TYP", )") + Quoted(column)
+        + QStringLiteral(", ") + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
+    const bool ok = UpdateElseInsert(update, {V(value), V(sCmpu), V(sUser), now, V(sType)}, insert,
+                                     {V(sType), V(value), V(sCmpu), V(sUser), now}, rows, error);
+    if (!br.Finish(ok, operation, error))
         return -1;
-    }
     return rows;
 }
 
@@ -741,18 +715,10 @@ void clsPCADMSEDB::ReloadTypeTable(const char* operation, const QString& sql, Ta
         return;
     Table rows;
     QString error;
-    bool ok = ReadRows(sql, 2, [&](QStringList&& row) { rows.append(std::move(row)); }, error);
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        target = rows; // the rows read so far
-        ShowFailure(QLatin1String(operation) + QStringLiteral(": ") + error);
-        return;
-    }
-    if (rows.isEmpty())
+    const bool ok = ReadRows(sql, 2, [&](QStringList&& row) { rows.append(std::move(row)); }, error);
+    if (br.Finish(ok, operation, error) && rows.isEmpty())
         rows << QStringList{QString(), QString()};
-    target = rows;
+    target = rows; // on a failure, the rows read so far
 }
 
 void clsPCADMSEDB::ArrayType1ByTypeUpdate()
@@ -797,13 +763,8 @@ int clsPCADMSEDB::KeyRowThenUpdate(const char* operation, const QString& sCompon
             + QStringLiteral(R"( WHERE "COMPONENT" = ?)") + NoCase();
         ok = Run(sql, setValues + QVariantList{V(sCmpu), V(sUser), NowText(), V(key)}, &rows, error);
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QLatin1String(operation) + QStringLiteral(": ") + error);
+    if (!br.Finish(ok, operation, error))
         return -1;
-    }
     return rows;
 }
 
@@ -844,25 +805,18 @@ int clsPCADMSEDB::PropNtdUpdate(const QString& sComponent, const QString& sCardN
         const QString update = QStringLiteral(R"(UPDATE "PCBFRS" SET )") + col + QStringLiteral(" = ?, ") + kAuditSet
             + QStringLiteral(R"( WHERE "COMPONENT" = ?)") + NoCase() + QStringLiteral(R"( AND "CARD_NUMB" = ?)")
             + NoCase();
-        ok = Run(update, {V(sPropValue), V(sCmpu), V(sUser), now, V(sComponent), V(sCardNumb)}, &rows, error);
-        if (ok && rows <= 0) {
-            // A name keeps one row: a new row is made only for a name that has none. When
-            // the name's row holds another card form, nothing is written (0).
-            const QString insert = QStringLiteral(R"(INSERT INTO "PCBFRS" ("COMPONENT", "CARD_NUMB", )") + col
-                + QStringLiteral(", ") + kAuditCols
-                + QStringLiteral(R"() SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "PCBFRS" WHERE "COMPONENT" = ?)")
-                + NoCase() + u')';
-            ok = Run(insert, {V(sComponent), V(sCardNumb), V(sPropValue), V(sCmpu), V(sUser), now, V(sComponent)},
-                     &rows, error);
-        }
+        // A name keeps one row: a new row is made only for a name that has none. When
+        // the name's row holds another card form, nothing is written (0).
+        const QString insert = QStringLiteral(R"(INSERT INTO "PCBFRS" ("COMPONENT", "CARD_NUMB", )") + col
+            + QStringLiteral(", ") + kAuditCols
+            + QStringLiteral(R"() SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "PCBFRS" WHERE "COMPONENT" = ?)")
+            + NoCase() + u')';
+        ok = UpdateElseInsert(update, {V(sPropValue), V(sCmpu), V(sUser), now, V(sComponent), V(sCardNumb)}, insert,
+                              {V(sComponent), V(sCardNumb), V(sPropValue), V(sCmpu), V(sUser), now, V(sComponent)},
+                              rows, error);
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("CardNtdUpdate: ") + error);
+    if (!br.Finish(ok, "CardNtdUpdate", error))
         return -1;
-    }
     return rows;
 }
 
@@ -883,13 +837,8 @@ int clsPCADMSEDB::PropNameUpdate(const QString& sCardNumb, const QString& sPropN
             + QStringLiteral(R"( = ? WHERE "CARD_NUMB" = ?)") + NoCase();
         ok = Run(sql, {V(sPropName), V(sCardNumb)}, &rows, error);
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("PropNameUpdate: ") + error);
+    if (!br.Finish(ok, "PropNameUpdate", error))
         return -1;
-    }
     return rows;
 }
 
@@ -910,13 +859,8 @@ int clsPCADMSEDB::AttrListUpdate(const QString& sTbl, const QString& sChar, cons
             + QStringLiteral(" = ?, ") + kAuditSet + QStringLiteral(" WHERE ") + Condition(*key);
         ok = Run(sql, {V(sAttrValue), V(sCmpu), V(sUser), NowText(), V(sChar)}, &rows, error);
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("AttrListUpdate: ") + error);
+    if (!br.Finish(ok, "AttrListUpdate", error))
         return -1;
-    }
     return rows;
 }
 
@@ -932,13 +876,8 @@ bool clsPCADMSEDB::TableIsExist(const QString& sTbl)
                       if (TextEqualsNoCase(q.value(0).toString(), sTbl))
                           found = true;
                   });
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("TableIsExist: ") + error);
+    if (!br.Finish(ok, "TableIsExist", error))
         return false;
-    }
     return found;
 }
 
@@ -1012,20 +951,13 @@ int clsPCADMSEDB::MaskToDB(const QString& str, const QString& fldBR, const QStri
         const QString now = NowText();
         const QString update = QStringLiteral(R"(UPDATE "MASKS" SET )") + col + QStringLiteral(" = ?, ") + kAuditSet
             + QStringLiteral(R"( WHERE "MASK" = ?)");
-        ok = Run(update, {V(breaks), V(sCmpu), V(sUser), now, V(mask)}, &rows, error);
-        if (ok && rows <= 0) {
-            const QString insert = QStringLiteral(R"(INSERT INTO "MASKS" ("MASK", )") + col + QStringLiteral(", ")
-                + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
-            ok = Run(insert, {V(mask), V(breaks), V(sCmpu), V(sUser), now}, &rows, error);
-        }
+        const QString insert = QStringLiteral(R"(INSERT INTO "MASKS" ("MASK", )") + col + QStringLiteral(", ")
+            + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
+        ok = UpdateElseInsert(update, {V(breaks), V(sCmpu), V(sUser), now, V(mask)}, insert,
+                              {V(mask), V(breaks), V(sCmpu), V(sUser), now}, rows, error);
     }
-    if (ok)
-        ok = br.End(&error);
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("MaskToDB: ") + error);
+    if (!br.Finish(ok, "MaskToDB", error))
         return -1;
-    }
     if (rows > 0)
         ArrayMaskUpdate();
     return rows;
@@ -1062,9 +994,8 @@ void clsPCADMSEDB::ArrayMaskUpdate()
     QString error;
     static const QString sql =
         QStringLiteral(R"(SELECT "PE", "PE_NT", "SP", "VP", "CR", "MASK" FROM "MASKS" ORDER BY rowid)");
-    bool ok = ReadRows(sql, 6, [&](QStringList&& row) { rows.append(std::move(row)); }, error);
-    if (ok)
-        ok = br.End(&error);
+    const bool ok = br.Finish(ReadRows(sql, 6, [&](QStringList&& row) { rows.append(std::move(row)); }, error),
+                              "ArrayMaskUpdate", error);
     if (ok && rows.isEmpty())
         rows << QStringList(QList<QString>(6));
     m_arrMasks = rows; // on a failure, the rows read so far
@@ -1072,10 +1003,6 @@ void clsPCADMSEDB::ArrayMaskUpdate()
     for (qsizetype i = 0; i < m_arrMasks.size(); ++i) {
         if (!m_maskRowByKey.contains(m_arrMasks.at(i).at(5)))
             m_maskRowByKey.insert(m_arrMasks.at(i).at(5), static_cast<int>(i));
-    }
-    if (!ok) {
-        br.End();
-        ShowFailure(QStringLiteral("ArrayMaskUpdate: ") + error);
     }
 }
 

@@ -130,6 +130,10 @@ private:
     // every row read. False with `error` on failure.
     bool Run(const QString& sql, const QVariantList& values, int* rows, QString& error,
              const std::function<void(const QSqlQuery&)>& onRow = {});
+    // Writes a key's row: `update` first, `insert` when that changed no row. `rows` gets the
+    // count of the statement run last.
+    bool UpdateElseInsert(const QString& update, const QVariantList& updateValues, const QString& insert,
+                          const QVariantList& insertValues, int& rows, QString& error);
     // A whole-table read without parameters, every column as text.
     bool ReadRows(const QString& sql, int columns, const std::function<void(QStringList&&)>& onRow,
                   QString& error);
@@ -147,6 +151,7 @@ private:
     int KeyRowThenUpdate(const char* operation, const QString& sComponent, const QString& setSql,
                          const QVariantList& setValues, const QString& sCmpu, const QString& sUser);
     void ReloadTypeTable(const char* operation, const QString& sql, Table& target);
+    Table ReadTable(const char* operation, const QString& sql, int columns);
 
     Prompter& m_prompter;
     const Clock& m_clock;

@@ -1,10 +1,7 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include "platform/desktop/ScriptedPrompter.h"
-#include "platform/spreadsheet/Application.h"
-#include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "support/BookFixture.h"
 #include "workbook/clsKalvex.h"
 
 #include <QTemporaryDir>
@@ -12,9 +9,9 @@
 namespace zk::test {
 
 // A formatter on a fresh application with one workbook; boxes go to a scripted prompter.
-class KalvexTest : public ::testing::Test {
+class KalvexTest : public BookTest {
 protected:
-    KalvexTest() : kalvex(prompter), book(app.WorkbooksAdd()), ws(book->Worksheets(1)) {}
+    KalvexTest() : kalvex(prompter) {}
 
     // The displayed text of a cell.
     static QString T(const WorksheetPtr& sheet, const QString& address)
@@ -26,20 +23,6 @@ protected:
     ScriptedPrompter prompter;
     clsKalvex kalvex;
     KalvexInterface& face = kalvex; // clients call through the interface
-    Application app;
-    WorkbookPtr book;
-    WorksheetPtr ws;
 };
-
-template <class F>
-int ErrorNumber(F&& f)
-{
-    try {
-        f();
-    } catch (const SheetError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 } // namespace zk::test

@@ -74,6 +74,19 @@ SimAttribute WalkItem(const SimComponent& c, int w)
     return c.attributes[size_t(w - TypeSlots(c))];
 }
 
+QString AttrName(const TAttribute& a) { return FieldText(a.data() + TAttribute::kName, DBX_NAME_WIDTH); }
+QString AttrValue(const TAttribute& a) { return FieldText(a.data() + TAttribute::kValue, DBX_VALUE_WIDTH); }
+
+// Where a change or delete finds a component's attribute: the component type is none of
+// them to change.
+DbxLong FindChangeableAttribute(const SimComponent& comp, const QString& name, int& i)
+{
+    if (TypeSlots(comp) && SameName(name, kTypeName))
+        return DbxStatus::IllegalOperation;
+    i = FindAttribute(comp.attributes, name);
+    return i < 0 ? DbxStatus::ItemNotFound : DbxStatus::Ok;
+}
+
 // The designator a symbol text gives: cut before its first ":", else before its first ".".
 QString BaseOfSymbolText(const QString& text)
 {
@@ -255,7 +268,10 @@ DbxLong SimulatedDbx::GiveCompAttribute(SimulatedEditor& e, const QString& op, T
     return DbxStatus::Ok;
 }
 
-DbxLong SimulatedDbx::TGetFirstCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute)
+template <class Record>
+DbxLong SimulatedDbx::StartComponentWalk(const char* op, DbxContext& context, const QByteArray& refDes,
+                                         int SimulatedEditor::*comp, int SimulatedEditor::*next,
+                                         Give<Record> give, Record& record)
 {
     SimulatedEditor* e = Linked(context);
     if (!e)
@@ -263,96 +279,106 @@ DbxLong SimulatedDbx::TGetFirstCompAttribute(DbxContext& context, const QByteArr
     const QString ref = DecodeCp1251(refDes);
     const int c = e->design()->FindComponent(ref);
     if (c < 0) {
-        if (auto f = Fault("TGetFirstCompAttribute", ref))
+        if (auto f = Fault(op, ref))
             return *f;
         return DbxStatus::ComponentNotFound;
     }
-    const int oldComp = e->attrComp, oldNext = e->attrNext;
-    e->attrComp = c;
-    e->attrNext = 0;
-    const DbxLong status = GiveCompAttribute(*e, QStringLiteral("TGetFirstCompAttribute"), attribute);
+    const int oldComp = e->*comp, oldNext = e->*next;
+    e->*comp = c;
+    e->*next = 0;
+    const DbxLong status = (this->*give)(*e, QString::fromLatin1(op), record);
     if (status != DbxStatus::Ok && status != DbxStatus::NoMoreItems) { // an injected fault changes nothing
-        e->attrComp = oldComp;
-        e->attrNext = oldNext;
+        e->*comp = oldComp;
+        e->*next = oldNext;
     }
     return status;
 }
 
-DbxLong SimulatedDbx::TGetNextCompAttribute(DbxContext& context, TAttribute& attribute)
+template <class Record>
+DbxLong SimulatedDbx::ContinueWalk(const char* op, DbxContext& context, int SimulatedEditor::*started,
+                                   Give<Record> give, Record& record)
 {
     SimulatedEditor* e = Linked(context);
     if (!e)
         return DbxStatus::NoConnection;
-    if (e->attrComp < 0)
+    if (e->*started < 0)
         return DbxStatus::GetFirstNotCalled;
-    return GiveCompAttribute(*e, QStringLiteral("TGetNextCompAttribute"), attribute);
+    return (this->*give)(*e, QString::fromLatin1(op), record);
+}
+
+DbxLong SimulatedDbx::StartAttributeEdit(const char* op, DbxContext& context, const QByteArray* refDes,
+                                         const TAttribute& attribute, AttributeEdit& edit)
+{
+    edit.e = Linked(context);
+    if (!edit.e)
+        return DbxStatus::NoConnection;
+    edit.name = AttrName(attribute);
+    const QString ref = refDes ? DecodeCp1251(*refDes) : QString();
+    if (auto f = refDes ? Fault(op, ref, edit.name) : Fault(op, edit.name))
+        return *f;
+    if (!refDes)
+        return DbxStatus::Ok;
+    edit.comp = edit.e->design()->FindComponent(ref);
+    return edit.comp < 0 ? DbxStatus::ComponentNotFound : DbxStatus::Ok;
+}
+
+DbxLong SimulatedDbx::TGetFirstCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute)
+{
+    return StartComponentWalk("TGetFirstCompAttribute", context, refDes, &SimulatedEditor::attrComp,
+                              &SimulatedEditor::attrNext, &SimulatedDbx::GiveCompAttribute, attribute);
+}
+
+DbxLong SimulatedDbx::TGetNextCompAttribute(DbxContext& context, TAttribute& attribute)
+{
+    return ContinueWalk("TGetNextCompAttribute", context, &SimulatedEditor::attrComp,
+                        &SimulatedDbx::GiveCompAttribute, attribute);
 }
 
 DbxLong SimulatedDbx::TAddCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString ref = DecodeCp1251(refDes);
-    const QString name = FieldText(attribute.data() + TAttribute::kName, DBX_NAME_WIDTH);
-    if (auto f = Fault("TAddCompAttribute", ref, name))
-        return *f;
-    const int c = e->design()->FindComponent(ref);
-    if (c < 0)
-        return DbxStatus::ComponentNotFound;
-    SimComponent& comp = e->design()->components[size_t(c)];
+    AttributeEdit edit;
+    if (const DbxLong status = StartAttributeEdit("TAddCompAttribute", context, &refDes, attribute, edit);
+        status != DbxStatus::Ok)
+        return status;
+    const QString& name = edit.name;
+    SimComponent& comp = edit.e->design()->components[size_t(edit.comp)];
     if (name.isEmpty())
         return DbxStatus::InvalidAttributeName;
     if ((TypeSlots(comp) && SameName(name, kTypeName)) || FindAttribute(comp.attributes, name) >= 0)
         return DbxStatus::DuplicateAttribute;
     if (comp.attributes.size() >= size_t(SimDesignLimits::kMaxAttributes))
         return DbxStatus::IllegalOperation;
-    comp.attributes.push_back({name, FieldText(attribute.data() + TAttribute::kValue, DBX_VALUE_WIDTH)});
+    comp.attributes.push_back({name, AttrValue(attribute)});
     return DbxStatus::Ok;
 }
 
 DbxLong SimulatedDbx::TModifyCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString ref = DecodeCp1251(refDes);
-    const QString name = FieldText(attribute.data() + TAttribute::kName, DBX_NAME_WIDTH);
-    if (auto f = Fault("TModifyCompAttribute", ref, name))
-        return *f;
-    const int c = e->design()->FindComponent(ref);
-    if (c < 0)
-        return DbxStatus::ComponentNotFound;
-    SimComponent& comp = e->design()->components[size_t(c)];
-    if (TypeSlots(comp) && SameName(name, kTypeName))
-        return DbxStatus::IllegalOperation;
-    const int i = FindAttribute(comp.attributes, name);
-    if (i < 0)
-        return DbxStatus::ItemNotFound;
-    comp.attributes[size_t(i)].value = FieldText(attribute.data() + TAttribute::kValue, DBX_VALUE_WIDTH);
+    AttributeEdit edit;
+    if (const DbxLong status = StartAttributeEdit("TModifyCompAttribute", context, &refDes, attribute, edit);
+        status != DbxStatus::Ok)
+        return status;
+    SimComponent& comp = edit.e->design()->components[size_t(edit.comp)];
+    int i = -1;
+    if (const DbxLong status = FindChangeableAttribute(comp, edit.name, i); status != DbxStatus::Ok)
+        return status;
+    comp.attributes[size_t(i)].value = AttrValue(attribute);
     return DbxStatus::Ok;
 }
 
 DbxLong SimulatedDbx::TDeleteCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString ref = DecodeCp1251(refDes);
-    const QString name = FieldText(attribute.data() + TAttribute::kName, DBX_NAME_WIDTH);
-    if (auto f = Fault("TDeleteCompAttribute", ref, name))
-        return *f;
-    const int c = e->design()->FindComponent(ref);
-    if (c < 0)
-        return DbxStatus::ComponentNotFound;
-    SimComponent& comp = e->design()->components[size_t(c)];
-    if (TypeSlots(comp) && SameName(name, kTypeName))
-        return DbxStatus::IllegalOperation;
-    const int i = FindAttribute(comp.attributes, name);
-    if (i < 0)
-        return DbxStatus::ItemNotFound;
+    AttributeEdit edit;
+    if (const DbxLong status = StartAttributeEdit("TDeleteCompAttribute", context, &refDes, attribute, edit);
+        status != DbxStatus::Ok)
+        return status;
+    SimulatedEditor* e = edit.e;
+    SimComponent& comp = e->design()->components[size_t(edit.comp)];
+    int i = -1;
+    if (const DbxLong status = FindChangeableAttribute(comp, edit.name, i); status != DbxStatus::Ok)
+        return status;
     comp.attributes.erase(comp.attributes.begin() + i);
-    if (e->attrComp == c && i + TypeSlots(comp) < e->attrNext)
+    if (e->attrComp == edit.comp && i + TypeSlots(comp) < e->attrNext)
         --e->attrNext;
     return DbxStatus::Ok;
 }
@@ -385,59 +411,51 @@ DbxLong SimulatedDbx::TGetFirstDesignAttribute(DbxContext& context, TAttribute& 
 
 DbxLong SimulatedDbx::TGetNextDesignAttribute(DbxContext& context, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    if (e->designAttrNext < 0)
-        return DbxStatus::GetFirstNotCalled;
-    return GiveDesignAttribute(*e, QStringLiteral("TGetNextDesignAttribute"), attribute);
+    return ContinueWalk("TGetNextDesignAttribute", context, &SimulatedEditor::designAttrNext,
+                        &SimulatedDbx::GiveDesignAttribute, attribute);
 }
 
 DbxLong SimulatedDbx::TAddDesignAttribute(DbxContext& context, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString name = FieldText(attribute.data() + TAttribute::kName, DBX_NAME_WIDTH);
-    if (auto f = Fault("TAddDesignAttribute", name))
-        return *f;
-    auto& attrs = e->design()->designAttributes;
+    AttributeEdit edit;
+    if (const DbxLong status = StartAttributeEdit("TAddDesignAttribute", context, nullptr, attribute, edit);
+        status != DbxStatus::Ok)
+        return status;
+    const QString& name = edit.name;
+    auto& attrs = edit.e->design()->designAttributes;
     if (name.isEmpty())
         return DbxStatus::InvalidAttributeName;
     if (FindAttribute(attrs, name) >= 0)
         return DbxStatus::DuplicateAttribute;
     if (attrs.size() >= size_t(SimDesignLimits::kMaxAttributes))
         return DbxStatus::IllegalOperation;
-    attrs.push_back({name, FieldText(attribute.data() + TAttribute::kValue, DBX_VALUE_WIDTH)});
+    attrs.push_back({name, AttrValue(attribute)});
     return DbxStatus::Ok;
 }
 
 DbxLong SimulatedDbx::TModifyDesignAttribute(DbxContext& context, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString name = FieldText(attribute.data() + TAttribute::kName, DBX_NAME_WIDTH);
-    if (auto f = Fault("TModifyDesignAttribute", name))
-        return *f;
-    auto& attrs = e->design()->designAttributes;
-    const int i = FindAttribute(attrs, name);
+    AttributeEdit edit;
+    if (const DbxLong status = StartAttributeEdit("TModifyDesignAttribute", context, nullptr, attribute, edit);
+        status != DbxStatus::Ok)
+        return status;
+    auto& attrs = edit.e->design()->designAttributes;
+    const int i = FindAttribute(attrs, edit.name);
     if (i < 0)
         return DbxStatus::ItemNotFound;
-    attrs[size_t(i)].value = FieldText(attribute.data() + TAttribute::kValue, DBX_VALUE_WIDTH);
+    attrs[size_t(i)].value = AttrValue(attribute);
     return DbxStatus::Ok;
 }
 
 DbxLong SimulatedDbx::TDeleteDesignAttribute(DbxContext& context, TAttribute& attribute)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString name = FieldText(attribute.data() + TAttribute::kName, DBX_NAME_WIDTH);
-    if (auto f = Fault("TDeleteDesignAttribute", name))
-        return *f;
+    AttributeEdit edit;
+    if (const DbxLong status = StartAttributeEdit("TDeleteDesignAttribute", context, nullptr, attribute, edit);
+        status != DbxStatus::Ok)
+        return status;
+    SimulatedEditor* e = edit.e;
     auto& attrs = e->design()->designAttributes;
-    const int i = FindAttribute(attrs, name);
+    const int i = FindAttribute(attrs, edit.name);
     if (i < 0)
         return DbxStatus::ItemNotFound;
     attrs.erase(attrs.begin() + i);
@@ -461,35 +479,14 @@ DbxLong SimulatedDbx::GiveSymbol(SimulatedEditor& e, const QString& op, TSymbol&
 
 DbxLong SimulatedDbx::TGetFirstCompSymbol(DbxContext& context, const QByteArray& refDes, TSymbol& symbol)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    const QString ref = DecodeCp1251(refDes);
-    const int c = e->design()->FindComponent(ref);
-    if (c < 0) {
-        if (auto f = Fault("TGetFirstCompSymbol", ref))
-            return *f;
-        return DbxStatus::ComponentNotFound;
-    }
-    const int oldComp = e->symComp, oldNext = e->symNext;
-    e->symComp = c;
-    e->symNext = 0;
-    const DbxLong status = GiveSymbol(*e, QStringLiteral("TGetFirstCompSymbol"), symbol);
-    if (status != DbxStatus::Ok && status != DbxStatus::NoMoreItems) {
-        e->symComp = oldComp;
-        e->symNext = oldNext;
-    }
-    return status;
+    return StartComponentWalk("TGetFirstCompSymbol", context, refDes, &SimulatedEditor::symComp,
+                              &SimulatedEditor::symNext, &SimulatedDbx::GiveSymbol, symbol);
 }
 
 DbxLong SimulatedDbx::TGetNextCompSymbol(DbxContext& context, TSymbol& symbol)
 {
-    SimulatedEditor* e = Linked(context);
-    if (!e)
-        return DbxStatus::NoConnection;
-    if (e->symComp < 0)
-        return DbxStatus::GetFirstNotCalled;
-    return GiveSymbol(*e, QStringLiteral("TGetNextCompSymbol"), symbol);
+    return ContinueWalk("TGetNextCompSymbol", context, &SimulatedEditor::symComp, &SimulatedDbx::GiveSymbol,
+                        symbol);
 }
 
 DbxLong SimulatedDbx::TModifySymbol(DbxContext& context, TSymbol& symbol)

@@ -61,6 +61,31 @@ private:
     DbxLong GiveDesignAttribute(SimulatedEditor& e, const QString& op, TAttribute& attribute);
     DbxLong GiveSymbol(SimulatedEditor& e, const QString& op, TSymbol& symbol);
 
+    // One step of a walk: gives the record at the walk's position and moves it on.
+    template <class Record>
+    using Give = DbxLong (SimulatedDbx::*)(SimulatedEditor& e, const QString& op, Record& record);
+    // The first call of a walk over a component's items (`comp`, `next`: the walk's state in
+    // the editor): it restarts on the named component; a fault injected for the call leaves
+    // the walk where it was.
+    template <class Record>
+    DbxLong StartComponentWalk(const char* op, DbxContext& context, const QByteArray& refDes,
+                               int SimulatedEditor::*comp, int SimulatedEditor::*next, Give<Record> give,
+                               Record& record);
+    // A "next" call: it needs its walk started (`started` not negative).
+    template <class Record>
+    DbxLong ContinueWalk(const char* op, DbxContext& context, int SimulatedEditor::*started, Give<Record> give,
+                         Record& record);
+    // The start every attribute add, change and delete shares: the link, the attribute name,
+    // a fault injected for the call, then (for a component's attribute, `refDes` given) the
+    // component. Any status but Ok ends the call with it.
+    struct AttributeEdit {
+        SimulatedEditor* e = nullptr;
+        QString name;
+        int comp = -1;
+    };
+    DbxLong StartAttributeEdit(const char* op, DbxContext& context, const QByteArray* refDes,
+                               const TAttribute& attribute, AttributeEdit& edit);
+
     std::shared_ptr<EditorDesktop> m_desktop;
     QString m_installFolder;
 };

@@ -734,20 +734,51 @@ void Worksheet::ShiftRowsUp(int at, int count, int c1, int c2)
     }
 }
 
+namespace {
+
+// What a row or column change moves: the span of an area along the lines, the span across
+// them that limits the change to a block, and a picture's anchor along the lines.
+struct LineAxis {
+    int Area::*lo, Area::*hi;
+    int Area::*crossLo, Area::*crossHi;
+    int PictureData::*anchor, PictureData::*crossAnchor;
+    double PictureData::*offset;
+    int limit, crossLimit;
+};
+constexpr LineAxis kRowAxis{&Area::r1, &Area::r2, &Area::c1, &Area::c2,
+                            &PictureData::row, &PictureData::col, &PictureData::dy, kMaxRows, kMaxCols};
+constexpr LineAxis kColumnAxis{&Area::c1, &Area::c2, &Area::r1, &Area::r2,
+                               &PictureData::col, &PictureData::row, &PictureData::dx, kMaxCols, kMaxRows};
+
+} // namespace
+
+// Lines are inserted or deleted from `at` only inside the sheet, and in a block (`from`..`to`
+// across the lines, less than their whole length) only when no merged cell sticks out of it.
+void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
+{
+    const LineAxis& ax = rows ? kRowAxis : kColumnAxis;
+    if (at < 1 || at > ax.limit) {
+        const QString text = rows ? QStringLiteral("Строка вне листа: %1") : QStringLiteral("Столбец вне листа: %1");
+        sheeterr::Fail(text.arg(at));
+    }
+    if (from == 1 && to == ax.crossLimit)
+        return;
+    for (const Area& m : m_merges) {
+        Area across = m;
+        across.*ax.crossLo = from;
+        across.*ax.crossHi = to;
+        const bool partial = m.Intersects(across) && !(m.*ax.crossLo >= from && m.*ax.crossHi <= to);
+        if (partial && m.*ax.hi >= at)
+            sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
+    }
+}
+
 void Worksheet::InsertRows(int at, int count, int c1, int c2)
 {
     if (count <= 0)
         return;
-    if (at < 1 || at > kMaxRows)
-        sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(at));
+    CheckLineChange(true, at, c1, c2);
     const bool whole = c1 == 1 && c2 == kMaxCols;
-    if (!whole) {
-        for (const Area& m : m_merges) {
-            const bool partial = m.Intersects(Area{m.r1, c1, m.r2, c2}) && !(m.c1 >= c1 && m.c2 <= c2);
-            if (partial && m.r2 >= at)
-                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
-        }
-    }
     if (whole) {
         if (at <= static_cast<int>(m_rows.size())) {
             std::vector<std::unique_ptr<RowData>> fresh(count);
@@ -763,7 +794,7 @@ void Worksheet::InsertRows(int at, int count, int c1, int c2)
             for (int k = 0; k < count; ++k)
                 CopyRowFormats(at - 1, at + k, c1, c2);
     }
-    AdjustForRows(at, count, true, c1, c2);
+    AdjustForLines(true, at, count, true, c1, c2);
     TrimRows();
 }
 
@@ -771,17 +802,9 @@ void Worksheet::DeleteRows(int at, int count, int c1, int c2)
 {
     if (count <= 0)
         return;
-    if (at < 1 || at > kMaxRows)
-        sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(at));
+    CheckLineChange(true, at, c1, c2);
     count = std::min(count, kMaxRows - at + 1);
     const bool whole = c1 == 1 && c2 == kMaxCols;
-    if (!whole) {
-        for (const Area& m : m_merges) {
-            const bool partial = m.Intersects(Area{m.r1, c1, m.r2, c2}) && !(m.c1 >= c1 && m.c2 <= c2);
-            if (partial && m.r2 >= at)
-                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
-        }
-    }
     if (whole) {
         const int last = std::min(at + count - 1, static_cast<int>(m_rows.size()));
         for (int r = at; r <= last; ++r)
@@ -794,7 +817,7 @@ void Worksheet::DeleteRows(int at, int count, int c1, int c2)
     } else {
         ShiftRowsUp(at, count, c1, c2);
     }
-    AdjustForRows(at, count, false, c1, c2);
+    AdjustForLines(true, at, count, false, c1, c2);
     TrimRows();
 }
 
@@ -802,16 +825,8 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
 {
     if (count <= 0)
         return;
-    if (at < 1 || at > kMaxCols)
-        sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(at));
+    CheckLineChange(false, at, r1, r2);
     const bool whole = r1 == 1 && r2 == kMaxRows;
-    if (!whole) {
-        for (const Area& m : m_merges) {
-            const bool partial = m.Intersects(Area{r1, m.c1, r2, m.c2}) && !(m.r1 >= r1 && m.r2 <= r2);
-            if (partial && m.c2 >= at)
-                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
-        }
-    }
     const int rEnd = std::min(r2, static_cast<int>(m_rows.size()));
     for (int r = r1; r <= rEnd; ++r) {
         RowData* rd = m_rows[r - 1].get();
@@ -835,23 +850,15 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         const ColumnData left = m_cols[at - 2];
         m_cols.insert(m_cols.end(), count, left);
     }
-    AdjustForColumns(at, count, true, r1, r2);
+    AdjustForLines(false, at, count, true, r1, r2);
 }
 
 void Worksheet::DeleteColumns(int at, int count, int r1, int r2)
 {
     if (count <= 0)
         return;
-    if (at < 1 || at > kMaxCols)
-        sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(at));
+    CheckLineChange(false, at, r1, r2);
     const bool whole = r1 == 1 && r2 == kMaxRows;
-    if (!whole) {
-        for (const Area& m : m_merges) {
-            const bool partial = m.Intersects(Area{r1, m.c1, r2, m.c2}) && !(m.r1 >= r1 && m.r2 <= r2);
-            if (partial && m.c2 >= at)
-                sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
-        }
-    }
     const int rEnd = std::min(r2, static_cast<int>(m_rows.size()));
     for (int r = r1; r <= rEnd; ++r) {
         RowData* rd = m_rows[r - 1].get();
@@ -866,42 +873,46 @@ void Worksheet::DeleteColumns(int at, int count, int r1, int r2)
         const int last = std::min(at + count - 1, static_cast<int>(m_cols.size()));
         m_cols.erase(m_cols.begin() + (at - 1), m_cols.begin() + last);
     }
-    AdjustForColumns(at, count, false, r1, r2);
+    AdjustForLines(false, at, count, false, r1, r2);
 }
 
-void Worksheet::AdjustForRows(int at, int count, bool insert, int c1, int c2)
+// Rows and columns move merges, links, pictures, print areas, live ranges and formula
+// references alike; `from`..`to` is the block across the lines the change is limited to.
+void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int from, int to)
 {
-    auto inBlock = [&](const Area& a) { return a.c1 >= c1 && a.c2 <= c2; };
-    const bool whole = c1 == 1 && c2 == kMaxCols;
+    const LineAxis& ax = rows ? kRowAxis : kColumnAxis;
+    auto inBlock = [&](const Area& a) { return a.*ax.crossLo >= from && a.*ax.crossHi <= to; };
+    auto adjust = [&](Area& a) { return AdjustSpan(a.*ax.lo, a.*ax.hi, at, count, insert, ax.limit); };
 
     for (auto it = m_merges.begin(); it != m_merges.end();) {
         Area& m = *it;
-        if (inBlock(m) && (!AdjustSpan(m.r1, m.r2, at, count, insert, kMaxRows) || m.IsSingleCell()))
+        if (inBlock(m) && (!adjust(m) || m.IsSingleCell()))
             it = m_merges.erase(it);
         else
             ++it;
     }
     for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
-        Area& a = it->anchor;
-        if (inBlock(a) && !AdjustSpan(a.r1, a.r2, at, count, insert, kMaxRows))
+        if (inBlock(it->anchor) && !adjust(it->anchor))
             it = m_hyperlinks.erase(it);
         else
             ++it;
     }
     for (PictureData& p : m_pictures) {
-        if (!(p.col >= c1 && p.col <= c2))
+        if (!(p.*ax.crossAnchor >= from && p.*ax.crossAnchor <= to))
             continue;
+        int& pos = p.*ax.anchor;
         if (insert) {
-            if (p.row >= at)
-                p.row += count;
-        } else if (p.row >= at + count) {
-            p.row -= count;
-        } else if (p.row >= at) {
-            p.row = at;
-            p.dy = 0;
+            if (pos >= at)
+                pos += count;
+        } else if (pos >= at + count) {
+            pos -= count;
+        } else if (pos >= at) {
+            pos = at;
+            p.*ax.offset = 0;
         }
     }
-    if (whole) {
+    // Manual page breaks are row breaks of the whole sheet width.
+    if (rows && from == 1 && to == kMaxCols) {
         std::vector<int> breaks;
         for (int b : m_breaks) {
             int x = b, y = b;
@@ -913,7 +924,7 @@ void Worksheet::AdjustForRows(int at, int count, bool insert, int c1, int c2)
         m_breaks = std::move(breaks);
     }
     for (auto it = m_pageSetup.printArea.begin(); it != m_pageSetup.printArea.end();) {
-        if (inBlock(*it) && !AdjustSpan(it->r1, it->r2, at, count, insert, kMaxRows))
+        if (inBlock(*it) && !adjust(*it))
             it = m_pageSetup.printArea.erase(it);
         else
             ++it;
@@ -922,9 +933,7 @@ void Worksheet::AdjustForRows(int at, int count, bool insert, int c1, int c2)
         auto s = w.lock();
         if (!s)
             continue;
-        std::erase_if(s->areas, [&](Area& a) {
-            return inBlock(a) && !AdjustSpan(a.r1, a.r2, at, count, insert, kMaxRows);
-        });
+        std::erase_if(s->areas, [&](Area& a) { return inBlock(a) && !adjust(a); });
         if (s->areas.empty())
             s->sheet = nullptr;
     }
@@ -935,68 +944,7 @@ void Worksheet::AdjustForRows(int at, int count, bool insert, int c1, int c2)
                     Worksheet* target = ref.sheet ? ref.sheet : host.get();
                     if (target != this || ref.invalid || !inBlock(ref.area))
                         return;
-                    if (!AdjustSpan(ref.area.r1, ref.area.r2, at, count, insert, kMaxRows))
-                        ref.invalid = true;
-                });
-            }
-        }
-    }
-}
-
-void Worksheet::AdjustForColumns(int at, int count, bool insert, int r1, int r2)
-{
-    auto inBlock = [&](const Area& a) { return a.r1 >= r1 && a.r2 <= r2; };
-    for (auto it = m_merges.begin(); it != m_merges.end();) {
-        Area& m = *it;
-        if (inBlock(m) && (!AdjustSpan(m.c1, m.c2, at, count, insert, kMaxCols) || m.IsSingleCell()))
-            it = m_merges.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
-        Area& a = it->anchor;
-        if (inBlock(a) && !AdjustSpan(a.c1, a.c2, at, count, insert, kMaxCols))
-            it = m_hyperlinks.erase(it);
-        else
-            ++it;
-    }
-    for (PictureData& p : m_pictures) {
-        if (!(p.row >= r1 && p.row <= r2))
-            continue;
-        if (insert) {
-            if (p.col >= at)
-                p.col += count;
-        } else if (p.col >= at + count) {
-            p.col -= count;
-        } else if (p.col >= at) {
-            p.col = at;
-            p.dx = 0;
-        }
-    }
-    for (auto it = m_pageSetup.printArea.begin(); it != m_pageSetup.printArea.end();) {
-        if (inBlock(*it) && !AdjustSpan(it->c1, it->c2, at, count, insert, kMaxCols))
-            it = m_pageSetup.printArea.erase(it);
-        else
-            ++it;
-    }
-    for (auto& w : m_live) {
-        auto s = w.lock();
-        if (!s)
-            continue;
-        std::erase_if(s->areas, [&](Area& a) {
-            return inBlock(a) && !AdjustSpan(a.c1, a.c2, at, count, insert, kMaxCols);
-        });
-        if (s->areas.empty())
-            s->sheet = nullptr;
-    }
-    if (m_book) {
-        for (const WorksheetPtr& host : m_book->SheetList()) {
-            for (Formula* f : host->m_formulas) {
-                f->ForEachRef([&](FormulaRef& ref) {
-                    Worksheet* target = ref.sheet ? ref.sheet : host.get();
-                    if (target != this || ref.invalid || !inBlock(ref.area))
-                        return;
-                    if (!AdjustSpan(ref.area.c1, ref.area.c2, at, count, insert, kMaxCols))
+                    if (!adjust(ref.area))
                         ref.invalid = true;
                 });
             }

@@ -160,8 +160,8 @@ private:
     void CopyRowFormats(int fromRow, int toRow, int c1, int c2);
     void ShiftRowsDown(int at, int count, int c1, int c2);
     void ShiftRowsUp(int at, int count, int c1, int c2);
-    void AdjustForRows(int at, int count, bool insert, int c1, int c2);
-    void AdjustForColumns(int at, int count, bool insert, int r1, int r2);
+    void CheckLineChange(bool rows, int at, int from, int to) const;
+    void AdjustForLines(bool rows, int at, int count, bool insert, int from, int to);
     void TrimRows();
 
     Workbook* m_book;

@@ -122,22 +122,7 @@ double Attrs::DoubleAttr(QStringView name, double dflt) const
 QString XmlIn::Text()
 {
     QString out;
-    int depth = 1;
-    while (depth > 0) {
-        const auto t = Read();
-        if (t == QXmlStreamReader::Characters) {
-            if (out.isEmpty())
-                out = m_r.text().toString();
-            else
-                out += m_r.text();
-        }
-        else if (t == QXmlStreamReader::StartElement)
-            ++depth;
-        else if (t == QXmlStreamReader::EndElement)
-            --depth;
-        else if (t == QXmlStreamReader::EndDocument || t == QXmlStreamReader::Invalid)
-            Fail(QStringLiteral("неожиданный конец"));
-    }
+    TextInto(out);
     return out;
 }
 
@@ -285,6 +270,36 @@ WorkbookPart ReadWorkbook(const XlsxPackage& pkg, const QString& part)
 
 // ---- Shared strings ----------------------------------------------------------------------
 
+void ReadRichText(XmlIn& x, QStringView endTag, SharedString& s)
+{
+    // Phonetic runs (<rPh>, <phoneticPr>) are not part of the text.
+    while (x.Next() && !(x.IsEnd() && x.Name() == endTag)) {
+        if (!x.IsStart())
+            continue;
+        if (x.Name() == u"t") {
+            s.text += DecodeEscapes(x.Text());
+        } else if (x.Name() == u"rPh" || x.Name() == u"phoneticPr") {
+            x.Skip();
+        } else if (x.Name() == u"r") {
+            bool sub = false, sup = false;
+            QString runText;
+            while (x.Next() && !(x.IsEnd() && x.Name() == u"r")) {
+                if (!x.IsStart())
+                    continue;
+                if (x.Name() == u"vertAlign") {
+                    sub = x.Attr(u"val") == u"subscript";
+                    sup = x.Attr(u"val") == u"superscript";
+                } else if (x.Name() == u"t") {
+                    runText += DecodeEscapes(x.Text());
+                }
+            }
+            if ((sub || sup) && !runText.isEmpty())
+                s.runs.push_back({static_cast<int>(s.text.size()) + 1, static_cast<int>(runText.size()), sub, sup});
+            s.text += runText;
+        }
+    }
+}
+
 std::vector<SharedString> ReadSharedStrings(const QByteArray& bytes, const QString& part, const XlsxLimits& limits)
 {
     std::vector<SharedString> out;
@@ -306,33 +321,7 @@ std::vector<SharedString> ReadSharedStrings(const QByteArray& bytes, const QStri
         if (static_cast<int>(out.size()) >= limit)
             x.Fail(QStringLiteral("слишком много строк"));
         SharedString s;
-        // Inside one string item: plain <t>, or runs <r> each with <rPr> and <t>;
-        // phonetic runs (<rPh>) are not part of the text.
-        while (x.Next() && !(x.IsEnd() && x.Name() == u"si")) {
-            if (!x.IsStart())
-                continue;
-            if (x.Name() == u"t") {
-                s.text += DecodeEscapes(x.Text());
-            } else if (x.Name() == u"rPh" || x.Name() == u"phoneticPr") {
-                x.Skip();
-            } else if (x.Name() == u"r") {
-                bool sub = false, sup = false;
-                QString runText;
-                while (x.Next() && !(x.IsEnd() && x.Name() == u"r")) {
-                    if (!x.IsStart())
-                        continue;
-                    if (x.Name() == u"vertAlign") {
-                        sub = x.Attr(u"val") == u"subscript";
-                        sup = x.Attr(u"val") == u"superscript";
-                    } else if (x.Name() == u"t") {
-                        runText += DecodeEscapes(x.Text());
-                    }
-                }
-                if ((sub || sup) && !runText.isEmpty())
-                    s.runs.push_back({static_cast<int>(s.text.size()) + 1, static_cast<int>(runText.size()), sub, sup});
-                s.text += runText;
-            }
-        }
+        ReadRichText(x, u"si", s);
         out.push_back(std::move(s));
     }
     return out;

@@ -96,6 +96,9 @@ struct SharedString {
     QString text;
     std::vector<CharRun> runs; // only runs the model holds (sub- and superscript)
 };
+// Reads the body of a rich-text element (a shared <si> or a cell's inline <is>) up to its
+// end tag `endTag`: plain <t>, or runs <r> each with <rPr> and <t>.
+void ReadRichText(XmlIn& x, QStringView endTag, SharedString& s);
 // From the part's bytes (empty: no strings), so that it can run beside other work.
 std::vector<SharedString> ReadSharedStrings(const QByteArray& xml, const QString& part, const XlsxLimits& limits);
 

@@ -192,36 +192,6 @@ private:
     std::exception_ptr m_error;
 };
 
-void InlineString(XmlIn& x, SharedString* s)
-{
-    while (x.Next() && !(x.IsEnd() && x.Name() == u"is")) {
-        if (!x.IsStart())
-            continue;
-        if (x.Name() == u"t") {
-            s->text += DecodeEscapes(x.Text());
-        } else if (x.Name() == u"rPh") {
-            x.Skip();
-        } else if (x.Name() == u"r") {
-            bool sub = false, sup = false;
-            QString t;
-            while (x.Next() && !(x.IsEnd() && x.Name() == u"r")) {
-                if (!x.IsStart())
-                    continue;
-                if (x.Name() == u"vertAlign") {
-                    sub = x.Attr(u"val") == u"subscript";
-                    sup = x.Attr(u"val") == u"superscript";
-                } else if (x.Name() == u"t") {
-                    t += DecodeEscapes(x.Text());
-                }
-            }
-            if ((sub || sup) && !t.isEmpty())
-                s->runs.push_back({static_cast<int>(s->text.size()) + 1, static_cast<int>(t.size()), sub, sup});
-            s->text += t;
-        }
-    }
-}
-
-
 // Reads a sheet's XML into items (on the reading thread; touches no model).
 void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits& lim, const QString& sheetName,
                     SheetItemQueue& queue)
@@ -313,7 +283,7 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                         it.hasF = true;
                     } else if (e == u"is") {
                         it.X().hasInline = true;
-                        InlineString(x, &it.X().inl);
+                        ReadRichText(x, u"is", it.X().inl);
                     } else {
                         x.Skip();
                     }

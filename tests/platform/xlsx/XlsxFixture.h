@@ -1,21 +1,18 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "platform/spreadsheet/Application.h"
-#include "platform/spreadsheet/SheetError.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "support/BookFixture.h"
 
 namespace zk::test {
 
 // A fresh application with one workbook, and a temporary folder for the files.
-class XlsxTest : public ::testing::Test {
+class XlsxTest : public BookTest {
 public:
-    XlsxTest() : book(app.WorkbooksAdd()), ws(book->Worksheets(1))
+    XlsxTest()
     {
         // ZK_XLSX_KEEP=1 keeps the files of a run for a look inside.
         if (qEnvironmentVariableIsSet("ZK_XLSX_KEEP")) {
@@ -43,21 +40,6 @@ public:
     }
 
     QTemporaryDir dir;
-    Application app;
-    WorkbookPtr book;
-    WorksheetPtr ws;
 };
-
-// Runs f and returns the number of the SheetError it throws, 0 when none.
-template <class F>
-int ErrorNumber(F&& f)
-{
-    try {
-        f();
-    } catch (const SheetError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 } // namespace zk::test
