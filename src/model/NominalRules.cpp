@@ -5,6 +5,7 @@
 #include "platform/text/TextRules.h"
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zk {
@@ -12,7 +13,18 @@ namespace {
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isLatin(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool inSet(QChar c, QStringView set) { return set.contains(c); }
+// Plain loops: QStringView::contains/indexOf of one character go through the general
+// substring search, which costs more than these short texts are long.
+qsizetype indexOfUnit(QStringView t, QChar c, qsizetype from = 0)
+{
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < t.size(); ++i) {
+        if (t.at(i) == c)
+            return i;
+    }
+    return -1;
+}
+
+bool inSet(QChar c, QStringView set) { return indexOfUnit(set, c) >= 0; }
 
 // A plain substring test for the short texts the rules work on.
 bool holds(QStringView text, QStringView part)
@@ -514,7 +526,7 @@ QString FormatTolerance(const QString& refDes, const QString& tolerance, const B
     // every "±", and in front of a tolerance without "±" when a blank goes before it.
     QString r;
     r.reserve(base.size() + 8);
-    if (blanks.gbSpaceBeforePlusMinus && !plusMinusFirst && !base.contains(u'±'))
+    if (blanks.gbSpaceBeforePlusMinus && !plusMinusFirst && indexOfUnit(base, u'±') < 0)
         r += u' ';
     const auto put = [&](QChar c) {
         if (c == u'%' && percentage && blanks.gbSpaceBeforeProc) {
@@ -569,7 +581,7 @@ QStringView SplitValueAndTolerance(QStringView value, QString& tolerance)
         return value;
     const qsizetype n = value.size();
     // "* *%": a blank somewhere and "%" at the end.
-    if (value.at(n - 1) == u'%' && value.first(n - 1).contains(u' ')) {
+    if (value.at(n - 1) == u'%' && indexOfUnit(value.first(n - 1), u' ') >= 0) {
         qsizetype s = n - 1;
         while (s > 0 && inSet(value.at(s - 1), u"0123456789,.()/+-"))
             --s;
@@ -598,7 +610,7 @@ QStringView SplitValueAndTolerance(QStringView value, QString& tolerance)
         }
         // "*#*±*[!%]"
         if (!absolute) {
-            const qsizetype pm = value.indexOf(u'±', d + 1);
+            const qsizetype pm = indexOfUnit(value, u'±', d + 1);
             absolute = pm >= 0 && pm < n - 1;
         }
     }

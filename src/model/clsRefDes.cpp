@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -70,11 +72,38 @@ void quickSort(std::vector<Key>& keys, Items& items, qsizetype l, qsizetype h)
     }
 }
 
+// A sort key of a range list: ordered by UTF-16 code units, then by length, exactly as
+// QStringView orders, but compared inline four units at a time (the keys share long
+// padded prefixes).
+struct UnitKey {
+    const char16_t* d = nullptr;
+    std::size_t n = 0;
+
+    friend bool operator<(const UnitKey& a, const UnitKey& b) noexcept
+    {
+        const std::size_t n = std::min(a.n, b.n);
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.d + i, sizeof x);
+            std::memcpy(&y, b.d + i, sizeof y);
+            if (x != y)
+                break;
+        }
+        for (; i < n; ++i) {
+            if (a.d[i] != b.d[i])
+                return a.d[i] < b.d[i];
+        }
+        return a.n < b.n;
+    }
+};
+
 // One entry of a range list, read once: its parts (views into the list's text).
 struct Parsed {
     QStringView text;
     QStringView chr;
     QStringView left;
+    QStringView rightText;
     qint64 right = 0;
     bool rightOk = false;
     bool starred = false;
@@ -254,9 +283,12 @@ QString clsRefDes::CommaToP3(const QString& sStringRefDes)
     // designator named twice is still one designator: either would make a false range.
     // Entries, parts and keys are views into the list and into one buffer of keys.
     const QStringView all = sStringRefDes;
-    const bool manyEntries = std::count(all.begin(), all.end(), u',') >= 16;
+    const qsizetype commas = std::count(all.begin(), all.end(), u',');
+    const bool manyEntries = commas >= 16;
     std::vector<Parsed> list;
     QSet<QStringView> seen;
+    if (manyEntries)
+        seen.reserve(commas + 1);
     qsizetype keysSize = 0;
     for (qsizetype from = 0; from <= all.size();) {
         qsizetype comma = from;
@@ -268,32 +300,37 @@ QString clsRefDes::CommaToP3(const QString& sStringRefDes)
             continue;
         bool repeated = false;
         if (manyEntries) {
-            repeated = seen.contains(e);
+            const qsizetype before = seen.size();
             seen.insert(e);
+            repeated = seen.size() == before;
         } else {
             for (const Parsed& p : list)
                 repeated = repeated || p.text == e;
         }
         if (repeated)
             continue;
-        Parsed p{e, {}, {}, 0, false, e.endsWith(u'*')};
-        QStringView right;
-        parts(e, p.chr, p.left, right);
-        if (!right.isEmpty() && right.size() <= 18)
-            p.right = right.toLongLong(&p.rightOk);
+        Parsed p{e, {}, {}, {}, 0, false, e.endsWith(u'*')};
+        parts(e, p.chr, p.left, p.rightText);
+        const QStringView right = p.rightText;
+        if (!right.isEmpty() && right.size() <= 18) {
+            // `right` is a run of ASCII digits, so it always reads as a number; 18 digits fit.
+            qint64 number = 0;
+            for (const QChar c : right)
+                number = number * 10 + (c.unicode() - u'0');
+            p.right = number;
+            p.rightOk = true;
+        }
         keysSize += sortKeySize(p.chr, p.left, right);
         list.push_back(p);
     }
 
     QString keyText(keysSize, Qt::Uninitialized);
-    std::vector<QStringView> keys;
+    std::vector<UnitKey> keys;
     keys.reserve(list.size());
     QChar* at = keyText.data();
     for (const Parsed& p : list) {
-        QStringView chr, left, right;
-        parts(p.text, chr, left, right);
-        QChar* end = writeSortKey(at, chr, left, right);
-        keys.emplace_back(at, end - at);
+        QChar* end = writeSortKey(at, p.chr, p.left, p.rightText);
+        keys.push_back(UnitKey{reinterpret_cast<const char16_t*>(at), static_cast<std::size_t>(end - at)});
         at = end;
     }
     if (list.size() > 1)
