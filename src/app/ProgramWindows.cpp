@@ -31,8 +31,7 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     host.showNewMainWindow = [this] { ShowNewMainWindow(); };
     host.closeHiddenMainWindow = [this] {
         if (m_hiddenMain)
-            m_hiddenMain->close();
-        m_hiddenMain->deleteLater();
+            m_hiddenMain->close(); // deletes itself on close
     };
     host.showHiddenMainWindow = [this] {
         if (m_hiddenMain) {

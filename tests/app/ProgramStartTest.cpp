@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -135,5 +136,39 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     EXPECT_EQ(main->lvComps->rowCount(), 150);
     EXPECT_EQ(main->panel("all")->text(), QStringLiteral("Всего 150"));
     EXPECT_TRUE(main->panel("exc")->text().startsWith("Исключено "));
+    EXPECT_EQ(Texts(), QStringList());
+}
+
+TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
+{
+    UseExample();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(1);
+    windows.loadDialog()->cmdLoad_Click();
+    QPointer<frmMain> first = windows.mainWindow();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->lvComps->rowCount(), 150);
+
+    // "Отмена" in the dialog opened from the main window brings the same window back.
+    first->mnuFileLoad_Click();
+    EXPECT_FALSE(first->isVisible());
+    ASSERT_NE(windows.loadDialog(), nullptr);
+    EXPECT_TRUE(windows.loadDialog()->LoadFromMain());
+    EXPECT_TRUE(windows.loadDialog()->cmdAster->isHidden());
+    windows.loadDialog()->cmdCancel_Click();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(windows.mainWindow(), first.data());
+
+    // "Загрузить" replaces it by a new window that reads the design again.
+    first->mnuFileLoad_Click();
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(windows.mainWindow(), nullptr);
+    EXPECT_TRUE(windows.mainWindow()->isVisible());
+    EXPECT_EQ(windows.mainWindow()->lvComps->rowCount(), 150);
     EXPECT_EQ(Texts(), QStringList());
 }
