@@ -68,6 +68,19 @@ void TwoRowHeader(const Range& r, const char* caption, bool centre = true)
     r.set_VerticalAlignment(xl::xlCenter);
 }
 
+// Column A of the file lists (VN, VF): a narrow line-number column under a rotated caption.
+void FileListLineNumberColumn(const Sheet& s)
+{
+    const Range a = s.Col("A");
+    a.set_ColumnWidth(3);
+    a.set_NumberFormat(QStringLiteral("General"));
+    a.ClearContents();
+    a.Font().set_Size(11);
+    s("A1").set_Orientation(kRotated);
+    Text(s("A1"), "№ строки");
+    s("A1").Font().set_Size(8);
+}
+
 } // namespace
 
 void clsKalvex::HyperlinkOnSpisok(const Range& oRange)
@@ -470,14 +483,7 @@ void clsKalvex::ColumnsWidthAndHead_VN(bool bEdit)
 {
     GuardLayout(QStringLiteral("ColumnsWidthAndHead_VN: "), [&](Worksheet& ws) {
         const Sheet s(ws);
-        const Range a = s.Col("A");
-        a.set_ColumnWidth(3);
-        a.set_NumberFormat(QStringLiteral("General"));
-        a.ClearContents();
-        a.Font().set_Size(11);
-        s("A1").set_Orientation(kRotated);
-        Text(s("A1"), "№ строки");
-        s("A1").Font().set_Size(8);
+        FileListLineNumberColumn(s);
         s.Col("B").set_ColumnWidth(41);
         s.Col("B").set_ShrinkToFit(true);
         s("B1").Font().set_Size(12);
@@ -499,14 +505,7 @@ void clsKalvex::ColumnsWidthAndHead_VF(bool bEdit)
 {
     GuardLayout(QStringLiteral("ColumnsWidthAndHead_VF: "), [&](Worksheet& ws) {
         const Sheet s(ws);
-        const Range a = s.Col("A");
-        a.set_ColumnWidth(3);
-        a.set_NumberFormat(QStringLiteral("General"));
-        a.ClearContents();
-        a.Font().set_Size(11);
-        s("A1").set_Orientation(kRotated);
-        Text(s("A1"), "№ строки");
-        s("A1").Font().set_Size(8);
+        FileListLineNumberColumn(s);
         s.Col("B").set_ColumnWidth(41);
         s.Col("B").set_ShrinkToFit(true);
         if (!bEdit)
