@@ -67,7 +67,8 @@ std::vector<std::unique_ptr<clsAttrComp>> makeComponents()
         for (int v = 0; v < kVariants; ++v) {
             titles << QString::fromUtf16(kind.title);
             // most components keep one value in every variant, some change it
-            const size_t pick = static_cast<size_t>((i / 7 + (i % 3 == 0 ? v : 0)) % static_cast<int>(kind.values.size()));
+            const size_t pick =
+                static_cast<size_t>((i / 7 + (i % 3 == 0 ? v : 0)) % static_cast<int>(kind.values.size()));
             // ... and a part of the values carries a number of its own (about 1500 distinct texts)
             QString value = QString::fromUtf16(kind.values[pick]);
             if (i % 4 == 0)
@@ -95,8 +96,8 @@ void BM_NamesValuesAndRanges(benchmark::State& state)
             for (const auto& c : comps) {
                 QString value = c->ValueVarNum(vn);
                 const QString tolerance = SplitValueAndTolerance(value);
-                const QString shown = FormatNominal(c->aRefDes(), value)
-                    + FormatTolerance(c->aRefDes(), tolerance, blanks);
+                const QString shown =
+                    FormatNominal(c->aRefDes(), value) + FormatTolerance(c->aRefDes(), tolerance, blanks);
                 const QString sortKey = c->ValueTolerSort(shown);
                 const QString name = c->NaimForListView(vn, blanks);
                 QString& list = designatorsByName[name];

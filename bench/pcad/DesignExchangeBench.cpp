@@ -98,8 +98,8 @@ QByteArray DesignJson()
     }
     QJsonArray design{attr("OBOZ", QStringLiteral("АБВГ.468157.001ПЭ3")), attr("PRODS0", QStringLiteral("<00>,</00>")),
                       attr("NOTES0", QStringLiteral("Примечание"))};
-    return QJsonDocument(QJsonObject{{QStringLiteral("designAttributes"), design},
-                                     {QStringLiteral("components"), comps}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("designAttributes"), design}, {QStringLiteral("components"), comps}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -214,7 +214,8 @@ void BM_WriteChangedComponents(benchmark::State& state)
             c->set_aValue(QStringLiteral("%1 Ом").arg(round));
         }
         state.ResumeTiming();
-        DesignExchange x{w.ctx, model, w.settings, w.prompter, db.get(), QStringLiteral("PC-1"), QStringLiteral("user"), {}};
+        DesignExchange x{w.ctx, model, w.settings, w.prompter, db.get(), QStringLiteral("PC-1"), QStringLiteral("user"),
+                         {}};
         if (!AttributesToPCAD(x, prods, notes, nDesign, nComps, nAttrs) || nComps != kComponents
             || !w.prompter.shown().empty())
             Fail("write");

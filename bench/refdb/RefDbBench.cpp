@@ -39,13 +39,13 @@ const QString& TemplateFile()
         QString cols;
         for (int n = 1; n <= 31; ++n)
             cols += QStringLiteral(", \"%1\"").arg(n);
-        const QString rows = QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO PCBFRS (COMPONENT, CARD_NUMB, FR%2, CMPU, USR, NOW) "
-            "SELECT 'РЕЗИСТОРР1-12-0,125-' || i || 'КОМ±5%-ТШКАБ.434110.002ТУ', '10', '0,0400'%3, "
-            "'PC-КБ1', 'иванов', '14.03.2026 15:09:26' FROM n;")
-                                 .arg(kPropertyRows)
-                                 .arg(cols, values);
+        const QString rows =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO PCBFRS (COMPONENT, CARD_NUMB, FR%2, CMPU, USR, NOW) "
+                           "SELECT 'РЕЗИСТОРР1-12-0,125-' || i || 'КОМ±5%-ТШКАБ.434110.002ТУ', '10', '0,0400'%3, "
+                           "'PC-КБ1', 'иванов', '14.03.2026 15:09:26' FROM n;")
+                .arg(kPropertyRows)
+                .arg(cols, values);
         const QString p = dir.path() + QStringLiteral("/template.mdb");
         QString error;
         if (!zk::CreateRefDatabase(p, {ReadScript("schema.sql"), ReadScript("seed.sql"), rows}, &error))
@@ -81,7 +81,8 @@ void RegisterTypes(zk::clsPCADMSEDB& db)
 void RegisterLetters(zk::clsPCADMSEDB& db)
 {
     for (int i = 0; i < kLetters; ++i)
-        db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("ЖX%1").arg(i), kCmpu, kUser);
+        db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("ЖX%1").arg(i), kCmpu,
+                          kUser);
 }
 
 template <typename Work>
@@ -115,16 +116,10 @@ void BM_LoadRegistrationAndProperties(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRegistrationAndProperties)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RegisterTypes(benchmark::State& state)
-{
-    InOneBracket(state, RegisterTypes);
-}
+void BM_RegisterTypes(benchmark::State& state) { InOneBracket(state, RegisterTypes); }
 BENCHMARK(BM_RegisterTypes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RegisterLetters(benchmark::State& state)
-{
-    InOneBracket(state, RegisterLetters);
-}
+void BM_RegisterLetters(benchmark::State& state) { InOneBracket(state, RegisterLetters); }
 BENCHMARK(BM_RegisterLetters)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ArrayProperties(benchmark::State& state)

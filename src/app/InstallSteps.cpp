@@ -13,10 +13,7 @@ namespace {
 
 const QString kFontFile = QStringLiteral("isocpeur.ttf");
 
-void AddFont(const QString& path)
-{
-    QFontDatabase::addApplicationFont(path);
-}
+void AddFont(const QString& path) { QFontDatabase::addApplicationFont(path); }
 
 } // namespace
 
@@ -50,14 +47,8 @@ bool InstallFont(const QString& appPath, const QString& userFontsDir, Prompter& 
     return true;
 }
 
-bool InstallOCX()
-{
-    return true;
-}
+bool InstallOCX() { return true; }
 
-bool RegisterMyDLLs()
-{
-    return true;
-}
+bool RegisterMyDLLs() { return true; }
 
 } // namespace zk

@@ -19,8 +19,7 @@ enum class MainOutcome {
 // maintenance switches, one instance, the document font, the program-wide objects, the
 // reference database and its caches, the settings, the editor windows, then the load
 // dialog (shown by `showLoadDialog`, which the program and the tests provide).
-MainOutcome Main(ProgramContext& ctx, const QStringList& arguments,
-                 const std::function<void()>& showLoadDialog);
+MainOutcome Main(ProgramContext& ctx, const QStringList& arguments, const std::function<void()>& showLoadDialog);
 
 // The version text: the major version, "." and the minor version as two digits.
 QString AppVersionText(int major, int minor);

@@ -24,26 +24,16 @@ struct UnitClass {
 const std::vector<UnitClass>& unitClasses()
 {
     static const std::vector<UnitClass> rows{
-        {QStringLiteral(" пФ"), QStringLiteral("1_"), true},
-        {QStringLiteral(" нФ"), QStringLiteral("2_"), true},
-        {QStringLiteral(" мкФ"), QStringLiteral("3_"), true},
-        {QStringLiteral(" мкОм"), QStringLiteral("0_"), false},
-        {QStringLiteral(" мОм"), QStringLiteral("1_"), false},
-        {QStringLiteral(" Ом"), QStringLiteral("2_"), false},
-        {QStringLiteral(" кОм"), QStringLiteral("3_"), false},
-        {QStringLiteral(" МОм"), QStringLiteral("4_"), false},
-        {QStringLiteral(" ГОм"), QStringLiteral("5_"), false},
-        {QStringLiteral(" ТОм"), QStringLiteral("6_"), false},
-        {QStringLiteral(" пГн"), QStringLiteral("1_"), false},
-        {QStringLiteral(" нГн"), QStringLiteral("2_"), false},
-        {QStringLiteral(" мкГн"), QStringLiteral("3_"), false},
-        {QStringLiteral(" мГн"), QStringLiteral("4_"), false},
-        {QStringLiteral(" Гн"), QStringLiteral("5_"), false},
-        {QStringLiteral(" Гц"), QStringLiteral("0_"), false},
-        {QStringLiteral(" кГц"), QStringLiteral("1_"), false},
-        {QStringLiteral(" МГц"), QStringLiteral("2_"), false},
-        {QStringLiteral(" ГГц"), QStringLiteral("3_"), false},
-        {QStringLiteral(" ТГц"), QStringLiteral("4_"), false},
+        {QStringLiteral(" пФ"), QStringLiteral("1_"), true},    {QStringLiteral(" нФ"), QStringLiteral("2_"), true},
+        {QStringLiteral(" мкФ"), QStringLiteral("3_"), true},   {QStringLiteral(" мкОм"), QStringLiteral("0_"), false},
+        {QStringLiteral(" мОм"), QStringLiteral("1_"), false},  {QStringLiteral(" Ом"), QStringLiteral("2_"), false},
+        {QStringLiteral(" кОм"), QStringLiteral("3_"), false},  {QStringLiteral(" МОм"), QStringLiteral("4_"), false},
+        {QStringLiteral(" ГОм"), QStringLiteral("5_"), false},  {QStringLiteral(" ТОм"), QStringLiteral("6_"), false},
+        {QStringLiteral(" пГн"), QStringLiteral("1_"), false},  {QStringLiteral(" нГн"), QStringLiteral("2_"), false},
+        {QStringLiteral(" мкГн"), QStringLiteral("3_"), false}, {QStringLiteral(" мГн"), QStringLiteral("4_"), false},
+        {QStringLiteral(" Гн"), QStringLiteral("5_"), false},   {QStringLiteral(" Гц"), QStringLiteral("0_"), false},
+        {QStringLiteral(" кГц"), QStringLiteral("1_"), false},  {QStringLiteral(" МГц"), QStringLiteral("2_"), false},
+        {QStringLiteral(" ГГц"), QStringLiteral("3_"), false},  {QStringLiteral(" ТГц"), QStringLiteral("4_"), false},
     };
     return rows;
 }
@@ -63,17 +53,15 @@ bool holdsUnit(const QString& v, const UnitClass& c)
 
 } // namespace
 
-QString ComposedNaim(const QString& title, const QString& type1, const QString& subtype,
-                     const QString& value, const QString& addit, const QString& docum,
-                     const QString& refDes, const BlankSettings& blanks)
+QString ComposedNaim(const QString& title, const QString& type1, const QString& subtype, const QString& value,
+                     const QString& addit, const QString& docum, const QString& refDes, const BlankSettings& blanks)
 {
-    return ComposedNaimOfViews(QStringView(title), QStringView(type1), QStringView(subtype),
-                        QStringView(value), QStringView(addit), QStringView(docum), refDes, blanks);
+    return ComposedNaimOfViews(QStringView(title), QStringView(type1), QStringView(subtype), QStringView(value),
+                               QStringView(addit), QStringView(docum), refDes, blanks);
 }
 
-QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype,
-                            QStringView value, QStringView addit, QStringView docum,
-                            const QString& refDes, const BlankSettings& blanks)
+QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype, QStringView value,
+                            QStringView addit, QStringView docum, const QString& refDes, const BlankSettings& blanks)
 {
     const QStringView name = title.compare(noTitle(), Qt::CaseInsensitive) == 0 ? QStringView() : title;
 
@@ -100,8 +88,8 @@ QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView su
 
     // The blanks of   title + " " + Trim(type + subtype + " " + value + tolerance)
     //                 + addit + " " + docum   collapsed, written in one pass.
-    BlankCollapser out(name.size() + type.size() + sub.size() + val.size() + tolerance.size()
-                       + addit.size() + docum.size() + 3);
+    BlankCollapser out(name.size() + type.size() + sub.size() + val.size() + tolerance.size() + addit.size()
+                       + docum.size() + 3);
     out.append(name);
     out.append(u' ');
     const qsizetype before = out.size();
@@ -189,8 +177,8 @@ QString sortKeyUncached(const QString& value)
 bool IsInDocument(const QString& title, const QString& note)
 {
     return !title.isEmpty() && !TextEqualsNoCase(title, noTitle())
-        && !TextEqualsNoCase(note, QStringLiteral("Не устанавливается"))
-        && !TextEqualsNoCase(note, QStringLiteral("Элемент печатного монтажа"));
+           && !TextEqualsNoCase(note, QStringLiteral("Не устанавливается"))
+           && !TextEqualsNoCase(note, QStringLiteral("Элемент печатного монтажа"));
 }
 
 } // namespace zk

@@ -11,14 +11,12 @@ namespace zk {
 // tolerance (normalised by the designator's letter), additional information and document.
 // A title "No Title" (any case) is left out; a value in angle brackets (a marker of
 // differing variants) is kept as it is.
-QString ComposedNaim(const QString& title, const QString& type1, const QString& subtype,
-                     const QString& value, const QString& addit, const QString& docum,
-                     const QString& refDes, const BlankSettings& blanks);
+QString ComposedNaim(const QString& title, const QString& type1, const QString& subtype, const QString& value,
+                     const QString& addit, const QString& docum, const QString& refDes, const BlankSettings& blanks);
 // The same from views of the parts (as read out of the stored per-variant texts); the name
 // is written into a single buffer.
-QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype,
-                            QStringView value, QStringView addit, QStringView docum,
-                            const QString& refDes, const BlankSettings& blanks);
+QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype, QStringView value,
+                            QStringView addit, QStringView docum, const QString& refDes, const BlankSettings& blanks);
 
 // ValueSortKey: a unit-class prefix and zero-padded numbers of the value and its tolerance,
 // so that values sort across unit prefixes ('10 кОм ±5%' -> '3_000010000000005000');

@@ -12,9 +12,9 @@ struct ModelError {
 
 // Numbers used by the model's failures.
 enum ModelErrorNumber : int {
-    kErrInvalidCall = 5,       // an argument outside what the operation accepts
-    kErrTypeMismatch = 13,     // a text that should read as a whole number does not
-    kErrNoSuchMember = 438,    // a member reached by name that the object does not offer
+    kErrInvalidCall = 5,    // an argument outside what the operation accepts
+    kErrTypeMismatch = 13,  // a text that should read as a whole number does not
+    kErrNoSuchMember = 438, // a member reached by name that the object does not offer
 };
 
 } // namespace zk

@@ -56,8 +56,8 @@ struct UnitRow {
 };
 using RuleSet = std::vector<UnitRow>;
 
-UnitRow row(std::initializer_list<const char16_t*> tests, const char16_t* replaced,
-            const char16_t* replacement, bool anyCase = false, bool nano = false)
+UnitRow row(std::initializer_list<const char16_t*> tests, const char16_t* replaced, const char16_t* replacement,
+            bool anyCase = false, bool nano = false)
 {
     UnitRow r;
     for (const char16_t* t : tests)
@@ -115,20 +115,13 @@ const RuleSet& capacitanceRows()
 const RuleSet& currentRows()
 {
     static const RuleSet rows{
-        row({u"мкА"}, u"мкА", u" мкА "),
-        row({u"мка", u"мк"}, u"мка", u" мкА "),
-        row({u"мА"}, u"мА", u" мА "),
-        row({u"ма", u"м"}, u"ма", u" мА "),
-        row({u"А"}, u"А", u" А "),
-        row({u"а"}, u"а", u" А "),
-        row({u"mkA"}, u"mkA", u" мкА "),
-        row({u"mka", u"mk"}, u"mka", u" мкА "),
-        row({u"uA"}, u"uA", u" мкА "),
-        row({u"ua"}, u"ua", u" мкА "),
-        row({u"mA"}, u"mA", u" мА "),
-        row({u"ma", u"m"}, u"ma", u" мА "),
-        row({u"A"}, u"A", u" А "),
-        row({u"a"}, u"a", u" А "),
+        row({u"мкА"}, u"мкА", u" мкА "), row({u"мка", u"мк"}, u"мка", u" мкА "),
+        row({u"мА"}, u"мА", u" мА "),    row({u"ма", u"м"}, u"ма", u" мА "),
+        row({u"А"}, u"А", u" А "),       row({u"а"}, u"а", u" А "),
+        row({u"mkA"}, u"mkA", u" мкА "), row({u"mka", u"mk"}, u"mka", u" мкА "),
+        row({u"uA"}, u"uA", u" мкА "),   row({u"ua"}, u"ua", u" мкА "),
+        row({u"mA"}, u"mA", u" мА "),    row({u"ma", u"m"}, u"ma", u" мА "),
+        row({u"A"}, u"A", u" А "),       row({u"a"}, u"a", u" А "),
     };
     return rows;
 }
@@ -136,17 +129,10 @@ const RuleSet& currentRows()
 const RuleSet& inductanceRows()
 {
     static const RuleSet rows{
-        row({u"мкГн"}, u"мкГн", u" мкГн "),
-        row({u"мГн"}, u"мГн", u" мГн "),
-        row({u"нГн"}, u"нГн", u" нГн "),
-        row({u"Гн"}, u"Гн", u" Гн "),
-        row({u"nH"}, u"nH", u" нГн "),
-        row({u"uH"}, u"uH", u" мкГн "),
-        row({u"mH"}, u"mH", u" мГн "),
-        row({u"H"}, u"H", u" Гн "),
-        row({u"n"}, u"n", u" нГн "),
-        row({u"u"}, u"u", u" мкГн "),
-        row({u"m"}, u"m", u" мГн "),
+        row({u"мкГн"}, u"мкГн", u" мкГн "), row({u"мГн"}, u"мГн", u" мГн "), row({u"нГн"}, u"нГн", u" нГн "),
+        row({u"Гн"}, u"Гн", u" Гн "),       row({u"nH"}, u"nH", u" нГн "),   row({u"uH"}, u"uH", u" мкГн "),
+        row({u"mH"}, u"mH", u" мГн "),      row({u"H"}, u"H", u" Гн "),      row({u"n"}, u"n", u" нГн "),
+        row({u"u"}, u"u", u" мкГн "),       row({u"m"}, u"m", u" мГн "),
     };
     return rows;
 }
@@ -178,15 +164,9 @@ const RuleSet& resistanceRows()
 const RuleSet& frequencyRows()
 {
     static const RuleSet rows{
-        row({u"кГц"}, u"кГц", u" кГц "),
-        row({u"МГц"}, u"МГц", u" МГц "),
-        row({u"ГГц"}, u"ГГц", u" ГГц "),
-        row({u"ТГц"}, u"ТГц", u" ТГц "),
-        row({u"Гц"}, u"Гц", u" Гц "),
-        row({u"kHz"}, u"kHz", u" кГц "),
-        row({u"MHz"}, u"MHz", u" МГц "),
-        row({u"GHz"}, u"GHz", u" ГГц "),
-        row({u"THz"}, u"THz", u" ТГц "),
+        row({u"кГц"}, u"кГц", u" кГц "), row({u"МГц"}, u"МГц", u" МГц "), row({u"ГГц"}, u"ГГц", u" ГГц "),
+        row({u"ТГц"}, u"ТГц", u" ТГц "), row({u"Гц"}, u"Гц", u" Гц "),    row({u"kHz"}, u"kHz", u" кГц "),
+        row({u"MHz"}, u"MHz", u" МГц "), row({u"GHz"}, u"GHz", u" ГГц "), row({u"THz"}, u"THz", u" ТГц "),
         row({u"Hz"}, u"Hz", u" Гц "),
     };
     return rows;
@@ -332,11 +312,16 @@ int ruleSetIndex(QStringView refDes)
     for (QChar c : refDes) {
         if (c >= u'A' && c <= u'Z') {
             switch (c.unicode()) {
-            case u'C': return 0;
-            case u'F': return 1;
-            case u'L': return 2;
-            case u'R': return 3;
-            default: return 4;
+            case u'C':
+                return 0;
+            case u'F':
+                return 1;
+            case u'L':
+                return 2;
+            case u'R':
+                return 3;
+            default:
+                return 4;
             }
         }
     }
@@ -477,10 +462,7 @@ QString ExtractNumber(const QString& text)
     return out;
 }
 
-QString FormatNominal(const QString& refDes, const QString& value)
-{
-    return FormatNominalOfView(refDes, value);
-}
+QString FormatNominal(const QString& refDes, const QString& value) { return FormatNominalOfView(refDes, value); }
 
 QString FormatNominalOfView(const QString& refDes, QStringView value)
 {
@@ -496,7 +478,7 @@ QString FormatTolerance(const QString& refDes, const QString& tolerance, const B
     const QString& t = tolerance;
     const qsizetype n = t.size();
     const bool percentage = n >= 2 && t.at(n - 1) == u'%'
-        && (isDigit(t.at(n - 2)) || (n >= 3 && t.at(n - 2) == u' ' && isDigit(t.at(n - 3))));
+                            && (isDigit(t.at(n - 2)) || (n >= 3 && t.at(n - 2) == u' ' && isDigit(t.at(n - 3))));
     QString base;
     bool plusMinusFirst = false; // a "±" goes in front of the base
     if (percentage) {

@@ -120,8 +120,7 @@ bool findSegment(QStringView text, QStringView nn, qsizetype& start, qsizetype& 
 // text that also occurs inside a tag ("<00>5</00>0" with common "0") must not be
 // replaced there. A common text split into pieces around the segments is replaced as a
 // whole: the new text goes in front and the pieces are dropped.
-QString replaceCommonText(const QString& updated, const QString& common, const QString& sNew,
-                          const QStringList& nums)
+QString replaceCommonText(const QString& updated, const QString& common, const QString& sNew, const QStringList& nums)
 {
     std::vector<bool> covered(static_cast<size_t>(updated.size()), false);
     for (const QString& n : nums) {
@@ -135,8 +134,8 @@ QString replaceCommonText(const QString& updated, const QString& common, const Q
     }
     for (qsizetype at = updated.indexOf(common, 0, Qt::CaseInsensitive); at >= 0;
          at = updated.indexOf(common, at + 1, Qt::CaseInsensitive)) {
-        const bool inside = std::any_of(covered.begin() + at, covered.begin() + at + common.size(),
-                                        [](bool b) { return b; });
+        const bool inside =
+            std::any_of(covered.begin() + at, covered.begin() + at + common.size(), [](bool b) { return b; });
         if (!inside) {
             QString out = updated;
             out.replace(at, common.size(), sNew);
@@ -180,10 +179,7 @@ QString VarNumPattern(const QString& nn)
     return QStringLiteral("*<") + nn + QStringLiteral(">*</") + nn + QStringLiteral(">*");
 }
 
-bool HoldsVarSegments(const QString& t)
-{
-    return holdsVarSegments(t);
-}
+bool HoldsVarSegments(const QString& t) { return holdsVarSegments(t); }
 
 bool HoldsVarSegment(const QString& text, const QString& nn)
 {

@@ -17,9 +17,9 @@ const QHash<QString, Member>& memberTable()
 {
     static const QHash<QString, Member> table = [] {
         QHash<QString, Member> h;
-#define ZK_PLAIN(name)                                                                             \
-    h.insert(QStringLiteral(#name), {[](const clsAttDoc& d) { return d.name(); },                 \
-                                     [](clsAttDoc& d, const QString& v) { d.set_##name(v); }});
+#define ZK_PLAIN(name)                                                                                                 \
+    h.insert(QStringLiteral(#name),                                                                                    \
+             {[](const clsAttDoc& d) { return d.name(); }, [](clsAttDoc& d, const QString& v) { d.set_##name(v); }});
         ZK_ATTDOC_PLAIN_PROPERTIES(ZK_PLAIN)
         ZK_PLAIN(aProj)
         ZK_PLAIN(aNaim)
@@ -28,13 +28,12 @@ const QHash<QString, Member>& memberTable()
         ZK_PLAIN(aFirm)
         ZK_PLAIN(aDensAI)
 #undef ZK_PLAIN
-#define ZK_FIELD(name)                                                                             \
-    h.insert(QStringLiteral(#name), {[](const clsAttDoc& d) { return d.name; },                   \
-                                     [](clsAttDoc& d, const QString& v) { d.name = v; }});
+#define ZK_FIELD(name)                                                                                                 \
+    h.insert(QStringLiteral(#name),                                                                                    \
+             {[](const clsAttDoc& d) { return d.name; }, [](clsAttDoc& d, const QString& v) { d.name = v; }});
         ZK_ATTDOC_FIELDS(ZK_FIELD)
 #undef ZK_FIELD
-#define ZK_READONLY(name)                                                                          \
-    h.insert(QStringLiteral(#name), {[](const clsAttDoc& d) { return d.name(); }, nullptr});
+#define ZK_READONLY(name) h.insert(QStringLiteral(#name), {[](const clsAttDoc& d) { return d.name(); }, nullptr});
         ZK_READONLY(aNaimDB)
         ZK_READONLY(NaimCrLf)
         ZK_READONLY(aTdocDB)
@@ -44,7 +43,7 @@ const QHash<QString, Member>& memberTable()
         ZK_READONLY(aFirmDB)
         ZK_READONLY(FirmCrLf)
 #undef ZK_READONLY
-#define ZK_CODE(code)                                                                              \
+#define ZK_CODE(code)                                                                                                  \
     h.insert(QStringLiteral("A_" #code), {[](const clsAttDoc&) { return clsAttDoc::A_##code(); }, nullptr});
         ZK_ATTDOC_CODES(ZK_CODE)
 #undef ZK_CODE

@@ -255,10 +255,7 @@ void clsAttrComp::set_PinProps(const CardTexts& v)
         d.stringProps += withoutBlanks(d.schProps[n]) + withoutBlanks(d.pinProps[n]);
 }
 
-bool clsAttrComp::Include() const
-{
-    return !m_title.isEmpty() && m_title != QStringLiteral("No Title");
-}
+bool clsAttrComp::Include() const { return !m_title.isEmpty() && m_title != QStringLiteral("No Title"); }
 
 // ---------------------------------------------------------------- attributes
 
@@ -280,8 +277,8 @@ void clsAttrComp::set_aNoteFile(const QString& v) { LoadNote = m_noteFile = v; }
 
 bool clsAttrComp::AttribsIsChanged() const
 {
-    if (TitleIsChanged() || Type1IsChanged() || STypeIsChanged() || ValueIsChanged()
-        || AdditIsChanged() || DocumIsChanged() || NoteIsChanged() || ProdVarsIsChanged())
+    if (TitleIsChanged() || Type1IsChanged() || STypeIsChanged() || ValueIsChanged() || AdditIsChanged()
+        || DocumIsChanged() || NoteIsChanged() || ProdVarsIsChanged())
         return true;
     CardFlags inSch{};
     CardFlags pins{};
@@ -312,16 +309,12 @@ QString clsAttrComp::NaimByVarNum(const QString& nn, const BlankSettings& blanks
     // The parts are read as views into the stored texts: the name is the only new text.
     QString title, stype, val, addit, docum; // hold a part only when its segment held tags
     return ComposedNaimOfViews(TextViewByVarNum(m_title, nn, title), QStringView(m_type1),
-                               TextViewByVarNum(m_stype, nn, stype),
-                               TextViewByVarNum(trimmedBlanks(m_value), nn, val),
-                               TextViewByVarNum(m_addit, nn, addit),
-                               TextViewByVarNum(m_docum, nn, docum), m_refDes, blanks);
+                               TextViewByVarNum(m_stype, nn, stype), TextViewByVarNum(trimmedBlanks(m_value), nn, val),
+                               TextViewByVarNum(m_addit, nn, addit), TextViewByVarNum(m_docum, nn, docum), m_refDes,
+                               blanks);
 }
 
-QString clsAttrComp::PartNumber(const BlankSettings& blanks) const
-{
-    return NaimByVarNum(QString(), blanks);
-}
+QString clsAttrComp::PartNumber(const BlankSettings& blanks) const { return NaimByVarNum(QString(), blanks); }
 
 QString clsAttrComp::NaimForListView(const QString& sVN, const BlankSettings& blanks) const
 {
@@ -333,10 +326,7 @@ QString clsAttrComp::NaimForSortByVarNumb(const QString& sVN) const
     return TextUpper(withoutBlanks(NaimByVarNum(sVN, BlankSettings{false, false, false})));
 }
 
-QString clsAttrComp::ValueTolerSort(const QString& sVal) const
-{
-    return SortKeyOfValue(sVal);
-}
+QString clsAttrComp::ValueTolerSort(const QString& sVal) const { return SortKeyOfValue(sVal); }
 
 // ---------------------------------------------------------------- variants
 
@@ -350,10 +340,7 @@ bool clsAttrComp::ComponentChecked(const QString& sVN) const
     return false;
 }
 
-QString clsAttrComp::TextByVarNum(const QString& sAttr, const QString& sVN)
-{
-    return zk::TextByVarNum(sAttr, sVN);
-}
+QString clsAttrComp::TextByVarNum(const QString& sAttr, const QString& sVN) { return zk::TextByVarNum(sAttr, sVN); }
 
 QString clsAttrComp::TitleVarNum(const QString& sVN) const { return zk::TextByVarNum(m_title, sVN); }
 QString clsAttrComp::STypeVarNum(const QString& sVN) const { return zk::TextByVarNum(m_stype, sVN); }
@@ -392,10 +379,7 @@ QString clsAttrComp::TitleForTextBox(const QString& sVN) const
 {
     return TrimBlanks(TextOrMarkerByVarNum(m_title, sVN, QString()));
 }
-QString clsAttrComp::STypeForTextBox(const QString& sVN) const
-{
-    return TextOrMarkerByVarNum(m_stype, sVN, QString());
-}
+QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextOrMarkerByVarNum(m_stype, sVN, QString()); }
 QString clsAttrComp::ValueForTextBox(const QString& sVN) const
 {
     return TrimBlanks(TextOrMarkerByVarNum(m_value, sVN, QString()));

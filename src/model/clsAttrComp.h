@@ -189,9 +189,9 @@ public:
 
 private:
     struct CardFamily {
-        CardTexts loadedTexts;            // whole attribute texts as loaded
-        std::vector<CardTexts> current;   // per row
-        std::vector<CardTexts> loaded;    // per row
+        CardTexts loadedTexts;          // whole attribute texts as loaded
+        std::vector<CardTexts> current; // per row
+        std::vector<CardTexts> loaded;  // per row
     };
 
     // The card values. Most components have none, so they are kept apart from the record

@@ -346,8 +346,8 @@ QString clsRefDes::CommaToP3(const QString& sStringRefDes)
             while (j + 1 < n) {
                 const Parsed& cur = list[static_cast<size_t>(j)];
                 const Parsed& next = list[static_cast<size_t>(j + 1)];
-                if (next.starred || !next.rightOk || next.right - cur.right != 1
-                    || next.left != first.left || next.chr != first.chr)
+                if (next.starred || !next.rightOk || next.right - cur.right != 1 || next.left != first.left
+                    || next.chr != first.chr)
                     break;
                 ++j;
             }

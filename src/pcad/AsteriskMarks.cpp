@@ -45,7 +45,6 @@ double numberValue(const QString& text)
     return ok ? v : 0.0;
 }
 
-
 void showStatus(PcadContext& ctx, Prompter& prompter)
 {
     prompter.Message(QStringLiteral("PCADStatus: ") + DbxStatusText(ctx.gnDbxStatus));
@@ -149,8 +148,7 @@ QStringList RefDesListFromPCAD(PcadContext& ctx, Prompter& prompter)
     ctx.gnDbxStatus = ctx.dbx()->TGetFirstComponent(ctx.gtContext, c);
     if (ctx.gnDbxStatus != 0) {
         TCloseDesign(ctx);
-        prompter.Message(QStringLiteral("Компоненты отсутствуют"), MsgIcon::Warning, MsgButtons::Ok,
-                         kProgramTitle);
+        prompter.Message(QStringLiteral("Компоненты отсутствуют"), MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
         return list;
     }
     bool first = true;
@@ -170,8 +168,8 @@ QStringList RefDesListFromPCAD(PcadContext& ctx, Prompter& prompter)
     return list;
 }
 
-void AsterisksRemove(PcadContext& ctx, Prompter& prompter, AsteriskTable& table,
-                     const QStringList& list, int& found, int& removed)
+void AsterisksRemove(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, const QStringList& list, int& found,
+                     int& removed)
 {
     if (OpenPcadDesign(ctx, prompter, ctx.gsPcadApp) != 0)
         return;
@@ -210,8 +208,7 @@ void AsterisksRemove(PcadContext& ctx, Prompter& prompter, AsteriskTable& table,
     removed = int(next);
 }
 
-void AsterisksAdd(PcadContext& ctx, Prompter& prompter, AsteriskTable& table,
-                  const QStringList& list, int& added)
+void AsterisksAdd(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, const QStringList& list, int& added)
 {
     if (OpenPcadDesign(ctx, prompter, ctx.gsPcadApp) != 0)
         return;

@@ -45,10 +45,9 @@ QStringList RefDesListFromPCAD(PcadContext& ctx, Prompter& prompter);
 // Strips everything from the first "*" on (when it is not the first character) of every
 // schematic symbol's designator text of the listed components, remembering placement and
 // asterisk count. `found` counts the texts that held such an asterisk, `removed` the marks written.
-void AsterisksRemove(PcadContext& ctx, Prompter& prompter, AsteriskTable& table,
-                     const QStringList& list, int& found, int& removed);
+void AsterisksRemove(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, const QStringList& list, int& found,
+                     int& removed);
 // Appends the remembered asterisks to the symbols found again at their placements.
-void AsterisksAdd(PcadContext& ctx, Prompter& prompter, AsteriskTable& table,
-                  const QStringList& list, int& added);
+void AsterisksAdd(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, const QStringList& list, int& added);
 
 } // namespace zk

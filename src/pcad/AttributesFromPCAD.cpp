@@ -79,8 +79,8 @@ void ReadComponentAttributes(DesignExchange& x, const AttrNameSet& names, Compon
 }
 
 // Takes the collected texts of one component into a new record.
-std::unique_ptr<clsAttrComp> BuildComponent(DesignExchange& x, const ComponentPieces& cp, QString& title,
-                                            QString& note, ModelError& error)
+std::unique_ptr<clsAttrComp> BuildComponent(DesignExchange& x, const ComponentPieces& cp, QString& title, QString& note,
+                                            ModelError& error)
 {
     const ProgramSettings& s = x.settings;
     std::array<QString, 8> t;
@@ -212,8 +212,8 @@ void RegisterTypesAndLetters(DesignExchange& x)
         }
         if (!letters.contains(comp->Char())) {
             letters.insert(comp->Char());
-            db->RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), comp->Char(),
-                               x.gsComputerName, x.gsUserName);
+            db->RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), comp->Char(), x.gsComputerName,
+                               x.gsUserName);
         }
         x.TurnMessageLoop();
     }
@@ -228,8 +228,8 @@ void SetPanel(StatusPanel* panel, const QString& text)
 
 } // namespace
 
-void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes,
-                        StatusPanel* panelAll, StatusPanel* panelExc)
+void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes, StatusPanel* panelAll,
+                        StatusPanel* panelExc)
 {
     garrNotes = QStringList{QString()};
     const AttrNameSet names = AttrNameSet::Of(x.settings);

@@ -23,7 +23,7 @@ class StatusPanel;
 // conflicting attribute names in the settings, and "AttributesFromPCAD: <description>"
 // for a component that cannot be taken into the model; that component is tried once more
 // and then left out with a message.
-void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes,
-                        StatusPanel* panelAll, StatusPanel* panelExc);
+void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes, StatusPanel* panelAll,
+                        StatusPanel* panelExc);
 
 } // namespace zk

@@ -132,8 +132,9 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
         Plain(x, kOperation + error.description);
 
     for (FamilyWrite& f : fams) {
-        int n = f.family == AttrFamily::Value ? kValueFirstPieceLength
-                : f.family == AttrFamily::Type1 ? 0 : kAttrPieceLength;
+        int n = f.family == AttrFamily::Value   ? kValueFirstPieceLength
+                : f.family == AttrFamily::Type1 ? 0
+                                                : kAttrPieceLength;
         f.pieces = SplitForAttribute(f.text, n);
         f.met.assign(size_t(f.pieces.size()), false);
     }
@@ -179,8 +180,7 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
 
     for (const FamilyWrite& f : fams)
         if (f.changed)
-            CompAttribsAdd(x, refDes, rec, f.base, f.pieces, f.family == AttrFamily::Type1 ? 1 : 0, f.met,
-                           nCompAttrs);
+            CompAttribsAdd(x, refDes, rec, f.base, f.pieces, f.family == AttrFamily::Type1 ? 1 : 0, f.met, nCompAttrs);
     for (int k = 0; k < kCardValueCount; ++k)
         for (int fam = 0; fam < 2; ++fam) {
             const bool changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
@@ -205,8 +205,7 @@ void WriteTitleBlock(DesignExchange& x, int& count)
         const QString name = rec.name();
         for (int r = 0; r < int(rows.size()); ++r) {
             const DocPropsRow& row = rows[size_t(r)];
-            if (row.code.isEmpty() || marks.Text(1, r).isEmpty()
-                || name.compare(row.code, Qt::CaseInsensitive) != 0)
+            if (row.code.isEmpty() || marks.Text(1, r).isEmpty() || name.compare(row.code, Qt::CaseInsensitive) != 0)
                 continue;
             QString value;
             doc.GetByName(row.member, value);
@@ -303,8 +302,8 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
                     if (ctx.gnDbxStatus == 0)
                         ++count;
                     else
-                        Warn(x, QStringLiteral("Не удалось изменить атрибут ") + name
-                                    + QStringLiteral(" в Design Info"));
+                        Warn(x,
+                             QStringLiteral("Не удалось изменить атрибут ") + name + QStringLiteral(" в Design Info"));
                 }
                 handled[size_t(i)] = true;
             }
@@ -360,8 +359,8 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
     return false;
 }
 
-bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& rec, const QStringList& pieces,
-                         qint32 n, bool changed, int& count)
+bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& rec, const QStringList& pieces, qint32 n,
+                         bool changed, int& count)
 {
     if (!changed)
         return false;
@@ -431,8 +430,8 @@ bool CompAttribsAdd(DesignExchange& x, const QString& refDes, TAttribute& rec, c
     return result;
 }
 
-bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStringList& garrNotes,
-                      int& nDesignAttrs, int& nComps, int& nCompAttrs)
+bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStringList& garrNotes, int& nDesignAttrs,
+                      int& nComps, int& nCompAttrs)
 {
     const AttrNameSet names = AttrNameSet::Of(x.settings);
     if (const QString conflict = AttrNamesConflict(names); !conflict.isEmpty()) {

@@ -20,8 +20,8 @@ namespace zk {
 // component attributes written; all set to 0 once the link is open. Every single failed
 // write is reported at once and the writer goes on. False (counts untouched) when the link
 // cannot be opened or the attribute names of the settings conflict.
-bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStringList& garrNotes,
-                      int& nDesignAttrs, int& nComps, int& nCompAttrs);
+bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStringList& garrNotes, int& nDesignAttrs,
+                      int& nComps, int& nCompAttrs);
 
 // Stores a list as the design attributes `family` ("PRODS"/"NOTES") + number; empty
 // elements are not stored, elements beyond 99 are refused with a message.
@@ -32,8 +32,8 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
 
 // Brings the existing component attribute in `rec` (piece n of its family) in line with
 // the new pieces, when the family changed.
-bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& rec, const QStringList& pieces,
-                         qint32 n, bool changed, int& count);
+bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& rec, const QStringList& pieces, qint32 n,
+                         bool changed, int& count);
 
 // Adds the non-empty pieces from `first` on that no existing attribute holds (`met`, by
 // piece number). True when the last piece handled was stored.

@@ -81,8 +81,8 @@ QString SelectedRefDes(PcadContext& ctx, Prompter& prompter, const QString& kind
     TCloseDesign(ctx);
 
     if (status != DbxStatus::Ok) {
-        prompter.Message(QStringLiteral("Выделенный в файле компонент не найден"), MsgIcon::Warning,
-                         MsgButtons::Ok, kProgramTitle);
+        prompter.Message(QStringLiteral("Выделенный в файле компонент не найден"), MsgIcon::Warning, MsgButtons::Ok,
+                         kProgramTitle);
         return {};
     }
     qsizetype cut = text.indexOf(u':');
@@ -109,8 +109,8 @@ bool FileIsSaved(PcadContext& ctx, Prompter& prompter, const QString& kind)
         return false;
     }
     if (TCloseDesign(ctx) == DbxStatus::Ok) {
-        prompter.Message(QStringLiteral("Файл сохранен!") + QString(16, u' '), MsgIcon::Information,
-                         MsgButtons::Ok, kProgramTitle);
+        prompter.Message(QStringLiteral("Файл сохранен!") + QString(16, u' '), MsgIcon::Information, MsgButtons::Ok,
+                         kProgramTitle);
         return true;
     }
     prompter.Message(QStringLiteral("Файл не сохранен!\r\nFileIsSaved: ") + DbxStatusText(ctx.gnDbxStatus),

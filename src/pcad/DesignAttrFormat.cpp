@@ -115,10 +115,7 @@ bool ReadsAsEmpty(const QString& value)
     return open >= 0 && value.indexOf(u'}', open + 1) > open;
 }
 
-QString ValueAsRead(const QString& stored)
-{
-    return ReadsAsEmpty(stored) ? QString() : stored;
-}
+QString ValueAsRead(const QString& stored) { return ReadsAsEmpty(stored) ? QString() : stored; }
 
 int DesignListNumber(QStringView name, QStringView family)
 {
@@ -148,16 +145,25 @@ AttrNameSet AttrNameSet::Of(const ProgramSettings& s)
 QString AttrNameSet::Base(AttrFamily family) const
 {
     switch (family) {
-    case AttrFamily::Title: return title;
+    case AttrFamily::Title:
+        return title;
     case AttrFamily::Type:
-    case AttrFamily::Type1: return kAttrNameType;
-    case AttrFamily::SType: return stype;
-    case AttrFamily::Value: return kAttrNameValue;
-    case AttrFamily::Addit: return addit;
-    case AttrFamily::Docum: return docum;
-    case AttrFamily::Note: return note;
-    case AttrFamily::ProdVars: return kAttrNameProductVars;
-    case AttrFamily::None: break;
+    case AttrFamily::Type1:
+        return kAttrNameType;
+    case AttrFamily::SType:
+        return stype;
+    case AttrFamily::Value:
+        return kAttrNameValue;
+    case AttrFamily::Addit:
+        return addit;
+    case AttrFamily::Docum:
+        return docum;
+    case AttrFamily::Note:
+        return note;
+    case AttrFamily::ProdVars:
+        return kAttrNameProductVars;
+    case AttrFamily::None:
+        break;
     }
     return {};
 }
@@ -165,15 +171,24 @@ QString AttrNameSet::Base(AttrFamily family) const
 int PieceListOf(AttrFamily family)
 {
     switch (family) {
-    case AttrFamily::Title: return 0;
-    case AttrFamily::Type1: return 1;
-    case AttrFamily::SType: return 2;
-    case AttrFamily::Value: return 3;
-    case AttrFamily::Addit: return 4;
-    case AttrFamily::Docum: return 5;
-    case AttrFamily::Note: return 6;
-    case AttrFamily::ProdVars: return 7;
-    default: return -1;
+    case AttrFamily::Title:
+        return 0;
+    case AttrFamily::Type1:
+        return 1;
+    case AttrFamily::SType:
+        return 2;
+    case AttrFamily::Value:
+        return 3;
+    case AttrFamily::Addit:
+        return 4;
+    case AttrFamily::Docum:
+        return 5;
+    case AttrFamily::Note:
+        return 6;
+    case AttrFamily::ProdVars:
+        return 7;
+    default:
+        return -1;
     }
 }
 
@@ -231,10 +246,7 @@ QString CardBaseName(int n, bool pins)
     return QString::number(n) + (pins ? QStringLiteral("_Pins") : QStringLiteral("_InSch"));
 }
 
-void StoreAttrPiece(AttrPieces& pieces, qint32 piece, const QString& value)
-{
-    pieces[piece] = value;
-}
+void StoreAttrPiece(AttrPieces& pieces, qint32 piece, const QString& value) { pieces[piece] = value; }
 
 QString JoinPieces(const AttrPieces& pieces)
 {
@@ -252,10 +264,10 @@ QString AttrNamesConflict(const AttrNameSet& names)
         QString name;
         bool configurable;
     };
-    std::vector<Named> all{{names.title, true}, {names.stype, true}, {names.addit, true},
-                           {names.docum, true}, {names.note, true},  {kAttrNameType, false},
-                           {kAttrNameValue, false}, {kAttrNameProductVars, false},
-                           {kAttrNamePartNumber, false}};
+    std::vector<Named> all{
+        {names.title, true},         {names.stype, true},    {names.addit, true},     {names.docum, true},
+        {names.note, true},          {kAttrNameType, false}, {kAttrNameValue, false}, {kAttrNameProductVars, false},
+        {kAttrNamePartNumber, false}};
     for (const Named& n : all)
         if (n.configurable && n.name.trimmed().isEmpty())
             return QStringLiteral("Имя атрибута в настройках не задано. Задайте имена атрибутов в настройках.");

@@ -26,9 +26,8 @@ struct TitleRule {
 
 // Tested in this order; the first prefix the title begins with decides.
 constexpr TitleRule kTitleRules[] = {
-    {"P-CAD 2006 PCB", "18000", "pcb"}, {"P-CAD 2006 Sch", "18000", "sch"},
-    {"P-CAD 2004 PCB", "18000", "pcb"}, {"P-CAD 2004 Sch", "18000", "sch"},
-    {"P-CAD 2002 PCB", "16000", "pcb"}, {"P-CAD 2002 Sch", "16000", "sch"},
+    {"P-CAD 2006 PCB", "18000", "pcb"}, {"P-CAD 2006 Sch", "18000", "sch"}, {"P-CAD 2004 PCB", "18000", "pcb"},
+    {"P-CAD 2004 Sch", "18000", "sch"}, {"P-CAD 2002 PCB", "16000", "pcb"}, {"P-CAD 2002 Sch", "16000", "sch"},
     {"P-CAD 2001 PCB", "16000", "pcb"}, {"P-CAD 2001 Sch", "16000", "sch"},
 };
 
@@ -131,10 +130,7 @@ QString PcadFolderByExePath(const QString& path)
     return folder;
 }
 
-QString DbxLibraryPath(const QString& installFolder)
-{
-    return installFolder + QStringLiteral("DBX/Dbx32.dll");
-}
+QString DbxLibraryPath(const QString& installFolder) { return installFolder + QStringLiteral("DBX/Dbx32.dll"); }
 
 bool InstalDBXDLL(PcadContext& ctx, Prompter& prompter)
 {

@@ -27,8 +27,7 @@ const QString kDbxWindowWarning = QStringLiteral("Если отображает�
 
 } // namespace
 
-frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, LoadDialogHost host,
-                 QWidget* parent)
+frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, LoadDialogHost host, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_prompter(prompter), m_host(std::move(host))
 {
     setWindowTitle(QStringLiteral("Загрузить"));
@@ -155,10 +154,7 @@ void frmLoad::cmdAster_Click()
     close();
 }
 
-void frmLoad::cmdCancel_Click()
-{
-    close();
-}
+void frmLoad::cmdCancel_Click() { close(); }
 
 void frmLoad::closeEvent(QCloseEvent* event)
 {

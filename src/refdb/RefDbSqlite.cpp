@@ -18,8 +18,7 @@ namespace {
 
 int CollationCallback(void*, int aLength, const void* a, int bLength, const void* b)
 {
-    return NoCaseCollationCompare(static_cast<const char*>(a), aLength,
-                                  static_cast<const char*>(b), bLength);
+    return NoCaseCollationCompare(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
 }
 
 sqlite3* HandleOf(QSqlDatabase& db)
@@ -30,10 +29,7 @@ sqlite3* HandleOf(QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-QString ErrorText(const QSqlError& e)
-{
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
+QString ErrorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 bool Exec(QSqlDatabase& db, const QString& sql, QString* error)
 {
@@ -102,8 +98,8 @@ bool PrepareRefDbConnection(QSqlDatabase& db, QString* error)
             *error = QStringLiteral("SQLite connection handle not available");
         return false;
     }
-    if (sqlite3_create_collation_v2(h, kNoCaseCollation, SQLITE_UTF8, nullptr, &CollationCallback,
-                                    nullptr) != SQLITE_OK) {
+    if (sqlite3_create_collation_v2(h, kNoCaseCollation, SQLITE_UTF8, nullptr, &CollationCallback, nullptr)
+        != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(h));
         return false;
@@ -111,8 +107,8 @@ bool PrepareRefDbConnection(QSqlDatabase& db, QString* error)
     // A file from an unexpected place is data, not code: no SQL functions with side effects
     // run from views, triggers or defaults stored in it.
     return Exec(db, QStringLiteral("PRAGMA trusted_schema = OFF"), error)
-        // Reading the catalogue tells a damaged or foreign file at once.
-        && Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), error);
+           // Reading the catalogue tells a damaged or foreign file at once.
+           && Exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), error);
 }
 
 bool OpenRefDbConnection(const QString& connectionName, const QString& filePath, QString* error)
@@ -140,8 +136,8 @@ bool OpenRefDbConnection(const QString& connectionName, const QString& filePath,
     return ok;
 }
 
-bool ReadTextRows(QSqlDatabase& db, const QString& sql, int columns,
-                  const std::function<void(QStringList&&)>& onRow, QString* error)
+bool ReadTextRows(QSqlDatabase& db, const QString& sql, int columns, const std::function<void(QStringList&&)>& onRow,
+                  QString* error)
 {
     sqlite3* h = HandleOf(db);
     if (!h) {

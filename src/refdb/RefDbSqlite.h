@@ -35,8 +35,8 @@ bool OpenRefDbConnection(const QString& connectionName, const QString& filePath,
 // Reads every row of a statement without parameters straight from SQLite, each column as
 // text (Null as the null text). Used for the whole-table reads, where going through
 // QSqlQuery's per-value variants costs more than the read itself.
-bool ReadTextRows(QSqlDatabase& db, const QString& sql, int columns,
-                  const std::function<void(QStringList&&)>& onRow, QString* error);
+bool ReadTextRows(QSqlDatabase& db, const QString& sql, int columns, const std::function<void(QStringList&&)>& onRow,
+                  QString* error);
 
 // Runs a script of SQL statements (the schema and seed rows of data/) on an open
 // connection in one transaction.

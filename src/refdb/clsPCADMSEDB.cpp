@@ -46,14 +46,13 @@ QList<ColumnDef> ValueColumns()
 const QList<TableDef>& Tables()
 {
     static const QList<TableDef> tables = [] {
-        const QList<ColumnDef> audit = {{QStringLiteral("CMPU"), false},
-                                        {QStringLiteral("USR"), false},
-                                        {QStringLiteral("NOW"), false}};
+        const QList<ColumnDef> audit = {
+            {QStringLiteral("CMPU"), false}, {QStringLiteral("USR"), false}, {QStringLiteral("NOW"), false}};
         QList<TableDef> t;
         t.push_back({QStringLiteral("PCBTYPES"),
-                     QList<ColumnDef>{{QStringLiteral("TYP"), true},
-                                      {QStringLiteral("TYP1"), false},
-                                      {QStringLiteral("TIT"), false}} + audit,
+                     QList<ColumnDef>{
+                         {QStringLiteral("TYP"), true}, {QStringLiteral("TYP1"), false}, {QStringLiteral("TIT"), false}}
+                         + audit,
                      true});
         t.push_back({QStringLiteral("PCBCHARS"),
                      QList<ColumnDef>{{QStringLiteral("CHR"), true},
@@ -63,17 +62,20 @@ const QList<TableDef>& Tables()
                                       {QStringLiteral("TLR"), true},
                                       {QStringLiteral("ADI"), true},
                                       {QStringLiteral("DCU"), true},
-                                      {QStringLiteral("NTE"), true}} + audit,
+                                      {QStringLiteral("NTE"), true}}
+                         + audit,
                      true});
         t.push_back({QStringLiteral("PCBFRS"),
                      QList<ColumnDef>{{QStringLiteral("COMPONENT"), true},
                                       {QStringLiteral("CARD_NUMB"), true},
-                                      {QStringLiteral("FR"), false}} + ValueColumns() + audit,
+                                      {QStringLiteral("FR"), false}}
+                         + ValueColumns() + audit,
                      true});
         t.push_back({QStringLiteral("CARDS"),
                      QList<ColumnDef>{{QStringLiteral("CARD_ID"), false},
                                       {QStringLiteral("CARD_NUMB"), true},
-                                      {QStringLiteral("CARD_NAME"), false}} + ValueColumns(),
+                                      {QStringLiteral("CARD_NAME"), false}}
+                         + ValueColumns(),
                      false});
         t.push_back({QStringLiteral("MASKS"),
                      QList<ColumnDef>{{QStringLiteral("MASK"), false},
@@ -81,17 +83,15 @@ const QList<TableDef>& Tables()
                                       {QStringLiteral("PE_NT"), false},
                                       {QStringLiteral("SP"), false},
                                       {QStringLiteral("VP"), false},
-                                      {QStringLiteral("CR"), false}} + audit,
+                                      {QStringLiteral("CR"), false}}
+                         + audit,
                      true});
         return t;
     }();
     return tables;
 }
 
-bool SameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 const TableDef* FindTable(const QString& name, QString& error)
 {
@@ -113,16 +113,13 @@ const ColumnDef* FindColumn(const TableDef& table, const QString& name, QString&
     return nullptr;
 }
 
-QString Quoted(const QString& name)
-{
-    return u'"' + name + u'"';
-}
+QString Quoted(const QString& name) { return u'"' + name + u'"'; }
 
 // "COL" = ? with the comparison the column asks for.
 QString Condition(const ColumnDef& c)
 {
-    return Quoted(c.name) + (c.noCase ? QStringLiteral(" = ? COLLATE ") + QLatin1String(kNoCaseCollation)
-                                      : QStringLiteral(" = ?"));
+    return Quoted(c.name)
+           + (c.noCase ? QStringLiteral(" = ? COLLATE ") + QLatin1String(kNoCaseCollation) : QStringLiteral(" = ?"));
 }
 
 // A value column "1".."31" named exactly by its number.
@@ -134,18 +131,12 @@ bool IsValueNumber(const QString& s)
 }
 
 // A text bound as a parameter; a null text is stored as the empty text, never as Null.
-QVariant V(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
+QVariant V(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
 const QString kAuditSet = QStringLiteral(R"("CMPU" = ?, "USR" = ?, "NOW" = ?)");
 const QString kAuditCols = QStringLiteral(R"("CMPU", "USR", "NOW")");
 
-QString NoCase()
-{
-    return QStringLiteral(" COLLATE ") + QLatin1String(kNoCaseCollation);
-}
+QString NoCase() { return QStringLiteral(" COLLATE ") + QLatin1String(kNoCaseCollation); }
 
 QString ValueColumnList()
 {
@@ -234,8 +225,8 @@ bool clsPCADMSEDB::LocateFile(const QString& appPath, QString& fullPath)
     for (int level = 0; level < 4 && dataFolder.isEmpty(); ++level) {
         candidate += QStringLiteral("../");
         const QDir dir(candidate);
-        QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        QStringList names =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         QString found;
         if (names.contains(QStringLiteral("DATA")))
             found = QStringLiteral("DATA");
@@ -298,8 +289,8 @@ bool clsPCADMSEDB::ADODB_ConnectedODBC(const QString& sAppPath, QString* naimDB)
         return false;
     case DbFileKind::Missing:
     case DbFileKind::Other:
-        m_lastOpenError = QStringLiteral("Файл %1 не является базой данных SQLite.")
-                              .arg(QDir::toNativeSeparators(path));
+        m_lastOpenError =
+            QStringLiteral("Файл %1 не является базой данных SQLite.").arg(QDir::toNativeSeparators(path));
         return false;
     }
 
@@ -358,8 +349,8 @@ bool clsPCADMSEDB::EndBracket(bool& bConn, QString* error)
         if (!db.commit()) {
             ok = false;
             if (error)
-                *error = db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                 : db.lastError().databaseText();
+                *error =
+                    db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
             db.rollback();
         }
     }
@@ -448,13 +439,10 @@ QString clsPCADMSEDB::NowText() const
 {
     const QDateTime now = m_clock.Now();
     return QLocale::system().toString(now.date(), QLocale::ShortFormat) + u' '
-        + now.time().toString(QStringLiteral("HH:mm:ss"));
+           + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString clsPCADMSEDB::FieldValueText(const QVariant& v) const
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString clsPCADMSEDB::FieldValueText(const QVariant& v) const { return v.isNull() ? QString() : v.toString(); }
 
 QString clsPCADMSEDB::ColumnByAttrName(const QString& name) const
 {
@@ -479,9 +467,8 @@ QString clsPCADMSEDB::ColumnByAttrName(const QString& name) const
 
 // ---- Tables and operations -----------------------------------------------------------------
 
-int clsPCADMSEDB::RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
-                               const QString& fld2, const QString& vlu2, const QString& fld3,
-                               const QString& vlu3)
+int clsPCADMSEDB::RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1, const QString& fld2,
+                               const QString& vlu2, const QString& fld3, const QString& vlu3)
 {
     Bracket br(*this);
     if (!br.open)
@@ -530,15 +517,14 @@ QStringList clsPCADMSEDB::ExtractFromField(const QString& tbl, const QString& fl
     if (c && cmpuKnown) {
         const QString col = Quoted(c->name) + (c->noCase ? NoCase() : QString());
         QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM ") + Quoted(t->name)
-            + QStringLiteral(" WHERE ") + Quoted(c->name) + QStringLiteral(" IS NOT NULL");
+                      + QStringLiteral(" WHERE ") + Quoted(c->name) + QStringLiteral(" IS NOT NULL");
         QVariantList values;
         if (!sCmpu.isEmpty()) {
             sql += QStringLiteral(R"( AND "CMPU" = ?)");
             values << V(sCmpu);
         }
         sql += QStringLiteral(" ORDER BY 1");
-        ok = Run(sql, values, nullptr, error,
-                 [&](const QSqlQuery& q) { result << FieldValueText(q.value(0)); });
+        ok = Run(sql, values, nullptr, error, [&](const QSqlQuery& q) { result << FieldValueText(q.value(0)); });
     }
     if (!br.Finish(ok, "ExtractFromField", error))
         return {};
@@ -556,7 +542,8 @@ clsPCADMSEDB::Table clsPCADMSEDB::ReadTable(const char* operation, const QString
         return {};
     Table result;
     QString error;
-    const bool ok = ReadRows(sql, columns, [&](QStringList&& row) { result.append(std::move(row)); }, error);
+    const bool ok = ReadRows(
+        sql, columns, [&](QStringList&& row) { result.append(std::move(row)); }, error);
     if (!br.Finish(ok, operation, error))
         return {};
     if (result.isEmpty())
@@ -567,13 +554,14 @@ clsPCADMSEDB::Table clsPCADMSEDB::ReadTable(const char* operation, const QString
 clsPCADMSEDB::Table clsPCADMSEDB::ArrayCards()
 {
     static const QString sql = QStringLiteral(R"(SELECT "CARD_ID", )") + ValueColumnList()
-        + QStringLiteral(R"(, "CARD_NUMB", "CARD_NAME" FROM "CARDS" ORDER BY "CARD_ID", rowid)");
+                               + QStringLiteral(R"(, "CARD_NUMB", "CARD_NAME" FROM "CARDS" ORDER BY "CARD_ID", rowid)");
     return ReadTable("ArrayCards", sql, 34);
 }
 
 clsPCADMSEDB::Table clsPCADMSEDB::ArrayProperties()
 {
-    static const QString sql = QStringLiteral(R"(SELECT "COMPONENT", )") + ValueColumnList()
+    static const QString sql =
+        QStringLiteral(R"(SELECT "COMPONENT", )") + ValueColumnList()
         + QStringLiteral(R"(, "CARD_NUMB", "FR" FROM "PCBFRS" WHERE "COMPONENT" IS NOT NULL AND "COMPONENT" <> '')"
                          R"( ORDER BY "COMPONENT")")
         + NoCase();
@@ -592,8 +580,8 @@ QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar)
     if (const ColumnDef* c = FindColumn(*t, sFld, error)) {
         // A letter without a row simply has no list: the answer is the empty text.
         const QString sql = QStringLiteral("SELECT ") + Quoted(c->name)
-            + QStringLiteral(R"( FROM "PCBCHARS" WHERE "CHR" = ?)") + NoCase()
-            + QStringLiteral(" ORDER BY rowid LIMIT 1");
+                            + QStringLiteral(R"( FROM "PCBCHARS" WHERE "CHR" = ?)") + NoCase()
+                            + QStringLiteral(" ORDER BY rowid LIMIT 1");
         ok = Run(sql, {V(sChar)}, nullptr, error, [&](const QSqlQuery& q) { result = FieldValueText(q.value(0)); });
     }
     if (!br.Finish(ok, "ByChar", error))
@@ -619,8 +607,8 @@ QString clsPCADMSEDB::TitleByType(const QString& sType) const
     return QString();
 }
 
-int clsPCADMSEDB::RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal,
-                                 const QString& sCmpu, const QString& sUser)
+int clsPCADMSEDB::RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal, const QString& sCmpu,
+                                 const QString& sUser)
 {
     Bracket br(*this);
     if (!br.open)
@@ -638,8 +626,8 @@ int clsPCADMSEDB::RecordIsInsert(const QString& sTbl, const QString& sFld, const
     if (c && !t->audit)
         error = QStringLiteral("Таблица %1 не принимает регистрацию.").arg(t->name);
     else if (c) {
-        const QString sql = QStringLiteral("INSERT INTO ") + Quoted(t->name) + QStringLiteral(" (")
-            + Quoted(c->name) + QStringLiteral(", ") + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?)");
+        const QString sql = QStringLiteral("INSERT INTO ") + Quoted(t->name) + QStringLiteral(" (") + Quoted(c->name)
+                            + QStringLiteral(", ") + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?)");
         ok = Run(sql, {V(sVal), V(sCmpu), V(sUser), NowText()}, &rows, error);
     }
     if (!br.Finish(ok, "RecordIsInsert", error))
@@ -663,7 +651,7 @@ int clsPCADMSEDB::TypeAdd(const QString& sType, const QString& sCmpu, const QStr
     QString error;
     int rows = -1;
     static const QString sql = QStringLiteral(R"(INSERT INTO "PCBTYPES" ("TYP", "TYP1", )") + kAuditCols
-        + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
+                               + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
     bool ok = Run(sql, {V(sType), V(type1), V(sCmpu), V(sUser), NowText()}, &rows, error);
     if (!br.Finish(ok, "TypeAdd", error))
         return -1;
@@ -679,10 +667,10 @@ int clsPCADMSEDB::TypeColumnToDB(const char* operation, const QString& column, c
     QString error;
     int rows = -1;
     const QString update = QStringLiteral(R"(UPDATE "PCBTYPES" SET )") + Quoted(column) + QStringLiteral(" = ?, ")
-        + kAuditSet + QStringLiteral(R"( WHERE "TYP" = ?)") + NoCase();
+                           + kAuditSet + QStringLiteral(R"( WHERE "TYP" = ?)") + NoCase();
     const QString now = NowText();
-    const QString insert = QStringLiteral(R"(INSERT INTO "PCBTYPES" ("TYP", )") + Quoted(column)
-        + QStringLiteral(", ") + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
+    const QString insert = QStringLiteral(R"(INSERT INTO "PCBTYPES" ("TYP", )") + Quoted(column) + QStringLiteral(", ")
+                           + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
     const bool ok = UpdateElseInsert(update, {V(value), V(sCmpu), V(sUser), now, V(sType)}, insert,
                                      {V(sType), V(value), V(sCmpu), V(sUser), now}, rows, error);
     if (!br.Finish(ok, operation, error))
@@ -690,8 +678,7 @@ int clsPCADMSEDB::TypeColumnToDB(const char* operation, const QString& column, c
     return rows;
 }
 
-int clsPCADMSEDB::Type1ToDB(const QString& sType, const QString& sType1, const QString& sCmpu,
-                            const QString& sUser)
+int clsPCADMSEDB::Type1ToDB(const QString& sType, const QString& sType1, const QString& sCmpu, const QString& sUser)
 {
     const int rows = TypeColumnToDB("Type1ToDB", QStringLiteral("TYP1"), sType, sType1, sCmpu, sUser);
     if (rows > 0)
@@ -699,8 +686,7 @@ int clsPCADMSEDB::Type1ToDB(const QString& sType, const QString& sType1, const Q
     return rows;
 }
 
-int clsPCADMSEDB::TitleToDB(const QString& sType, const QString& sTitle, const QString& sCmpu,
-                            const QString& sUser)
+int clsPCADMSEDB::TitleToDB(const QString& sType, const QString& sTitle, const QString& sCmpu, const QString& sUser)
 {
     const int rows = TypeColumnToDB("TitleToDB", QStringLiteral("TIT"), sType, sTitle, sCmpu, sUser);
     if (rows >= 0)
@@ -715,7 +701,8 @@ void clsPCADMSEDB::ReloadTypeTable(const char* operation, const QString& sql, Ta
         return;
     Table rows;
     QString error;
-    const bool ok = ReadRows(sql, 2, [&](QStringList&& row) { rows.append(std::move(row)); }, error);
+    const bool ok = ReadRows(
+        sql, 2, [&](QStringList&& row) { rows.append(std::move(row)); }, error);
     if (br.Finish(ok, operation, error) && rows.isEmpty())
         rows << QStringList{QString(), QString()};
     target = rows; // on a failure, the rows read so far
@@ -725,9 +712,8 @@ void clsPCADMSEDB::ArrayType1ByTypeUpdate()
 {
     // Types whose record type is the type itself are left out: Type1ByType answers them
     // with the type anyway.
-    static const QString sql =
-        QStringLiteral(R"(SELECT "TYP1", "TYP" FROM "PCBTYPES" WHERE "TYP" <> "TYP1")") + NoCase()
-        + QStringLiteral(" ORDER BY rowid");
+    static const QString sql = QStringLiteral(R"(SELECT "TYP1", "TYP" FROM "PCBTYPES" WHERE "TYP" <> "TYP1")")
+                               + NoCase() + QStringLiteral(" ORDER BY rowid");
     ReloadTypeTable("ArrayType1ByTypeUpdate", sql, m_arrType1ByType);
 }
 
@@ -760,7 +746,7 @@ int clsPCADMSEDB::KeyRowThenUpdate(const char* operation, const QString& sCompon
     int rows = -1;
     if (ok && count > 0) {
         const QString sql = QStringLiteral(R"(UPDATE "PCBFRS" SET )") + setSql + QStringLiteral(", ") + kAuditSet
-            + QStringLiteral(R"( WHERE "COMPONENT" = ?)") + NoCase();
+                            + QStringLiteral(R"( WHERE "COMPONENT" = ?)") + NoCase();
         ok = Run(sql, setValues + QVariantList{V(sCmpu), V(sUser), NowText(), V(key)}, &rows, error);
     }
     if (!br.Finish(ok, operation, error))
@@ -771,8 +757,7 @@ int clsPCADMSEDB::KeyRowThenUpdate(const char* operation, const QString& sCompon
 int clsPCADMSEDB::FailureRateUpdate(const QString& sComponent, const QString& sFr, const QString& sCmpu,
                                     const QString& sUser)
 {
-    return KeyRowThenUpdate("FailureRateUpdate", sComponent, QStringLiteral(R"("FR" = ?)"), {V(sFr)}, sCmpu,
-                            sUser);
+    return KeyRowThenUpdate("FailureRateUpdate", sComponent, QStringLiteral(R"("FR" = ?)"), {V(sFr)}, sCmpu, sUser);
 }
 
 int clsPCADMSEDB::CardNumberUpdate(const QString& sComponent, const QString& sCardNumb, const QString& sCmpu,
@@ -803,13 +788,15 @@ int clsPCADMSEDB::PropNtdUpdate(const QString& sComponent, const QString& sCardN
         const QString col = Quoted(sPropNumb);
         const QString now = NowText();
         const QString update = QStringLiteral(R"(UPDATE "PCBFRS" SET )") + col + QStringLiteral(" = ?, ") + kAuditSet
-            + QStringLiteral(R"( WHERE "COMPONENT" = ?)") + NoCase() + QStringLiteral(R"( AND "CARD_NUMB" = ?)")
-            + NoCase();
+                               + QStringLiteral(R"( WHERE "COMPONENT" = ?)") + NoCase()
+                               + QStringLiteral(R"( AND "CARD_NUMB" = ?)") + NoCase();
         // A name keeps one row: a new row is made only for a name that has none. When
         // the name's row holds another card form, nothing is written (0).
-        const QString insert = QStringLiteral(R"(INSERT INTO "PCBFRS" ("COMPONENT", "CARD_NUMB", )") + col
-            + QStringLiteral(", ") + kAuditCols
-            + QStringLiteral(R"() SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "PCBFRS" WHERE "COMPONENT" = ?)")
+        const QString insert =
+            QStringLiteral(R"(INSERT INTO "PCBFRS" ("COMPONENT", "CARD_NUMB", )") + col + QStringLiteral(", ")
+            + kAuditCols
+            + QStringLiteral(
+                R"() SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "PCBFRS" WHERE "COMPONENT" = ?)")
             + NoCase() + u')';
         ok = UpdateElseInsert(update, {V(sPropValue), V(sCmpu), V(sUser), now, V(sComponent), V(sCardNumb)}, insert,
                               {V(sComponent), V(sCardNumb), V(sPropValue), V(sCmpu), V(sUser), now, V(sComponent)},
@@ -834,7 +821,7 @@ int clsPCADMSEDB::PropNameUpdate(const QString& sCardNumb, const QString& sPropN
     } else {
         // CARDS carries no audit columns.
         const QString sql = QStringLiteral(R"(UPDATE "CARDS" SET )") + Quoted(sPropNumb)
-            + QStringLiteral(R"( = ? WHERE "CARD_NUMB" = ?)") + NoCase();
+                            + QStringLiteral(R"( = ? WHERE "CARD_NUMB" = ?)") + NoCase();
         ok = Run(sql, {V(sPropName), V(sCardNumb)}, &rows, error);
     }
     if (!br.Finish(ok, "PropNameUpdate", error))
@@ -856,7 +843,7 @@ int clsPCADMSEDB::AttrListUpdate(const QString& sTbl, const QString& sChar, cons
     const ColumnDef* c = key ? FindColumn(*t, sAttrField, error) : nullptr;
     if (c) {
         const QString sql = QStringLiteral("UPDATE ") + Quoted(t->name) + QStringLiteral(" SET ") + Quoted(c->name)
-            + QStringLiteral(" = ?, ") + kAuditSet + QStringLiteral(" WHERE ") + Condition(*key);
+                            + QStringLiteral(" = ?, ") + kAuditSet + QStringLiteral(" WHERE ") + Condition(*key);
         ok = Run(sql, {V(sAttrValue), V(sCmpu), V(sUser), NowText(), V(sChar)}, &rows, error);
     }
     if (!br.Finish(ok, "AttrListUpdate", error))
@@ -942,7 +929,8 @@ int clsPCADMSEDB::MaskToDB(const QString& str, const QString& fldBR, const QStri
         QString mask = MaskOfString(str);
         // Each break is the 1-based position of its CR in the broken text.
         QStringList positions;
-        for (qsizetype p = mask.indexOf(QStringLiteral("\r\n")); p >= 0; p = mask.indexOf(QStringLiteral("\r\n"), p + 1))
+        for (qsizetype p = mask.indexOf(QStringLiteral("\r\n")); p >= 0;
+             p = mask.indexOf(QStringLiteral("\r\n"), p + 1))
             positions << QString::number(p + 1);
         const QString breaks = positions.join(u',');
         if (!breaks.isEmpty())
@@ -950,9 +938,9 @@ int clsPCADMSEDB::MaskToDB(const QString& str, const QString& fldBR, const QStri
         const QString col = Quoted(fldBR);
         const QString now = NowText();
         const QString update = QStringLiteral(R"(UPDATE "MASKS" SET )") + col + QStringLiteral(" = ?, ") + kAuditSet
-            + QStringLiteral(R"( WHERE "MASK" = ?)");
+                               + QStringLiteral(R"( WHERE "MASK" = ?)");
         const QString insert = QStringLiteral(R"(INSERT INTO "MASKS" ("MASK", )") + col + QStringLiteral(", ")
-            + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
+                               + kAuditCols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)");
         ok = UpdateElseInsert(update, {V(breaks), V(sCmpu), V(sUser), now, V(mask)}, insert,
                               {V(mask), V(breaks), V(sCmpu), V(sUser), now}, rows, error);
     }
@@ -994,7 +982,8 @@ void clsPCADMSEDB::ArrayMaskUpdate()
     QString error;
     static const QString sql =
         QStringLiteral(R"(SELECT "PE", "PE_NT", "SP", "VP", "CR", "MASK" FROM "MASKS" ORDER BY rowid)");
-    const bool ok = br.Finish(ReadRows(sql, 6, [&](QStringList&& row) { rows.append(std::move(row)); }, error),
+    const bool ok = br.Finish(ReadRows(
+                                  sql, 6, [&](QStringList&& row) { rows.append(std::move(row)); }, error),
                               "ArrayMaskUpdate", error);
     if (ok && rows.isEmpty())
         rows << QStringList(QList<QString>(6));

@@ -72,32 +72,30 @@ public:
     QString LastOpenError() const { return m_lastOpenError; }
 
     // --- Tables and operations -----------------------------------------------------------
-    int RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1,
-                     const QString& fld2 = {}, const QString& vlu2 = {},
-                     const QString& fld3 = {}, const QString& vlu3 = {});
+    int RecordsCount(const QString& tbl, const QString& fld1, const QString& vlu1, const QString& fld2 = {},
+                     const QString& vlu2 = {}, const QString& fld3 = {}, const QString& vlu3 = {});
     QStringList ExtractFromField(const QString& tbl, const QString& fld, const QString& sCmpu = {});
     Table ArrayCards();
     Table ArrayProperties();
     QString ByChar(const QString& sFld, const QString& sChar);
     QString Type1ByType(const QString& sType) const;
     QString TitleByType(const QString& sType) const;
-    int RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal,
-                       const QString& sCmpu, const QString& sUser);
+    int RecordIsInsert(const QString& sTbl, const QString& sFld, const QString& sVal, const QString& sCmpu,
+                       const QString& sUser);
     int TypeAdd(const QString& sType, const QString& sCmpu, const QString& sUser);
     int Type1ToDB(const QString& sType, const QString& sType1, const QString& sCmpu, const QString& sUser);
     int TitleToDB(const QString& sType, const QString& sTitle, const QString& sCmpu, const QString& sUser);
     void ArrayType1ByTypeUpdate();
     void ArrayTitleByTypeUpdate();
-    int FailureRateUpdate(const QString& sComponent, const QString& sFr, const QString& sCmpu,
-                          const QString& sUser);
+    int FailureRateUpdate(const QString& sComponent, const QString& sFr, const QString& sCmpu, const QString& sUser);
     int CardNumberUpdate(const QString& sComponent, const QString& sCardNumb, const QString& sCmpu,
                          const QString& sUser);
     int PropNtdUpdate(const QString& sComponent, const QString& sCardNumb, const QString& sPropNumb,
                       const QString& sPropValue, const QString& sCmpu, const QString& sUser);
     int PropNameUpdate(const QString& sCardNumb, const QString& sPropNumb, const QString& sPropName,
                        const QString& sCmpu, const QString& sUser);
-    int AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField,
-                       const QString& sAttrValue, const QString& sCmpu, const QString& sUser);
+    int AttrListUpdate(const QString& sTbl, const QString& sChar, const QString& sAttrField, const QString& sAttrValue,
+                       const QString& sCmpu, const QString& sUser);
 
     // --- Learned line breaks -------------------------------------------------------------
     int MaskToDB(const QString& str, const QString& fldBR, const QString& sCmpu, const QString& sUser);
@@ -135,8 +133,7 @@ private:
     bool UpdateElseInsert(const QString& update, const QVariantList& updateValues, const QString& insert,
                           const QVariantList& insertValues, int& rows, QString& error);
     // A whole-table read without parameters, every column as text.
-    bool ReadRows(const QString& sql, int columns, const std::function<void(QStringList&&)>& onRow,
-                  QString& error);
+    bool ReadRows(const QString& sql, int columns, const std::function<void(QStringList&&)>& onRow, QString& error);
     // Closes the bracket; commits first when this caller opened it. False with `error`
     // when the commit failed (the bracket's writes are then rolled back).
     bool EndBracket(bool& bConn, QString* error);
@@ -146,8 +143,8 @@ private:
     QString NowText() const;
     bool LocateFile(const QString& appPath, QString& fullPath);
     // Shared body of Type1ToDB and TitleToDB.
-    int TypeColumnToDB(const char* operation, const QString& column, const QString& sType,
-                       const QString& value, const QString& sCmpu, const QString& sUser);
+    int TypeColumnToDB(const char* operation, const QString& column, const QString& sType, const QString& value,
+                       const QString& sCmpu, const QString& sUser);
     int KeyRowThenUpdate(const char* operation, const QString& sComponent, const QString& setSql,
                          const QVariantList& setValues, const QString& sCmpu, const QString& sUser);
     void ReloadTypeTable(const char* operation, const QString& sql, Table& target);

@@ -68,10 +68,7 @@ const std::vector<SettingKey>& SettingKeys()
     return keys;
 }
 
-bool SettingFlag(const QString& stored)
-{
-    return stored != QStringLiteral("0");
-}
+bool SettingFlag(const QString& stored) { return stored != QStringLiteral("0"); }
 
 QString ApplySettingRule(const SettingRule& rule, const QString& stored)
 {
@@ -103,8 +100,7 @@ void LoadSettings(const SettingsStore& store, ProgramSettings& settings)
 
 bool ViewSpacesIsSet(const SettingsStore& store)
 {
-    return store.Get(kSettingsSection, WindowSettingKey::ViewSpaces, QStringLiteral("0"))
-        == QStringLiteral("1");
+    return store.Get(kSettingsSection, WindowSettingKey::ViewSpaces, QStringLiteral("0")) == QStringLiteral("1");
 }
 
 } // namespace zk

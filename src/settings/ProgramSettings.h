@@ -64,10 +64,10 @@ struct ProgramSettings {
 // How a stored text becomes the program-wide value.
 struct SettingRule {
     enum Kind {
-        Flag,       // "0" is false, any other text (an empty one too) true
-        Closed,     // one of `allowed`, anything else becomes `fallback`
-        NonEmpty,   // an empty text becomes the default; anything else is kept as stored
-        AsStored,   // taken without any test
+        Flag,     // "0" is false, any other text (an empty one too) true
+        Closed,   // one of `allowed`, anything else becomes `fallback`
+        NonEmpty, // an empty text becomes the default; anything else is kept as stored
+        AsStored, // taken without any test
     } kind = AsStored;
     QStringList allowed;
     QString fallback;

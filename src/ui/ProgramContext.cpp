@@ -11,9 +11,6 @@ ProgramContext::ProgramContext(Prompter& p, SettingsStore s, QString appName, QS
 
 ProgramContext::~ProgramContext() = default;
 
-QString ProgramContext::AppDir() const
-{
-    return gsAppPath.chopped(1);
-}
+QString ProgramContext::AppDir() const { return gsAppPath.chopped(1); }
 
 } // namespace zk

@@ -63,8 +63,8 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
     layout->addWidget(lvComps);
     setCentralWidget(central);
 
-    for (const QString& key : {QStringLiteral("all"), QStringLiteral("exc"), QStringLiteral("sel"),
-                               QStringLiteral("mtbf")}) {
+    for (const QString& key :
+         {QStringLiteral("all"), QStringLiteral("exc"), QStringLiteral("sel"), QStringLiteral("mtbf")}) {
         auto* label = new QLabel(this);
         statusBar()->addWidget(label, key == u"mtbf" ? 1 : 0);
         m_panels.append({key, label});
@@ -88,8 +88,14 @@ void frmMain::LoadData()
     lblState->setText(QStringLiteral("Загрузка данных..."));
     QApplication::processEvents();
 
-    DesignExchange x{m_ctx.pcad, *m_ctx.model, m_ctx.settings, m_ctx.prompter, m_ctx.goPCADMSEDB.get(),
-                     m_ctx.gsComputerName, m_ctx.gsUserName, {}};
+    DesignExchange x{m_ctx.pcad,
+                     *m_ctx.model,
+                     m_ctx.settings,
+                     m_ctx.prompter,
+                     m_ctx.goPCADMSEDB.get(),
+                     m_ctx.gsComputerName,
+                     m_ctx.gsUserName,
+                     {}};
     LabelPanel all(panel(QStringLiteral("all")));
     LabelPanel exc(panel(QStringLiteral("exc")));
     QString prodsText;

@@ -41,8 +41,17 @@ constexpr bool IsFormedState(int sod)
 {
     using namespace ds;
     switch (sod) {
-    case SPA_FORM: case SPB_FORM: case VSA_FORM: case PE_FORM: case VPA_FORM: case VI_FORM:
-    case VN_FORM: case TB_FORM: case VE_FORM: case VF_FORM: case UD_FORM:
+    case SPA_FORM:
+    case SPB_FORM:
+    case VSA_FORM:
+    case PE_FORM:
+    case VPA_FORM:
+    case VI_FORM:
+    case VN_FORM:
+    case TB_FORM:
+    case VE_FORM:
+    case VF_FORM:
+    case UD_FORM:
         return true;
     default:
         return false;
@@ -53,8 +62,18 @@ constexpr bool IsEditState(int sod)
 {
     using namespace ds;
     switch (sod) {
-    case SPA_EDIT: case SPB_EDIT: case VSA_EDIT: case PE_EDIT_Z: case PE_EDIT: case VPA_EDIT:
-    case VI_EDIT: case VN_EDIT: case TB_EDIT: case VE_EDIT: case VF_EDIT: case UD_EDIT:
+    case SPA_EDIT:
+    case SPB_EDIT:
+    case VSA_EDIT:
+    case PE_EDIT_Z:
+    case PE_EDIT:
+    case VPA_EDIT:
+    case VI_EDIT:
+    case VN_EDIT:
+    case TB_EDIT:
+    case VE_EDIT:
+    case VF_EDIT:
+    case UD_EDIT:
         return true;
     default:
         return false;

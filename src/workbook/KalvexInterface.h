@@ -27,13 +27,13 @@ public:
     virtual ~KalvexInterface() = default;
 
     // ---- 0-6: kind codes ----------------------------------------------------------------
-    virtual int SPA_EDIT() const = 0;   // 1
-    virtual int SPA_FORM() const = 0;   // 2
-    virtual int SPB_EDIT() const = 0;   // 3
-    virtual int SPB_FORM() const = 0;   // 4
-    virtual int PE_EDIT_Z() const = 0;  // 7
-    virtual int PE_EDIT() const = 0;    // 8
-    virtual int VPA_EDIT() const = 0;   // 10
+    virtual int SPA_EDIT() const = 0;  // 1
+    virtual int SPA_FORM() const = 0;  // 2
+    virtual int SPB_EDIT() const = 0;  // 3
+    virtual int SPB_FORM() const = 0;  // 4
+    virtual int PE_EDIT_Z() const = 0; // 7
+    virtual int PE_EDIT() const = 0;   // 8
+    virtual int VPA_EDIT() const = 0;  // 10
 
     // ---- 7: page geometry of a specification sheet ----------------------------------------
     virtual void ParamOfSpec(WorksheetPtr& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,
@@ -98,9 +98,9 @@ public:
     virtual bool TitlePagePosts(const Range& oPostsRange, const QString& sPosts) = 0;
     virtual bool TitlePagePostd(const Range& oPostdRange, const QString& sPostd) = 0;
     virtual void TitleBlockA4Next(const Range& oRange, int pageNumber, clsAttDoc& oAD, bool bTitlePage = false) = 0;
-    virtual void MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, const QString& sColOboz,
-                                         const QString& sPeda, int ContentRows1, int ContentRows2, int rMin,
-                                         const QString& sUsta = {}, QString* sColPrim = nullptr) = 0;
+    virtual void MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, const QString& sColOboz, const QString& sPeda,
+                                         int ContentRows1, int ContentRows2, int rMin, const QString& sUsta = {},
+                                         QString* sColPrim = nullptr) = 0;
     virtual int CarryOverOnNewPage(const WorksheetPtr& oWorksheet, int& r, int ContentRows1, int ContentRows2,
                                    int rMin) = 0;
     virtual void FormingSPB_AddPageNumber(QString& sRefText, int k, int tfpn, int nFirstPageNumber) = 0;

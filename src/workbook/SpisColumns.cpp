@@ -18,7 +18,10 @@ std::array<SpisColumnDef, kSpisColumnCount> BuildDefs()
     d[SPIS_FILE] = {QStringLiteral("Файл"), {}, {}, {}, {}};
     d[SPIS_SHEET] = {QStringLiteral("Лист"), {}, {}, {}, {}};
     same(2, "Обозначение", "aOboz");
-    d[3] = {QStringLiteral("Наименование"), {}, QStringLiteral("aNaimDB"), QStringLiteral("aNaim"),
+    d[3] = {QStringLiteral("Наименование"),
+            {},
+            QStringLiteral("aNaimDB"),
+            QStringLiteral("aNaim"),
             QStringLiteral("aNaim")};
     same(4, "Проект", "aProj", {QStringLiteral("Индекс")});
     same(5, "ПервПримен", "aPerv");
@@ -38,8 +41,7 @@ std::array<SpisColumnDef, kSpisColumnCount> BuildDefs()
     same(19, "№ докум.", "aNdoc", {QStringLiteral("НомИзв")});
     same(20, "ДатаИ", "aIzmd");
     same(21, "Лит", "aLite", {QStringLiteral("Лит.")});
-    d[22] = {QStringLiteral("Фирма"), {}, QStringLiteral("aFirmDB"), QStringLiteral("aFirm"),
-             QStringLiteral("aFirm")};
+    d[22] = {QStringLiteral("Фирма"), {}, QStringLiteral("aFirmDB"), QStringLiteral("aFirm"), QStringLiteral("aFirm")};
     same(23, "СправНом", "aSpra");
     same(24, "УтвЛит", "aAlit");
     same(25, "УтвДок", "aAdoc");
@@ -58,14 +60,26 @@ std::array<SpisColumnDef, kSpisColumnCount> BuildDefs()
     same(38, "ТитГод", "TitYear");
     for (int k = 0; k < 6; ++k) {
         const QString n = QString::number(k);
-        d[39 + k] = {QStringLiteral("ТитГриф") + n, {}, QStringLiteral("Stamp") + n, QStringLiteral("Stamp") + n,
+        d[39 + k] = {QStringLiteral("ТитГриф") + n,
+                     {},
+                     QStringLiteral("Stamp") + n,
+                     QStringLiteral("Stamp") + n,
                      QStringLiteral("Stamp") + n};
-        d[45 + k] = {QStringLiteral("ТитДолжн") + n, {}, QStringLiteral("Post") + n, QStringLiteral("Post") + n,
+        d[45 + k] = {QStringLiteral("ТитДолжн") + n,
+                     {},
+                     QStringLiteral("Post") + n,
+                     QStringLiteral("Post") + n,
                      QStringLiteral("Post") + n};
-        d[51 + k] = {QStringLiteral("ТитДолжнФам") + n, {}, QStringLiteral("Postf") + n,
-                     QStringLiteral("Postf") + n, QStringLiteral("Postf") + n};
-        d[57 + k] = {QStringLiteral("ТитДолжнДата") + n, {}, QStringLiteral("Postd") + n,
-                     QStringLiteral("Postd") + n, QStringLiteral("Postd") + n};
+        d[51 + k] = {QStringLiteral("ТитДолжнФам") + n,
+                     {},
+                     QStringLiteral("Postf") + n,
+                     QStringLiteral("Postf") + n,
+                     QStringLiteral("Postf") + n};
+        d[57 + k] = {QStringLiteral("ТитДолжнДата") + n,
+                     {},
+                     QStringLiteral("Postd") + n,
+                     QStringLiteral("Postd") + n,
+                     QStringLiteral("Postd") + n};
     }
     return d;
 }

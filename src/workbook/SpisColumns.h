@@ -14,9 +14,9 @@ inline constexpr int kSpisColumnCount = 63;
 
 // Indices (0-based) of the register columns.
 enum SpisColumn : int {
-    SPIS_FILE = 0,      // "Файл"
-    SPIS_SHEET = 1,     // "Лист"
-    SPIS_OBOZ = 2,      // "Обозначение": first of the first group
+    SPIS_FILE = 0,  // "Файл"
+    SPIS_SHEET = 1, // "Лист"
+    SPIS_OBOZ = 2,  // "Обозначение": first of the first group
     SPIS_NAIM = 3,
     SPIS_INDD = 31,     // "ДатаИнвНомДубл": last of the first group
     SPIS_OBOZ_LU = 32,  // "ОбозначениеЛУ"

@@ -7,7 +7,8 @@
 namespace zk {
 
 clsKalvex::clsKalvex(Prompter& prompter)
-    : m_prompter(prompter), m_arrSpisHeads(SpisCaptions()),
+    : m_prompter(prompter),
+      m_arrSpisHeads(SpisCaptions()),
       m_saver([](Workbook& book, const QString& path) { XlsxWriter::Save(book, path); })
 {
 }
@@ -39,9 +40,8 @@ void clsKalvex::GuardLayout(const QString& prefix, const std::function<void(Work
 
 // ---- Page geometry of a specification -----------------------------------------------------
 
-void clsKalvex::ParamOfSpec(WorksheetPtr& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount,
-                            int& nContentRows1, int& nContentRows2, int& nRows1, int& nRows2, int& rowHead,
-                            int& colFrmt, int& colPrim)
+void clsKalvex::ParamOfSpec(WorksheetPtr& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount, int& nContentRows1,
+                            int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim)
 {
     bIsSp = false;
     const int state = StateOfDocument(&oSheetSpec, &rowHead, &colFrmt, &colPrim);
@@ -51,11 +51,20 @@ void clsKalvex::ParamOfSpec(WorksheetPtr& oSheetSpec, bool& bIsSp, bool& bEdit, 
     };
     Geometry g{};
     switch (state) {
-    case ds::SPA_EDIT: g = {true, 1, 24, 29, 37, 36}; break;
-    case ds::SPA_FORM: g = {false, 1, 24, 29, 37, 36}; break;
-    case ds::SPB_EDIT: g = {true, 4, 12, 17, 27, 27}; break;
-    case ds::SPB_FORM: g = {false, 4, 12, 17, 27, 27}; break;
-    default: return;
+    case ds::SPA_EDIT:
+        g = {true, 1, 24, 29, 37, 36};
+        break;
+    case ds::SPA_FORM:
+        g = {false, 1, 24, 29, 37, 36};
+        break;
+    case ds::SPB_EDIT:
+        g = {true, 4, 12, 17, 27, 27};
+        break;
+    case ds::SPB_FORM:
+        g = {false, 4, 12, 17, 27, 27};
+        break;
+    default:
+        return;
     }
     bIsSp = true;
     bEdit = g.edit;
@@ -187,15 +196,27 @@ void clsKalvex::DocumentBlank(const WorksheetPtr& oWorksheet, int sod, int nVarC
     // header, where the panes are frozen.
     int freezeRow = 0;
     switch (sod) {
-    case ds::SPA_EDIT: ColumnsWidthAndHead_SPA(false); freezeRow = 2; break;
-    case ds::SPB_EDIT: ColumnsWidthAndHead_SPB(false, nVarCount); freezeRow = 5; break;
+    case ds::SPA_EDIT:
+        ColumnsWidthAndHead_SPA(false);
+        freezeRow = 2;
+        break;
+    case ds::SPB_EDIT:
+        ColumnsWidthAndHead_SPB(false, nVarCount);
+        freezeRow = 5;
+        break;
     case ds::VSA_EDIT:
         ws.Cells().Font().set_Size(12);
         ColumnsWidthAndHead_VSA(false);
         freezeRow = 3;
         break;
-    case ds::PE_EDIT_Z: ColumnsWidthAndHead_PE_Zona(false); freezeRow = 2; break;
-    case ds::PE_EDIT: ColumnsWidthAndHead_PE_NoZona(false); freezeRow = 2; break;
+    case ds::PE_EDIT_Z:
+        ColumnsWidthAndHead_PE_Zona(false);
+        freezeRow = 2;
+        break;
+    case ds::PE_EDIT:
+        ColumnsWidthAndHead_PE_NoZona(false);
+        freezeRow = 2;
+        break;
     case ds::VPA_EDIT:
         ws.Cells().Font().set_Size(12);
         ColumnsWidthAndHead_VPA(false);
@@ -206,12 +227,28 @@ void clsKalvex::DocumentBlank(const WorksheetPtr& oWorksheet, int sod, int nVarC
         ColumnsWidthAndHead_VI(false);
         freezeRow = 3;
         break;
-    case ds::VN_EDIT: ColumnsWidthAndHead_VN(false); freezeRow = 2; break;
-    case ds::TB_EDIT: ColumnsWidthAndHead_TB(false); freezeRow = 2; break;
-    case ds::VE_EDIT: ColumnsWidthAndHead_VE(false); freezeRow = 2; break;
-    case ds::VF_EDIT: ColumnsWidthAndHead_VF(false); freezeRow = 2; break;
-    case ds::UD_EDIT: ColumnsWidthAndHead_UD(false); freezeRow = 2; break;
-    default: break;
+    case ds::VN_EDIT:
+        ColumnsWidthAndHead_VN(false);
+        freezeRow = 2;
+        break;
+    case ds::TB_EDIT:
+        ColumnsWidthAndHead_TB(false);
+        freezeRow = 2;
+        break;
+    case ds::VE_EDIT:
+        ColumnsWidthAndHead_VE(false);
+        freezeRow = 2;
+        break;
+    case ds::VF_EDIT:
+        ColumnsWidthAndHead_VF(false);
+        freezeRow = 2;
+        break;
+    case ds::UD_EDIT:
+        ColumnsWidthAndHead_UD(false);
+        freezeRow = 2;
+        break;
+    default:
+        break;
     }
     if (freezeRow > 0)
         ws.Rows(freezeRow).Select();
@@ -223,13 +260,12 @@ void clsKalvex::DocumentBlank(const WorksheetPtr& oWorksheet, int sod, int nVarC
 // ---- Page forming: answered by the forming half ---------------------------------------------
 
 void clsKalvex::Rollback(const WorksheetPtr&) { NotAvailable("Rollback"); }
-bool clsKalvex::Forming(clsAttDoc&, const WorksheetPtr&, const QString&, int, bool, bool, bool, bool, bool, bool,
-                        bool, bool, bool, const QString&)
+bool clsKalvex::Forming(clsAttDoc&, const WorksheetPtr&, const QString&, int, bool, bool, bool, bool, bool, bool, bool,
+                        bool, bool, const QString&)
 {
     NotAvailable("Forming");
 }
-bool clsKalvex::FormingA4(clsAttDoc&, const WorksheetPtr&, int, int, bool, bool, bool, bool, bool, bool,
-                          const QString&)
+bool clsKalvex::FormingA4(clsAttDoc&, const WorksheetPtr&, int, int, bool, bool, bool, bool, bool, bool, const QString&)
 {
     NotAvailable("FormingA4");
 }

@@ -58,8 +58,7 @@ public:
     int PE_EDIT() const override { return ds::PE_EDIT; }
     int VPA_EDIT() const override { return ds::VPA_EDIT; }
     void ParamOfSpec(WorksheetPtr& oSheetSpec, bool& bIsSp, bool& bEdit, int& nHeadRowsCount, int& nContentRows1,
-                     int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt,
-                     int& colPrim) override;
+                     int& nContentRows2, int& nRows1, int& nRows2, int& rowHead, int& colFrmt, int& colPrim) override;
 
     // ---- 8-20 ---------------------------------------------------------------------------------
     void Blank(const WorksheetPtr& oWsheet = nullptr, bool bFontItalic = true) override;
@@ -74,8 +73,7 @@ public:
     void Blank_VF(const WorksheetPtr& oWorksheet, bool bFontItalic = true) override;
     void Blank_VE(const WorksheetPtr& oWorksheet, bool bFontItalic = true) override;
     void Blank_UD(const WorksheetPtr& oWorksheet, bool bFontItalic = true) override;
-    void DocumentBlank(const WorksheetPtr& oWorksheet, int sod, int nVarCount = 10,
-                       bool bFontItalic = true) override;
+    void DocumentBlank(const WorksheetPtr& oWorksheet, int sod, int nVarCount = 10, bool bFontItalic = true) override;
 
     // ---- 21-33 --------------------------------------------------------------------------------
     void ColumnsWidthAndHead_SPA(bool bEdit) override;
@@ -143,13 +141,11 @@ public:
     bool DocumentIsNew(const WorksheetPtr& oWorksheet, WorksheetPtr* oNewWorkSheet = nullptr) override;
     bool DocumentIsDelete(const WorksheetPtr& oWorksheet) override;
     void NewWorksheetName(const WorksheetPtr& oSheetSpec, clsAttDoc& oAD, const QString& sOboz, const QString& sIzme,
-                          const QString& sShee, int& FColor, bool bExcelDocIsNew,
-                          bool& gbNoWorkSheetChange) override;
+                          const QString& sShee, int& FColor, bool bExcelDocIsNew, bool& gbNoWorkSheetChange) override;
     void PageSpliterDelete(const WorksheetPtr& oWorksheet = nullptr) override;
     void PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterface* oShip, bool& gbNoWorkSheetChange,
                            bool bCarryRec = false) override;
-    WorksheetPtr SheetSpecByOboz(const WorkbookPtr& oBookPj, const QString& sOboz,
-                                 const QString& sBazeOboz) override;
+    WorksheetPtr SheetSpecByOboz(const WorkbookPtr& oBookPj, const QString& sOboz, const QString& sBazeOboz) override;
 
     // ---- Helpers shared with page forming ------------------------------------------------------
     // Column numbers of an editable specification's header captions; an entry whose caption

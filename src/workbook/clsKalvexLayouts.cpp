@@ -458,12 +458,9 @@ void clsKalvex::ColumnsWidthAndHead_TB(bool bEdit)
             const char* caption;
         };
         static const Column columns[] = {
-            {"A", 11.29, true, false, "A1", 12, "Проводник"},
-            {"B", 8.29, true, false, "B1", 14, "Поз."},
-            {"C", 24, false, true, "C1", 14, "Откуда идет"},
-            {"D", 24, true, true, "D1", 14, "Куда поступает"},
-            {"E", 10, true, false, "E1", 14, "Длина"},
-            {"F", 14.57, true, true, "F1", 14, "Примечание"},
+            {"A", 11.29, true, false, "A1", 12, "Проводник"}, {"B", 8.29, true, false, "B1", 14, "Поз."},
+            {"C", 24, false, true, "C1", 14, "Откуда идет"},  {"D", 24, true, true, "D1", 14, "Куда поступает"},
+            {"E", 10, true, false, "E1", 14, "Длина"},        {"F", 14.57, true, true, "F1", 14, "Примечание"},
         };
         for (const Column& c : columns) {
             const Range col = s.Col(c.letters);

@@ -76,14 +76,14 @@ const std::vector<std::pair<QString, int>>& LinkOrder()
 {
     static const std::vector<std::pair<QString, int>> order = [] {
         const QStringList names = {
-            QStringLiteral("aOboz"), QStringLiteral("aNaim"), QStringLiteral("aProj"), QStringLiteral("aPerv"),
-            QStringLiteral("aIzme"), QStringLiteral("aIzml"), QStringLiteral("aNdoc"), QStringLiteral("aIzmd"),
-            QStringLiteral("aDesi"), QStringLiteral("aChec"), QStringLiteral("aAddb"), QStringLiteral("aAddf"),
-            QStringLiteral("aNcon"), QStringLiteral("aAppr"), QStringLiteral("aDesd"), QStringLiteral("aChed"),
-            QStringLiteral("aAddd"), QStringLiteral("aNcod"), QStringLiteral("aAppd"), QStringLiteral("aLite"),
-            QStringLiteral("aFirm"), QStringLiteral("aSpra"), QStringLiteral("aAlit"), QStringLiteral("aAdoc"),
-            QStringLiteral("aIcus"), QStringLiteral("aInpo"), QStringLiteral("aInpd"), QStringLiteral("aInvz"),
-            QStringLiteral("aIndu"), QStringLiteral("aIndd"), QStringLiteral("ObozLU"), QStringLiteral("TitYear"),
+            QStringLiteral("aOboz"),   QStringLiteral("aNaim"),   QStringLiteral("aProj"),  QStringLiteral("aPerv"),
+            QStringLiteral("aIzme"),   QStringLiteral("aIzml"),   QStringLiteral("aNdoc"),  QStringLiteral("aIzmd"),
+            QStringLiteral("aDesi"),   QStringLiteral("aChec"),   QStringLiteral("aAddb"),  QStringLiteral("aAddf"),
+            QStringLiteral("aNcon"),   QStringLiteral("aAppr"),   QStringLiteral("aDesd"),  QStringLiteral("aChed"),
+            QStringLiteral("aAddd"),   QStringLiteral("aNcod"),   QStringLiteral("aAppd"),  QStringLiteral("aLite"),
+            QStringLiteral("aFirm"),   QStringLiteral("aSpra"),   QStringLiteral("aAlit"),  QStringLiteral("aAdoc"),
+            QStringLiteral("aIcus"),   QStringLiteral("aInpo"),   QStringLiteral("aInpd"),  QStringLiteral("aInvz"),
+            QStringLiteral("aIndu"),   QStringLiteral("aIndd"),   QStringLiteral("ObozLU"), QStringLiteral("TitYear"),
             QStringLiteral("TitDepa"), QStringLiteral("TitCode"), QStringLiteral("TitMark")};
         QStringList all = names;
         for (const char* group : {"Stamp", "Post", "Postf", "Postd"})
@@ -257,8 +257,7 @@ void clsKalvex::AttribsToSPIS(WorksheetPtr& oSheetDoc, clsAttDoc& oAD)
     AutoFitColumns(spis, 1, kMaxCols);
 }
 
-void clsKalvex::AttrDocAddToSpis(const Range& oAttribsRow, int& nCol, const QString& sColName,
-                                 const QString& sAttrVal)
+void clsKalvex::AttrDocAddToSpis(const Range& oAttribsRow, int& nCol, const QString& sColName, const QString& sAttrVal)
 {
     Worksheet& ws = oAttribsRow.Parent();
     if (nCol == 0) {

@@ -134,10 +134,9 @@ bool clsKalvex::DocumentIsDelete(const WorksheetPtr& oWorksheet)
         return false;
     }
     const QString oboz = spis->CellText(r, colOboz);
-    const MsgAnswer answer =
-        m_prompter.Message(QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") + oboz
-                               + QLatin1Char('?'),
-                           MsgIcon::Question, MsgButtons::OkCancel);
+    const MsgAnswer answer = m_prompter.Message(
+        QStringLiteral("Вы действительно хотите безвозвратно удалить\r\nдокумент ") + oboz + QLatin1Char('?'),
+        MsgIcon::Question, MsgButtons::OkCancel);
     if (answer != MsgAnswer::Ok)
         return false;
 

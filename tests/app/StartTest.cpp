@@ -20,21 +20,18 @@ void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.args.join(u' ').t
 
 class Switches : public ::testing::TestWithParam<SwitchCase> {};
 
-TEST_P(Switches, AreWholeArgumentsInAnyCase)
-{
-    EXPECT_EQ(ParseStartSwitches(GetParam().args), GetParam().expected);
-}
+TEST_P(Switches, AreWholeArgumentsInAnyCase) { EXPECT_EQ(ParseStartSwitches(GetParam().args), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, Switches, ::testing::Values(
-    SwitchCase{{}, StartSwitch::None},
-    SwitchCase{{"/Install"}, StartSwitch::Install},
-    SwitchCase{{"/install"}, StartSwitch::Install},
-    SwitchCase{{"/UNINSTALL"}, StartSwitch::Uninstall},
-    SwitchCase{{"/Install", "/Uninstall"}, StartSwitch::Uninstall},
-    SwitchCase{{"/uninstall", "/install"}, StartSwitch::Uninstall},
-    SwitchCase{{"/home/u/install/design.sch"}, StartSwitch::None},
-    SwitchCase{{"/Installx"}, StartSwitch::None},
-    SwitchCase{{"x/Uninstall"}, StartSwitch::None}));
+INSTANTIATE_TEST_SUITE_P(CommandLines, Switches,
+                         ::testing::Values(SwitchCase{{}, StartSwitch::None},
+                                           SwitchCase{{"/Install"}, StartSwitch::Install},
+                                           SwitchCase{{"/install"}, StartSwitch::Install},
+                                           SwitchCase{{"/UNINSTALL"}, StartSwitch::Uninstall},
+                                           SwitchCase{{"/Install", "/Uninstall"}, StartSwitch::Uninstall},
+                                           SwitchCase{{"/uninstall", "/install"}, StartSwitch::Uninstall},
+                                           SwitchCase{{"/home/u/install/design.sch"}, StartSwitch::None},
+                                           SwitchCase{{"/Installx"}, StartSwitch::None},
+                                           SwitchCase{{"x/Uninstall"}, StartSwitch::None}));
 
 TEST(DatabaseBackup, TakesTheFirstFreeNameAndNeverOverwrites)
 {

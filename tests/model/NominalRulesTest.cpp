@@ -23,73 +23,59 @@ TEST_P(UnitRules, NormaliseByDesignatorLetter)
     EXPECT_EQ(NormalizeNominalUnits(U(c.refDes), U(c.value)), U(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Capacitance, UnitRules, ::testing::Values(
-    UnitCase{"C5", "0,1uF 50V", "0,1 мкФ 50 В"},
-    UnitCase{"C5", "47", "47 пФ"},
-    UnitCase{"C5", "47 16В", "47 пФ 16 В"},
-    UnitCase{"C5", "100 16В", "100 пФ 16 В"},
-    UnitCase{"C1", "1000 пФ 3кВ", "1000 пФ 3 кВ"},
-    UnitCase{"C1", "0,1мкФ", "0,1 мкФ"},
-    UnitCase{"C1", "0,1 мкФ", "0,1 мкФ"},
-    UnitCase{"C1", "2,2мк", "2,2 мкФ"},
-    UnitCase{"C1", "X7R", "X7R"},
-    UnitCase{"C1", "нФ", "0"},
-    UnitCase{"C1", "47нФ", "0,047 мкФ"},
-    UnitCase{"C1", "4,7n", "4700 пФ"},
-    UnitCase{"C1", "4.7nF 50V", "4700 пФ 50 В"},
-    UnitCase{"C1", "2200n", "2,200 мкФ"},
-    // a full unit wins over a stray letter of a dielectric or maker's name
-    UnitCase{"C1", "10pF NP0", "10 пФ NP0"},
-    UnitCase{"C1", "22pF Murata", "22 пФ Murata"},
-    UnitCase{"C1", "10n NP0", "0,010 мкФ NP0"},
-    // nanofarads are converted exactly, not rounded to three decimals
-    UnitCase{"C1", "10,5нФ", "0,0105 мкФ"}));
+INSTANTIATE_TEST_SUITE_P(
+    Capacitance, UnitRules,
+    ::testing::Values(UnitCase{"C5", "0,1uF 50V", "0,1 мкФ 50 В"}, UnitCase{"C5", "47", "47 пФ"},
+                      UnitCase{"C5", "47 16В", "47 пФ 16 В"}, UnitCase{"C5", "100 16В", "100 пФ 16 В"},
+                      UnitCase{"C1", "1000 пФ 3кВ", "1000 пФ 3 кВ"}, UnitCase{"C1", "0,1мкФ", "0,1 мкФ"},
+                      UnitCase{"C1", "0,1 мкФ", "0,1 мкФ"}, UnitCase{"C1", "2,2мк", "2,2 мкФ"},
+                      UnitCase{"C1", "X7R", "X7R"}, UnitCase{"C1", "нФ", "0"}, UnitCase{"C1", "47нФ", "0,047 мкФ"},
+                      UnitCase{"C1", "4,7n", "4700 пФ"}, UnitCase{"C1", "4.7nF 50V", "4700 пФ 50 В"},
+                      UnitCase{"C1", "2200n", "2,200 мкФ"},
+                      // a full unit wins over a stray letter of a dielectric or maker's name
+                      UnitCase{"C1", "10pF NP0", "10 пФ NP0"}, UnitCase{"C1", "22pF Murata", "22 пФ Murata"},
+                      UnitCase{"C1", "10n NP0", "0,010 мкФ NP0"},
+                      // nanofarads are converted exactly, not rounded to three decimals
+                      UnitCase{"C1", "10,5нФ", "0,0105 мкФ"}));
 
-INSTANTIATE_TEST_SUITE_P(Current, UnitRules, ::testing::Values(
-    UnitCase{"F1", "0,5А", "0,5 А"},
-    UnitCase{"F1", "0,5a", "0,5 А"},
-    UnitCase{"F1", "250мА", "250 мА"},
-    UnitCase{"F1", "100mA", "100 мА"},
-    UnitCase{"F1", "5м", "5м"},   // the row tests "м" but replaces "ма"
-    UnitCase{"F1", "2", "2 А"}));
+INSTANTIATE_TEST_SUITE_P(Current, UnitRules,
+                         ::testing::Values(UnitCase{"F1", "0,5А", "0,5 А"}, UnitCase{"F1", "0,5a", "0,5 А"},
+                                           UnitCase{"F1", "250мА", "250 мА"}, UnitCase{"F1", "100mA", "100 мА"},
+                                           UnitCase{"F1", "5м", "5м"}, // the row tests "м" but replaces "ма"
+                                           UnitCase{"F1", "2", "2 А"}));
 
-INSTANTIATE_TEST_SUITE_P(Inductance, UnitRules, ::testing::Values(
-    UnitCase{"L1", "10uH", "10 мкГн"},
-    UnitCase{"L1", "1H", "1 Гн"},
-    UnitCase{"L1", "10", "10 мкГн"},
-    UnitCase{"L1", "4,7мкГн", "4,7 мкГн"},
-    UnitCase{"L1", "100n", "100 нГн"}));
+INSTANTIATE_TEST_SUITE_P(Inductance, UnitRules,
+                         ::testing::Values(UnitCase{"L1", "10uH", "10 мкГн"}, UnitCase{"L1", "1H", "1 Гн"},
+                                           UnitCase{"L1", "10", "10 мкГн"}, UnitCase{"L1", "4,7мкГн", "4,7 мкГн"},
+                                           UnitCase{"L1", "100n", "100 нГн"}));
 
-INSTANTIATE_TEST_SUITE_P(Resistance, UnitRules, ::testing::Values(
-    UnitCase{"R3", "4к7", "4 кОм 7"},
-    UnitCase{"R3", "10K", "10 кОм"},
-    UnitCase{"R3", "2,2М", "2,2 МОм"},
-    UnitCase{"R3", "10кОм", "10 кОм"},
-    UnitCase{"R3", "1,5 Ом", "1,5 Ом"},
-    UnitCase{"R3", "4R7", "4 Ом 7"},
-    UnitCase{"R3", "100", "100 Ом"},
-    UnitCase{"R3", "1MOm", "1 МОм"},
-    // prefixed units are not taken apart by the shorter "Ом" and "кОм"
-    UnitCase{"R3", "2,2 МОм", "2,2 МОм"},
-    UnitCase{"R3", "1ГОм", "1 ГОм"},
-    UnitCase{"R3", "0,5мОм", "0,5 мОм"},
-    UnitCase{"R3", "10 мкОм", "10 мкОм"}));
+INSTANTIATE_TEST_SUITE_P(Resistance, UnitRules,
+                         ::testing::Values(UnitCase{"R3", "4к7", "4 кОм 7"}, UnitCase{"R3", "10K", "10 кОм"},
+                                           UnitCase{"R3", "2,2М", "2,2 МОм"}, UnitCase{"R3", "10кОм", "10 кОм"},
+                                           UnitCase{"R3", "1,5 Ом", "1,5 Ом"}, UnitCase{"R3", "4R7", "4 Ом 7"},
+                                           UnitCase{"R3", "100", "100 Ом"}, UnitCase{"R3", "1MOm", "1 МОм"},
+                                           // prefixed units are not taken apart by the shorter "Ом" and "кОм"
+                                           UnitCase{"R3", "2,2 МОм", "2,2 МОм"}, UnitCase{"R3", "1ГОм", "1 ГОм"},
+                                           UnitCase{"R3", "0,5мОм", "0,5 мОм"}, UnitCase{"R3", "10 мкОм", "10 мкОм"}));
 
-INSTANTIATE_TEST_SUITE_P(Frequency, UnitRules, ::testing::Values(
-    UnitCase{"BQ1", "8MHz", "8 МГц"},
-    UnitCase{"BQ1", "8МГц", "8 МГц"},
-    UnitCase{"G1", "32768Hz", "32768 Гц"},
-    UnitCase{"", "10кГц", "10 кГц"},
-    UnitCase{"VD1", "КД522Б", "КД522Б"}));
+INSTANTIATE_TEST_SUITE_P(Frequency, UnitRules,
+                         ::testing::Values(UnitCase{"BQ1", "8MHz", "8 МГц"}, UnitCase{"BQ1", "8МГц", "8 МГц"},
+                                           UnitCase{"G1", "32768Hz", "32768 Гц"}, UnitCase{"", "10кГц", "10 кГц"},
+                                           UnitCase{"VD1", "КД522Б", "КД522Б"}));
 
 TEST(NanofaradsToPicoOrMicro, ConvertsExactly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"47 нФ", "0,047 мкФ"}, {"4,7 нФ", "4700 пФ"}, {"47 нФ 50 В", "0,047 мкФ 50 В"},
-        {"10 нФ", "0,010 мкФ"}, {"10,5 нФ", "0,0105 мкФ"}, {"0,0001 нФ", "0,1 пФ"},
+        {"47 нФ", "0,047 мкФ"},
+        {"4,7 нФ", "4700 пФ"},
+        {"47 нФ 50 В", "0,047 мкФ 50 В"},
+        {"10 нФ", "0,010 мкФ"},
+        {"10,5 нФ", "0,0105 мкФ"},
+        {"0,0001 нФ", "0,1 пФ"},
         {"1,23456789 нФ", "1234,568 пФ"}, // picofarads keep seven significant digits
         {"C 4.7 нФ", "C 4700 пФ"},        // the text before the number stays
-        {"нФ", "0"}, {" нФ", "0"}};
+        {"нФ", "0"},
+        {" нФ", "0"}};
     for (const auto& [in, out] : cases) {
         QString t = U(in);
         NanofaradsToPicoOrMicro(t);
@@ -101,7 +87,7 @@ TEST(ExtractNumber, FirstNumberWithComma)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"C 4.7 нФ", "4,7"}, {".5", "0,5"}, {"12.", "12"}, {"1.2.3", "1,2"},
-        {"нет", "0"}, {"абв", "0"}, {"", ""}, {"x10,25y", "10,25"}};
+        {"нет", "0"},        {"абв", "0"},  {"", ""},      {"x10,25y", "10,25"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ExtractNumber(U(in)), U(out)) << in;
 }
@@ -132,19 +118,17 @@ TEST_P(FormatToleranceTable, WritesSignsAndBlanks)
     EXPECT_EQ(FormatTolerance(U(c.refDes), U(c.tolerance), c.blanks), U(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatToleranceTable, ::testing::Values(
-    TolCase{"R1", "5%", kAllOn, " ± 5 %"},
-    TolCase{"R1", "5%", kAllOff, "±5%"},
-    TolCase{"R1", "5%", BlankSettings{true, false, false}, "±5 %"},
-    TolCase{"R1", "5%", BlankSettings{false, true, false}, " ±5%"},
-    TolCase{"R1", "5%", BlankSettings{false, false, true}, "± 5%"},
-    TolCase{"R1", "+80-20%", kAllOff, "+80-20%"},
-    TolCase{"R1", "+80-20%", kAllOn, " +80-20 %"},
-    TolCase{"C1", "±0,25 пФ", kAllOff, "±0,25 пФ"},
-    TolCase{"C1", "±0,25pF", kAllOn, " ± 0,25 пФ"},
-    TolCase{"R1", "AB", kAllOff, ""},
-    TolCase{"R1", "AB", kAllOn, " "},
-    TolCase{"R1", "", kAllOn, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, FormatToleranceTable,
+                         ::testing::Values(TolCase{"R1", "5%", kAllOn, " ± 5 %"}, TolCase{"R1", "5%", kAllOff, "±5%"},
+                                           TolCase{"R1", "5%", BlankSettings{true, false, false}, "±5 %"},
+                                           TolCase{"R1", "5%", BlankSettings{false, true, false}, " ±5%"},
+                                           TolCase{"R1", "5%", BlankSettings{false, false, true}, "± 5%"},
+                                           TolCase{"R1", "+80-20%", kAllOff, "+80-20%"},
+                                           TolCase{"R1", "+80-20%", kAllOn, " +80-20 %"},
+                                           TolCase{"C1", "±0,25 пФ", kAllOff, "±0,25 пФ"},
+                                           TolCase{"C1", "±0,25pF", kAllOn, " ± 0,25 пФ"},
+                                           TolCase{"R1", "AB", kAllOff, ""}, TolCase{"R1", "AB", kAllOn, " "},
+                                           TolCase{"R1", "", kAllOn, ""}));
 
 struct SplitCase {
     const char* text;
@@ -162,17 +146,14 @@ TEST_P(SplitValueAndToleranceTable, CutsTheTrailingTolerance)
     EXPECT_EQ(v, U(c.value)) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitValueAndToleranceTable, ::testing::Values(
-    SplitCase{"0,1 мкФ ±10%", "0,1 мкФ ", "10%"},
-    SplitCase{"10 кОм 5%", "10 кОм", "5%"},
-    SplitCase{"10 кОм +10-20%", "10 кОм", "+10-20%"},
-    SplitCase{"100pF ±0,5pF", "100pF", "±0,5pF"},
-    SplitCase{"100pF ± 0,5pF", "100pF", "± 0,5pF"},
-    SplitCase{"100 пФ ±0,5 пФ", "100 пФ ±0,5 пФ", ""},  // a Cyrillic unit is not split
-    SplitCase{"10%", "10%", ""},
-    SplitCase{"47", "47", ""},
-    SplitCase{" 5%", "", "5%"},
-    SplitCase{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitValueAndToleranceTable,
+    ::testing::Values(SplitCase{"0,1 мкФ ±10%", "0,1 мкФ ", "10%"}, SplitCase{"10 кОм 5%", "10 кОм", "5%"},
+                      SplitCase{"10 кОм +10-20%", "10 кОм", "+10-20%"}, SplitCase{"100pF ±0,5pF", "100pF", "±0,5pF"},
+                      SplitCase{"100pF ± 0,5pF", "100pF", "± 0,5pF"},
+                      SplitCase{"100 пФ ±0,5 пФ", "100 пФ ±0,5 пФ", ""}, // a Cyrillic unit is not split
+                      SplitCase{"10%", "10%", ""}, SplitCase{"47", "47", ""}, SplitCase{" 5%", "", "5%"},
+                      SplitCase{"", "", ""}));
 
 TEST(TextHelpers, CollapseTidySplit)
 {
@@ -213,9 +194,12 @@ TEST(SplitFirstNumber, LeadingZerosStayInThePrefix)
 
 TEST(NaturalSortKey, PadsEveryNumber)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"С2-33Н 0,125", "С00000002-00000033Н0,00000125"}, {"R010", "R000000010"},
-        {"ABC12X", "ABC00000012"}, {"ABC12Y", "ABC00000012"}, {"abc", "ABC"}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"С2-33Н 0,125", "С00000002-00000033Н0,00000125"},
+                                                         {"R010", "R000000010"},
+                                                         {"ABC12X", "ABC00000012"},
+                                                         {"ABC12Y", "ABC00000012"},
+                                                         {"abc", "ABC"},
+                                                         {"", ""}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(NaturalSortKey(U(in)), U(out)) << in;
 }

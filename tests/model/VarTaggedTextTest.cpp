@@ -22,20 +22,17 @@ TEST_P(TextByVarNumTable, ReadsTheVariant)
     EXPECT_EQ(TextByVarNum(U(c.text), U(c.vn)), U(c.expected)) << c.text << " / " << c.vn;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextByVarNumTable, ::testing::Values(
-    ReadCase{"<00>A</00><01>B</01>", "01", "B"},
-    ReadCase{"<00>A</00><01>B</01>", "02", ""},
-    ReadCase{"<00>A</00><01>B</01>", "", "A"},
-    ReadCase{"Резистор", "00", ""},
-    ReadCase{"Резистор", "", "Резистор"},
-    ReadCase{"Общий<00>A</00>", "", "A"},           // the common text is not read
-    ReadCase{"<00>a\r\nb</00>", "00", "a\r\nb"},    // bodies may hold line breaks
-    ReadCase{"<00>x<00>y</00>", "00", "xy"},        // every tag of the number is removed
-    ReadCase{"", "", ""},
-    ReadCase{"", "00", ""},
-    // A plain text holding "<" reads whole: it holds no segment.
-    ReadCase{"a<b", "", "a<b"},
-    ReadCase{"Конденсатор <50 В", "", "Конденсатор <50 В"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextByVarNumTable,
+    ::testing::Values(ReadCase{"<00>A</00><01>B</01>", "01", "B"}, ReadCase{"<00>A</00><01>B</01>", "02", ""},
+                      ReadCase{"<00>A</00><01>B</01>", "", "A"}, ReadCase{"Резистор", "00", ""},
+                      ReadCase{"Резистор", "", "Резистор"},
+                      ReadCase{"Общий<00>A</00>", "", "A"},        // the common text is not read
+                      ReadCase{"<00>a\r\nb</00>", "00", "a\r\nb"}, // bodies may hold line breaks
+                      ReadCase{"<00>x<00>y</00>", "00", "xy"},     // every tag of the number is removed
+                      ReadCase{"", "", ""}, ReadCase{"", "00", ""},
+                      // A plain text holding "<" reads whole: it holds no segment.
+                      ReadCase{"a<b", "", "a<b"}, ReadCase{"Конденсатор <50 В", "", "Конденсатор <50 В"}));
 
 struct WriteCase {
     const char* text;
@@ -56,22 +53,23 @@ TEST_P(SetTextByVarNumTable, WritesAndReturnsTheWholeText)
     EXPECT_EQ(text, result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetTextByVarNumTable, ::testing::Values(
-    // adding a variant seeds it with the text read for no variant, not the new text
-    WriteCase{"Резистор", "R2", "01", true, "Резистор<01>Резистор</01>"},
-    WriteCase{"Резистор<01>Резистор</01>", "R2", "01", true, "Резистор<01>R2</01>"},
-    WriteCase{"Резистор<01>R2</01>", "", "01", false, "Резистор"},
-    WriteCase{"Резистор", "", "03", false, "Резистор"},
-    WriteCase{"a<b", "x", "02", true, "a<b<02>a<b</02>"},
-    // no variant: every segment and the common text get the new text
-    WriteCase{"plain", "new", "", false, "new"},
-    WriteCase{"<00>A</00><01>B</01>", "Резистор", "", false, "Резистор<00>Резистор</00><01>Резистор</01>"},
-    WriteCase{"Общий<00>A</00>", "N", "", false, "N<00>N</00>"},
-    WriteCase{"<00>A</00>Общий", "N", "", false, "<00>N</00>N"},
-    // the common text is replaced where it stands outside the segments, never in a tag
-    WriteCase{"<00>5</00>0", "1", "", false, "<00>1</00>1"},
-    // a common text split around the segments goes to the front as one text
-    WriteCase{"a<00>x</00>b", "N", "", false, "N<00>N</00>"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetTextByVarNumTable,
+    ::testing::Values(
+        // adding a variant seeds it with the text read for no variant, not the new text
+        WriteCase{"Резистор", "R2", "01", true, "Резистор<01>Резистор</01>"},
+        WriteCase{"Резистор<01>Резистор</01>", "R2", "01", true, "Резистор<01>R2</01>"},
+        WriteCase{"Резистор<01>R2</01>", "", "01", false, "Резистор"},
+        WriteCase{"Резистор", "", "03", false, "Резистор"}, WriteCase{"a<b", "x", "02", true, "a<b<02>a<b</02>"},
+        // no variant: every segment and the common text get the new text
+        WriteCase{"plain", "new", "", false, "new"},
+        WriteCase{"<00>A</00><01>B</01>", "Резистор", "", false, "Резистор<00>Резистор</00><01>Резистор</01>"},
+        WriteCase{"Общий<00>A</00>", "N", "", false, "N<00>N</00>"},
+        WriteCase{"<00>A</00>Общий", "N", "", false, "<00>N</00>N"},
+        // the common text is replaced where it stands outside the segments, never in a tag
+        WriteCase{"<00>5</00>0", "1", "", false, "<00>1</00>1"},
+        // a common text split around the segments goes to the front as one text
+        WriteCase{"a<00>x</00>b", "N", "", false, "N<00>N</00>"}));
 
 TEST(TextOrMarkerByVarNum, SharedTextOrMarker)
 {
@@ -99,19 +97,19 @@ TEST_P(VarNumsOfTextTable, ListsSortedNumbers)
     EXPECT_EQ(StrVarNumsOfText(U(c.text)), U(c.joined));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VarNumsOfTextTable, ::testing::Values(
-    NumsCase{"<05>x</05><00>y</00>", {"00", "05"}, "00, 05"},
-    NumsCase{"Резистор", {QString()}, ""},
-    NumsCase{"<01>x</02>", {QString()}, ""},                  // mismatched tags are not listed
-    NumsCase{"<01>x</02><03>y</03>", {"03"}, "03"},           // ... and the scan goes on
-    NumsCase{"<00>a</00><00>b</00>", {"00", "00"}, "00, 00"}));
+INSTANTIATE_TEST_SUITE_P(Cases, VarNumsOfTextTable,
+                         ::testing::Values(NumsCase{"<05>x</05><00>y</00>", {"00", "05"}, "00, 05"},
+                                           NumsCase{"Резистор", {QString()}, ""},
+                                           NumsCase{"<01>x</02>", {QString()}, ""}, // mismatched tags are not listed
+                                           NumsCase{"<01>x</02><03>y</03>", {"03"}, "03"}, // ... and the scan goes on
+                                           NumsCase{"<00>a</00><00>b</00>", {"00", "00"}, "00, 00"}));
 
 TEST(VarNumPattern, BuildsThePatternAndAgreesWithTheMatcher)
 {
     EXPECT_EQ(VarNumPattern(U("05")), U("*<05>*</05>*"));
     EXPECT_EQ(VarNumPattern({}), U("*<>*</>*"));
-    const char* texts[] = {"a<05>x</05>b", "<05>x</5>", "<5>x</05>", "x</05><05>", "<05></05>",
-                           "<01>a</01><05>b</05>", "<0>1>x</22>", "<12>", "", "a<b"};
+    const char* texts[] = {"a<05>x</05>b",         "<05>x</5>",   "<5>x</05>", "x</05><05>", "<05></05>",
+                           "<01>a</01><05>b</05>", "<0>1>x</22>", "<12>",      "",           "a<b"};
     for (const char* t : texts) {
         EXPECT_EQ(HoldsVarSegment(U(t), U("05")), Like(U(t), VarNumPattern(U("05")))) << t;
         EXPECT_EQ(HoldsVarSegments(U(t)), Like(U(t), U("*<*##*>*</*##*>*"))) << t;

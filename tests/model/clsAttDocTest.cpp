@@ -65,17 +65,22 @@ TEST_P(ThreeLineTable, SplitJoinAndBreakPositions)
     EXPECT_EQ(d.aTdoc(), c.whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ThreeLineTable, ::testing::Values(
-    LinesCase{U("Плата_контроллера"), U("Плата"), U("контроллера"), {}, U("Плата_контроллера"),
-              U("Плата контроллера"), {}},
-    LinesCase{U("A") + CRLF + U("B_C_D"), U("A"), U("B"), U("C D"), U("A") + CRLF + U("B_C_D"),
-              U("A B C D"), U("2")},
-    LinesCase{U(" A _ B "), U("A"), U("B"), {}, U(" A _ B "), U("A B"), {}},
-    LinesCase{U("AB") + CRLF + U("C") + CRLF + U("D"), U("AB"), U("C"), U("D"),
-              U("AB") + CRLF + U("C") + CRLF + U("D"), U("AB C D"), U("3,6")},
-    LinesCase{CRLF + U("A"), {}, U("A"), {}, CRLF + U("A"), U("A"), U("1")},
-    // an empty name reads back empty, not as two bare line breaks
-    LinesCase{{}, {}, {}, {}, {}, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ThreeLineTable,
+                         ::testing::Values(LinesCase{U("Плата_контроллера"),
+                                                     U("Плата"),
+                                                     U("контроллера"),
+                                                     {},
+                                                     U("Плата_контроллера"),
+                                                     U("Плата контроллера"),
+                                                     {}},
+                                           LinesCase{U("A") + CRLF + U("B_C_D"), U("A"), U("B"), U("C D"),
+                                                     U("A") + CRLF + U("B_C_D"), U("A B C D"), U("2")},
+                                           LinesCase{U(" A _ B "), U("A"), U("B"), {}, U(" A _ B "), U("A B"), {}},
+                                           LinesCase{U("AB") + CRLF + U("C") + CRLF + U("D"), U("AB"), U("C"), U("D"),
+                                                     U("AB") + CRLF + U("C") + CRLF + U("D"), U("AB C D"), U("3,6")},
+                                           LinesCase{CRLF + U("A"), {}, U("A"), {}, CRLF + U("A"), U("A"), U("1")},
+                                           // an empty name reads back empty, not as two bare line breaks
+                                           LinesCase{{}, {}, {}, {}, {}, {}, {}}));
 
 TEST(DocumentRecord, LineSetsChangeOneLineAndTheFallbackText)
 {
@@ -158,11 +163,11 @@ TEST(DocumentRecord, CodeGetters)
 
 TEST(DocumentRecordByName, ContractNamesAreReachable)
 {
-    QStringList formingReads{"aProj", "aPerv", "aSpra", "aIzme", "aIzml", "aNdoc", "aIzmd", "aDesi", "aDesd",
-                             "aChec", "aChed", "aAddb", "aAddf", "aAddd", "aNcon", "aNcod", "aAppr", "aAppd",
-                             "aAlit", "aAdoc", "aIcus", "aOboz", "aNaim", "aTdoc", "aTdocDB", "aLite", "aLitePos",
-                             "aFirm", "aInpo", "aInpd", "aInvz", "aIndu", "aIndd", "ObozLU", "TitYes", "TitDepa",
-                             "TitCode", "TitMark", "TitYear"};
+    QStringList formingReads{"aProj",   "aPerv",  "aSpra",    "aIzme",   "aIzml",   "aNdoc",   "aIzmd",  "aDesi",
+                             "aDesd",   "aChec",  "aChed",    "aAddb",   "aAddf",   "aAddd",   "aNcon",  "aNcod",
+                             "aAppr",   "aAppd",  "aAlit",    "aAdoc",   "aIcus",   "aOboz",   "aNaim",  "aTdoc",
+                             "aTdocDB", "aLite",  "aLitePos", "aFirm",   "aInpo",   "aInpd",   "aInvz",  "aIndu",
+                             "aIndd",   "ObozLU", "TitYes",   "TitDepa", "TitCode", "TitMark", "TitYear"};
     for (const char* block : {"Stamp", "Post", "Postf", "Postd"})
         for (int k = 0; k < 6; ++k)
             formingReads << U(block) + QString::number(k);
@@ -221,9 +226,11 @@ TEST(DocumentRecordByName, UnknownOrReadOnlyNamesFailAndChangeNothing)
     d.set_aOboz(U("АБВГ.123"));
     d.set_aNaim(U("A_B"));
     const auto before = snapshot(d);
-    const struct { const char* name; bool set; } cases[] = {
-        {"aBaseOboz", false}, {"aBaseOboz", true}, {"aoboz", true}, {"aNaimDB", true},
-        {"NaimCrLf", true}, {"", true}, {"Stamp", true}};
+    const struct {
+        const char* name;
+        bool set;
+    } cases[] = {{"aBaseOboz", false}, {"aBaseOboz", true}, {"aoboz", true}, {"aNaimDB", true},
+                 {"NaimCrLf", true},   {"", true},          {"Stamp", true}};
     for (const auto& c : cases) {
         ModelError error;
         QString v = U("unchanged");

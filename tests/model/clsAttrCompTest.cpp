@@ -101,11 +101,13 @@ TEST(CardValues, RowStringJoinsBothFamiliesWithoutBlanks)
 
 TEST(CardValues, BadVariantTagsFailAndChangeNothing)
 {
-    struct Case { const char* text; int number; };
-    const Case cases[] = {
-        {"<0a>x</0a><00>y</00>", kErrTypeMismatch},
-        {"<99999999>x</99999999>", kErrInvalidCall}, // would grow the rows to its size
-        {"<100>x</100>", kErrInvalidCall}};
+    struct Case {
+        const char* text;
+        int number;
+    };
+    const Case cases[] = {{"<0a>x</0a><00>y</00>", kErrTypeMismatch},
+                          {"<99999999>x</99999999>", kErrInvalidCall}, // would grow the rows to its size
+                          {"<100>x</100>", kErrInvalidCall}};
     for (const Case& k : cases) {
         clsAttrComp c;
         ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{1, "7"}})));

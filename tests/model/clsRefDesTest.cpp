@@ -35,16 +35,13 @@ TEST_P(RefDesParts, LetterNumbersAndSortKey)
     EXPECT_EQ(clsRefDes::RefDesForSort(U(c.refDes)), U(c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefDesParts, ::testing::Values(
-    PartsCase{"R12", "R", "", "12", "R0000000012"},
-    PartsCase{"2R5", "R", "2", "5", "R0000200005"},
-    PartsCase{"DA1", "DA", "", "1", "DA0000000001"},
-    PartsCase{"2C14", "C", "2", "14", "C0000200014"},
-    PartsCase{"C14**", "C", "", "14", "C0000000014"},
-    PartsCase{"AB", "AB", "", "", "AB0000000000"},
-    PartsCase{"C", "C", "", "", "C0000000000"},
-    PartsCase{"123", "", "", "", "0000000000"},
-    PartsCase{"R123456", "R", "", "123456", "R00000123456"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefDesParts,
+    ::testing::Values(PartsCase{"R12", "R", "", "12", "R0000000012"}, PartsCase{"2R5", "R", "2", "5", "R0000200005"},
+                      PartsCase{"DA1", "DA", "", "1", "DA0000000001"}, PartsCase{"2C14", "C", "2", "14", "C0000200014"},
+                      PartsCase{"C14**", "C", "", "14", "C0000000014"}, PartsCase{"AB", "AB", "", "", "AB0000000000"},
+                      PartsCase{"C", "C", "", "", "C0000000000"}, PartsCase{"123", "", "", "", "0000000000"},
+                      PartsCase{"R123456", "R", "", "123456", "R00000123456"}));
 
 TEST(RefDesForSort, OrdersDesignators)
 {
@@ -66,25 +63,18 @@ TEST_P(CommaToP3Table, WritesRuns)
     EXPECT_EQ(clsRefDes::CommaToP3(U(GetParam().list)), U(GetParam().ranges)) << GetParam().list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommaToP3Table, ::testing::Values(
-    RangeCase{"R3,R1,R2,R4", "R1...R4"},
-    RangeCase{"C1,C2,C3,R1,R2,R3,R4", "C1...C3,R1...R4"},
-    RangeCase{"R1,R2", "R1,R2"},
-    RangeCase{"R1", "R1"},
-    RangeCase{"R1,R3,R4,R5", "R1,R3...R5"},
-    RangeCase{"R1,R2*,R3,R4", "R1,R2*,R3,R4"},
-    RangeCase{"1R1,1R2,1R3,2R1", "1R1...1R3,2R1"},
-    RangeCase{"R10,R9,R8,DD1", "DD1,R8...R10"},
-    RangeCase{"", ""},
-    // empty entries are dropped instead of costing the whole list
-    RangeCase{"R1,R2,", "R1,R2"},
-    RangeCase{"R1,R2,R3,", "R1...R3"},
-    RangeCase{",", ""},
-    // a designator named twice is one designator, not part of a false range
-    RangeCase{"R1,R1,R2", "R1,R2"},
-    RangeCase{"R1,R1,R2,R3", "R1...R3"},
-    // an entry without a right number stands alone
-    RangeCase{"R1,X,R2,R3", "R1...R3,X"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommaToP3Table,
+    ::testing::Values(RangeCase{"R3,R1,R2,R4", "R1...R4"}, RangeCase{"C1,C2,C3,R1,R2,R3,R4", "C1...C3,R1...R4"},
+                      RangeCase{"R1,R2", "R1,R2"}, RangeCase{"R1", "R1"}, RangeCase{"R1,R3,R4,R5", "R1,R3...R5"},
+                      RangeCase{"R1,R2*,R3,R4", "R1,R2*,R3,R4"}, RangeCase{"1R1,1R2,1R3,2R1", "1R1...1R3,2R1"},
+                      RangeCase{"R10,R9,R8,DD1", "DD1,R8...R10"}, RangeCase{"", ""},
+                      // empty entries are dropped instead of costing the whole list
+                      RangeCase{"R1,R2,", "R1,R2"}, RangeCase{"R1,R2,R3,", "R1...R3"}, RangeCase{",", ""},
+                      // a designator named twice is one designator, not part of a false range
+                      RangeCase{"R1,R1,R2", "R1,R2"}, RangeCase{"R1,R1,R2,R3", "R1...R3"},
+                      // an entry without a right number stands alone
+                      RangeCase{"R1,X,R2,R3", "R1...R3,X"}));
 
 TEST(CommaToP3, ListsLongerThanSixteenBitBounds)
 {

@@ -26,9 +26,8 @@ TEST(CompareRefDes, SortsByLeadNumberLettersAndNumber)
         const char* lead;
         const char* number;
     };
-    for (const Parts& p : {Parts{"12DD3", "DD", "12", "3"}, Parts{"2R5", "R", "2", "5"},
-                           Parts{"DD12", "DD", "", "12"}, Parts{"R1A", "R", "1", "1"},
-                           Parts{"42", "", "", "42"}, Parts{"abc", "", "", ""}}) {
+    for (const Parts& p : {Parts{"12DD3", "DD", "12", "3"}, Parts{"2R5", "R", "2", "5"}, Parts{"DD12", "DD", "", "12"},
+                           Parts{"R1A", "R", "1", "1"}, Parts{"42", "", "", "42"}, Parts{"abc", "", "", ""}}) {
         EXPECT_EQ(RefDesLetters(p.text), QString(p.letters)) << p.text;
         EXPECT_EQ(RefDesLeadNumber(p.text), QString(p.lead)) << p.text;
         EXPECT_EQ(RefDesNumber(p.text), QString(p.number)) << p.text;

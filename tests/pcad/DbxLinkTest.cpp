@@ -35,7 +35,8 @@ protected:
     {
         const QString install = box.AddInstallation(QStringLiteral("P-CAD %1").arg(version == 16000 ? 2002 : 2004));
         design = box.WriteDesign(QStringLiteral("amp.") + kind + QStringLiteral(".json"), json);
-        const QString title = QStringLiteral("P-CAD %1 %2 - [amp]").arg(version == 16000 ? 2002 : 2004)
+        const QString title = QStringLiteral("P-CAD %1 %2 - [amp]")
+                                  .arg(version == 16000 ? 2002 : 2004)
                                   .arg(kind == u"sch" ? QStringLiteral("Schematic") : QStringLiteral("PCB"));
         box.AddEditor(title, version, kind, install, design);
         ctx.desktop = box.desktop();
@@ -125,8 +126,7 @@ struct SelectionCase {
 
 void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
-class SelectedRefDesTest : public LinkTest, public testing::WithParamInterface<SelectionCase> {
-};
+class SelectedRefDesTest : public LinkTest, public testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(SelectedRefDesTest, ReadsTheSelectedDesignator)
 {
@@ -209,7 +209,8 @@ TEST_F(LinkTest, FileIsSavedFailures)
 TEST_F(LinkTest, NoExchangeLeavesALinkOpen)
 {
     Start(18000, QStringLiteral("sch"));
-    const char* operations[] = {"TOpenDesign", "TGetDesignInfo", "TGetFirstSelectedItem", "TSaveDesign", "TCloseDesign"};
+    const char* operations[] = {"TOpenDesign", "TGetDesignInfo", "TGetFirstSelectedItem", "TSaveDesign",
+                                "TCloseDesign"};
     for (const char* op : operations) {
         for (DbxLong status : {DbxLong(32001), DbxLong(-1)}) {
             for (int exchange = 0; exchange < 3; ++exchange) {

@@ -37,8 +37,7 @@ const QString kBlankAtCut = QString(253, u'a') + QStringLiteral(" b") + QString(
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitForAttributeTest,
-    testing::Values(SplitCase{"Empty", QString(), 254, {0}},
-                    SplitCase{"Text600", k600, 254, {254, 254, 92}},
+    testing::Values(SplitCase{"Empty", QString(), 254, {0}}, SplitCase{"Text600", k600, 254, {254, 254, 92}},
                     SplitCase{"RecordType", QStringLiteral("abc"), 0, {0, 3}},
                     SplitCase{"Value100", QString(100, u'1'), 80, {80, 20}},
                     SplitCase{"Value80", QString(80, u'1'), 80, {80}},
@@ -123,7 +122,7 @@ TEST(CardOfAttrName, NumberFamilyAndPiece)
         int n;
         bool pins;
         qint32 piece;
-    } cases[] = {{"1_InSch", 1, false, 0},  {"1_InSch1", 1, false, 1}, {"1_insch10", 1, false, 10},
+    } cases[] = {{"1_InSch", 1, false, 0},   {"1_InSch1", 1, false, 1}, {"1_insch10", 1, false, 10},
                  {"10_InSch", 10, false, 0}, {"10_Pins", 10, true, 0},  {"31_Pins2", 31, true, 2},
                  {"32_Pins", 0, false, 0},   {"0_Pins", 0, false, 0},   {"01_Pins", 0, false, 0},
                  {"1_Pin", 0, false, 0},     {"1_InSchA", 0, false, 0}, {"_InSch", 0, false, 0},
@@ -194,15 +193,18 @@ TEST(AttrNamesConflict, RefusesNamesThatMakeTheWriterChangeTheWrongAttribute)
     struct Case {
         const char* field;
         const char* name;
-    } bad[] = {{"title", "Type"},   {"title", "value"},    {"stype", "Type2"},       {"note", "Title"},
+    } bad[] = {{"title", "Type"},   {"title", "value"},   {"stype", "Type2"},      {"note", "Title"},
                {"addit", "Title1"}, {"docum", "1_InSch"}, {"note", "ProductVars"}, {"title", "Part Number"},
                {"addit", ""},       {"note", "Not"}};
     for (const Case& c : bad) {
         AttrNameSet names;
         const QString name = QString::fromUtf8(c.name);
         const std::string f = c.field;
-        (f == "title" ? names.title : f == "stype" ? names.stype : f == "addit" ? names.addit
-                                      : f == "docum" ? names.docum : names.note) = name;
+        (f == "title"   ? names.title
+         : f == "stype" ? names.stype
+         : f == "addit" ? names.addit
+         : f == "docum" ? names.docum
+                        : names.note) = name;
         // "Not" is fine on its own: only a name that another continues with digits clashes.
         if (name == u"Not") {
             EXPECT_EQ(AttrNamesConflict(names), QString());

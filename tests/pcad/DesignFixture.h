@@ -83,27 +83,59 @@ inline const QString kValue1 = QStringLiteral(" 50 В");
 
 inline QByteArray RichDesign()
 {
-    return DesignJson(
-        {{"PROJ", "AB_01"}, {"oboz", "АБВГ.468157.001ПЭ3"}, {"NAIM", "Плата_контроллера"},
-         {"FIRM", "{Firm}"}, {"DESI", ""}, {"APPR", "Сав[ya]"}, {"PRODS1", ""},
-         {"PRODS0", "<00>-01,О1</00>"}, {"notes0", "Перва[ya] [ya]"}, {"NOTES2", "Третья"},
-         {"NOTES5", "{x}"}, {"Custom", "x"}},
-        {{"R1", "Р1-12_0805",
-          {{"Title1", "def"}, {"Title", "abc"}, {"TITLE2", "old"}, {"Title02", "ghi"},
-           {"Titles", "keep"}, {"Value", "10 кОм"}, {"Value1", ""},
-           {"Note", "<00>Основной</00><02>Запасной</02>"}, {"1_InSch", "15"}, {"1_InSch1", "0"},
-           {"10_Pins", "<00>3</00><01>4</01>"}, {"10_InSch", ""}, {"Part Number", "old pn"},
-           {"Title99999999999", "beyond"}}},
-         {"XX", "X", {{"Note", ""}}},
-         {"C5", "К10-17в_0805",
-          {{"Title", "{Title}"}, {"Type1", "К10-17в"}, {"Type2", "-Н90"}, {"SType", ""},
-           {"Docum1", kDocum1}, {"Docum", kDocum0}, {"Value", kValue0}, {"Value1", kValue1},
-           {"Note", "{x}"}}},
-         {"DD1*", "1554ЛА3_SO14", {{"Title", "Микросхема"}, {"Note", "не устанавливается"}}},
-         {"VD3", "НОВЫЙ_ТИП",
-          {{"Title", "No Title"}, {"Note", "<01>Да</01>"}, {"ProductVars1", "p2"}, {"ProductVars", "p1"},
-           {"Type0", "A"}, {"Type1", "B"}, {"Addit", "Доп"}, {"SType", "a"}, {"SType1", "b"}}},
-         {"ZQ7", "", {{"Title2000000000", "дал[ya]еко"}, {"Value", ""}}}});
+    return DesignJson({{"PROJ", "AB_01"},
+                       {"oboz", "АБВГ.468157.001ПЭ3"},
+                       {"NAIM", "Плата_контроллера"},
+                       {"FIRM", "{Firm}"},
+                       {"DESI", ""},
+                       {"APPR", "Сав[ya]"},
+                       {"PRODS1", ""},
+                       {"PRODS0", "<00>-01,О1</00>"},
+                       {"notes0", "Перва[ya] [ya]"},
+                       {"NOTES2", "Третья"},
+                       {"NOTES5", "{x}"},
+                       {"Custom", "x"}},
+                      {{"R1",
+                        "Р1-12_0805",
+                        {{"Title1", "def"},
+                         {"Title", "abc"},
+                         {"TITLE2", "old"},
+                         {"Title02", "ghi"},
+                         {"Titles", "keep"},
+                         {"Value", "10 кОм"},
+                         {"Value1", ""},
+                         {"Note", "<00>Основной</00><02>Запасной</02>"},
+                         {"1_InSch", "15"},
+                         {"1_InSch1", "0"},
+                         {"10_Pins", "<00>3</00><01>4</01>"},
+                         {"10_InSch", ""},
+                         {"Part Number", "old pn"},
+                         {"Title99999999999", "beyond"}}},
+                       {"XX", "X", {{"Note", ""}}},
+                       {"C5",
+                        "К10-17в_0805",
+                        {{"Title", "{Title}"},
+                         {"Type1", "К10-17в"},
+                         {"Type2", "-Н90"},
+                         {"SType", ""},
+                         {"Docum1", kDocum1},
+                         {"Docum", kDocum0},
+                         {"Value", kValue0},
+                         {"Value1", kValue1},
+                         {"Note", "{x}"}}},
+                       {"DD1*", "1554ЛА3_SO14", {{"Title", "Микросхема"}, {"Note", "не устанавливается"}}},
+                       {"VD3",
+                        "НОВЫЙ_ТИП",
+                        {{"Title", "No Title"},
+                         {"Note", "<01>Да</01>"},
+                         {"ProductVars1", "p2"},
+                         {"ProductVars", "p1"},
+                         {"Type0", "A"},
+                         {"Type1", "B"},
+                         {"Addit", "Доп"},
+                         {"SType", "a"},
+                         {"SType1", "b"}}},
+                       {"ZQ7", "", {{"Title2000000000", "дал[ya]еко"}, {"Value", ""}}}});
 }
 
 class DesignFixture : public testing::Test {
@@ -135,8 +167,14 @@ protected:
 
     DesignExchange Exchange()
     {
-        DesignExchange x{ctx, model, settings, prompter, db.get(), QStringLiteral("PC-КБ1"),
-                         QStringLiteral("иванов"), [this] { ++turns; }};
+        DesignExchange x{ctx,
+                         model,
+                         settings,
+                         prompter,
+                         db.get(),
+                         QStringLiteral("PC-КБ1"),
+                         QStringLiteral("иванов"),
+                         [this] { ++turns; }};
         return x;
     }
 

@@ -95,8 +95,8 @@ TEST_F(DesignReader, RichDesignFillsEveryFieldOfTheModel)
     EXPECT_EQ(Attr("XX", "Note"), QString());
     EXPECT_EQ(Attr("R1", "Titles"), QStringLiteral("keep"));
     EXPECT_EQ(Attr("R1", "Title99999999999"), QStringLiteral("beyond"));
-    EXPECT_EQ(DesignAttrNames(), (QStringList{"PROJ", "oboz", "NAIM", "FIRM", "APPR", "PRODS0", "notes0", "NOTES2",
-                                              "NOTES5", "Custom"}));
+    EXPECT_EQ(DesignAttrNames(),
+              (QStringList{"PROJ", "oboz", "NAIM", "FIRM", "APPR", "PRODS0", "notes0", "NOTES2", "NOTES5", "Custom"}));
 
     // Registration: only the new type and the new letter are written, with the audit names.
     EXPECT_EQ(DbColumn("SELECT TYP FROM PCBTYPES WHERE CMPU = 'PC-КБ1'"), QStringList{"НОВЫЙ_ТИП"});
@@ -179,9 +179,10 @@ TEST_F(DesignReader, ConflictingAttributeNamesAreRefusedBeforeTheDesignIsTouched
 // shows the failure, tries once more, then leaves that component out and goes on.
 TEST_F(DesignReader, AComponentThatFailsTwiceIsLeftOutWithAMessage)
 {
-    Start(DesignJson({{"PRODS0", "<00>a,b</00>"}},
-                     {{"R1", "Р1-12_0805", {{"Title", "Резистор"}, {"3_InSch", "<12a>5</12a>"}, {"Note", "<07>x</07>"}}},
-                      {"R2", "Р1-12_0805", {{"Title", "Резистор"}, {"3_InSch", "<01>5</01>"}}}}));
+    Start(
+        DesignJson({{"PRODS0", "<00>a,b</00>"}},
+                   {{"R1", "Р1-12_0805", {{"Title", "Резистор"}, {"3_InSch", "<12a>5</12a>"}, {"Note", "<07>x</07>"}}},
+                    {"R2", "Р1-12_0805", {{"Title", "Резистор"}, {"3_InSch", "<01>5</01>"}}}}));
     Read();
     const QString failure = prompter.texts().value(0);
     EXPECT_TRUE(failure.startsWith(QStringLiteral("AttributesFromPCAD: "))) << failure.toStdString();

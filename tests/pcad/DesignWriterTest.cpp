@@ -179,22 +179,24 @@ TEST_P(PartNumberModes, PolicyOfTheSetting)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PartNumberModes,
-    testing::Values(PartNumberCase{"Off", "0", 0, 0, {}, QStringLiteral("old")},
-                    PartNumberCase{"Set", "1", 2, 2, {}, QStringLiteral("Резистор Р1-12_0805 10 кОм")},
-                    PartNumberCase{"Delete", "2", 1, 1,
-                                   {"Атрибут Part Number компонента R2 не удален",
-                                    "Атрибут Part Number компонента C1 не удален"},
-                                   std::nullopt}),
-    [](const testing::TestParamInfo<PartNumberCase>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Modes, PartNumberModes,
+                         testing::Values(PartNumberCase{"Off", "0", 0, 0, {}, QStringLiteral("old")},
+                                         PartNumberCase{
+                                             "Set", "1", 2, 2, {}, QStringLiteral("Резистор Р1-12_0805 10 кОм")},
+                                         PartNumberCase{"Delete",
+                                                        "2",
+                                                        1,
+                                                        1,
+                                                        {"Атрибут Part Number компонента R2 не удален",
+                                                         "Атрибут Part Number компонента C1 не удален"},
+                                                        std::nullopt}),
+                         [](const testing::TestParamInfo<PartNumberCase>& i) { return std::string(i.param.label); });
 
 // --- Injected faults: the right message, the writer goes on, nothing else is lost. -------
 
 const QByteArray kFaultDesign = DesignJson(
     {{"OBOZ", "x"}, {"NOTES0", "a"}, {"NOTES1", "b"}},
-    {{"R1", "Р1-12_0805",
-      {{"Title", "abc"}, {"Title1", "def"}, {"Docum", "x"}, {"Docum1", "y"}, {"Note", "n"}}},
+    {{"R1", "Р1-12_0805", {{"Title", "abc"}, {"Title1", "def"}, {"Docum", "x"}, {"Docum1", "y"}, {"Note", "n"}}},
      {"R2", "Р1-12_0805", {{"Title", "второй"}}}});
 
 class WriterFaults;
@@ -253,61 +255,111 @@ TEST_P(WriterFaults, ReportedAndTheRestIsWritten)
 // R1: Title, Title1, Docum, Note changed, Docum1 deleted, Note1, Note2 added; R2: Title (8).
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriterFaults,
-    testing::Values(
-        FaultCase{"NoFault", "", "", DbxFaultTable::Repeat::Always, {}, 5, 8,
-                  [](WriterFaults& t) {
-                      EXPECT_EQ(t.A("R1", "Title"), QString(254, u'Т'));
-                      EXPECT_EQ(t.A("R1", "Note2"), QString(92, u'н'));
-                      EXPECT_FALSE(t.A("R1", "Docum1"));
-                      EXPECT_EQ(t.D("NOTES2"), QStringLiteral("c"));
-                      EXPECT_FALSE(t.D("NOTES1"));
-                  }},
-        FaultCase{"ModifyExistingPiece", "TModifyCompAttribute", "Title1", DbxFaultTable::Repeat::Always,
-                  {"AttributeCompUpdate: " + kModifyError}, 5, 7,
-                  [](WriterFaults& t) {
-                      EXPECT_EQ(t.A("R1", "Title1"), QStringLiteral("def"));
-                      EXPECT_EQ(t.A("R1", "Title"), QString(254, u'Т'));
-                      EXPECT_EQ(t.A("R1", "Note1"), QString(254, u'н'));
-                  }},
-        FaultCase{"AddNewPiece", "TAddCompAttribute", "Note1", DbxFaultTable::Repeat::Always,
-                  {"Атрибут \"Note1\" компонента \"R1\" не добавлен"}, 5, 7,
-                  [](WriterFaults& t) {
-                      EXPECT_FALSE(t.A("R1", "Note1"));
-                      EXPECT_EQ(t.A("R1", "Note2"), QString(92, u'н'));
-                  }},
-        FaultCase{"ModifyAfterAdd", "TModifyCompAttribute", "Note2", DbxFaultTable::Repeat::Once,
-                  {"Атрибут \"Note2\" компонента \"R1\" добавлен, но запись в нем не правильна"}, 5, 7,
-                  [](WriterFaults& t) {
-                      // Added with its own piece, never with the value of the attribute before.
-                      EXPECT_EQ(t.A("R1", "Note2"), QString(92, u'н'));
-                  }},
-        FaultCase{"DeleteSurplusPiece", "TDeleteCompAttribute", "Docum1", DbxFaultTable::Repeat::Always,
-                  {"Атрибут \"Docum1\" компонента \"R1\" не удален"}, 5, 7,
-                  [](WriterFaults& t) {
-                      EXPECT_EQ(t.A("R1", "Docum"), QStringLiteral("z"));
-                      EXPECT_EQ(t.A("R1", "Docum1"), QStringLiteral("y"));
-                  }},
-        FaultCase{"ModifyTitleBlock", "TModifyDesignAttribute", "OBOZ", DbxFaultTable::Repeat::Always,
-                  {"Атрибут \"OBOZ\" документа не обновлен", "ADUpdate: " + kModifyError}, 4, 8,
-                  [](WriterFaults& t) { EXPECT_EQ(t.D("OBOZ"), QStringLiteral("x")); }},
-        FaultCase{"AddTitleBlock", "TAddDesignAttribute", "SPRA", DbxFaultTable::Repeat::Always,
-                  {"Атрибут \"SPRA\" документа не добавлен"}, 4, 8,
-                  [](WriterFaults& t) {
-                      EXPECT_FALSE(t.D("SPRA"));
-                      EXPECT_EQ(t.D("OBOZ"), QStringLiteral("новое"));
-                  }},
-        FaultCase{"DeleteListElement", "TDeleteDesignAttribute", "NOTES1", DbxFaultTable::Repeat::Always,
-                  {"Не удалось удалить атрибут NOTES1 в Design Info"}, 4, 8,
-                  [](WriterFaults& t) {
-                      EXPECT_EQ(t.D("NOTES1"), QStringLiteral("b"));
-                      EXPECT_EQ(t.D("NOTES2"), QStringLiteral("c"));
-                  }},
-        FaultCase{"AddListElement", "TAddDesignAttribute", "NOTES2", DbxFaultTable::Repeat::Always,
-                  {"Не удалось добавить атрибут NOTES2 в Design Info"}, 4, 8,
-                  [](WriterFaults& t) { EXPECT_FALSE(t.D("NOTES2")); }},
-        FaultCase{"ModifyListElement", "TModifyDesignAttribute", "NOTES0", DbxFaultTable::Repeat::Always,
-                  {"Не удалось изменить атрибут NOTES0 в Design Info"}, 4, 8,
-                  [](WriterFaults& t) { EXPECT_EQ(t.D("NOTES0"), QStringLiteral("a")); }}),
+    testing::Values(FaultCase{"NoFault",
+                              "",
+                              "",
+                              DbxFaultTable::Repeat::Always,
+                              {},
+                              5,
+                              8,
+                              [](WriterFaults& t) {
+                                  EXPECT_EQ(t.A("R1", "Title"), QString(254, u'Т'));
+                                  EXPECT_EQ(t.A("R1", "Note2"), QString(92, u'н'));
+                                  EXPECT_FALSE(t.A("R1", "Docum1"));
+                                  EXPECT_EQ(t.D("NOTES2"), QStringLiteral("c"));
+                                  EXPECT_FALSE(t.D("NOTES1"));
+                              }},
+                    FaultCase{"ModifyExistingPiece",
+                              "TModifyCompAttribute",
+                              "Title1",
+                              DbxFaultTable::Repeat::Always,
+                              {"AttributeCompUpdate: " + kModifyError},
+                              5,
+                              7,
+                              [](WriterFaults& t) {
+                                  EXPECT_EQ(t.A("R1", "Title1"), QStringLiteral("def"));
+                                  EXPECT_EQ(t.A("R1", "Title"), QString(254, u'Т'));
+                                  EXPECT_EQ(t.A("R1", "Note1"), QString(254, u'н'));
+                              }},
+                    FaultCase{"AddNewPiece",
+                              "TAddCompAttribute",
+                              "Note1",
+                              DbxFaultTable::Repeat::Always,
+                              {"Атрибут \"Note1\" компонента \"R1\" не добавлен"},
+                              5,
+                              7,
+                              [](WriterFaults& t) {
+                                  EXPECT_FALSE(t.A("R1", "Note1"));
+                                  EXPECT_EQ(t.A("R1", "Note2"), QString(92, u'н'));
+                              }},
+                    FaultCase{"ModifyAfterAdd",
+                              "TModifyCompAttribute",
+                              "Note2",
+                              DbxFaultTable::Repeat::Once,
+                              {"Атрибут \"Note2\" компонента \"R1\" добавлен, но запись в нем не правильна"},
+                              5,
+                              7,
+                              [](WriterFaults& t) {
+                                  // Added with its own piece, never with the value of the attribute before.
+                                  EXPECT_EQ(t.A("R1", "Note2"), QString(92, u'н'));
+                              }},
+                    FaultCase{"DeleteSurplusPiece",
+                              "TDeleteCompAttribute",
+                              "Docum1",
+                              DbxFaultTable::Repeat::Always,
+                              {"Атрибут \"Docum1\" компонента \"R1\" не удален"},
+                              5,
+                              7,
+                              [](WriterFaults& t) {
+                                  EXPECT_EQ(t.A("R1", "Docum"), QStringLiteral("z"));
+                                  EXPECT_EQ(t.A("R1", "Docum1"), QStringLiteral("y"));
+                              }},
+                    FaultCase{"ModifyTitleBlock",
+                              "TModifyDesignAttribute",
+                              "OBOZ",
+                              DbxFaultTable::Repeat::Always,
+                              {"Атрибут \"OBOZ\" документа не обновлен", "ADUpdate: " + kModifyError},
+                              4,
+                              8,
+                              [](WriterFaults& t) { EXPECT_EQ(t.D("OBOZ"), QStringLiteral("x")); }},
+                    FaultCase{"AddTitleBlock",
+                              "TAddDesignAttribute",
+                              "SPRA",
+                              DbxFaultTable::Repeat::Always,
+                              {"Атрибут \"SPRA\" документа не добавлен"},
+                              4,
+                              8,
+                              [](WriterFaults& t) {
+                                  EXPECT_FALSE(t.D("SPRA"));
+                                  EXPECT_EQ(t.D("OBOZ"), QStringLiteral("новое"));
+                              }},
+                    FaultCase{"DeleteListElement",
+                              "TDeleteDesignAttribute",
+                              "NOTES1",
+                              DbxFaultTable::Repeat::Always,
+                              {"Не удалось удалить атрибут NOTES1 в Design Info"},
+                              4,
+                              8,
+                              [](WriterFaults& t) {
+                                  EXPECT_EQ(t.D("NOTES1"), QStringLiteral("b"));
+                                  EXPECT_EQ(t.D("NOTES2"), QStringLiteral("c"));
+                              }},
+                    FaultCase{"AddListElement",
+                              "TAddDesignAttribute",
+                              "NOTES2",
+                              DbxFaultTable::Repeat::Always,
+                              {"Не удалось добавить атрибут NOTES2 в Design Info"},
+                              4,
+                              8,
+                              [](WriterFaults& t) { EXPECT_FALSE(t.D("NOTES2")); }},
+                    FaultCase{"ModifyListElement",
+                              "TModifyDesignAttribute",
+                              "NOTES0",
+                              DbxFaultTable::Repeat::Always,
+                              {"Не удалось изменить атрибут NOTES0 в Design Info"},
+                              4,
+                              8,
+                              [](WriterFaults& t) { EXPECT_EQ(t.D("NOTES0"), QStringLiteral("a")); }}),
     [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.label); });
 
 TEST_F(DesignWriter, ListsInAnyLetterCaseAreUpdatedAndDeleted)
@@ -340,10 +392,11 @@ TEST_F(DesignWriter, OverlongDesignValuesAreCutWithAMessage)
     model.goAttDoc.set_aNaim(QString(260, u'я')); // 1040 characters escaped
     Mark(13);
     ASSERT_TRUE(Write());
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{"Атрибуты NOTES в Design Info хранят не больше 100 элементов: элементы после 100-го не записаны",
-                           "Атрибут NOTES3 в Design Info обрезан до 255 символов",
-                           "Атрибут \"NAIM\" документа обрезан до 255 символов"}));
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{"Атрибуты NOTES в Design Info хранят не больше 100 элементов: элементы после 100-го не записаны",
+                     "Атрибут NOTES3 в Design Info обрезан до 255 символов",
+                     "Атрибут \"NAIM\" документа обрезан до 255 символов"}));
     EXPECT_FALSE(DesignAttr("NOTES100"));
     EXPECT_EQ(DesignAttr("NOTES99"), QStringLiteral("line 99"));
     EXPECT_EQ(DesignAttr("NOTES3"), QString(255, u'ж'));

@@ -152,8 +152,9 @@ TEST(AsteriskDialog, RemoveThenRestoreThroughTheButton)
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dialog.cmdAster->text(), frmAster::kRemoveCaption);
     QTest::mouseClick(dialog.cmdAster, Qt::LeftButton);
-    EXPECT_EQ(dialog.lblStat->text(),
-              QStringLiteral("Количество БПО:\n   - у которых найдены звездочки — 1\n   - у которых удаленны звездочки — 1"));
+    EXPECT_EQ(
+        dialog.lblStat->text(),
+        QStringLiteral("Количество БПО:\n   - у которых найдены звездочки — 1\n   - у которых удаленны звездочки — 1"));
     EXPECT_EQ(dialog.lblMsg->text(), QStringLiteral("После перенумерования БПО нажмите на кнопку"));
     EXPECT_EQ(dialog.cmdAster->text(), frmAster::kRestoreCaption);
 

@@ -24,9 +24,12 @@ TEST(ExampleDesign, EveryListedEditorServesItsDesign)
 
     const QRegularExpression componentName(QStringLiteral(
         "^(Title|Type1|SType|Value|Addit|Docum|Note|ProductVars|([1-9]|[12][0-9]|3[01])_(InSch|Pins))$"));
-    const QRegularExpression designName(QStringLiteral(
-        "^(PROJ|PERV|SPRA|DESI|CHEC|ADDB|ADDF|NCON|APPR|OBLU|OBOZ|NAIM|LITE|FIRM|IZME|IZML|NDOC|INPO|INVZ|INDU|ALIT|ADOC|ICUS|PRODS[0-9]{1,2}|NOTES[0-9]{1,2})$"));
-    const auto isRefDes = [](const QString& s) { return QRegularExpression(QStringLiteral("^[A-Z]+[0-9]+$")).match(s).hasMatch(); };
+    const QRegularExpression designName(
+        QStringLiteral("^(PROJ|PERV|SPRA|DESI|CHEC|ADDB|ADDF|NCON|APPR|OBLU|OBOZ|NAIM|LITE|FIRM|IZME|IZML|NDOC|INPO|"
+                       "INVZ|INDU|ALIT|ADOC|ICUS|PRODS[0-9]{1,2}|NOTES[0-9]{1,2})$"));
+    const auto isRefDes = [](const QString& s) {
+        return QRegularExpression(QStringLiteral("^[A-Z]+[0-9]+$")).match(s).hasMatch();
+    };
 
     for (int row = 0; row < 2; ++row) {
         ScriptedPrompter prompter;
@@ -41,7 +44,8 @@ TEST(ExampleDesign, EveryListedEditorServesItsDesign)
         DbxApi& dbx = *ctx.dbx();
         TAttribute a;
         int designAttributes = 0;
-        for (DbxLong s = dbx.TGetFirstDesignAttribute(ctx.gtContext, a); s == 0; s = dbx.TGetNextDesignAttribute(ctx.gtContext, a)) {
+        for (DbxLong s = dbx.TGetFirstDesignAttribute(ctx.gtContext, a); s == 0;
+             s = dbx.TGetNextDesignAttribute(ctx.gtContext, a)) {
             ++designAttributes;
             EXPECT_TRUE(designName.match(a.name()).hasMatch()) << a.name().toStdString();
             EXPECT_FALSE(a.value().contains(u'я')) << a.value().toStdString(); // stored escaped
@@ -50,7 +54,8 @@ TEST(ExampleDesign, EveryListedEditorServesItsDesign)
 
         int components = 0, excluded = 0, withCards = 0;
         TComponent c;
-        for (DbxLong s = dbx.TGetFirstComponent(ctx.gtContext, c); s == 0; s = dbx.TGetNextComponent(ctx.gtContext, c)) {
+        for (DbxLong s = dbx.TGetFirstComponent(ctx.gtContext, c); s == 0;
+             s = dbx.TGetNextComponent(ctx.gtContext, c)) {
             ++components;
             const QByteArray refDes = c.refDes().toLocal8Bit();
             DbxContext walk = ctx.gtContext;
@@ -61,7 +66,8 @@ TEST(ExampleDesign, EveryListedEditorServesItsDesign)
                 names << a.name();
                 if (a.name() == u"Type")
                     continue;
-                EXPECT_TRUE(componentName.match(a.name()).hasMatch()) << refDes.constData() << " " << a.name().toStdString();
+                EXPECT_TRUE(componentName.match(a.name()).hasMatch())
+                    << refDes.constData() << " " << a.name().toStdString();
                 EXPECT_FALSE(a.value().isEmpty()) << refDes.constData() << " " << a.name().toStdString();
                 EXPECT_FALSE(a.value().contains(u'я'));
                 cards = cards || a.name().contains(u'_');

@@ -94,7 +94,8 @@ protected:
         ctx.desktop = box.desktop();
         install2004 = box.AddInstallation(QStringLiteral("P-CAD 2004"));
         install2002 = box.AddInstallation(QStringLiteral("P-CAD 2002"), "not a library");
-        box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp.sch]"), 18000, QStringLiteral("sch"), install2004, {});
+        box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp.sch]"), 18000, QStringLiteral("sch"), install2004,
+                      {});
         box.AddEditor(QStringLiteral("P-CAD 2002 PCB - [amp.pcb]"), 16000, QStringLiteral("pcb"), install2002, {});
         box.AddEditor(QStringLiteral("P-CAD 2001 PCB - [old.pcb]"), 16000, QStringLiteral("pcb"),
                       box.root() + QStringLiteral("/gone/"), {});
@@ -129,7 +130,8 @@ TEST_F(BindingTest, MissingOrInvalidLibraryFailsWithItsMessage)
     ASSERT_TRUE(SelectPcadWindow(ctx, 2));
     EXPECT_FALSE(InstalDBXDLL(ctx, prompter));
     ASSERT_EQ(prompter.shown().size(), 1u);
-    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Не доступен файл ") + box.root() + QStringLiteral("/gone/DBX/Dbx32.dll"));
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Не доступен файл ") + box.root() + QStringLiteral("/gone/DBX/Dbx32.dll"));
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
     EXPECT_EQ(ctx.dbx(), bound);

@@ -7,10 +7,10 @@ namespace {
 // The program folder is root/L1/L2/L3/L4/app; "A/.." is L4, four steps up is L1.
 struct LocateCase {
     const char* label;
-    QStringList files;      // database files to make, relative to root
-    QStringList folders;    // extra folders to make, relative to root
+    QStringList files;   // database files to make, relative to root
+    QStringList folders; // extra folders to make, relative to root
     bool found;
-    const char* ptDBTail;   // expected ptDB relative to the program folder
+    const char* ptDBTail; // expected ptDB relative to the program folder
     const char* flDB;
 };
 
@@ -53,15 +53,31 @@ TEST_P(LocateTest, FindsTheFileInItsPlace)
 INSTANTIATE_TEST_SUITE_P(
     Search, LocateTest,
     ::testing::Values(
-        LocateCase{"BothInProgramFolder", {"L1/L2/L3/L4/app/DATABASE.mdb", "L1/L2/L3/L4/app/BAZA.mdb"}, {}, true, "",
+        LocateCase{"BothInProgramFolder",
+                   {"L1/L2/L3/L4/app/DATABASE.mdb", "L1/L2/L3/L4/app/BAZA.mdb"},
+                   {},
+                   true,
+                   "",
                    "BAZA.mdb"},
         LocateCase{"DatabaseInProgramFolder", {"L1/L2/L3/L4/app/DATABASE.mdb"}, {}, true, "", "DATABASE.mdb"},
-        LocateCase{"BothInDataFolder", {"L1/L2/L3/L4/DATA/BAZA.mdb", "L1/L2/L3/L4/DATA/DATABASE.mdb"}, {}, true,
-                   "../DATA/", "DATABASE.mdb"},
-        LocateCase{"ProgramFolderBeatsData", {"L1/L2/L3/L4/app/BAZA.mdb", "L1/L2/L3/L4/DATA/DATABASE.mdb"}, {},
-                   true, "", "BAZA.mdb"},
-        LocateCase{"NearerDataFolderWins", {"L1/L2/L3/L4/DATA/BAZA.mdb", "L1/L2/L3/DATA/DATABASE.mdb"}, {}, true,
-                   "../DATA/", "BAZA.mdb"},
+        LocateCase{"BothInDataFolder",
+                   {"L1/L2/L3/L4/DATA/BAZA.mdb", "L1/L2/L3/L4/DATA/DATABASE.mdb"},
+                   {},
+                   true,
+                   "../DATA/",
+                   "DATABASE.mdb"},
+        LocateCase{"ProgramFolderBeatsData",
+                   {"L1/L2/L3/L4/app/BAZA.mdb", "L1/L2/L3/L4/DATA/DATABASE.mdb"},
+                   {},
+                   true,
+                   "",
+                   "BAZA.mdb"},
+        LocateCase{"NearerDataFolderWins",
+                   {"L1/L2/L3/L4/DATA/BAZA.mdb", "L1/L2/L3/DATA/DATABASE.mdb"},
+                   {},
+                   true,
+                   "../DATA/",
+                   "BAZA.mdb"},
         LocateCase{"LowerCaseDataFolder", {"L1/L2/data/BAZA.mdb"}, {}, true, "../../../data/", "BAZA.mdb"},
         LocateCase{"FourLevelsUp", {"L1/DATA/BAZA.mdb"}, {}, true, "../../../../DATA/", "BAZA.mdb"},
         LocateCase{"FiveLevelsUpNotFound", {"DATA/BAZA.mdb"}, {}, false, "", ""},

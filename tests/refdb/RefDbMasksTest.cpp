@@ -21,9 +21,9 @@ TEST_F(RefDbTest, MaskTableHoldsTheWidthClassesOfEveryCharacter)
     EXPECT_EQ(from.size(), 118);
 
     const std::pair<const char*, const char*> cases[] = {
-        {"Резистор", "Xxxxxwxx"},         // lower-case т is wide, upper-case Т ordinary
+        {"Резистор", "Xxxxxwxx"}, // lower-case т is wide, upper-case Т ordinary
         {"ТИП т", "XXX w"},
-        {"10 кОм ±5%", "10 xXw ±0%"},       // 1 and blanks, signs stay as they are
+        {"10 кОм ±5%", "10 xXw ±0%"}, // 1 and blanks, signs stay as they are
         {"qtIJ mwMW il'", "qtIJ wwWW iii"},
         {"a\r\nb", "x\r\nx"},
         {"", ""},
@@ -37,7 +37,8 @@ TEST_F(RefDbTest, StoredBreaksComeBackForTextsOfTheSameMask)
     clsPCADMSEDB& o = Db();
     // Three words whose blanks are the 10th and 18th characters: positions 10 and 19.
     const QString text = QStringLiteral("Резистор1 Р1-12-0 0,125Вт");
-    const QString broken = QStringLiteral("Резистор1") + kCrLf + QStringLiteral("Р1-12-0") + kCrLf + QStringLiteral("0,125Вт");
+    const QString broken =
+        QStringLiteral("Резистор1") + kCrLf + QStringLiteral("Р1-12-0") + kCrLf + QStringLiteral("0,125Вт");
     EXPECT_EQ(o.MaskToDB(broken, QStringLiteral("PE"), kCmpu, kUser), 1);
     EXPECT_EQ(Sql(QStringLiteral("SELECT PE FROM MASKS")), QVariantList{QStringLiteral("10,19")});
     EXPECT_EQ(o.StringWithBreak(text, QStringLiteral("PE")), broken);
@@ -111,8 +112,7 @@ TEST_F(RefDbTest, HandEditedPositionsNeverCrashOrLoseCharacters)
     // Positions of blanks still work, in the stored order, each counted in the text as it stands.
     Sql(QStringLiteral("UPDATE MASKS SET VP = '11,5'"));
     o.ArrayMaskUpdate();
-    EXPECT_EQ(o.StringWithBreak(text, QStringLiteral("VP")),
-              QStringLiteral("Реле\r\nРЭС49\r\nРС4.569.421 ТУ"));
+    EXPECT_EQ(o.StringWithBreak(text, QStringLiteral("VP")), QStringLiteral("Реле\r\nРЭС49\r\nРС4.569.421 ТУ"));
 }
 
 } // namespace

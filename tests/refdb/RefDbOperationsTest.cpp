@@ -79,12 +79,17 @@ TEST_F(RefDbTest, KeysCompareWithoutLetterCaseIncludingCyrillic)
 
     // The failure-rate key: blanks removed, upper case; found again in any letter case.
     EXPECT_EQ(o.FailureRateUpdate(QStringLiteral("Резистор Р1-12 10 кОм"), QStringLiteral("0,0400"), kCmpu, kUser), 1);
-    EXPECT_EQ(o.FailureRateUpdate(QStringLiteral("резистор р1-12  10 КОМ"), QStringLiteral("~0,0500"), kCmpu, kUser), 1);
+    EXPECT_EQ(o.FailureRateUpdate(QStringLiteral("резистор р1-12  10 КОМ"), QStringLiteral("~0,0500"), kCmpu, kUser),
+              1);
     EXPECT_EQ(Sql(QStringLiteral("SELECT COMPONENT || '|' || FR FROM PCBFRS")),
               QVariantList{QStringLiteral("РЕЗИСТОРР1-1210КОМ|~0,0500")});
     // The settings dialog counts on the list column too.
-    EXPECT_EQ(o.AttrListUpdate(CH, QStringLiteral("дд"), QStringLiteral("TIT"), QStringLiteral("Микросхема"), kCmpu, kUser), 1);
-    EXPECT_EQ(o.RecordsCount(CH, QStringLiteral("CHR"), QStringLiteral("ДД"), QStringLiteral("TIT"), QStringLiteral("МИКРОСХЕМА")), 1);
+    EXPECT_EQ(
+        o.AttrListUpdate(CH, QStringLiteral("дд"), QStringLiteral("TIT"), QStringLiteral("Микросхема"), kCmpu, kUser),
+        1);
+    EXPECT_EQ(o.RecordsCount(CH, QStringLiteral("CHR"), QStringLiteral("ДД"), QStringLiteral("TIT"),
+                             QStringLiteral("МИКРОСХЕМА")),
+              1);
     EXPECT_EQ(o.ByChar(QStringLiteral("TIT"), QStringLiteral("дД")), QStringLiteral("Микросхема"));
     EXPECT_TRUE(prompter.shown().empty());
 }
@@ -99,8 +104,10 @@ TEST_F(RefDbTest, QuotesAndEqualSignsAreStoredAndFoundAsText)
     EXPECT_EQ(o.RecordsCount(T, QStringLiteral("TYP"), type), 1);
     EXPECT_EQ(o.RecordsCount(T, QStringLiteral("TYP"), QStringLiteral("x' OR '1'='1")), 0);
     EXPECT_EQ(o.FailureRateUpdate(QStringLiteral("=SUM(A1)"), QStringLiteral("=0,5"), kCmpu, kUser), 1);
-    EXPECT_EQ(Sql(QStringLiteral("SELECT typeof(TIT) || ':' || TIT FROM PCBTYPES")), QVariantList{QStringLiteral("text:") + title});
-    EXPECT_EQ(Sql(QStringLiteral("SELECT typeof(FR) || ':' || FR FROM PCBFRS")), QVariantList{QStringLiteral("text:=0,5")});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT typeof(TIT) || ':' || TIT FROM PCBTYPES")),
+              QVariantList{QStringLiteral("text:") + title});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT typeof(FR) || ':' || FR FROM PCBFRS")),
+              QVariantList{QStringLiteral("text:=0,5")});
     EXPECT_TRUE(prompter.shown().empty());
 }
 
@@ -117,7 +124,8 @@ TEST_P(AuditTest, EveryWriteSetsComputerUserAndTime)
 {
     clsPCADMSEDB& o = Db(/*withSeed=*/true);
     EXPECT_EQ(GetParam().write(o), 1);
-    const QString now = QLocale::system().toString(clock.Now().date(), QLocale::ShortFormat) + QStringLiteral(" 15:09:26");
+    const QString now =
+        QLocale::system().toString(clock.Now().date(), QLocale::ShortFormat) + QStringLiteral(" 15:09:26");
     EXPECT_EQ(Sql(QString::fromUtf8(GetParam().check)), QVariantList{kCmpu + u'|' + kUser + u'|' + now});
     EXPECT_TRUE(prompter.shown().empty());
 }
@@ -128,25 +136,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AuditCase{"TypeAdd", [](clsPCADMSEDB& o) { return o.TypeAdd(QStringLiteral("NEW_1"), kCmpu, kUser); },
                   AUDIT(, "PCBTYPES", "TYP = 'NEW_1'")},
-        AuditCase{"Type1ToDBUpdate",
-                  [](clsPCADMSEDB& o) { return o.Type1ToDB(QStringLiteral("PLS-10"), QStringLiteral("PLS"), kCmpu, kUser); },
-                  AUDIT(, "PCBTYPES", "TYP = 'PLS-10'")},
-        AuditCase{"TitleToDBInsert",
-                  [](clsPCADMSEDB& o) { return o.TitleToDB(QStringLiteral("NEW_2"), QStringLiteral("Вилка"), kCmpu, kUser); },
-                  AUDIT(, "PCBTYPES", "TYP = 'NEW_2'")},
+        AuditCase{
+            "Type1ToDBUpdate",
+            [](clsPCADMSEDB& o) { return o.Type1ToDB(QStringLiteral("PLS-10"), QStringLiteral("PLS"), kCmpu, kUser); },
+            AUDIT(, "PCBTYPES", "TYP = 'PLS-10'")},
+        AuditCase{
+            "TitleToDBInsert",
+            [](clsPCADMSEDB& o) { return o.TitleToDB(QStringLiteral("NEW_2"), QStringLiteral("Вилка"), kCmpu, kUser); },
+            AUDIT(, "PCBTYPES", "TYP = 'NEW_2'")},
         AuditCase{"RecordIsInsert",
-                  [](clsPCADMSEDB& o) { return o.RecordIsInsert(CH, QStringLiteral("CHR"), QStringLiteral("BQ"), kCmpu, kUser); },
+                  [](clsPCADMSEDB& o) {
+                      return o.RecordIsInsert(CH, QStringLiteral("CHR"), QStringLiteral("BQ"), kCmpu, kUser);
+                  },
                   AUDIT(, "PCBCHARS", "CHR = 'BQ'")},
         AuditCase{"AttrListUpdate",
                   [](clsPCADMSEDB& o) {
-                      return o.AttrListUpdate(CH, QStringLiteral("hl"), QStringLiteral("NTE"), QStringLiteral("Подбирают"), kCmpu, kUser);
+                      return o.AttrListUpdate(CH, QStringLiteral("hl"), QStringLiteral("NTE"),
+                                              QStringLiteral("Подбирают"), kCmpu, kUser);
                   },
                   AUDIT(, "PCBCHARS", "CHR = 'HL'")},
         AuditCase{"FailureRateUpdate",
-                  [](clsPCADMSEDB& o) { return o.FailureRateUpdate(QStringLiteral("Вилка PLS-10"), QStringLiteral("0,2000"), kCmpu, kUser); },
+                  [](clsPCADMSEDB& o) {
+                      return o.FailureRateUpdate(QStringLiteral("Вилка PLS-10"), QStringLiteral("0,2000"), kCmpu,
+                                                 kUser);
+                  },
                   AUDIT(, "PCBFRS", "COMPONENT = 'ВИЛКАPLS-10'")},
         AuditCase{"CardNumberUpdate",
-                  [](clsPCADMSEDB& o) { return o.CardNumberUpdate(QStringLiteral("Новый элемент"), QStringLiteral("40"), kCmpu, kUser); },
+                  [](clsPCADMSEDB& o) {
+                      return o.CardNumberUpdate(QStringLiteral("Новый элемент"), QStringLiteral("40"), kCmpu, kUser);
+                  },
                   AUDIT(, "PCBFRS", "COMPONENT = 'НОВЫЙЭЛЕМЕНТ'")},
         AuditCase{"PropNtdUpdate",
                   [](clsPCADMSEDB& o) {
@@ -155,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   AUDIT(, "PCBFRS", "COMPONENT = 'ВИЛКАPLS-10'")},
         AuditCase{"MaskToDB",
-                  [](clsPCADMSEDB& o) { return o.MaskToDB(QStringLiteral("Вилка\r\nPLS-10"), QStringLiteral("SP"), kCmpu, kUser); },
+                  [](clsPCADMSEDB& o) {
+                      return o.MaskToDB(QStringLiteral("Вилка\r\nPLS-10"), QStringLiteral("SP"), kCmpu, kUser);
+                  },
                   AUDIT(, "MASKS", "SP = '6'")}),
     [](const auto& info) { return std::string(info.param.label); });
 #undef AUDIT
@@ -163,12 +183,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RefDbTest, CardsCarryNoAuditColumnsAndPropNameUpdateWritesNone)
 {
     clsPCADMSEDB& o = Db(true);
-    EXPECT_EQ(o.PropNameUpdate(QStringLiteral("64А"), QStringLiteral("12"), QStringLiteral("Ток нагрузки, мА"), kCmpu, kUser), 1);
+    EXPECT_EQ(
+        o.PropNameUpdate(QStringLiteral("64А"), QStringLiteral("12"), QStringLiteral("Ток нагрузки, мА"), kCmpu, kUser),
+        1);
     EXPECT_EQ(o.PropNameUpdate(QStringLiteral("99"), QStringLiteral("12"), QStringLiteral("x"), kCmpu, kUser), 0);
     EXPECT_EQ(Sql(QStringLiteral("SELECT \"12\" FROM CARDS WHERE CARD_NUMB = '64а'")),
               QVariantList{QStringLiteral("Ток нагрузки, мА")});
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM pragma_table_info('CARDS') WHERE name IN ('CMPU','USR','NOW')"))
-                  .value(0).toInt(), 0);
+                  .value(0)
+                  .toInt(),
+              0);
 }
 
 // ---- The name whitelist ------------------------------------------------------------------
@@ -185,7 +209,8 @@ TEST_P(WhitelistTest, UnknownNamesAreRefusedLikeAFailingStatement)
     clsPCADMSEDB& o = Db(true);
     EXPECT_TRUE(GetParam().failsAsExpected(o));
     ASSERT_EQ(prompter.shown().size(), 1u);
-    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QString::fromUtf8(GetParam().prefix))) << prompter.shown()[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QString::fromUtf8(GetParam().prefix)))
+        << prompter.shown()[0].text.toStdString();
     EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
     EXPECT_EQ(prompter.shown()[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).value(0).toInt(), 5);
@@ -195,41 +220,63 @@ INSTANTIATE_TEST_SUITE_P(
     Names, WhitelistTest,
     ::testing::Values(
         WhitelistCase{"CountColumn",
-                      [](clsPCADMSEDB& o) { return o.RecordsCount(T, QStringLiteral("TYP\" OR 1=1 --"), QStringLiteral("x")) == -1; },
+                      [](clsPCADMSEDB& o) {
+                          return o.RecordsCount(T, QStringLiteral("TYP\" OR 1=1 --"), QStringLiteral("x")) == -1;
+                      },
                       "RcordsCount: "},
         WhitelistCase{"CountTable",
-                      [](clsPCADMSEDB& o) { return o.RecordsCount(QStringLiteral("sqlite_master"), QStringLiteral("name"), QStringLiteral("x")) == -1; },
+                      [](clsPCADMSEDB& o) {
+                          return o.RecordsCount(QStringLiteral("sqlite_master"), QStringLiteral("name"),
+                                                QStringLiteral("x"))
+                                 == -1;
+                      },
                       "RcordsCount: "},
-        WhitelistCase{"ExtractColumn",
-                      [](clsPCADMSEDB& o) { return o.ExtractFromField(CH, QStringLiteral("CHR; DROP TABLE CARDS")).isEmpty(); },
-                      "ExtractFromField: "},
-        WhitelistCase{"ExtractComputerOfCards",
-                      [](clsPCADMSEDB& o) { return o.ExtractFromField(QStringLiteral("CARDS"), QStringLiteral("CARD_NUMB"), kCmpu).isEmpty(); },
-                      "ExtractFromField: "},
-        WhitelistCase{"ByCharColumn", [](clsPCADMSEDB& o) { return o.ByChar(QStringLiteral("PASSWORD"), QStringLiteral("R")).isEmpty(); },
-                      "ByChar: "},
+        WhitelistCase{
+            "ExtractColumn",
+            [](clsPCADMSEDB& o) { return o.ExtractFromField(CH, QStringLiteral("CHR; DROP TABLE CARDS")).isEmpty(); },
+            "ExtractFromField: "},
+        WhitelistCase{
+            "ExtractComputerOfCards",
+            [](clsPCADMSEDB& o) {
+                return o.ExtractFromField(QStringLiteral("CARDS"), QStringLiteral("CARD_NUMB"), kCmpu).isEmpty();
+            },
+            "ExtractFromField: "},
+        WhitelistCase{
+            "ByCharColumn",
+            [](clsPCADMSEDB& o) { return o.ByChar(QStringLiteral("PASSWORD"), QStringLiteral("R")).isEmpty(); },
+            "ByChar: "},
         WhitelistCase{"AttrListColumn",
                       [](clsPCADMSEDB& o) {
-                          return o.AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("XYZ"), QStringLiteral("v"), kCmpu, kUser) == -1;
+                          return o.AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("XYZ"), QStringLiteral("v"),
+                                                  kCmpu, kUser)
+                                 == -1;
                       },
                       "AttrListUpdate: "},
         WhitelistCase{"AttrListTableWithoutLetters",
                       [](clsPCADMSEDB& o) {
-                          return o.AttrListUpdate(T, QStringLiteral("R"), QStringLiteral("TIT"), QStringLiteral("v"), kCmpu, kUser) == -1;
+                          return o.AttrListUpdate(T, QStringLiteral("R"), QStringLiteral("TIT"), QStringLiteral("v"),
+                                                  kCmpu, kUser)
+                                 == -1;
                       },
                       "AttrListUpdate: "},
         WhitelistCase{"PropNtdNumber",
                       [](clsPCADMSEDB& o) {
-                          return o.PropNtdUpdate(QStringLiteral("X"), QStringLiteral("40"), QStringLiteral("32"), QStringLiteral("v"), kCmpu, kUser) == -1;
+                          return o.PropNtdUpdate(QStringLiteral("X"), QStringLiteral("40"), QStringLiteral("32"),
+                                                 QStringLiteral("v"), kCmpu, kUser)
+                                 == -1;
                       },
                       "CardNtdUpdate: "},
         WhitelistCase{"PropNameNumber",
                       [](clsPCADMSEDB& o) {
-                          return o.PropNameUpdate(QStringLiteral("40"), QStringLiteral("01"), QStringLiteral("v"), kCmpu, kUser) == -1;
+                          return o.PropNameUpdate(QStringLiteral("40"), QStringLiteral("01"), QStringLiteral("v"),
+                                                  kCmpu, kUser)
+                                 == -1;
                       },
                       "PropNameUpdate: "},
         WhitelistCase{"MaskColumn",
-                      [](clsPCADMSEDB& o) { return o.MaskToDB(QStringLiteral("a\r\nb"), QStringLiteral("MASK"), kCmpu, kUser) == -1; },
+                      [](clsPCADMSEDB& o) {
+                          return o.MaskToDB(QStringLiteral("a\r\nb"), QStringLiteral("MASK"), kCmpu, kUser) == -1;
+                      },
                       "MaskToDB: "}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -250,7 +297,9 @@ TEST_F(RefDbTest, WithoutADatabaseEveryOperationGivesItsFailureValueSilently)
     EXPECT_EQ(o->TitleToDB(QStringLiteral("T"), QStringLiteral("U"), kCmpu, kUser), -1);
     EXPECT_EQ(o->FailureRateUpdate(QStringLiteral("T"), QStringLiteral("1"), kCmpu, kUser), -1);
     EXPECT_EQ(o->CardNumberUpdate(QStringLiteral("T"), QStringLiteral("10"), kCmpu, kUser), -1);
-    EXPECT_EQ(o->PropNtdUpdate(QStringLiteral("T"), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("v"), kCmpu, kUser), -1);
+    EXPECT_EQ(o->PropNtdUpdate(QStringLiteral("T"), QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("v"),
+                               kCmpu, kUser),
+              -1);
     EXPECT_EQ(o->PropNameUpdate(QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("v"), kCmpu, kUser), -1);
     EXPECT_EQ(o->AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("TIT"), QStringLiteral("v"), kCmpu, kUser), -1);
     EXPECT_EQ(o->MaskToDB(QStringLiteral("a\r\nb"), QStringLiteral("PE"), kCmpu, kUser), -1);
@@ -296,7 +345,8 @@ TEST_F(RefDbTest, ExtractFromFieldGivesDistinctSortedValuesOptionallyOfOneComput
 {
     clsPCADMSEDB& o = Db();
     for (const char* c : {"VD", "R", "C", "DA"})
-        o.RecordIsInsert(CH, QStringLiteral("CHR"), QString::fromUtf8(c), QString::fromUtf8(*c == 'C' ? "OTHER" : "PC-КБ1"), kUser);
+        o.RecordIsInsert(CH, QStringLiteral("CHR"), QString::fromUtf8(c),
+                         QString::fromUtf8(*c == 'C' ? "OTHER" : "PC-КБ1"), kUser);
     EXPECT_EQ(o.ExtractFromField(CH, QStringLiteral("CHR")),
               (QStringList{QStringLiteral("C"), QStringLiteral("DA"), QStringLiteral("R"), QStringLiteral("VD")}));
     EXPECT_EQ(o.ExtractFromField(CH, QStringLiteral("CHR"), QStringLiteral("OTHER")), QStringList{QStringLiteral("C")});
@@ -333,17 +383,26 @@ TEST_F(RefDbTest, ArrayPropertiesLeavesOutRowsWithoutNameAndKeepsNameOrder)
 TEST_F(RefDbTest, CardNumberUpdateEmptiesTheValuesAndPropNtdUpdateKeepsOneRowPerName)
 {
     clsPCADMSEDB& o = Db();
-    Sql(QStringLiteral("INSERT INTO PCBFRS (COMPONENT, CARD_NUMB, \"1\", \"31\") VALUES ('ДИОД2Д522Б', '20', '100', '25')"));
+    Sql(QStringLiteral(
+        "INSERT INTO PCBFRS (COMPONENT, CARD_NUMB, \"1\", \"31\") VALUES ('ДИОД2Д522Б', '20', '100', '25')"));
     EXPECT_EQ(o.CardNumberUpdate(QStringLiteral("Диод 2Д522Б"), QStringLiteral("21"), kCmpu, kUser), 1);
-    EXPECT_EQ(Sql(QStringLiteral("SELECT CARD_NUMB || '|' || \"1\" || '|' || \"31\" FROM PCBFRS")), QVariantList{QStringLiteral("21||")});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT CARD_NUMB || '|' || \"1\" || '|' || \"31\" FROM PCBFRS")),
+              QVariantList{QStringLiteral("21||")});
 
     // A value of the name's own card form updates its row.
-    EXPECT_EQ(o.PropNtdUpdate(QStringLiteral("ДИОД2Д522Б"), QStringLiteral("21"), QStringLiteral("3"), QStringLiteral("55"), kCmpu, kUser), 1);
+    EXPECT_EQ(o.PropNtdUpdate(QStringLiteral("ДИОД2Д522Б"), QStringLiteral("21"), QStringLiteral("3"),
+                              QStringLiteral("55"), kCmpu, kUser),
+              1);
     // A name without a row gets one.
-    EXPECT_EQ(o.PropNtdUpdate(QStringLiteral("ДИОДКД522Б"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("100"), kCmpu, kUser), 1);
+    EXPECT_EQ(o.PropNtdUpdate(QStringLiteral("ДИОДКД522Б"), QStringLiteral("20"), QStringLiteral("1"),
+                              QStringLiteral("100"), kCmpu, kUser),
+              1);
     // A value of another card form than the name's row holds writes nothing (no second row).
-    EXPECT_EQ(o.PropNtdUpdate(QStringLiteral("ДИОД2Д522Б"), QStringLiteral("20"), QStringLiteral("3"), QStringLiteral("77"), kCmpu, kUser), 0);
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COMPONENT || '|' || CARD_NUMB || '|' || ifnull(\"1\", '') || '|' || ifnull(\"3\", '') FROM PCBFRS ORDER BY rowid")),
+    EXPECT_EQ(o.PropNtdUpdate(QStringLiteral("ДИОД2Д522Б"), QStringLiteral("20"), QStringLiteral("3"),
+                              QStringLiteral("77"), kCmpu, kUser),
+              0);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COMPONENT || '|' || CARD_NUMB || '|' || ifnull(\"1\", '') || '|' || "
+                                 "ifnull(\"3\", '') FROM PCBFRS ORDER BY rowid")),
               (QVariantList{QStringLiteral("ДИОД2Д522Б|21||55"), QStringLiteral("ДИОДКД522Б|20|100|")}));
     EXPECT_TRUE(prompter.shown().empty());
 }
@@ -351,7 +410,8 @@ TEST_F(RefDbTest, CardNumberUpdateEmptiesTheValuesAndPropNtdUpdateKeepsOneRowPer
 TEST_F(RefDbTest, ListUpdatesOfAMissingLetterCreateNothingAndTableIsExistIgnoresCase)
 {
     clsPCADMSEDB& o = Db();
-    EXPECT_EQ(o.AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("TIT"), QStringLiteral("Резистор"), kCmpu, kUser), 0);
+    EXPECT_EQ(
+        o.AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("TIT"), QStringLiteral("Резистор"), kCmpu, kUser), 0);
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM PCBCHARS")).value(0).toInt(), 0);
     EXPECT_TRUE(o.TableIsExist(QStringLiteral("pcbChars")));
     EXPECT_FALSE(o.TableIsExist(QStringLiteral("PCBCHAR")));
@@ -360,11 +420,12 @@ TEST_F(RefDbTest, ListUpdatesOfAMissingLetterCreateNothingAndTableIsExistIgnores
 TEST_F(RefDbTest, ColumnOfAnAttributeNameFollowsTheConfiguredNames)
 {
     clsPCADMSEDB& o = Db();
-    const std::pair<const char*, const char*> cases[] = {{"Title", "TIT"}, {"Type", "TYP"}, {"SType", "STY"},
+    const std::pair<const char*, const char*> cases[] = {{"Title", "TIT"}, {"Type", "TYP"},  {"SType", "STY"},
                                                          {"Value", "VLU"}, {"Addit", "ADI"}, {"Docum", "DCU"},
-                                                         {"Note", "NTE"}, {"title", ""}, {"Other", ""}};
+                                                         {"Note", "NTE"},  {"title", ""},    {"Other", ""}};
     for (const auto& [name, column] : cases)
-        EXPECT_EQ(clsPCADMSEDBTestAccess::ColumnByAttrName(o, QString::fromUtf8(name)), QString::fromUtf8(column)) << name;
+        EXPECT_EQ(clsPCADMSEDBTestAccess::ColumnByAttrName(o, QString::fromUtf8(name)), QString::fromUtf8(column))
+            << name;
 }
 
 } // namespace

@@ -53,8 +53,9 @@ TEST_F(RefDbTest, DemoDatabaseHoldsWhatTheProgramReads)
 
 TEST(RefDbCollation, OrdersAsTheProgramComparesText)
 {
-    const char* words[] = {"", "a", "A", "ab", "AB", "abc", "b", "B", "R1-12_0805", "r1-12_0805", "Ёлка", "ёЛКА",
-                           "елка", "Резистор", "РЕЗИСТОР", "резистор_2", "ZЯ", "zя", "Ω", "ω", "é", "É", "~", "_"};
+    const char* words[] = {"",           "a",          "A",    "ab",   "AB",   "abc",      "b",        "B",
+                           "R1-12_0805", "r1-12_0805", "Ёлка", "ёЛКА", "елка", "Резистор", "РЕЗИСТОР", "резистор_2",
+                           "ZЯ",         "zя",         "Ω",    "ω",    "é",    "É",        "~",        "_"};
     for (const char* a : words) {
         for (const char* b : words) {
             const QByteArray ua(a), ub(b);

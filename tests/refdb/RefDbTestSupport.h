@@ -19,7 +19,10 @@
 #include <ostream>
 
 // Readable database values in test failure output.
-inline void PrintTo(const QVariant& v, std::ostream* os) { *os << (v.isNull() ? std::string("NULL") : v.toString().toStdString()); }
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << (v.isNull() ? std::string("NULL") : v.toString().toStdString());
+}
 
 namespace zk {
 

@@ -77,26 +77,26 @@ TEST_P(StoredValues, ReadByTheRuleOfTheirKey)
     FAIL() << "unknown key " << c.key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, StoredValues, ::testing::Values(
-    // closed lists with their fallbacks
-    StoredCase{"FormPositionStartUp", "3", "0"}, StoredCase{"FormPositionStartUp", "2", "2"},
-    StoredCase{"FormPositionStartUp", "", "0"}, StoredCase{"NaimToPartNumber", "1", "1"},
-    StoredCase{"NaimToPartNumber", "abc", "0"}, StoredCase{"LastDocOut", "5", "0"},
-    StoredCase{"LastDocOut", "4", "4"}, StoredCase{"OutSpFor", "1", "1"},
-    StoredCase{"OutSpFor", "0", "0"}, StoredCase{"OutSpFor", "2 ", "2"},
-    StoredCase{"OutCrFor", "0", "0"}, StoredCase{"OutCrFor", "2", "1"},
-    StoredCase{"ViewChifers", "0", "0"}, StoredCase{"ViewChifers", "", "1"},
-    StoredCase{"ViewChifers", "7", "1"}, StoredCase{"PositionOfLite", "2", "2"},
-    StoredCase{"PositionOfLite", "-1", "0"},
-    // attribute names: only an empty text falls back
-    StoredCase{"NameOfAttributeOfNote", "", "Note"}, StoredCase{"NameOfAttributeOfNote", " ", " "},
-    StoredCase{"NameOfAttributeOfTitle", "Наименование", "Наименование"},
-    // flags: only "0" is false
-    StoredCase{"AutoTitle", "0", "0"}, StoredCase{"AutoTitle", "", "1"}, StoredCase{"AutoType", "no", "1"},
-    StoredCase{"ViewNotes", "00", "1"}, StoredCase{"ViewNotes", "1", "1"},
-    // texts as stored, geometry with its commas intact
-    StoredCase{"FormPositionTarget", "6000,1200,900,9000", "6000,1200,900,9000"},
-    StoredCase{"LogoPath", "/home/u/logo.png", "/home/u/logo.png"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StoredValues,
+    ::testing::Values(
+        // closed lists with their fallbacks
+        StoredCase{"FormPositionStartUp", "3", "0"}, StoredCase{"FormPositionStartUp", "2", "2"},
+        StoredCase{"FormPositionStartUp", "", "0"}, StoredCase{"NaimToPartNumber", "1", "1"},
+        StoredCase{"NaimToPartNumber", "abc", "0"}, StoredCase{"LastDocOut", "5", "0"},
+        StoredCase{"LastDocOut", "4", "4"}, StoredCase{"OutSpFor", "1", "1"}, StoredCase{"OutSpFor", "0", "0"},
+        StoredCase{"OutSpFor", "2 ", "2"}, StoredCase{"OutCrFor", "0", "0"}, StoredCase{"OutCrFor", "2", "1"},
+        StoredCase{"ViewChifers", "0", "0"}, StoredCase{"ViewChifers", "", "1"}, StoredCase{"ViewChifers", "7", "1"},
+        StoredCase{"PositionOfLite", "2", "2"}, StoredCase{"PositionOfLite", "-1", "0"},
+        // attribute names: only an empty text falls back
+        StoredCase{"NameOfAttributeOfNote", "", "Note"}, StoredCase{"NameOfAttributeOfNote", " ", " "},
+        StoredCase{"NameOfAttributeOfTitle", "Наименование", "Наименование"},
+        // flags: only "0" is false
+        StoredCase{"AutoTitle", "0", "0"}, StoredCase{"AutoTitle", "", "1"}, StoredCase{"AutoType", "no", "1"},
+        StoredCase{"ViewNotes", "00", "1"}, StoredCase{"ViewNotes", "1", "1"},
+        // texts as stored, geometry with its commas intact
+        StoredCase{"FormPositionTarget", "6000,1200,900,9000", "6000,1200,900,9000"},
+        StoredCase{"LogoPath", "/home/u/logo.png", "/home/u/logo.png"}));
 
 TEST_F(LoadSettingsTest, ViewSpacesCountsOnlyWhenExactlyOne)
 {

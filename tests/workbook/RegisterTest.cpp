@@ -16,7 +16,10 @@ QString Get(const clsAttDoc& ad, const QString& name)
     return v;
 }
 
-void Set(clsAttDoc& ad, const QString& name, const QString& v) { ASSERT_TRUE(ad.SetByName(name, v)) << name.toStdString(); }
+void Set(clsAttDoc& ad, const QString& name, const QString& v)
+{
+    ASSERT_TRUE(ad.SetByName(name, v)) << name.toStdString();
+}
 
 class RegisterTest : public KalvexTest {
 protected:
@@ -139,10 +142,10 @@ TEST_F(RegisterTest, ColumnsAreMappedByCaptionIncludingOlderOnes)
 {
     spis = ws;
     spis->set_Name(QStringLiteral("список"));
-    const QStringList header = {QStringLiteral(" Лист "), QStringLiteral("Индекс"),     QStringLiteral("Разраб."),
-                                QStringLiteral("Н. контр."), QStringLiteral("Изм."),    QStringLiteral("НомИзв"),
-                                QStringLiteral("Лит."),   QStringLiteral("Обозначение"), QStringLiteral("Прочее"),
-                                QStringLiteral("лист"),   QStringLiteral("Лит")};
+    const QStringList header = {QStringLiteral(" Лист "),    QStringLiteral("Индекс"),      QStringLiteral("Разраб."),
+                                QStringLiteral("Н. контр."), QStringLiteral("Изм."),        QStringLiteral("НомИзв"),
+                                QStringLiteral("Лит."),      QStringLiteral("Обозначение"), QStringLiteral("Прочее"),
+                                QStringLiteral("лист"),      QStringLiteral("Лит")};
     QVariantList values;
     for (const QString& h : header)
         values << h;
@@ -158,9 +161,17 @@ TEST_F(RegisterTest, ColumnsAreMappedByCaptionIncludingOlderOnes)
     EXPECT_EQ(cell.Column(), 1);
 
     const std::pair<const char*, int> want[] = {
-        {"Лист", 1}, {"Проект", 2}, {"Разраб", 3}, {"Нконтр", 4}, {"Изм", 5}, {"№ докум.", 6},
+        {"Лист", 1},
+        {"Проект", 2},
+        {"Разраб", 3},
+        {"Нконтр", 4},
+        {"Изм", 5},
+        {"№ докум.", 6},
         {"Лит", 11}, // two header cells for one column: the right one wins
-        {"Обозначение", 8}, {"Файл", 0}, {"Утв", 0}, {"ТитГод", 0},
+        {"Обозначение", 8},
+        {"Файл", 0},
+        {"Утв", 0},
+        {"ТитГод", 0},
         {"ОбозначениеЛУ", 12}, // appended after the used columns
     };
     for (const auto& [caption, col] : want)
@@ -316,10 +327,10 @@ TEST_F(RegisterTest, LinksShowTheRegisterValues)
     for (int r = 2; r <= 6; ++r) // other documents above
         spis->Cells(r, 2).set_Value(QStringLiteral("Другой%1").arg(r));
     clsAttDoc in;
-    const QStringList names = {QStringLiteral("aOboz"),  QStringLiteral("aNaim"),  QStringLiteral("aProj"),
-                               QStringLiteral("aDesi"),  QStringLiteral("aIzme"),  QStringLiteral("aFirm"),
+    const QStringList names = {QStringLiteral("aOboz"),  QStringLiteral("aNaim"),   QStringLiteral("aProj"),
+                               QStringLiteral("aDesi"),  QStringLiteral("aIzme"),   QStringLiteral("aFirm"),
                                QStringLiteral("ObozLU"), QStringLiteral("TitYear"), QStringLiteral("Stamp2"),
-                               QStringLiteral("Post4"),  QStringLiteral("Postf1"), QStringLiteral("Postd3"),
+                               QStringLiteral("Post4"),  QStringLiteral("Postf1"),  QStringLiteral("Postd3"),
                                QStringLiteral("aIndd"),  QStringLiteral("aSpra")};
     for (const QString& n : names)
         Set(in, n, QStringLiteral("значение ") + n);
@@ -513,10 +524,10 @@ TEST_F(KalvexTest, LfToCrLf)
 TEST(SpisLinkTextTest, OnlyTheProgramsOwnLinkShape)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"=список!R7C3", true},     {"список!R7C5", true},       {"=список!R1048576C16384", true},
-        {"=список!R7C0", false},    {"=список!R0C3", false},     {"=список!R1048577C1", false},
-        {"=Список!R7C3", false},    {"=список!R7C3&\"\"", false}, {"=HYPERLINK(\"x\")", false},
-        {"=список!A1", false},      {"=список!R07C3", false},    {"", false},
+        {"=список!R7C3", true},        {"список!R7C5", true},        {"=список!R1048576C16384", true},
+        {"=список!R7C0", false},       {"=список!R0C3", false},      {"=список!R1048577C1", false},
+        {"=Список!R7C3", false},       {"=список!R7C3&\"\"", false}, {"=HYPERLINK(\"x\")", false},
+        {"=список!A1", false},         {"=список!R07C3", false},     {"", false},
         {"=cmd|' /C calc'!A0", false},
     };
     for (const auto& [text, ok] : cases)

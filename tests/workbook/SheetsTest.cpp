@@ -73,7 +73,8 @@ TEST_F(SheetsTest, DocumentIsNewOnANeverSavedWorkbook)
     EXPECT_TRUE(prompter.shown().empty());
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(book->Name(), QStringLiteral("Изделие.xlsx"));
-    EXPECT_EQ(SheetNames(*book), (QStringList{QStringLiteral("список"), QStringLiteral("Лист1"), QStringLiteral("Новый")}));
+    EXPECT_EQ(SheetNames(*book),
+              (QStringList{QStringLiteral("список"), QStringLiteral("Лист1"), QStringLiteral("Новый")}));
     ASSERT_TRUE(added);
     EXPECT_EQ(added->Name(), QStringLiteral("Новый"));
     EXPECT_EQ(added->UsedArea(), (Area{1, 1, 1, 1}));
@@ -198,15 +199,30 @@ TEST_P(NewWorksheetNameTest, NamesAndSorts)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewWorksheetNameTest,
     ::testing::Values(
-        NamingCase{"WithChange", "B1", "2", "B1(2)",
+        NamingCase{"WithChange",
+                   "B1",
+                   "2",
+                   "B1(2)",
                    {QStringLiteral("список"), QStringLiteral("A1"), QStringLiteral("B1(2)"), QStringLiteral("C1")}},
-        NamingCase{"WithoutChange", "B1", "", "B1",
+        NamingCase{"WithoutChange",
+                   "B1",
+                   "",
+                   "B1",
                    {QStringLiteral("список"), QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}},
-        NamingCase{"LastOfAll", "D1", "", "D1",
+        NamingCase{"LastOfAll",
+                   "D1",
+                   "",
+                   "D1",
                    {QStringLiteral("список"), QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("D1")}},
-        NamingCase{"SmallerThanAllKeepsItsPlace", "0", "", "0",
+        NamingCase{"SmallerThanAllKeepsItsPlace",
+                   "0",
+                   "",
+                   "0",
                    {QStringLiteral("список"), QStringLiteral("A1"), QStringLiteral("C1"), QStringLiteral("0")}},
-        NamingCase{"NoDesignation", "", "3", "Ничего",
+        NamingCase{"NoDesignation",
+                   "",
+                   "3",
+                   "Ничего",
                    {QStringLiteral("список"), QStringLiteral("Ничего"), QStringLiteral("A1"), QStringLiteral("C1")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -222,8 +238,8 @@ TEST_F(SheetsTest, NewWorksheetNameWithoutRegisterRow)
     EXPECT_EQ(loose->Name(), QStringLiteral("Лист9")); // nothing happens
 
     face.NewWorksheetName(loose, rec, QStringLiteral("B1"), QString(), QString(), color, true, noChange);
-    EXPECT_EQ(SheetNames(*book),
-              (QStringList{QStringLiteral("список"), QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}));
+    EXPECT_EQ(SheetNames(*book), (QStringList{QStringLiteral("список"), QStringLiteral("A1"), QStringLiteral("B1"),
+                                              QStringLiteral("C1")}));
     EXPECT_EQ(RegisterRowOf(QStringLiteral("B1")), 0); // no row was made
 
     // A name that is taken: the colour turns red, nothing else changes.

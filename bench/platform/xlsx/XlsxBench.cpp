@@ -34,10 +34,7 @@ QTemporaryDir& Dir()
 }
 QString SavedPath() { return Dir().filePath(QStringLiteral("engine.xlsx")); }
 
-void ResetPeak()
-{
-    std::ofstream(std::string("/proc/self/clear_refs")) << "5";
-}
+void ResetPeak() { std::ofstream(std::string("/proc/self/clear_refs")) << "5"; }
 double StatusMb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -65,7 +62,9 @@ zk::WorkbookPtr& Book()
         const QString rows = QStringLiteral("1:%1").arg(kRows);
         ws.GetRange(rows).set_RowHeight(kHeight);
         ws.GetRange(QStringLiteral("A1:A%1").arg(kRows)).Font().set_Bold(true);
-        ws.GetRange(QStringLiteral("B1:B%1").arg(kRows)).Borders(zk::xl::xlEdgeBottom).set_LineStyle(zk::xl::xlContinuous);
+        ws.GetRange(QStringLiteral("B1:B%1").arg(kRows))
+            .Borders(zk::xl::xlEdgeBottom)
+            .set_LineStyle(zk::xl::xlContinuous);
         ws.GetRange(QStringLiteral("C1:C%1").arg(kRows)).set_HorizontalAlignment(zk::xl::xlCenter);
         ws.GetRange(QStringLiteral("C1:C%1").arg(kRows)).set_WrapText(true);
         ws.GetRange(QStringLiteral("D1:D%1").arg(kRows)).Font().set_Name(QStringLiteral("ISOCPEUR"));
@@ -149,13 +148,13 @@ void BM_LoadOpenpyxl(benchmark::State& state)
 {
     if (!QFile::exists(SavedPath()))
         zk::XlsxWriter::Save(*Book(), SavedPath());
-    const QString script = QStringLiteral(
-        "import sys, time, resource, openpyxl\n"
-        "t = time.perf_counter()\n"
-        "wb = openpyxl.load_workbook(sys.argv[1])\n"
-        "n = sum(1 for row in wb.active.iter_rows() for c in row if c.value is not None)\n"
-        "t = time.perf_counter() - t\n"
-        "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, n)\n");
+    const QString script =
+        QStringLiteral("import sys, time, resource, openpyxl\n"
+                       "t = time.perf_counter()\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "n = sum(1 for row in wb.active.iter_rows() for c in row if c.value is not None)\n"
+                       "t = time.perf_counter() - t\n"
+                       "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, n)\n");
     double peak = 0;
     for (auto _ : state) {
         QProcess p;

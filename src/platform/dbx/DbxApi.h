@@ -15,8 +15,7 @@ public:
     virtual ~DbxApi() = default;
 
     // Opens the link to the running editor of `kind` ("sch" or "pcb") and fills `context`.
-    virtual DbxLong TOpenDesign(DbxLong reserved, DbxLong versionCode, const QByteArray& kind,
-                                DbxContext& context) = 0;
+    virtual DbxLong TOpenDesign(DbxLong reserved, DbxLong versionCode, const QByteArray& kind, DbxContext& context) = 0;
     // Ends the link.
     virtual DbxLong TCloseDesign(DbxContext& context, DbxLong reserved) = 0;
     // Saves the editor's design to its file.
@@ -30,15 +29,11 @@ public:
     virtual DbxLong TGetNextComponent(DbxContext& context, TComponent& component) = 0;
 
     // Attributes of the component `refDes`.
-    virtual DbxLong TGetFirstCompAttribute(DbxContext& context, const QByteArray& refDes,
-                                           TAttribute& attribute) = 0;
+    virtual DbxLong TGetFirstCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute) = 0;
     virtual DbxLong TGetNextCompAttribute(DbxContext& context, TAttribute& attribute) = 0;
-    virtual DbxLong TAddCompAttribute(DbxContext& context, const QByteArray& refDes,
-                                      TAttribute& attribute) = 0;
-    virtual DbxLong TModifyCompAttribute(DbxContext& context, const QByteArray& refDes,
-                                         TAttribute& attribute) = 0;
-    virtual DbxLong TDeleteCompAttribute(DbxContext& context, const QByteArray& refDes,
-                                         TAttribute& attribute) = 0;
+    virtual DbxLong TAddCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute) = 0;
+    virtual DbxLong TModifyCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute) = 0;
+    virtual DbxLong TDeleteCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute) = 0;
 
     // Design attributes ("Design Info").
     virtual DbxLong TGetFirstDesignAttribute(DbxContext& context, TAttribute& attribute) = 0;
@@ -48,8 +43,7 @@ public:
     virtual DbxLong TDeleteDesignAttribute(DbxContext& context, TAttribute& attribute) = 0;
 
     // Schematic symbols of the component `refDes`.
-    virtual DbxLong TGetFirstCompSymbol(DbxContext& context, const QByteArray& refDes,
-                                        TSymbol& symbol) = 0;
+    virtual DbxLong TGetFirstCompSymbol(DbxContext& context, const QByteArray& refDes, TSymbol& symbol) = 0;
     virtual DbxLong TGetNextCompSymbol(DbxContext& context, TSymbol& symbol) = 0;
     // Stores the changed symbol record (its designator text).
     virtual DbxLong TModifySymbol(DbxContext& context, TSymbol& symbol) = 0;

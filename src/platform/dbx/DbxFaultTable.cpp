@@ -7,14 +7,12 @@ void DbxFaultTable::Add(const QString& operation, const QString& target, DbxLong
     m_faults.push_back({operation, target, status, repeat});
 }
 
-std::optional<DbxLong> DbxFaultTable::Check(const QString& operation, const QString& target1,
-                                             const QString& target2)
+std::optional<DbxLong> DbxFaultTable::Check(const QString& operation, const QString& target1, const QString& target2)
 {
     for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (it->operation != operation)
             continue;
-        if (!it->target.isEmpty()
-            && it->target.compare(target1, Qt::CaseInsensitive) != 0
+        if (!it->target.isEmpty() && it->target.compare(target1, Qt::CaseInsensitive) != 0
             && it->target.compare(target2, Qt::CaseInsensitive) != 0)
             continue;
         const DbxLong status = it->status;

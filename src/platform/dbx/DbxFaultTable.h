@@ -24,8 +24,7 @@ public:
     // The status of the first fault that matches the call, if any; a Once fault is used up.
     // `targets` are the designator and/or attribute name the call concerns (letter case is
     // ignored); for a walk step they are the walk's component and the item about to be given.
-    std::optional<DbxLong> Check(const QString& operation, const QString& target1 = {},
-                                 const QString& target2 = {});
+    std::optional<DbxLong> Check(const QString& operation, const QString& target1 = {}, const QString& target2 = {});
 
 private:
     struct Fault {

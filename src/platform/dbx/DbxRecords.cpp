@@ -25,10 +25,7 @@ QByteArray FixedFieldBytes(const char* field, int width)
     return QByteArray(field, n);
 }
 
-QString TrimFixedString(const QByteArray& field)
-{
-    return TrimFixedString(field.constData(), int(field.size()));
-}
+QString TrimFixedString(const QByteArray& field) { return TrimFixedString(field.constData(), int(field.size())); }
 
 QString TrimFixedString(const char* field, int width)
 {
@@ -55,15 +52,11 @@ void WriteDbxLong(char* at, DbxLong value)
 }
 
 TItem::TItem(DbxLong versionCode)
-    : m_version(versionCode),
-      m_bytes(versionCode == DBX_VERSION_16000 ? kSize16000 : kSize18000, '\0')
+    : m_version(versionCode), m_bytes(versionCode == DBX_VERSION_16000 ? kSize16000 : kSize18000, '\0')
 {
 }
 
-int TItem::symbolOffset() const
-{
-    return m_version == DBX_VERSION_16000 ? kSymbolOffset16000 : kSymbolOffset18000;
-}
+int TItem::symbolOffset() const { return m_version == DBX_VERSION_16000 ? kSymbolOffset16000 : kSymbolOffset18000; }
 
 TComponent TItem::component() const
 {
@@ -79,14 +72,8 @@ TSymbol TItem::symbol() const
     return s;
 }
 
-void TItem::set_component(const TComponent& c)
-{
-    std::memcpy(data() + kComponentOffset, c.data(), TComponent::kSize);
-}
+void TItem::set_component(const TComponent& c) { std::memcpy(data() + kComponentOffset, c.data(), TComponent::kSize); }
 
-void TItem::set_symbol(const TSymbol& s)
-{
-    std::memcpy(data() + symbolOffset(), s.data(), TSymbol::kSize);
-}
+void TItem::set_symbol(const TSymbol& s) { std::memcpy(data() + symbolOffset(), s.data(), TSymbol::kSize); }
 
 } // namespace zk

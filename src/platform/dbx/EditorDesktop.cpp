@@ -14,8 +14,7 @@ namespace {
 
 bool SameEditor(const EditorWindowEntry& a, const EditorWindowEntry& b)
 {
-    return a.kind == b.kind && a.versionCode == b.versionCode && a.executable == b.executable
-        && a.design == b.design;
+    return a.kind == b.kind && a.versionCode == b.versionCode && a.executable == b.executable && a.design == b.design;
 }
 
 } // namespace
@@ -27,10 +26,7 @@ QString ComparablePath(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-std::shared_ptr<EditorDesktop> EditorDesktop::Create()
-{
-    return std::shared_ptr<EditorDesktop>(new EditorDesktop());
-}
+std::shared_ptr<EditorDesktop> EditorDesktop::Create() { return std::shared_ptr<EditorDesktop>(new EditorDesktop()); }
 
 bool EditorDesktop::LoadRegistry(const QString& registryPath, QString* error)
 {
@@ -38,9 +34,8 @@ bool EditorDesktop::LoadRegistry(const QString& registryPath, QString* error)
     std::vector<Slot> old = std::move(m_windows);
     m_windows.clear();
     for (const EditorWindowEntry& e : reg.windows) {
-        auto kept = std::find_if(old.begin(), old.end(), [&](const Slot& s) {
-            return s.editor && e.isEditor() && SameEditor(s.entry, e);
-        });
+        auto kept = std::find_if(old.begin(), old.end(),
+                                 [&](const Slot& s) { return s.editor && e.isEditor() && SameEditor(s.entry, e); });
         if (kept != old.end()) {
             kept->entry.title = e.title;
             kept->editor->set_title(e.title);
@@ -63,8 +58,8 @@ bool EditorDesktop::LoadRegistry(const QString& registryPath, QString* error)
 qint64 EditorDesktop::AddWindow(EditorWindowEntry entry)
 {
     Slot slot;
-    const bool taken = std::any_of(m_windows.begin(), m_windows.end(),
-                                   [&](const Slot& s) { return s.handle == entry.handle; });
+    const bool taken =
+        std::any_of(m_windows.begin(), m_windows.end(), [&](const Slot& s) { return s.handle == entry.handle; });
     if (entry.handle <= 0 || taken) {
         entry.handle = m_nextHandle;
         m_nextHandle += 0x10;

@@ -29,7 +29,7 @@ QString Resolve(const QString& baseDir, const QString& path)
 QString DefaultEditorRegistryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/zorvik/editors.json");
+           + QStringLiteral("/zorvik/editors.json");
 }
 
 QString EditorRegistryPath(const QString& configured)
@@ -62,11 +62,10 @@ EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDi
     EditorRegistry reg;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()
-        || !doc.object().value(u"windows").isArray()) {
+    if (err.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(u"windows").isArray()) {
         reg.error = err.error != QJsonParseError::NoError
-            ? QStringLiteral("editor registry is not JSON: ") + err.errorString()
-            : QStringLiteral("editor registry: no \"windows\" array");
+                        ? QStringLiteral("editor registry is not JSON: ") + err.errorString()
+                        : QStringLiteral("editor registry: no \"windows\" array");
         return reg;
     }
     const QJsonArray arr = doc.object().value(u"windows").toArray();

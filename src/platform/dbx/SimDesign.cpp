@@ -31,7 +31,8 @@ public:
             if (!Text(info.toObject(), QStringLiteral("path"), QStringLiteral("info"), 4096, d.infoPath, false))
                 return false;
         }
-        if (!Attributes(root, QStringLiteral("designAttributes"), QStringLiteral("designAttributes"), d.designAttributes, false))
+        if (!Attributes(root, QStringLiteral("designAttributes"), QStringLiteral("designAttributes"),
+                        d.designAttributes, false))
             return false;
 
         const QJsonValue comps = root.value(u"components");
@@ -104,8 +105,7 @@ private:
         return false;
     }
 
-    bool Text(const QJsonObject& o, const QString& key, const QString& where, int width, QString& out,
-              bool required)
+    bool Text(const QJsonObject& o, const QString& key, const QString& where, int width, QString& out, bool required)
     {
         const QJsonValue v = o.value(key);
         if (v.isUndefined() || v.isNull()) {
@@ -134,8 +134,8 @@ private:
         return true;
     }
 
-    bool Attributes(const QJsonObject& o, const QString& key, const QString& where,
-                    std::vector<SimAttribute>& out, bool component)
+    bool Attributes(const QJsonObject& o, const QString& key, const QString& where, std::vector<SimAttribute>& out,
+                    bool component)
     {
         const QJsonValue v = o.value(key);
         if (v.isUndefined() || v.isNull())
@@ -290,9 +290,8 @@ QByteArray SimDesignToJson(const SimDesign& design)
         if (!c.symbols.empty()) {
             QJsonArray syms;
             for (const SimSymbol& s : c.symbols)
-                syms.append(QJsonObject{{QStringLiteral("refDes"), s.refDes},
-                                        {QStringLiteral("x"), s.x},
-                                        {QStringLiteral("y"), s.y}});
+                syms.append(QJsonObject{
+                    {QStringLiteral("refDes"), s.refDes}, {QStringLiteral("x"), s.x}, {QStringLiteral("y"), s.y}});
             o.insert(QStringLiteral("symbols"), syms);
         }
         comps.append(o);

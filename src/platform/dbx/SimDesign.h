@@ -18,8 +18,8 @@ struct SimAttribute {
 };
 
 struct SimSymbol {
-    DbxLong id = 0;   // item id, handed out at load, not stored
-    QString refDes;   // designator text, part suffix included ("DD1:A")
+    DbxLong id = 0; // item id, handed out at load, not stored
+    QString refDes; // designator text, part suffix included ("DD1:A")
     DbxLong x = 0;
     DbxLong y = 0;
 };
@@ -38,8 +38,8 @@ struct SimSelection {
     // "" = nothing selected; "component", "symbol", or any other item kind ("wire", "text",
     // ...), for which the selected-item record carries no component or symbol.
     QString item;
-    QString refDes;  // the component of a selected component or symbol
-    int symbol = 0;  // index of the selected symbol among the component's symbols
+    QString refDes; // the component of a selected component or symbol
+    int symbol = 0; // index of the selected symbol among the component's symbols
 };
 
 struct SimDesign {
@@ -63,8 +63,8 @@ private:
 struct SimDesignLimits {
     static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
     static constexpr int kMaxComponents = 100000;
-    static constexpr int kMaxAttributes = 10000;  // per component, and of the design
-    static constexpr int kMaxSymbols = 1000;      // per component
+    static constexpr int kMaxAttributes = 10000; // per component, and of the design
+    static constexpr int kMaxSymbols = 1000;     // per component
 };
 
 // Reads a design file. Returns 0, or the status an editor gives for a design it cannot

@@ -270,8 +270,8 @@ DbxLong SimulatedDbx::GiveCompAttribute(SimulatedEditor& e, const QString& op, T
 
 template <class Record>
 DbxLong SimulatedDbx::StartComponentWalk(const char* op, DbxContext& context, const QByteArray& refDes,
-                                         int SimulatedEditor::*comp, int SimulatedEditor::*next,
-                                         Give<Record> give, Record& record)
+                                         int SimulatedEditor::*comp, int SimulatedEditor::*next, Give<Record> give,
+                                         Record& record)
 {
     SimulatedEditor* e = Linked(context);
     if (!e)
@@ -330,8 +330,8 @@ DbxLong SimulatedDbx::TGetFirstCompAttribute(DbxContext& context, const QByteArr
 
 DbxLong SimulatedDbx::TGetNextCompAttribute(DbxContext& context, TAttribute& attribute)
 {
-    return ContinueWalk("TGetNextCompAttribute", context, &SimulatedEditor::attrComp,
-                        &SimulatedDbx::GiveCompAttribute, attribute);
+    return ContinueWalk("TGetNextCompAttribute", context, &SimulatedEditor::attrComp, &SimulatedDbx::GiveCompAttribute,
+                        attribute);
 }
 
 DbxLong SimulatedDbx::TAddCompAttribute(DbxContext& context, const QByteArray& refDes, TAttribute& attribute)
@@ -485,8 +485,7 @@ DbxLong SimulatedDbx::TGetFirstCompSymbol(DbxContext& context, const QByteArray&
 
 DbxLong SimulatedDbx::TGetNextCompSymbol(DbxContext& context, TSymbol& symbol)
 {
-    return ContinueWalk("TGetNextCompSymbol", context, &SimulatedEditor::symComp, &SimulatedDbx::GiveSymbol,
-                        symbol);
+    return ContinueWalk("TGetNextCompSymbol", context, &SimulatedEditor::symComp, &SimulatedDbx::GiveSymbol, symbol);
 }
 
 DbxLong SimulatedDbx::TModifySymbol(DbxContext& context, TSymbol& symbol)

@@ -32,8 +32,7 @@ public:
 
     const QString& installFolder() const { return m_installFolder; }
 
-    DbxLong TOpenDesign(DbxLong reserved, DbxLong versionCode, const QByteArray& kind,
-                        DbxContext& context) override;
+    DbxLong TOpenDesign(DbxLong reserved, DbxLong versionCode, const QByteArray& kind, DbxContext& context) override;
     DbxLong TCloseDesign(DbxContext& context, DbxLong reserved) override;
     DbxLong TSaveDesign(DbxContext& context) override;
     DbxLong TGetDesignInfo(DbxContext& context, TDesign& design) override;

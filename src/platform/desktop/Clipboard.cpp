@@ -5,14 +5,8 @@
 
 namespace zk {
 
-QString ClipboardText()
-{
-    return QGuiApplication::clipboard()->text();
-}
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
-void SetClipboardText(const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-}
+void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 } // namespace zk

@@ -4,9 +4,6 @@
 
 namespace zk {
 
-QString ShortDateText(const QDate& date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
+QString ShortDateText(const QDate& date) { return QLocale().toString(date, QLocale::ShortFormat); }
 
 } // namespace zk

@@ -13,10 +13,7 @@
 
 namespace zk {
 
-bool FileExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 bool SetFormTopmost(QWidget* window, bool topmost)
 {
@@ -81,8 +78,7 @@ QString FilterForQt(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir,
-                       const QString& title)
+QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir, const QString& title)
 {
     const QString dir = initialDir.isEmpty() ? QDir::currentPath() : initialDir;
     return QFileDialog::getOpenFileName(owner, title, dir, FilterForQt(filter));

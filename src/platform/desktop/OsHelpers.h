@@ -33,8 +33,7 @@ void SetComboDropDownHeight(QComboBox* combo);
 // The system's open-file dialog. `filter` is pairs of description and pattern separated by
 // NUL characters ("Pictures\0*.bmp;*.png\0"); an empty folder means the current one.
 // Returns the chosen path, or an empty text when cancelled.
-QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir,
-                       const QString& title);
+QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir, const QString& title);
 // The NUL-separated filter in the form Qt's dialogs take ("Pictures (*.bmp *.png)").
 QString FilterForQt(const QString& filter);
 

@@ -16,8 +16,8 @@ public:
 
     // Shows `text`; an empty `title` means the box has no title of its own
     // (the program's name is shown, as for any plain box).
-    virtual MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None,
-                              MsgButtons buttons = MsgButtons::Ok, const QString& title = {}) = 0;
+    virtual MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                              const QString& title = {}) = 0;
 
     // Asks for one line of text; no value when the user cancels.
     virtual std::optional<QString> Input(const QString& prompt, const QString& title = {},

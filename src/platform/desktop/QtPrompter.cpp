@@ -9,11 +9,16 @@ namespace {
 QMessageBox::Icon toQt(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -26,14 +31,18 @@ struct ButtonSet {
 ButtonSet toQt(MsgButtons b)
 {
     switch (b) {
-    case MsgButtons::OkCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
-    case MsgButtons::YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
+    case MsgButtons::OkCancel:
+        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+    case MsgButtons::YesNo:
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
     case MsgButtons::YesNoCancel:
         return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes};
-    case MsgButtons::RetryCancel: return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry};
+    case MsgButtons::RetryCancel:
+        return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry};
     case MsgButtons::AbortRetryIgnore:
         return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
-    case MsgButtons::Ok: break;
+    case MsgButtons::Ok:
+        break;
     }
     return {QMessageBox::Ok, QMessageBox::Ok};
 }
@@ -41,20 +50,26 @@ ButtonSet toQt(MsgButtons b)
 MsgAnswer fromQt(int button)
 {
     switch (button) {
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Retry: return MsgAnswer::Retry;
-    case QMessageBox::Abort: return MsgAnswer::Abort;
-    case QMessageBox::Ignore: return MsgAnswer::Ignore;
-    default: return MsgAnswer::Ok;
+    case QMessageBox::Cancel:
+        return MsgAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    case QMessageBox::Retry:
+        return MsgAnswer::Retry;
+    case QMessageBox::Abort:
+        return MsgAnswer::Abort;
+    case QMessageBox::Ignore:
+        return MsgAnswer::Ignore;
+    default:
+        return MsgAnswer::Ok;
     }
 }
 
 } // namespace
 
-MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons,
-                              const QString& title)
+MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
     const ButtonSet set = toQt(buttons);
     QMessageBox box(toQt(icon), title.isEmpty() ? kProgramTitle : title, text, set.buttons, m_parent);
@@ -62,12 +77,11 @@ MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons butt
     return fromQt(box.exec());
 }
 
-std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& title,
-                                         const QString& defaultText)
+std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString value = QInputDialog::getText(m_parent, title.isEmpty() ? kProgramTitle : title,
-                                                prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString value = QInputDialog::getText(m_parent, title.isEmpty() ? kProgramTitle : title, prompt,
+                                                QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return value;

@@ -11,8 +11,8 @@ public:
     explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
-    MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None,
-                      MsgButtons buttons = MsgButtons::Ok, const QString& title = {}) override;
+    MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                      const QString& title = {}) override;
     std::optional<QString> Input(const QString& prompt, const QString& title = {},
                                  const QString& defaultText = {}) override;
 

@@ -9,10 +9,14 @@ MsgAnswer firstButton(MsgButtons b)
 {
     switch (b) {
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    default: return MsgAnswer::Ok;
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    default:
+        return MsgAnswer::Ok;
     }
 }
 
@@ -26,8 +30,7 @@ QStringList ScriptedPrompter::texts() const
     return out;
 }
 
-MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons,
-                                    const QString& title)
+MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
     m_shown.push_back({text, title, icon, buttons, false});
     if (m_answers.empty())
@@ -37,8 +40,7 @@ MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButton
     return a;
 }
 
-std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title,
-                                               const QString&)
+std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title, const QString&)
 {
     m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true});
     if (m_inputs.empty())

@@ -21,14 +21,17 @@ public:
 
     void Answer(MsgAnswer answer) { m_answers.push_back(answer); }
     // No value scripts a cancel.
-    void AnswerInput(std::optional<QString> value) { m_inputs.emplace_back(value.has_value(), value.value_or(QString())); }
+    void AnswerInput(std::optional<QString> value)
+    {
+        m_inputs.emplace_back(value.has_value(), value.value_or(QString()));
+    }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     void clear() { m_shown.clear(); }
 
-    MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None,
-                      MsgButtons buttons = MsgButtons::Ok, const QString& title = {}) override;
+    MsgAnswer Message(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                      const QString& title = {}) override;
     std::optional<QString> Input(const QString& prompt, const QString& title = {},
                                  const QString& defaultText = {}) override;
 

@@ -8,8 +8,8 @@ namespace zk {
 
 QString SettingsStore::DefaultFilePath(const QString& appName)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/zorvik/") + appName + QStringLiteral(".ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zorvik/")
+           + appName + QStringLiteral(".ini");
 }
 
 SettingsStore::SettingsStore(const QString& appName)
@@ -58,9 +58,6 @@ void SettingsStore::RemoveApplication()
     m_settings->sync();
 }
 
-QString SettingsStore::filePath() const
-{
-    return m_settings->fileName();
-}
+QString SettingsStore::filePath() const { return m_settings->fileName(); }
 
 } // namespace zk

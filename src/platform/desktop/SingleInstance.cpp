@@ -19,9 +19,6 @@ SingleInstance::SingleInstance(const QString& appName, const QString& lockDir)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::TryAcquire()
-{
-    return m_lock->isLocked() || m_lock->tryLock(0);
-}
+bool SingleInstance::TryAcquire() { return m_lock->isLocked() || m_lock->tryLock(0); }
 
 } // namespace zk

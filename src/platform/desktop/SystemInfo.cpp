@@ -13,10 +13,7 @@ QString CurrentUserName()
     return QString::number(geteuid());
 }
 
-QString ComputerName()
-{
-    return QSysInfo::machineHostName();
-}
+QString ComputerName() { return QSysInfo::machineHostName(); }
 
 QString GetComputerAndUserName(QString& userName)
 {

@@ -23,11 +23,11 @@ public:
     // Takes a workbook made elsewhere (a loaded file) into the application; active.
     WorkbookPtr WorkbooksAdopt(const WorkbookPtr& book);
     int WorkbooksCount() const { return static_cast<int>(m_books.size()); }
-    WorkbookPtr Workbooks(int index) const;            // 9 when missing
-    WorkbookPtr Workbooks(const QString& name) const;  // 9 when missing; ignoring case
-    WorkbookPtr ActiveWorkbook() const;                // nullptr: none open
-    WorksheetPtr ActiveSheet() const;                  // nullptr: none
-    zk::Window ActiveWindow() const;                   // 91 when no workbook is open
+    WorkbookPtr Workbooks(int index) const;           // 9 when missing
+    WorkbookPtr Workbooks(const QString& name) const; // 9 when missing; ignoring case
+    WorkbookPtr ActiveWorkbook() const;               // nullptr: none open
+    WorksheetPtr ActiveSheet() const;                 // nullptr: none
+    zk::Window ActiveWindow() const;                  // 91 when no workbook is open
     Range Selection() const;
     // A range of the active sheet, or of the named one: "A5", "'Лист 1'!A1:B2".
     Range GetRange(const QString& address) const;

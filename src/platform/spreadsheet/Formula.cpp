@@ -39,10 +39,7 @@ private:
     qsizetype p = 0;
     int depth = 0;
 
-    [[noreturn]] void Fail() const
-    {
-        sheeterr::Fail(QStringLiteral("Формула не принята: %1").arg(s));
-    }
+    [[noreturn]] void Fail() const { sheeterr::Fail(QStringLiteral("Формула не принята: %1").arg(s)); }
     void Skip()
     {
         while (p < s.size() && s[p] == u' ')
@@ -511,9 +508,13 @@ int CompareValues(const CellValue& a, const CellValue& b)
     CellValue x = a, y = b;
     // An empty cell compares as "" against a text and as 0 against a number.
     if (x.kind == CellValue::Empty)
-        x = y.kind == CellValue::Text ? CellValue::FromText({}) : y.kind == CellValue::Bool ? CellValue::FromBool(false) : CellValue::FromNumber(0);
+        x = y.kind == CellValue::Text   ? CellValue::FromText({})
+            : y.kind == CellValue::Bool ? CellValue::FromBool(false)
+                                        : CellValue::FromNumber(0);
     if (y.kind == CellValue::Empty)
-        y = x.kind == CellValue::Text ? CellValue::FromText({}) : x.kind == CellValue::Bool ? CellValue::FromBool(false) : CellValue::FromNumber(0);
+        y = x.kind == CellValue::Text   ? CellValue::FromText({})
+            : x.kind == CellValue::Bool ? CellValue::FromBool(false)
+                                        : CellValue::FromNumber(0);
     const int ra = rank(x), rb = rank(y);
     if (ra != rb)
         return ra < rb ? -1 : 1;
@@ -663,7 +664,9 @@ QString FormulaSheetName(const QString& name)
     for (QChar ch : name)
         if (!(ch.isLetterOrNumber() || ch == u'_'))
             bare = false;
-    if (bare && ColumnNumber(name) == 0 && !(name.size() > 1 && (name[0] == u'R' || name[0] == u'r' || name[0] == u'C' || name[0] == u'c') && name[1].isDigit()))
+    if (bare && ColumnNumber(name) == 0
+        && !(name.size() > 1 && (name[0] == u'R' || name[0] == u'r' || name[0] == u'C' || name[0] == u'c')
+             && name[1].isDigit()))
         return name;
     QString q = name;
     q.replace(u'\'', QStringLiteral("''"));

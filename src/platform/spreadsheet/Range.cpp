@@ -8,7 +8,10 @@
 namespace zk {
 
 namespace {
-[[noreturn]] void Gone() { sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Диапазон больше не существует")); }
+[[noreturn]] void Gone()
+{
+    sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Диапазон больше не существует"));
+}
 
 Area Checked(int r1, int c1, int r2, int c2)
 {
@@ -18,8 +21,7 @@ Area Checked(int r1, int c1, int r2, int c2)
 }
 } // namespace
 
-Range::Range(Worksheet* sheet, std::vector<Area> areas, RangeState::Mode mode)
-    : m_state(std::make_shared<RangeState>())
+Range::Range(Worksheet* sheet, std::vector<Area> areas, RangeState::Mode mode) : m_state(std::make_shared<RangeState>())
 {
     m_state->sheet = sheet;
     m_state->areas = std::move(areas);
@@ -60,7 +62,9 @@ long long Range::Count() const
 {
     long long n = 0;
     for (const Area& a : AreaList())
-        n += m_state->mode == RangeState::RowsMode ? a.Rows() : m_state->mode == RangeState::ColumnsMode ? a.Cols() : a.Count();
+        n += m_state->mode == RangeState::RowsMode      ? a.Rows()
+             : m_state->mode == RangeState::ColumnsMode ? a.Cols()
+                                                        : a.Count();
     return n;
 }
 
@@ -401,10 +405,7 @@ void Range::set_MergeCells(bool merge) const { merge ? Merge() : UnMerge(); }
 
 // ---- Formats -----------------------------------------------------------------------------
 
-const Style& Range::EffectiveStyleForTest() const
-{
-    return Sheet().EffectiveStyle(First().r1, First().c1);
-}
+const Style& Range::EffectiveStyleForTest() const { return Sheet().EffectiveStyle(First().r1, First().c1); }
 
 void Range::ChangeStyle(const std::function<void(Style&)>& change) const
 {
@@ -490,14 +491,14 @@ void Range::set_ColumnWidth(double chars) const
         Sheet().SetColumnWidths(a.c1, a.c2, chars);
 }
 
-#define ZK_STYLE_PROP(Type, Name, field)                                                                   \
-    std::optional<Type> Range::Name() const                                                                \
-    {                                                                                                      \
-        return ReadStyle<Type>([](const Style& s) -> Type { return s.field; });                            \
-    }                                                                                                      \
-    void Range::set_##Name(Type v) const                                                                   \
-    {                                                                                                      \
-        ChangeStyle([v](Style& s) { s.field = v; });                                                       \
+#define ZK_STYLE_PROP(Type, Name, field)                                                                               \
+    std::optional<Type> Range::Name() const                                                                            \
+    {                                                                                                                  \
+        return ReadStyle<Type>([](const Style& s) -> Type { return s.field; });                                        \
+    }                                                                                                                  \
+    void Range::set_##Name(Type v) const                                                                               \
+    {                                                                                                                  \
+        ChangeStyle([v](Style& s) { s.field = v; });                                                                   \
     }
 
 ZK_STYLE_PROP(int, HorizontalAlignment, horizontal)
@@ -653,27 +654,54 @@ void Range::Sort(const Range& key1, int order1, const Range& key2, int order2, c
 
 // ---- Font, interior, borders, characters ------------------------------------------------
 
-std::optional<QString> RangeFont::Name() const { return m_r.ReadStyle<QString>([](const Style& s) { return s.fontName; }); }
-void RangeFont::set_Name(const QString& v) const { m_r.ChangeStyle([v](Style& s) { s.fontName = v; }); }
-std::optional<double> RangeFont::Size() const { return m_r.ReadStyle<double>([](const Style& s) { return s.fontSize; }); }
+std::optional<QString> RangeFont::Name() const
+{
+    return m_r.ReadStyle<QString>([](const Style& s) { return s.fontName; });
+}
+void RangeFont::set_Name(const QString& v) const
+{
+    m_r.ChangeStyle([v](Style& s) { s.fontName = v; });
+}
+std::optional<double> RangeFont::Size() const
+{
+    return m_r.ReadStyle<double>([](const Style& s) { return s.fontSize; });
+}
 void RangeFont::set_Size(double v) const
 {
     if (v < 1 || v > 409)
         sheeterr::Fail(QStringLiteral("Недопустимый размер шрифта: %1").arg(v));
     m_r.ChangeStyle([v](Style& s) { s.fontSize = v; });
 }
-std::optional<bool> RangeFont::Bold() const { return m_r.ReadStyle<bool>([](const Style& s) { return s.bold; }); }
-void RangeFont::set_Bold(bool v) const { m_r.ChangeStyle([v](Style& s) { s.bold = v; }); }
-std::optional<bool> RangeFont::Italic() const { return m_r.ReadStyle<bool>([](const Style& s) { return s.italic; }); }
-void RangeFont::set_Italic(bool v) const { m_r.ChangeStyle([v](Style& s) { s.italic = v; }); }
-std::optional<int> RangeFont::Underline() const { return m_r.ReadStyle<int>([](const Style& s) { return s.underline; }); }
+std::optional<bool> RangeFont::Bold() const
+{
+    return m_r.ReadStyle<bool>([](const Style& s) { return s.bold; });
+}
+void RangeFont::set_Bold(bool v) const
+{
+    m_r.ChangeStyle([v](Style& s) { s.bold = v; });
+}
+std::optional<bool> RangeFont::Italic() const
+{
+    return m_r.ReadStyle<bool>([](const Style& s) { return s.italic; });
+}
+void RangeFont::set_Italic(bool v) const
+{
+    m_r.ChangeStyle([v](Style& s) { s.italic = v; });
+}
+std::optional<int> RangeFont::Underline() const
+{
+    return m_r.ReadStyle<int>([](const Style& s) { return s.underline; });
+}
 void RangeFont::set_Underline(int v) const
 {
     if (v == 0 || v == 1) // False / True as the automation interface also takes them
         v = v ? xl::xlUnderlineStyleSingle : xl::xlUnderlineStyleNone;
     m_r.ChangeStyle([v](Style& s) { s.underline = v; });
 }
-std::optional<bool> RangeFont::Subscript() const { return m_r.ReadStyle<bool>([](const Style& s) { return s.subscript; }); }
+std::optional<bool> RangeFont::Subscript() const
+{
+    return m_r.ReadStyle<bool>([](const Style& s) { return s.subscript; });
+}
 void RangeFont::set_Subscript(bool v) const
 {
     m_r.ChangeStyle([v](Style& s) {
@@ -682,7 +710,10 @@ void RangeFont::set_Subscript(bool v) const
             s.superscript = false;
     });
 }
-std::optional<bool> RangeFont::Superscript() const { return m_r.ReadStyle<bool>([](const Style& s) { return s.superscript; }); }
+std::optional<bool> RangeFont::Superscript() const
+{
+    return m_r.ReadStyle<bool>([](const Style& s) { return s.superscript; });
+}
 void RangeFont::set_Superscript(bool v) const
 {
     m_r.ChangeStyle([v](Style& s) {
@@ -903,8 +934,8 @@ void RangeBorder::set_Color(int bgr) const
     });
 }
 
-static constexpr int kAllEdges[] = {xl::xlEdgeLeft, xl::xlEdgeTop, xl::xlEdgeBottom, xl::xlEdgeRight,
-                                    xl::xlInsideVertical, xl::xlInsideHorizontal};
+static constexpr int kAllEdges[] = {xl::xlEdgeLeft,  xl::xlEdgeTop,        xl::xlEdgeBottom,
+                                    xl::xlEdgeRight, xl::xlInsideVertical, xl::xlInsideHorizontal};
 
 std::optional<int> RangeBorders::LineStyle() const
 {

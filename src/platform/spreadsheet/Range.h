@@ -54,7 +54,7 @@ public:
     Range Columns(int k) const;
     Range Cells() const;
     Range Cells(int row, int col) const;
-    Range Item(int index) const;               // by the range's counting mode
+    Range Item(int index) const; // by the range's counting mode
     Range Offset(int rows, int cols) const;
     Range Resize(int rows, int cols) const;
     Range EntireRow() const;
@@ -178,9 +178,9 @@ public:
     void set_Subscript(bool v) const;
     std::optional<bool> Superscript() const;
     void set_Superscript(bool v) const;
-    std::optional<int> Color() const;       // Excel's 0xBBGGRR
+    std::optional<int> Color() const; // Excel's 0xBBGGRR
     void set_Color(int bgr) const;
-    std::optional<int> ColorIndex() const;  // xlColorIndexAutomatic for automatic
+    std::optional<int> ColorIndex() const; // xlColorIndexAutomatic for automatic
     void set_ColorIndex(int index) const;
 
 private:
@@ -190,7 +190,7 @@ private:
 class RangeInterior {
 public:
     explicit RangeInterior(Range r) : m_r(std::move(r)) {}
-    std::optional<int> ColorIndex() const;  // xlColorIndexNone for no fill
+    std::optional<int> ColorIndex() const; // xlColorIndexNone for no fill
     void set_ColorIndex(int index) const;
     std::optional<int> Color() const;
     void set_Color(int bgr) const;

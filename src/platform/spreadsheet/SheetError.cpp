@@ -3,7 +3,8 @@
 namespace zk {
 
 SheetError::SheetError(int number, QString description)
-    : m_number(number), m_description(std::move(description)),
+    : m_number(number),
+      m_description(std::move(description)),
       m_what(QString(QString::number(number) + QStringLiteral(": ") + m_description).toStdString())
 {
 }

@@ -41,12 +41,12 @@ void PageSetup::set_PrintArea(const QString& a1)
     m_ws->PageSetupInfo().printArea = *areas;
 }
 
-#define ZK_MARGIN(Name, field)                                                                 \
-    double PageSetup::Name() const { return m_ws->PageSetupInfo().field; }                     \
-    void PageSetup::set_##Name(double v) const                                                 \
-    {                                                                                          \
-        CheckMargin(v);                                                                        \
-        m_ws->PageSetupInfo().field = v;                                                       \
+#define ZK_MARGIN(Name, field)                                                                                         \
+    double PageSetup::Name() const { return m_ws->PageSetupInfo().field; }                                             \
+    void PageSetup::set_##Name(double v) const                                                                         \
+    {                                                                                                                  \
+        CheckMargin(v);                                                                                                \
+        m_ws->PageSetupInfo().field = v;                                                                               \
     }
 ZK_MARGIN(LeftMargin, leftMargin)
 ZK_MARGIN(RightMargin, rightMargin)
@@ -217,8 +217,8 @@ Shape Shapes::AddPicture(const QString& fileName, bool linkToFile, bool saveWith
 
 int Hyperlinks::Count() const { return static_cast<int>(m_ws->HyperlinkList().size()); }
 
-void Hyperlinks::Add(const Range& anchor, const QString& address, const QString& subAddress,
-                     const QString& screenTip, const QString& textToDisplay) const
+void Hyperlinks::Add(const Range& anchor, const QString& address, const QString& subAddress, const QString& screenTip,
+                     const QString& textToDisplay) const
 {
     if (&anchor.Parent() != m_ws.get())
         sheeterr::Fail(QStringLiteral("Ссылка на ячейку другого листа"));

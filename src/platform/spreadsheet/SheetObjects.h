@@ -14,8 +14,8 @@ class Worksheet;
 class PageSetup {
 public:
     explicit PageSetup(std::shared_ptr<Worksheet> ws) : m_ws(std::move(ws)) {}
-    QString PrintArea() const;              // "$A$1:$Z$72", "" when none
-    void set_PrintArea(const QString& a1);  // "" clears it; a bad address fails with 1004
+    QString PrintArea() const;             // "$A$1:$Z$72", "" when none
+    void set_PrintArea(const QString& a1); // "" clears it; a bad address fails with 1004
     double LeftMargin() const;
     void set_LeftMargin(double v) const;
     double RightMargin() const;
@@ -33,11 +33,11 @@ public:
     bool CenterVertically() const;
     void set_CenterVertically(bool v) const;
     int Orientation() const;
-    void set_Orientation(int v) const;      // xlPortrait, xlLandscape
+    void set_Orientation(int v) const; // xlPortrait, xlLandscape
     int PaperSize() const;
-    void set_PaperSize(int v) const;        // xlPaperA4, xlPaperA3
-    int Zoom() const;                        // 0: fit to pages
-    void set_Zoom(int percent) const;        // 10..400, or 0
+    void set_PaperSize(int v) const;  // xlPaperA4, xlPaperA3
+    int Zoom() const;                 // 0: fit to pages
+    void set_Zoom(int percent) const; // 10..400, or 0
     void set_FitToPagesWide(int v) const;
     void set_FitToPagesTall(int v) const;
 
@@ -97,7 +97,7 @@ public:
     explicit Shapes(std::shared_ptr<Worksheet> ws) : m_ws(std::move(ws)) {}
     int Count() const;
     Shape Item(int index) const;
-    Shape Item(const QString& name) const;   // 9 when missing
+    Shape Item(const QString& name) const; // 9 when missing
     // Embeds the picture file (linkToFile must be false, saveWithDocument true) stretched
     // to the rectangle given in points. A file that is missing or not a picture fails
     // with 1004.
@@ -114,8 +114,8 @@ public:
     int Count() const;
     // Puts a link on the anchor's first cell, which shows textToDisplay (or the address
     // when that is empty). subAddress is a place in the workbook: "'Лист'!A1".
-    void Add(const Range& anchor, const QString& address, const QString& subAddress = {},
-             const QString& screenTip = {}, const QString& textToDisplay = {}) const;
+    void Add(const Range& anchor, const QString& address, const QString& subAddress = {}, const QString& screenTip = {},
+             const QString& textToDisplay = {}) const;
     void Delete() const;
 
 private:
@@ -128,7 +128,7 @@ public:
     explicit Window(std::shared_ptr<Worksheet> ws) : m_ws(std::move(ws)) {}
     Worksheet& Sheet() const { return *m_ws; }
     bool FreezePanes() const;
-    void set_FreezePanes(bool v) const;        // freezes above and left of the selection
+    void set_FreezePanes(bool v) const; // freezes above and left of the selection
     bool DisplayZeros() const;
     void set_DisplayZeros(bool v) const;
     bool DisplayGridlines() const;

@@ -32,21 +32,21 @@ struct Cell {
     double number = 0;
     QString text;
     uint32_t style = kInheritStyle;
-    std::unique_ptr<Formula> formula;              // set: the cell holds a formula
-    std::unique_ptr<std::vector<CharRun>> runs;    // rich-text runs of a text value
+    std::unique_ptr<Formula> formula;           // set: the cell holds a formula
+    std::unique_ptr<std::vector<CharRun>> runs; // rich-text runs of a text value
 
     bool HasContent() const { return kind != CellValue::Empty || formula != nullptr; }
 };
 
 struct RowData {
-    std::vector<Cell> cells;   // index c-1; may be shorter than the sheet's width
-    double height = -1;        // points; < 0: the sheet's default
+    std::vector<Cell> cells; // index c-1; may be shorter than the sheet's width
+    double height = -1;      // points; < 0: the sheet's default
     uint32_t style = kInheritStyle;
 };
 
 struct ColumnData {
-    double width = -1;         // characters; < 0: the sheet's default
-    uint32_t style = 0;        // the column's format (0: the workbook's default)
+    double width = -1;  // characters; < 0: the sheet's default
+    uint32_t style = 0; // the column's format (0: the workbook's default)
 };
 
 struct HyperlinkData {
@@ -61,12 +61,12 @@ struct HyperlinkData {
 // that cell on insert and delete); its size is fixed in points.
 struct PictureData {
     QString name;
-    QByteArray data;         // the file's bytes
-    QString format;          // "png", "jpeg", "bmp", "gif"
-    int pixelWidth = 0;      // of the image itself
+    QByteArray data;    // the file's bytes
+    QString format;     // "png", "jpeg", "bmp", "gif"
+    int pixelWidth = 0; // of the image itself
     int pixelHeight = 0;
-    int row = 1, col = 1;    // anchor cell
-    double dx = 0, dy = 0;   // offset inside the anchor cell, points
+    int row = 1, col = 1;         // anchor cell
+    double dx = 0, dy = 0;        // offset inside the anchor cell, points
     double width = 0, height = 0; // points
 };
 
@@ -78,7 +78,7 @@ struct PageSetupData {
     bool centerHorizontally = false, centerVertically = false;
     int orientation = xl::xlPortrait;
     int paperSize = xl::xlPaperA4;
-    int zoom = 100;              // 0: fit to pages
+    int zoom = 100; // 0: fit to pages
     int fitToPagesWide = 1, fitToPagesTall = 1;
 };
 

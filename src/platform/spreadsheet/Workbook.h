@@ -36,8 +36,8 @@ public:
     // Worksheets, 1-based. A missing index or name fails with 9.
     int Count() const { return static_cast<int>(m_sheets.size()); }
     WorksheetPtr Worksheets(int index) const;
-    WorksheetPtr Worksheets(const QString& name) const;  // ignoring letter case
-    WorksheetPtr FindSheet(const QString& name) const;   // nullptr when none
+    WorksheetPtr Worksheets(const QString& name) const; // ignoring letter case
+    WorksheetPtr FindSheet(const QString& name) const;  // nullptr when none
     const std::vector<WorksheetPtr>& SheetList() const { return m_sheets; }
     // A new sheet before `before`, else after `after`, else before the active sheet;
     // named "ЛистN" with the first free N. It becomes the active sheet.

@@ -272,8 +272,7 @@ Area Worksheet::UsedArea() const
             continue;
         for (int c = static_cast<int>(rd->cells.size()); c > lastCol; --c) {
             const Cell& cell = rd->cells[c - 1];
-            const bool used = cell.HasContent()
-                              || (cell.style != kInheritStyle && cell.style != FallbackStyle(r, c));
+            const bool used = cell.HasContent() || (cell.style != kInheritStyle && cell.style != FallbackStyle(r, c));
             if (used) {
                 lastCol = c;
                 if (!lastRow)
@@ -486,7 +485,8 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
             if (!rd)
                 continue;
             if (rd->style != kInheritStyle) {
-                const int cEnd = std::min(area.c2, std::max(static_cast<int>(rd->cells.size()), static_cast<int>(m_cols.size()) + 1));
+                const int cEnd = std::min(
+                    area.c2, std::max(static_cast<int>(rd->cells.size()), static_cast<int>(m_cols.size()) + 1));
                 for (int c = area.c1; c <= cEnd; ++c) {
                     const uint32_t cur = EffectiveStyleId(r, c);
                     const uint32_t m = d.Map(cur);
@@ -679,7 +679,8 @@ void Worksheet::CopyRowFormats(int fromRow, int toRow, int c1, int c2)
             dst.cells[c].style = src->cells[c].style;
         return;
     }
-    const int cEnd = std::min(c2, std::max(src ? static_cast<int>(src->cells.size()) : 0, static_cast<int>(m_cols.size())));
+    const int cEnd =
+        std::min(c2, std::max(src ? static_cast<int>(src->cells.size()) : 0, static_cast<int>(m_cols.size())));
     for (int c = c1; c <= cEnd; ++c) {
         const uint32_t s = EffectiveStyleId(fromRow, c);
         if (s != FallbackStyle(toRow, c))
@@ -745,10 +746,10 @@ struct LineAxis {
     double PictureData::*offset;
     int limit, crossLimit;
 };
-constexpr LineAxis kRowAxis{&Area::r1, &Area::r2, &Area::c1, &Area::c2,
-                            &PictureData::row, &PictureData::col, &PictureData::dy, kMaxRows, kMaxCols};
-constexpr LineAxis kColumnAxis{&Area::c1, &Area::c2, &Area::r1, &Area::r2,
-                               &PictureData::col, &PictureData::row, &PictureData::dx, kMaxCols, kMaxRows};
+constexpr LineAxis kRowAxis{&Area::r1,         &Area::r2,        &Area::c1, &Area::c2, &PictureData::row,
+                            &PictureData::col, &PictureData::dy, kMaxRows,  kMaxCols};
+constexpr LineAxis kColumnAxis{&Area::c1,         &Area::c2,        &Area::r1, &Area::r2, &PictureData::col,
+                               &PictureData::row, &PictureData::dx, kMaxCols,  kMaxRows};
 
 } // namespace
 
@@ -1246,7 +1247,7 @@ void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bo
 // ---- Find --------------------------------------------------------------------------------
 
 std::optional<std::pair<int, int>> Worksheet::FindCell(const Area& areaIn, const QString& what, int afterRow,
-                                                        int afterCol, bool whole, bool matchCase)
+                                                       int afterCol, bool whole, bool matchCase)
 {
     if (what.isEmpty())
         return std::nullopt;

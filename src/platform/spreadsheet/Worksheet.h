@@ -38,7 +38,7 @@ public:
     // Excel's rules: 1-31 characters, none of : \ / ? * [ ], not starting or ending
     // with an apostrophe, unique in the workbook ignoring letter case. Error 1004.
     void set_Name(const QString& name);
-    int Index() const;                 // 1-based place in the workbook
+    int Index() const; // 1-based place in the workbook
     Workbook* Parent() const { return m_book; }
     bool IsAlive() const { return m_book != nullptr; }
     void Activate();
@@ -47,9 +47,9 @@ public:
     void Delete();
 
     // ---- Ranges ----------------------------------------------------------------------
-    Range GetRange(const QString& address);              // Range("A1:B2")
+    Range GetRange(const QString& address); // Range("A1:B2")
     Range GetRange(const Range& cell1, const Range& cell2);
-    Range Cells();                                       // every cell
+    Range Cells(); // every cell
     Range Cells(int row, int col);
     Range Rows();
     Range Rows(int row);
@@ -68,8 +68,8 @@ public:
 
     // ---- Read-only model -------------------------------------------------------------
     int StoredRowCount() const { return static_cast<int>(m_rows.size()); }
-    const RowData* RowAt(int row) const;                 // nullptr: nothing stored
-    const Cell* CellAt(int row, int col) const;          // nullptr: nothing stored
+    const RowData* RowAt(int row) const;        // nullptr: nothing stored
+    const Cell* CellAt(int row, int col) const; // nullptr: nothing stored
     const std::vector<ColumnData>& StoredColumns() const { return m_cols; }
     const ColumnData& TailColumn() const { return m_tailCol; } // every column past the stored ones
     double DefaultRowHeight() const { return m_defaultRowHeight; }
@@ -87,11 +87,11 @@ public:
     const Style& EffectiveStyle(int row, int col) const { return Styles().Get(EffectiveStyleId(row, col)); }
     double RowHeight(int row) const;
     double ColumnWidth(int col) const;
-    QString FormulaText(int row, int col) const;         // "" when the cell holds none
-    CellValue RawValue(int row, int col) const;          // constants; formulas evaluated
+    QString FormulaText(int row, int col) const; // "" when the cell holds none
+    CellValue RawValue(int row, int col) const;  // constants; formulas evaluated
     CellValue EvaluatedValue(int row, int col, int depth = 0);
-    QString CellText(int row, int col);                  // the displayed text
-    Area UsedArea() const;                               // from A1; A1 alone when empty
+    QString CellText(int row, int col); // the displayed text
+    Area UsedArea() const;              // from A1; A1 alone when empty
     std::optional<Area> MergeAt(int row, int col) const;
 
     // ---- Engine operations (used through Range) -----------------------------------------
@@ -121,7 +121,7 @@ public:
     void AddHyperlink(const HyperlinkData& link);
     void RemoveHyperlinks(const Area& area);
     PictureData& AddPicture(PictureData picture);
-    int PictureIndex(const QString& name) const;          // -1: none
+    int PictureIndex(const QString& name) const; // -1: none
     void DeletePicture(int index);
     void RenamePicture(int index, const QString& name);
     void PlacePicture(PictureData& p, double left, double top);
@@ -131,7 +131,7 @@ public:
     void RemoveBreak(int row);
 
     // Geometry in points.
-    double ColumnLeft(int col) const;                    // of column col's left edge
+    double ColumnLeft(int col) const; // of column col's left edge
     double RowTop(int row) const;
     static int ColumnWidthToPixels(double chars);
     static double ColumnWidthToPoints(double chars) { return ColumnWidthToPixels(chars) * 0.75; }

@@ -7,15 +7,12 @@ namespace {
 
 struct Token {
     enum Kind { Literal, AnyChar, Digit, Set, Star, Empty } kind;
-    QChar ch;                                   // Literal
+    QChar ch;                                    // Literal
     std::vector<std::pair<QChar, QChar>> ranges; // Set
-    bool negated = false;                       // Set
+    bool negated = false;                        // Set
 };
 
-QChar fold(QChar c, Qt::CaseSensitivity cs)
-{
-    return cs == Qt::CaseInsensitive ? c.toCaseFolded() : c;
-}
+QChar fold(QChar c, Qt::CaseSensitivity cs) { return cs == Qt::CaseInsensitive ? c.toCaseFolded() : c; }
 
 bool compile(const QString& pattern, Qt::CaseSensitivity cs, std::vector<Token>& out)
 {

@@ -18,15 +18,9 @@ QString RTrimBlanks(const QString& s)
     return s.left(n);
 }
 
-QString TrimBlanks(const QString& s)
-{
-    return LTrimBlanks(RTrimBlanks(s));
-}
+QString TrimBlanks(const QString& s) { return LTrimBlanks(RTrimBlanks(s)); }
 
-bool TextEqualsNoCase(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool TextEqualsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 int TextCompareNoCase(const QString& a, const QString& b)
 {
@@ -34,9 +28,6 @@ int TextCompareNoCase(const QString& a, const QString& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-QString TextUpper(const QString& s)
-{
-    return s.toUpper();
-}
+QString TextUpper(const QString& s) { return s.toUpper(); }
 
 } // namespace zk

@@ -86,44 +86,66 @@ int OrientationOf(int r)
 QString HorizontalName(int h)
 {
     switch (h) {
-    case xl::xlLeft: return QStringLiteral("left");
-    case xl::xlCenter: return QStringLiteral("center");
-    case xl::xlRight: return QStringLiteral("right");
-    case xl::xlJustify: return QStringLiteral("justify");
-    case xl::xlDistributed: return QStringLiteral("distributed");
-    case xl::xlCenterAcrossSelection: return QStringLiteral("centerContinuous");
-    default: return {};
+    case xl::xlLeft:
+        return QStringLiteral("left");
+    case xl::xlCenter:
+        return QStringLiteral("center");
+    case xl::xlRight:
+        return QStringLiteral("right");
+    case xl::xlJustify:
+        return QStringLiteral("justify");
+    case xl::xlDistributed:
+        return QStringLiteral("distributed");
+    case xl::xlCenterAcrossSelection:
+        return QStringLiteral("centerContinuous");
+    default:
+        return {};
     }
 }
 
 int HorizontalOf(const QString& n)
 {
-    if (n == u"left") return xl::xlLeft;
-    if (n == u"center") return xl::xlCenter;
-    if (n == u"right") return xl::xlRight;
-    if (n == u"justify") return xl::xlJustify;
-    if (n == u"distributed") return xl::xlDistributed;
-    if (n == u"centerContinuous") return xl::xlCenterAcrossSelection;
+    if (n == u"left")
+        return xl::xlLeft;
+    if (n == u"center")
+        return xl::xlCenter;
+    if (n == u"right")
+        return xl::xlRight;
+    if (n == u"justify")
+        return xl::xlJustify;
+    if (n == u"distributed")
+        return xl::xlDistributed;
+    if (n == u"centerContinuous")
+        return xl::xlCenterAcrossSelection;
     return xl::xlGeneral;
 }
 
 QString VerticalName(int v)
 {
     switch (v) {
-    case xl::xlTop: return QStringLiteral("top");
-    case xl::xlCenter: return QStringLiteral("center");
-    case xl::xlJustify: return QStringLiteral("justify");
-    case xl::xlDistributed: return QStringLiteral("distributed");
-    default: return {};
+    case xl::xlTop:
+        return QStringLiteral("top");
+    case xl::xlCenter:
+        return QStringLiteral("center");
+    case xl::xlJustify:
+        return QStringLiteral("justify");
+    case xl::xlDistributed:
+        return QStringLiteral("distributed");
+    default:
+        return {};
     }
 }
 
 int VerticalOf(const QString& n)
 {
-    if (n == u"top") return xl::xlTop;
-    if (n == u"center") return xl::xlCenter;
-    if (n == u"justify") return xl::xlJustify;
-    if (n == u"distributed") return xl::xlDistributed;
+    if (n == u"top")
+        return xl::xlTop;
+    if (n == u"center")
+        return xl::xlCenter;
+    if (n == u"justify")
+        return xl::xlJustify;
+    if (n == u"distributed")
+        return xl::xlDistributed;
     return xl::xlBottom;
 }
 
@@ -145,35 +167,64 @@ double CharsOfFileWidth(double w)
 QString BuiltinNumberFormat(int id)
 {
     switch (id) {
-    case 0: return QStringLiteral("General");
-    case 1: return QStringLiteral("0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("#,##0");
-    case 4: return QStringLiteral("#,##0.00");
-    case 9: return QStringLiteral("0%");
-    case 10: return QStringLiteral("0.00%");
-    case 11: return QStringLiteral("0.00E+00");
-    case 12: return QStringLiteral("# ?/?");
-    case 13: return QStringLiteral("# ?\?/??");
-    case 14: return QStringLiteral("mm-dd-yy");
-    case 15: return QStringLiteral("d-mmm-yy");
-    case 16: return QStringLiteral("d-mmm");
-    case 17: return QStringLiteral("mmm-yy");
-    case 18: return QStringLiteral("h:mm AM/PM");
-    case 19: return QStringLiteral("h:mm:ss AM/PM");
-    case 20: return QStringLiteral("h:mm");
-    case 21: return QStringLiteral("h:mm:ss");
-    case 22: return QStringLiteral("m/d/yy h:mm");
-    case 37: return QStringLiteral("#,##0 ;(#,##0)");
-    case 38: return QStringLiteral("#,##0 ;[Red](#,##0)");
-    case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
-    case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
-    case 45: return QStringLiteral("mm:ss");
-    case 46: return QStringLiteral("[h]:mm:ss");
-    case 47: return QStringLiteral("mmss.0");
-    case 48: return QStringLiteral("##0.0E+0");
-    case 49: return QStringLiteral("@");
-    default: return {};
+    case 0:
+        return QStringLiteral("General");
+    case 1:
+        return QStringLiteral("0");
+    case 2:
+        return QStringLiteral("0.00");
+    case 3:
+        return QStringLiteral("#,##0");
+    case 4:
+        return QStringLiteral("#,##0.00");
+    case 9:
+        return QStringLiteral("0%");
+    case 10:
+        return QStringLiteral("0.00%");
+    case 11:
+        return QStringLiteral("0.00E+00");
+    case 12:
+        return QStringLiteral("# ?/?");
+    case 13:
+        return QStringLiteral("# ?\?/??");
+    case 14:
+        return QStringLiteral("mm-dd-yy");
+    case 15:
+        return QStringLiteral("d-mmm-yy");
+    case 16:
+        return QStringLiteral("d-mmm");
+    case 17:
+        return QStringLiteral("mmm-yy");
+    case 18:
+        return QStringLiteral("h:mm AM/PM");
+    case 19:
+        return QStringLiteral("h:mm:ss AM/PM");
+    case 20:
+        return QStringLiteral("h:mm");
+    case 21:
+        return QStringLiteral("h:mm:ss");
+    case 22:
+        return QStringLiteral("m/d/yy h:mm");
+    case 37:
+        return QStringLiteral("#,##0 ;(#,##0)");
+    case 38:
+        return QStringLiteral("#,##0 ;[Red](#,##0)");
+    case 39:
+        return QStringLiteral("#,##0.00;(#,##0.00)");
+    case 40:
+        return QStringLiteral("#,##0.00;[Red](#,##0.00)");
+    case 45:
+        return QStringLiteral("mm:ss");
+    case 46:
+        return QStringLiteral("[h]:mm:ss");
+    case 47:
+        return QStringLiteral("mmss.0");
+    case 48:
+        return QStringLiteral("##0.0E+0");
+    case 49:
+        return QStringLiteral("@");
+    default:
+        return {};
     }
 }
 

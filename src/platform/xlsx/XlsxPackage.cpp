@@ -46,7 +46,8 @@ XlsxPackage XlsxPackage::OpenMemory(QByteArray bytes, const XlsxLimits& limits)
         Damaged(QStringLiteral("файл пуст"));
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(p.m_bytes.constData(), static_cast<zip_uint64_t>(p.m_bytes.size()), 0, &err);
+    zip_source_t* src =
+        zip_source_buffer_create(p.m_bytes.constData(), static_cast<zip_uint64_t>(p.m_bytes.size()), 0, &err);
     if (!src) {
         zip_error_fini(&err);
         Damaged(QStringLiteral("архив не читается"));
@@ -98,7 +99,8 @@ void XlsxPackage::Index()
             if (total > m_limits.maxTotalSize)
                 Damaged(QStringLiteral("распакованный архив слишком велик"));
             if ((st.valid & ZIP_STAT_COMP_SIZE) && static_cast<qint64>(st.size) > m_limits.ratioFloor
-                && static_cast<double>(st.size) > m_limits.maxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1)))
+                && static_cast<double>(st.size)
+                       > m_limits.maxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1)))
                 Damaged(QStringLiteral("часть \"%1\" сжата подозрительно сильно").arg(name));
         }
         if (!m_names.contains(name))
@@ -130,8 +132,8 @@ std::function<QByteArray()> XlsxPackage::Stream(const QString& partName) const
         qint64 left;
         bool done = false;
     };
-    auto state = std::make_shared<State>(State{std::shared_ptr<zip_file_t>(zf, [](zip_file_t* f) { zip_fclose(f); }),
-                                               static_cast<qint64>(st.size)});
+    auto state = std::make_shared<State>(
+        State{std::shared_ptr<zip_file_t>(zf, [](zip_file_t* f) { zip_fclose(f); }), static_cast<qint64>(st.size)});
     return [state, name]() -> QByteArray {
         if (state->done)
             return {};
@@ -139,7 +141,8 @@ std::function<QByteArray()> XlsxPackage::Stream(const QString& partName) const
         QByteArray out(static_cast<qsizetype>(std::min(kPiece, std::max<qint64>(state->left, 1))), Qt::Uninitialized);
         const zip_int64_t r = zip_fread(state->file.get(), out.data(), static_cast<zip_uint64_t>(out.size()));
         if (r < 0)
-            Damaged(QStringLiteral("часть \"%1\" не распаковывается (%2)").arg(name, QString::fromUtf8(zip_file_strerror(state->file.get()))));
+            Damaged(QStringLiteral("часть \"%1\" не распаковывается (%2)")
+                        .arg(name, QString::fromUtf8(zip_file_strerror(state->file.get()))));
         // Never more than the directory declared, whatever the stream holds.
         if (r > state->left)
             Damaged(QStringLiteral("размер части \"%1\" не совпадает с каталогом").arg(name));

@@ -13,14 +13,14 @@ namespace zk {
 // hundred thousand cells stays far inside them; a zip bomb or a crafted directory does not.
 struct XlsxLimits {
     int maxEntries = 10000;
-    qint64 maxEntrySize = 256LL << 20;    // uncompressed bytes of one entry
-    qint64 maxTotalSize = 1024LL << 20;   // uncompressed bytes of all entries together
-    double maxRatio = 200;                // uncompressed / compressed, for entries ...
-    qint64 ratioFloor = 1LL << 20;        // ... larger than this (small XML compresses well)
-    int maxRows = 1048576;                // cell coordinates inside the sheet's limits
+    qint64 maxEntrySize = 256LL << 20;  // uncompressed bytes of one entry
+    qint64 maxTotalSize = 1024LL << 20; // uncompressed bytes of all entries together
+    double maxRatio = 200;              // uncompressed / compressed, for entries ...
+    qint64 ratioFloor = 1LL << 20;      // ... larger than this (small XML compresses well)
+    int maxRows = 1048576;              // cell coordinates inside the sheet's limits
     int maxCols = 16384;
     int maxSharedStrings = 2000000;
-    int maxStyles = 65000;                // cell formats of the styles part
+    int maxStyles = 65000; // cell formats of the styles part
     int maxSheets = 255;
 };
 

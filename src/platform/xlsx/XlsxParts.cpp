@@ -26,7 +26,8 @@ XmlIn::XmlIn(const QByteArray& bytes, QString partName) : m_part(std::move(partN
     m_r.setNamespaceProcessing(true);
 }
 
-XmlIn::XmlIn(std::function<QByteArray()> source, QString partName) : m_source(std::move(source)), m_part(std::move(partName))
+XmlIn::XmlIn(std::function<QByteArray()> source, QString partName)
+    : m_source(std::move(source)), m_part(std::move(partName))
 {
     m_r.setNamespaceProcessing(true);
 }
@@ -35,7 +36,8 @@ QXmlStreamReader::TokenType XmlIn::Read()
 {
     for (;;) {
         const auto t = m_r.readNext();
-        if (t == QXmlStreamReader::Invalid && m_r.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_source) {
+        if (t == QXmlStreamReader::Invalid && m_r.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && m_source) {
             const QByteArray piece = m_source();
             if (!piece.isEmpty()) {
                 m_r.addData(piece);
@@ -519,7 +521,7 @@ StylesPart ReadStyles(const XlsxPackage& pkg, const QString& part, const std::ve
                     f.italic = x.BoolAttr(u"val", true);
                 else if (e == u"u") {
                     const QStringView v = x.Attr(u"val");
-                    f.underline = v == u"none" ? xl::xlUnderlineStyleNone
+                    f.underline = v == u"none"              ? xl::xlUnderlineStyleNone
                                   : v.startsWith(u"double") ? xl::xlUnderlineStyleDouble
                                                             : xl::xlUnderlineStyleSingle;
                 } else if (e == u"vertAlign") {

@@ -20,8 +20,8 @@ namespace zk::xlsxparts {
 class Attrs {
 public:
     explicit Attrs(const QXmlStreamAttributes* a) : m_a(a) {}
-    QStringView Attr(QStringView name) const;            // attribute without a namespace prefix
-    QStringView RelAttr(QStringView localName) const;    // r:id, r:embed (any namespace)
+    QStringView Attr(QStringView name) const;         // attribute without a namespace prefix
+    QStringView RelAttr(QStringView localName) const; // r:id, r:embed (any namespace)
     bool BoolAttr(QStringView name, bool dflt) const;
     int IntAttr(QStringView name, int dflt) const;
     double DoubleAttr(QStringView name, double dflt) const;
@@ -53,7 +53,7 @@ public:
     QString Text();
     // The same into a buffer that keeps its capacity (no allocation per element).
     void TextInto(QString& out);
-    void Skip();                                         // to the end of the current element
+    void Skip(); // to the end of the current element
     [[noreturn]] void Fail(const QString& why) const;
     QXmlStreamReader& Raw() { return m_r; }
 
@@ -70,8 +70,8 @@ private:
 QString DecodeEscapes(const QString& s);
 
 struct Relationship {
-    QString type;     // last segment of the type URI: "worksheet", "drawing", "image", ...
-    QString target;   // resolved part name; for external ones the target as written
+    QString type;   // last segment of the type URI: "worksheet", "drawing", "image", ...
+    QString target; // resolved part name; for external ones the target as written
     bool external = false;
 };
 QHash<QString, Relationship> ReadRelationships(const XlsxPackage& pkg, const QString& sourcePart);
@@ -112,15 +112,15 @@ std::vector<int> ReadThemeColors(const XlsxPackage& pkg, const QString& part);
 
 struct DrawingPicture {
     QString name;
-    QString embed;          // relationship id of the image
+    QString embed; // relationship id of the image
     bool hasFrom = false;
-    int fromCol = 0, fromRow = 0;   // 0-based
+    int fromCol = 0, fromRow = 0;          // 0-based
     qint64 fromColOff = 0, fromRowOff = 0; // EMU
     bool hasTo = false;
     int toCol = 0, toRow = 0;
     qint64 toColOff = 0, toRowOff = 0;
-    qint64 x = -1, y = -1;           // absolute anchor, EMU
-    qint64 cx = -1, cy = -1;         // size, EMU
+    qint64 x = -1, y = -1;   // absolute anchor, EMU
+    qint64 cx = -1, cy = -1; // size, EMU
 };
 std::vector<DrawingPicture> ReadDrawing(const XlsxPackage& pkg, const QString& part);
 

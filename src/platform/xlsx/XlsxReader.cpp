@@ -45,7 +45,9 @@ public:
         auto it = m_derivations.find(xf);
         if (it == m_derivations.end()) {
             const Style target = m_xfs[xf];
-            it = m_derivations.emplace(xf, std::make_unique<StyleTable::Derivation>(m_table, [target](Style& s) { s = target; })).first;
+            it = m_derivations
+                     .emplace(xf, std::make_unique<StyleTable::Derivation>(m_table, [target](Style& s) { s = target; }))
+                     .first;
         }
         return *it->second;
     }
@@ -112,7 +114,7 @@ struct SheetItem {
     bool hasV = false, hasF = false;
     bool valueOk = false; // Shared, Number, Bool: the value parsed into number
     int row = 0, col = 0, xf = 0;
-    double number = 0;    // a cell's value; a row's height (< 0: none)
+    double number = 0; // a cell's value; a row's height (< 0: none)
     // What only some items have, kept apart so that the many plain cells stay small.
     struct Extra {
         QString name;
@@ -522,7 +524,9 @@ struct SheetLoader {
             ws.PageSetupInfo().centerVertically = x.BoolAttr(u"verticalCentered", false);
         } else if (n == u"pageMargins") {
             PageSetupData& ps = ws.PageSetupInfo();
-            auto m = [&](QStringView a, double dflt) { return std::clamp(x.DoubleAttr(a, dflt / 72.0), 0.0, 50.0) * 72.0; };
+            auto m = [&](QStringView a, double dflt) {
+                return std::clamp(x.DoubleAttr(a, dflt / 72.0), 0.0, 50.0) * 72.0;
+            };
             ps.leftMargin = m(u"left", ps.leftMargin);
             ps.rightMargin = m(u"right", ps.rightMargin);
             ps.topMargin = m(u"top", ps.topMargin);
@@ -645,7 +649,7 @@ struct SheetLoader {
                  : view == u"pageLayout"     ? xl::xlPageLayoutView
                                              : xl::xlNormalView;
         // The zoom of the view shown; some writers keep it only under the view's own name.
-        const int perView = v.view == xl::xlPageLayoutView ? x.IntAttr(u"zoomScalePageLayoutView", 100)
+        const int perView = v.view == xl::xlPageLayoutView     ? x.IntAttr(u"zoomScalePageLayoutView", 100)
                             : v.view == xl::xlPageBreakPreview ? x.IntAttr(u"zoomScaleSheetLayoutView", 100)
                                                                : 100;
         v.zoom = std::clamp(x.IntAttr(u"zoomScale", perView), 10, 400);
@@ -856,9 +860,9 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
     // The shared strings are parsed on a thread of their own while the sheets are read;
     // the package itself is only ever used by this thread.
     const QByteArray stringsXml = stringsPart.isEmpty() ? QByteArray() : pkg.Read(stringsPart, true);
-    std::future<std::vector<SharedString>> stringsJob = std::async(std::launch::async, [&stringsXml, &stringsPart, &lim] {
-        return ReadSharedStrings(stringsXml, stringsPart, lim);
-    });
+    std::future<std::vector<SharedString>> stringsJob =
+        std::async(std::launch::async,
+                   [&stringsXml, &stringsPart, &lim] { return ReadSharedStrings(stringsXml, stringsPart, lim); });
     std::optional<std::vector<SharedString>> stringsReady;
     auto strings = [&]() -> const std::vector<SharedString>& {
         if (!stringsReady)

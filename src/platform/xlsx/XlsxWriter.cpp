@@ -42,7 +42,10 @@ void Check(lxw_error e, const QString& what)
 }
 
 // libxlsxwriter reads 0 as "no colour": black has its own value.
-lxw_color_t LxwColor(int rgb) { return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb); }
+lxw_color_t LxwColor(int rgb)
+{
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
+}
 
 uint8_t LxwBorder(const BorderLine& b)
 {
@@ -69,24 +72,36 @@ uint8_t LxwBorder(const BorderLine& b)
 uint8_t LxwHorizontal(int h)
 {
     switch (h) {
-    case xl::xlLeft: return LXW_ALIGN_LEFT;
-    case xl::xlCenter: return LXW_ALIGN_CENTER;
-    case xl::xlRight: return LXW_ALIGN_RIGHT;
-    case xl::xlJustify: return LXW_ALIGN_JUSTIFY;
-    case xl::xlDistributed: return LXW_ALIGN_DISTRIBUTED;
-    case xl::xlCenterAcrossSelection: return LXW_ALIGN_CENTER_ACROSS;
-    default: return LXW_ALIGN_NONE;
+    case xl::xlLeft:
+        return LXW_ALIGN_LEFT;
+    case xl::xlCenter:
+        return LXW_ALIGN_CENTER;
+    case xl::xlRight:
+        return LXW_ALIGN_RIGHT;
+    case xl::xlJustify:
+        return LXW_ALIGN_JUSTIFY;
+    case xl::xlDistributed:
+        return LXW_ALIGN_DISTRIBUTED;
+    case xl::xlCenterAcrossSelection:
+        return LXW_ALIGN_CENTER_ACROSS;
+    default:
+        return LXW_ALIGN_NONE;
     }
 }
 
 uint8_t LxwVertical(int v)
 {
     switch (v) {
-    case xl::xlTop: return LXW_ALIGN_VERTICAL_TOP;
-    case xl::xlCenter: return LXW_ALIGN_VERTICAL_CENTER;
-    case xl::xlJustify: return LXW_ALIGN_VERTICAL_JUSTIFY;
-    case xl::xlDistributed: return LXW_ALIGN_VERTICAL_DISTRIBUTED;
-    default: return LXW_ALIGN_NONE; // bottom is the file's default
+    case xl::xlTop:
+        return LXW_ALIGN_VERTICAL_TOP;
+    case xl::xlCenter:
+        return LXW_ALIGN_VERTICAL_CENTER;
+    case xl::xlJustify:
+        return LXW_ALIGN_VERTICAL_JUSTIFY;
+    case xl::xlDistributed:
+        return LXW_ALIGN_VERTICAL_DISTRIBUTED;
+    default:
+        return LXW_ALIGN_NONE; // bottom is the file's default
     }
 }
 
@@ -196,7 +211,8 @@ void ImageDpi(const QByteArray& d, double* xDpi, double* yDpi)
 {
     *xDpi = *yDpi = 96;
     auto u32 = [&](qsizetype at) {
-        return (static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24) | (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16)
+        return (static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24)
+               | (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16)
                | (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8) | static_cast<uint8_t>(d[at + 3]);
     };
     auto u16 = [&](qsizetype at) {
@@ -347,7 +363,8 @@ struct SheetWriter {
         const double tailW = sheet.ColumnWidth(stored + 1);
         const uint32_t tailS = sheet.TailColumn().style;
         if (stored < kMaxCols && (tailW != kDefaultColumnWidth || tailS != kInheritStyle))
-            Check(worksheet_set_column(ws, stored, kMaxCols - 1, tailW, tailS == kInheritStyle ? nullptr : formats.Cell(tailS)),
+            Check(worksheet_set_column(ws, stored, kMaxCols - 1, tailW,
+                                       tailS == kInheritStyle ? nullptr : formats.Cell(tailS)),
                   QStringLiteral("ширина столбца"));
     }
 
@@ -422,7 +439,8 @@ struct SheetWriter {
                 Check(worksheet_write_formula_str(ws, row, col, text.constData(), f, TextBytes(v.text).constData()),
                       QStringLiteral("формула"));
             else
-                Check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number), QStringLiteral("формула"));
+                Check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number),
+                      QStringLiteral("формула"));
             return;
         }
         switch (cell.kind) {
@@ -523,7 +541,8 @@ struct SheetWriter {
         patches.push_back({QStringLiteral("xl/drawings/drawing%1.xml").arg(*drawingNumber), [names](QByteArray xml) {
                                for (int i = 0; i < names.size(); ++i) {
                                    const QByteArray from = QStringLiteral("name=\"Picture %1\"").arg(i + 1).toUtf8();
-                                   const QByteArray to = QStringLiteral("name=\"%1\"").arg(XmlEscape(names[i])).toUtf8();
+                                   const QByteArray to =
+                                       QStringLiteral("name=\"%1\"").arg(XmlEscape(names[i])).toUtf8();
                                    const qsizetype at = xml.indexOf(from);
                                    if (at >= 0)
                                        xml.replace(at, from.size(), to);
@@ -535,7 +554,8 @@ struct SheetWriter {
     void PageSetup()
     {
         const PageSetupData& ps = sheet.PageSetupInfo();
-        worksheet_set_margins(ws, ps.leftMargin / 72.0, ps.rightMargin / 72.0, ps.topMargin / 72.0, ps.bottomMargin / 72.0);
+        worksheet_set_margins(ws, ps.leftMargin / 72.0, ps.rightMargin / 72.0, ps.topMargin / 72.0,
+                              ps.bottomMargin / 72.0);
         ws->margin_header = ps.headerMargin / 72.0;
         ws->margin_footer = ps.footerMargin / 72.0;
         if (ps.centerHorizontally)
@@ -604,7 +624,9 @@ struct SheetWriter {
         if (v.view == xl::xlPageLayoutView && v.zoom != 100)
             extra += " zoomScale=\"" + QByteArray::number(std::clamp(v.zoom, 10, 400)) + '"';
         if (!frozen && (v.scrollRow > 1 || v.scrollColumn > 1))
-            extra += " topLeftCell=\"" + (ColumnLetters(std::max(1, v.scrollColumn)) + QString::number(std::max(1, v.scrollRow))).toUtf8() + '"';
+            extra += " topLeftCell=\""
+                     + (ColumnLetters(std::max(1, v.scrollColumn)) + QString::number(std::max(1, v.scrollRow))).toUtf8()
+                     + '"';
         if (!extra.isEmpty())
             patches.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetNumber), [extra](QByteArray xml) {
                                    const qsizetype at = xml.indexOf("<sheetView ");
@@ -622,7 +644,8 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     const QFileInfo target(path);
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.zk-save-XXXXXX.xlsx"));
     if (!tmp.open())
-        SaveFailed(QStringLiteral("нельзя создать файл в папке \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath())));
+        SaveFailed(
+            QStringLiteral("нельзя создать файл в папке \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath())));
     const QString tmpName = tmp.fileName();
     tmp.close();
     // A temporary file is private to its owner; the saved workbook gets the usual mode.
@@ -666,7 +689,8 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
     ApplyPatches(tmpName, patches);
     if (std::rename(tmpPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        SaveFailed(
+            QStringLiteral("файл \"%1\" не записывается: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     tmp.setAutoRemove(false);
 }
 

@@ -60,9 +60,8 @@ TEST(DbxFixedString, ReadsUpToTheFirstNulAndDropsTrailingBlanksOnly)
         QString text;
     };
     const Case cases[] = {
-        {QByteArray("AB\0CD  ", 7), QStringLiteral("AB")},
-        {QByteArray(100, ' '), QString()},
-        {QByteArray("  R1   "), QStringLiteral("  R1")},         // no NUL: the whole field
+        {QByteArray("AB\0CD  ", 7), QStringLiteral("AB")},   {QByteArray(100, ' '), QString()},
+        {QByteArray("  R1   "), QStringLiteral("  R1")},     // no NUL: the whole field
         {QByteArray("\t\xFF \0", 4), QStringLiteral("\tя")}, // other white space stays
         {QByteArray("\xFF\xDF", 2), QStringLiteral("яЯ")},
     };

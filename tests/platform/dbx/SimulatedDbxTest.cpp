@@ -21,7 +21,8 @@ protected:
     {
         install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
         design = box.WriteDesign(QStringLiteral("amp.sch.json"));
-        box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp.sch]"), 18000, QStringLiteral("sch"), install, design);
+        box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp.sch]"), 18000, QStringLiteral("sch"), install,
+                      design);
         dbx = box.Library(install);
         ASSERT_TRUE(dbx);
     }
@@ -32,7 +33,8 @@ protected:
     {
         QStringList names;
         TAttribute a;
-        for (DbxLong s = dbx->TGetFirstCompAttribute(ctx, Ansi(refDes), a); s == 0; s = dbx->TGetNextCompAttribute(ctx, a))
+        for (DbxLong s = dbx->TGetFirstCompAttribute(ctx, Ansi(refDes), a); s == 0;
+             s = dbx->TGetNextCompAttribute(ctx, a))
             names << a.name();
         return names;
     }

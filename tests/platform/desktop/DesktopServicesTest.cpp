@@ -108,8 +108,8 @@ TEST(OsHelpers, FileExistsTakesFilesOnlyHiddenOnesToo)
 
 TEST(OsHelpers, FilterConversion)
 {
-    const QString filter = QStringLiteral("Рисунки") + QChar(0) + "*.bmp;*.png" + QChar(0)
-        + "Все файлы" + QChar(0) + "*.*" + QChar(0);
+    const QString filter =
+        QStringLiteral("Рисунки") + QChar(0) + "*.bmp;*.png" + QChar(0) + "Все файлы" + QChar(0) + "*.*" + QChar(0);
     EXPECT_EQ(FilterForQt(filter), QStringLiteral("Рисунки (*.bmp *.png);;Все файлы (*.*)"));
 }
 

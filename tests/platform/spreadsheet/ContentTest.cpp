@@ -40,9 +40,9 @@ TEST_F(SheetTest, TypedNumbersAndTextFormat)
 }
 
 struct FormulaCase {
-    const char* formula;   // written into Лист1!C5 with set_Formula
-    const char* a1;        // as read back through Formula
-    const char* shown;     // Text with zeros shown
+    const char* formula; // written into Лист1!C5 with set_Formula
+    const char* a1;      // as read back through Formula
+    const char* shown;   // Text with zeros shown
     const char* shownNoZeros;
 };
 
@@ -71,20 +71,21 @@ TEST_P(FormulaTextTest, ParsesShowsAndReadsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Formulas, FormulaTextTest,
-    ::testing::Values(
-        FormulaCase{"=список!R5C3", "=список!$C$5", "Обозн", "Обозн"},
-        FormulaCase{"=список!R5C6 & \"     \" & список!R5C5", "=(список!$F$5&\"     \")&список!$E$5",
-                    "Перв     Проект", "Перв     Проект"},
-        FormulaCase{"=IF(список!R5C19=\"Зам.\",список!R5C3,)", "=IF(список!$S$5=\"Зам.\",список!$C$5,)", "Обозн", "Обозн"},
-        FormulaCase{"=IF(список!R5C20=\"Зам.\",список!R5C3,)", "=IF(список!$T$5=\"Зам.\",список!$C$5,)", "0", ""},
-        FormulaCase{"=список!R9C9", "=список!$I$9", "0", ""},
-        FormulaCase{"=UPPER(список!R5C3)", "=UPPER(список!$C$5)", "ОБОЗН", "ОБОЗН"},
-        FormulaCase{"=UPPER(\"утвержден \"\"да\"\"\")", "=UPPER(\"утвержден \"\"да\"\"\")", "УТВЕРЖДЕН \"ДА\"",
-                    "УТВЕРЖДЕН \"ДА\""},
-        FormulaCase{"=IF(R[-3]C=\"\",\"\",\"-\")", "=IF(C2=\"\",\"\",\"-\")", "-", "-"},
-        FormulaCase{"=IF(RC[-2]=\"\",\"\",\"Все\")", "=IF(A5=\"\",\"\",\"Все\")", "", ""},
-        FormulaCase{"='Лист 2'!B2&\"-\"", "='Лист 2'!B2&\"-\"", "он \"так\"-", "он \"так\"-"},
-        FormulaCase{"=список!C5 & \"-\"", "=список!C5&\"-\"", "Обозн-", "Обозн-"}),
+    ::testing::Values(FormulaCase{"=список!R5C3", "=список!$C$5", "Обозн", "Обозн"},
+                      FormulaCase{"=список!R5C6 & \"     \" & список!R5C5", "=(список!$F$5&\"     \")&список!$E$5",
+                                  "Перв     Проект", "Перв     Проект"},
+                      FormulaCase{"=IF(список!R5C19=\"Зам.\",список!R5C3,)", "=IF(список!$S$5=\"Зам.\",список!$C$5,)",
+                                  "Обозн", "Обозн"},
+                      FormulaCase{"=IF(список!R5C20=\"Зам.\",список!R5C3,)", "=IF(список!$T$5=\"Зам.\",список!$C$5,)",
+                                  "0", ""},
+                      FormulaCase{"=список!R9C9", "=список!$I$9", "0", ""},
+                      FormulaCase{"=UPPER(список!R5C3)", "=UPPER(список!$C$5)", "ОБОЗН", "ОБОЗН"},
+                      FormulaCase{"=UPPER(\"утвержден \"\"да\"\"\")", "=UPPER(\"утвержден \"\"да\"\"\")",
+                                  "УТВЕРЖДЕН \"ДА\"", "УТВЕРЖДЕН \"ДА\""},
+                      FormulaCase{"=IF(R[-3]C=\"\",\"\",\"-\")", "=IF(C2=\"\",\"\",\"-\")", "-", "-"},
+                      FormulaCase{"=IF(RC[-2]=\"\",\"\",\"Все\")", "=IF(A5=\"\",\"\",\"Все\")", "", ""},
+                      FormulaCase{"='Лист 2'!B2&\"-\"", "='Лист 2'!B2&\"-\"", "он \"так\"-", "он \"так\"-"},
+                      FormulaCase{"=список!C5 & \"-\"", "=список!C5&\"-\"", "Обозн-", "Обозн-"}),
     [](const auto& info) { return "F" + std::to_string(info.index); });
 
 TEST_F(SheetTest, FormulaR1C1ReadsBackRelativeToItsCell)
@@ -137,7 +138,7 @@ TEST_F(SheetTest, FindIsPartialCaseBlindOnShownTextAndWraps)
     Range f2 = all.FindNext(f1);
     EXPECT_EQ(f2.Address(), QStringLiteral("$A$5"));
     Range f3 = all.FindNext(f2);
-    EXPECT_EQ(f3.Address(), QStringLiteral("$C$5")); // a merge is found at its top-left
+    EXPECT_EQ(f3.Address(), QStringLiteral("$C$5"));               // a merge is found at its top-left
     EXPECT_EQ(all.FindNext(f3).Address(), QStringLiteral("$B$2")); // wraps to the first again
     // A search without LookAt keeps the last one's; xlWhole matches whole texts only.
     EXPECT_TRUE(all.Find(QStringLiteral("данные"), Range(), xlValues, xlWhole).Address() == QStringLiteral("$C$5"));
@@ -154,7 +155,7 @@ TEST_F(SheetTest, SortIsStableWithEmptyKeysLastAndUnderscoreBeforeDigits)
     // key column B, secondary C; column A remembers the original order.
     const std::vector<std::pair<QString, QString>> rows = {
         {QStringLiteral("2"), QStringLiteral("b")}, {QStringLiteral("_"), QStringLiteral("z")},
-        {QString(), QStringLiteral("a")},          {QStringLiteral("10"), QStringLiteral("a")},
+        {QString(), QStringLiteral("a")},           {QStringLiteral("10"), QStringLiteral("a")},
         {QStringLiteral("2"), QStringLiteral("a")}, {QStringLiteral("_"), QStringLiteral("a")},
         {QStringLiteral("ж"), QStringLiteral("a")}, {QStringLiteral("Ё"), QStringLiteral("a")},
         {QStringLiteral("Е"), QStringLiteral("a")}, {QStringLiteral("b"), QStringLiteral("a")},
@@ -172,8 +173,9 @@ TEST_F(SheetTest, SortIsStableWithEmptyKeysLastAndUnderscoreBeforeDigits)
     // "_" first, then digits as text ("10" < "2"), Latin, Cyrillic with Ё after Е; "b"/"B"
     // keep their order (case ignored, stable); the empty key last.
     EXPECT_EQ(order.join(u' '), QStringLiteral("2 6 4 1 5 10 11 9 8 7 3"));
-    ws->Rows(1).Resize(11, kMaxCols).Sort(ws->GetRange(QStringLiteral("B1")), xlAscending,
-                                          ws->GetRange(QStringLiteral("C1")), xlAscending);
+    ws->Rows(1)
+        .Resize(11, kMaxCols)
+        .Sort(ws->GetRange(QStringLiteral("B1")), xlAscending, ws->GetRange(QStringLiteral("C1")), xlAscending);
     order.clear();
     for (int r = 1; r <= 3; ++r)
         order << ws->CellText(r, 1);
@@ -192,9 +194,8 @@ TEST_F(SheetTest, HyperlinksAndPictures)
     ws->Hyperlinks().Add(ws->GetRange(QStringLiteral("B3")), QString(), QStringLiteral("'X'!A1"), QString(),
                          QStringLiteral("X"));
     EXPECT_EQ(ws->Hyperlinks().Count(), 1); // a new link replaces the cell's old one
-    EXPECT_EQ(ErrorNumber([&] {
-                  ws->Shapes().AddPicture(QStringLiteral("/nonexistent/logo.png"), false, true, 0, 0, 10, 10);
-              }),
+    EXPECT_EQ(ErrorNumber(
+                  [&] { ws->Shapes().AddPicture(QStringLiteral("/nonexistent/logo.png"), false, true, 0, 0, 10, 10); }),
               sheeterr::kCallFailed);
     EXPECT_EQ(ErrorNumber([&] { ws->Shapes().Item(QStringLiteral("LOGO")); }), sheeterr::kSubscriptOutOfRange);
 }

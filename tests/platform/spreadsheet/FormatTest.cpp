@@ -93,7 +93,7 @@ TEST_F(SheetTest, InsideLinesDoNotShowInsideMerges)
     Range r = ws->GetRange(QStringLiteral("A1:D4"));
     r.Borders().set_LineStyle(xlContinuous);
     EXPECT_EQ(r.Borders(xlInsideHorizontal).LineStyle(), xlContinuous); // read skips the merge too
-    EXPECT_EQ(ws->ReadEdgeForTest(2, 2, kEdgeBottom).IsNone(), true);  // inside the merge
+    EXPECT_EQ(ws->ReadEdgeForTest(2, 2, kEdgeBottom).IsNone(), true);   // inside the merge
     EXPECT_EQ(ws->ReadEdgeForTest(2, 2, kEdgeRight).IsNone(), true);
     EXPECT_EQ(ws->ReadEdgeForTest(3, 2, kEdgeBottom).lineStyle, xlContinuous); // its outline
     EXPECT_EQ(ws->ReadEdgeForTest(1, 1, kEdgeBottom).lineStyle, xlContinuous);

@@ -20,12 +20,12 @@ struct InsertDeleteCase {
     std::function<void(Worksheet&)> op;
     std::vector<std::pair<const char*, const char*>> texts; // Данные cell -> text
     std::vector<const char*> merges;
-    const char* totalA1;  // formula text of Итог!A1
+    const char* totalA1; // formula text of Итог!A1
     const char* totalA1Text;
-    int linkRow;          // -1: gone
+    int linkRow; // -1: gone
     int pictureRow;
     std::vector<int> breaks;
-    int tallRow;          // the row that is 30 pt high (and bold)
+    int tallRow; // the row that is 30 pt high (and bold)
 };
 
 class InsertDeleteTest : public ::testing::TestWithParam<InsertDeleteCase> {
@@ -103,43 +103,103 @@ INSTANTIATE_TEST_SUITE_P(
         InsertDeleteCase{"InsertAbove",
                          [](Worksheet& ws) { InsertRows(ws, 2, 2); },
                          {{"A1", "r1"}, {"A2", ""}, {"A3", ""}, {"A4", "r2"}, {"A7", "r5"}, {"A12", "r10"}},
-                         {"A7:B9"}, "=Данные!$A$7", "r5", 10, 11, {8}, 5},
+                         {"A7:B9"},
+                         "=Данные!$A$7",
+                         "r5",
+                         10,
+                         11,
+                         {8},
+                         5},
         InsertDeleteCase{"InsertStrictlyInsideMergeWidensIt",
                          [](Worksheet& ws) { InsertRows(ws, 6, 1); },
                          {{"A5", "r5"}, {"A9", "r8"}},
-                         {"A5:B8"}, "=Данные!$A$5", "r5", 9, 10, {7}, 3},
+                         {"A5:B8"},
+                         "=Данные!$A$5",
+                         "r5",
+                         9,
+                         10,
+                         {7},
+                         3},
         InsertDeleteCase{"InsertAtMergeTopShiftsIt",
                          [](Worksheet& ws) { InsertRows(ws, 5, 1); },
                          {{"A5", ""}, {"A6", "r5"}},
-                         {"A6:B8"}, "=Данные!$A$6", "r5", 9, 10, {7}, 3},
+                         {"A6:B8"},
+                         "=Данные!$A$6",
+                         "r5",
+                         9,
+                         10,
+                         {7},
+                         3},
         InsertDeleteCase{"InsertedRowTakesFormatOfRowAbove",
                          [](Worksheet& ws) { InsertRows(ws, 4, 1); },
                          {{"A4", ""}, {"A5", "r4"}},
-                         {"A6:B8"}, "=Данные!$A$6", "r5", 9, 10, {7}, 4},
+                         {"A6:B8"},
+                         "=Данные!$A$6",
+                         "r5",
+                         9,
+                         10,
+                         {7},
+                         4},
         InsertDeleteCase{"DeleteAbove",
                          [](Worksheet& ws) { DeleteRows(ws, 1, 2); },
                          {{"A1", "r3"}, {"A3", "r5"}, {"A8", "r10"}},
-                         {"A3:B5"}, "=Данные!$A$3", "r5", 6, 7, {4}, 1},
+                         {"A3:B5"},
+                         "=Данные!$A$3",
+                         "r5",
+                         6,
+                         7,
+                         {4},
+                         1},
         InsertDeleteCase{"DeleteInsideMergeShrinksIt",
                          [](Worksheet& ws) { DeleteRows(ws, 6, 1); },
                          {{"A5", "r5"}, {"A7", "r8"}},
-                         {"A5:B6"}, "=Данные!$A$5", "r5", 7, 8, {}, 3},
+                         {"A5:B6"},
+                         "=Данные!$A$5",
+                         "r5",
+                         7,
+                         8,
+                         {},
+                         3},
         InsertDeleteCase{"DeleteWholeMergeBreaksReferences",
                          [](Worksheet& ws) { DeleteRows(ws, 5, 3); },
                          {{"A5", "r8"}},
-                         {}, "=Данные!#REF!", "#ССЫЛКА!", 5, 6, {}, 3},
+                         {},
+                         "=Данные!#REF!",
+                         "#ССЫЛКА!",
+                         5,
+                         6,
+                         {},
+                         3},
         InsertDeleteCase{"DeleteLinkAndPictureRows",
                          [](Worksheet& ws) { DeleteRows(ws, 8, 2); },
                          {{"A8", "r10"}},
-                         {"A5:B7"}, "=Данные!$A$5", "r5", -1, 8, {6}, 3},
+                         {"A5:B7"},
+                         "=Данные!$A$5",
+                         "r5",
+                         -1,
+                         8,
+                         {6},
+                         3},
         InsertDeleteCase{"BlockInsertShiftsOnlyItsColumns",
                          [](Worksheet& ws) { ws.GetRange(QStringLiteral("C2:D2")).Insert(xlShiftDown); },
                          {{"A2", "r2"}, {"A5", "r5"}},
-                         {"A5:B7"}, "=Данные!$A$5", "r5", 9, 9, {6}, 3},
+                         {"A5:B7"},
+                         "=Данные!$A$5",
+                         "r5",
+                         9,
+                         9,
+                         {6},
+                         3},
         InsertDeleteCase{"ColumnInsertLeavesRowsAlone",
                          [](Worksheet& ws) { ws.Columns(1).Insert(); },
                          {{"A5", ""}, {"B5", "r5"}},
-                         {"B5:C7"}, "=Данные!$B$5", "r5", -2, 9, {6}, 3}),
+                         {"B5:C7"},
+                         "=Данные!$B$5",
+                         "r5",
+                         -2,
+                         9,
+                         {6},
+                         3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The column insert moves the link to D8; check it separately (the table's link column is
@@ -224,9 +284,9 @@ TEST_F(SheetTest, CopyCarriesValuesFormatsMergesOnceAtTopLeft)
     EXPECT_EQ(ws->GetRange(QStringLiteral("A5")).Font().Italic(), true);
     EXPECT_EQ(ws->GetRange(QStringLiteral("C5")).Formula(), QStringLiteral("=A5&\"x\""));
     EXPECT_EQ(T(QStringLiteral("A6:F9")), QString()); // one paste, not tiled
-    EXPECT_EQ(ws->Rows(5).RowHeight(), 15.0);          // a range copy leaves heights
+    EXPECT_EQ(ws->Rows(5).RowHeight(), 15.0);         // a range copy leaves heights
     ws->Rows(1).Copy(ws->Rows(10));
-    EXPECT_EQ(ws->Rows(10).RowHeight(), 40.0);         // a whole-row copy carries them
+    EXPECT_EQ(ws->Rows(10).RowHeight(), 40.0); // a whole-row copy carries them
     EXPECT_EQ(ws->GetRange(QStringLiteral("A10")).MergeArea().Address(), QStringLiteral("$A$10:$B$10"));
 
     // Cut of whole rows: the source empties, references follow the cells.
@@ -261,11 +321,10 @@ TEST_P(SheetNameTest, ExcelRules)
 INSTANTIATE_TEST_SUITE_P(Names, SheetNameTest,
                          ::testing::Values(NameCase{"ПЭ3 АБВГ.123456.001(2)", 0},
                                            NameCase{"1234567890123456789012345678901", 0},
-                                           NameCase{"12345678901234567890123456789012", 1004},
-                                           NameCase{"", 1004}, NameCase{"a:b", 1004}, NameCase{"a/b", 1004},
-                                           NameCase{"a\\b", 1004}, NameCase{"a?b", 1004}, NameCase{"a*b", 1004},
-                                           NameCase{"a[b]", 1004}, NameCase{"'a", 1004},
-                                           NameCase{"СПИСОК", 1004}, NameCase{"Лист1", 0}));
+                                           NameCase{"12345678901234567890123456789012", 1004}, NameCase{"", 1004},
+                                           NameCase{"a:b", 1004}, NameCase{"a/b", 1004}, NameCase{"a\\b", 1004},
+                                           NameCase{"a?b", 1004}, NameCase{"a*b", 1004}, NameCase{"a[b]", 1004},
+                                           NameCase{"'a", 1004}, NameCase{"СПИСОК", 1004}, NameCase{"Лист1", 0}));
 
 TEST_F(SheetTest, SheetsAddMoveDeleteAndMissingNames)
 {

@@ -39,9 +39,12 @@ QByteArray MakeZip(const Entries& entries)
     return out;
 }
 
-const char* kRels = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
-const char* kWorkbook = R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-const char* kWorkbookRels = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
+const char* kRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+const char* kWorkbook =
+    R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const char* kWorkbookRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
 
 QByteArray SheetXml(const QByteArray& data, const QByteArray& tail = {})
 {
@@ -55,7 +58,8 @@ Entries Minimal(const QByteArray& sheet)
             {"xl/workbook.xml", kWorkbook},
             {"xl/_rels/workbook.xml.rels", kWorkbookRels},
             {"xl/worksheets/sheet1.xml", sheet},
-            {"xl/sharedStrings.xml", R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>один</t></si></sst>)"}};
+            {"xl/sharedStrings.xml",
+             R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>один</t></si></sst>)"}};
 }
 
 QString LoadError(const QByteArray& bytes, const XlsxLimits& limits = {})
@@ -71,8 +75,9 @@ QString LoadError(const QByteArray& bytes, const XlsxLimits& limits = {})
 
 TEST(XlsxHostile, MinimalPackageLoads)
 {
-    WorkbookPtr b = XlsxReader::LoadFromMemory(MakeZip(Minimal(SheetXml(R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><v>2.5</v></c></row>)"))),
-                                               QStringLiteral("x.xlsx"));
+    WorkbookPtr b = XlsxReader::LoadFromMemory(
+        MakeZip(Minimal(SheetXml(R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><v>2.5</v></c></row>)"))),
+        QStringLiteral("x.xlsx"));
     EXPECT_EQ(b->Worksheets(1)->Name(), QStringLiteral("Лист1"));
     EXPECT_EQ(b->Worksheets(1)->RawValue(2, 2).text, QStringLiteral("один"));
     EXPECT_EQ(b->Worksheets(1)->RawValue(2, 3).number, 2.5);
@@ -107,22 +112,28 @@ const BadCase kBad[] = {
     {"DoctypeWithEntities",
      [] {
          Entries e = Minimal(SheetXml({}));
-         e["xl/workbook.xml"] = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;">]><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets><sheet name="&lol2;" sheetId="1"/></sheets></workbook>)";
+         e["xl/workbook.xml"] =
+             R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;">]><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets><sheet name="&lol2;" sheetId="1"/></sheets></workbook>)";
          return MakeZip(e);
      },
      "DOCTYPE"},
     {"ExternalEntity",
      [] {
          Entries e = Minimal(SheetXml({}));
-         e["xl/sharedStrings.xml"] = R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY x SYSTEM "file:///etc/passwd">]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&x;</t></si></sst>)";
+         e["xl/sharedStrings.xml"] =
+             R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY x SYSTEM "file:///etc/passwd">]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&x;</t></si></sst>)";
          return MakeZip(e);
      },
      "DOCTYPE"},
     {"MalformedXml", [] { return MakeZip(Minimal(SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"))); }, "XML"},
-    {"RowBeyondSheet", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"))); }, "строки"},
-    {"ColumnBeyondSheet", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"))); }, "адрес"},
-    {"StringIndexOutOfRange", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)"))); }, "вне списка"},
-    {"StyleIndexOutOfRange", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="A1" s="40"><v>1</v></c></row>)"))); }, "формата"},
+    {"RowBeyondSheet",
+     [] { return MakeZip(Minimal(SheetXml(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"))); }, "строки"},
+    {"ColumnBeyondSheet", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"))); },
+     "адрес"},
+    {"StringIndexOutOfRange",
+     [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>7</v></c></row>)"))); }, "вне списка"},
+    {"StyleIndexOutOfRange",
+     [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="A1" s="40"><v>1</v></c></row>)"))); }, "формата"},
     {"NoWorkbook",
      [] {
          Entries e = Minimal(SheetXml({}));
@@ -133,7 +144,8 @@ const BadCase kBad[] = {
     {"SheetTargetClimbsOut",
      [] {
          Entries e = Minimal(SheetXml({}));
-         e["xl/_rels/workbook.xml.rels"] = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="../../../../../etc/passwd"/></Relationships>)";
+         e["xl/_rels/workbook.xml.rels"] =
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="../../../../../etc/passwd"/></Relationships>)";
          return MakeZip(e);
      },
      "нет листов"},
@@ -169,11 +181,15 @@ TEST(XlsxHostile, ForeignFormulasKeepTheirResultsOnly)
 
 TEST(XlsxHostile, LinkedPicturesAndExternalLinksAreNotFollowed)
 {
-    Entries e = Minimal(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
-                                 R"(<hyperlinks><hyperlink ref="A1" r:id="rId5"/></hyperlinks><drawing r:id="rId6"/>)"));
-    e["xl/worksheets/_rels/sheet1.xml.rels"] = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="file:///etc/passwd" TargetMode="External"/><Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)";
-    e["xl/drawings/drawing1.xml"] = R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><xdr:oneCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx="12700" cy="12700"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id="2" name="far"/></xdr:nvPicPr><xdr:blipFill><a:blip r:link="rId1" r:embed="rId1"/></xdr:blipFill></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
-    e["xl/drawings/_rels/drawing1.xml.rels"] = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="http://example.invalid/x.png" TargetMode="External"/></Relationships>)";
+    Entries e =
+        Minimal(SheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
+                         R"(<hyperlinks><hyperlink ref="A1" r:id="rId5"/></hyperlinks><drawing r:id="rId6"/>)"));
+    e["xl/worksheets/_rels/sheet1.xml.rels"] =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="file:///etc/passwd" TargetMode="External"/><Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)";
+    e["xl/drawings/drawing1.xml"] =
+        R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><xdr:oneCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx="12700" cy="12700"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id="2" name="far"/></xdr:nvPicPr><xdr:blipFill><a:blip r:link="rId1" r:embed="rId1"/></xdr:blipFill></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
+    e["xl/drawings/_rels/drawing1.xml.rels"] =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="http://example.invalid/x.png" TargetMode="External"/></Relationships>)";
     WorkbookPtr b = XlsxReader::LoadFromMemory(MakeZip(e), QStringLiteral("x.xlsx"));
     Worksheet& ws = *b->Worksheets(1);
     EXPECT_TRUE(ws.PictureList().empty());
@@ -208,11 +224,13 @@ TEST(XlsxHostile, LargeSheetsAreCutOnlyBetweenRows)
 
 TEST(XlsxPackageNames, TargetsResolveInsideThePackageOnly)
 {
-    EXPECT_EQ(XlsxPackage::ResolveTarget(QStringLiteral("xl/drawings/drawing1.xml"), QStringLiteral("../media/image1.png")),
-              QStringLiteral("xl/media/image1.png"));
+    EXPECT_EQ(
+        XlsxPackage::ResolveTarget(QStringLiteral("xl/drawings/drawing1.xml"), QStringLiteral("../media/image1.png")),
+        QStringLiteral("xl/media/image1.png"));
     EXPECT_EQ(XlsxPackage::ResolveTarget(QStringLiteral("xl/workbook.xml"), QStringLiteral("/xl/styles.xml")),
               QStringLiteral("xl/styles.xml"));
-    EXPECT_EQ(XlsxPackage::ResolveTarget(QStringLiteral("xl/workbook.xml"), QStringLiteral("../../etc/passwd")), QString());
+    EXPECT_EQ(XlsxPackage::ResolveTarget(QStringLiteral("xl/workbook.xml"), QStringLiteral("../../etc/passwd")),
+              QString());
     EXPECT_EQ(XlsxPackage::RelsPartOf(QStringLiteral("xl/worksheets/sheet1.xml")),
               QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"));
     // Names are looked up in the archive, ignoring case; nothing on disk is consulted.

@@ -291,9 +291,10 @@ const Case kCases[] = {
      [](XlsxTest&, Workbook& book, Worksheet& ws) {
          auto reg = book.Add(nullptr, book.Worksheets(1));
          reg->set_Name(QStringLiteral("Лист 2"));
-         ws.Hyperlinks().Add(R(ws, "A1"), QString(), QStringLiteral("'Лист 2'!A1"), QString(), QStringLiteral("к листу"));
-         ws.Hyperlinks().Add(R(ws, "B2"), QStringLiteral("https://example.org/a?b=1"), QString(), QStringLiteral("подсказка"),
-                             QStringLiteral("сайт"));
+         ws.Hyperlinks().Add(R(ws, "A1"), QString(), QStringLiteral("'Лист 2'!A1"), QString(),
+                             QStringLiteral("к листу"));
+         ws.Hyperlinks().Add(R(ws, "B2"), QStringLiteral("https://example.org/a?b=1"), QString(),
+                             QStringLiteral("подсказка"), QStringLiteral("сайт"));
          ws.Activate();
      },
      [](Workbook&, Worksheet& ws) {
@@ -437,7 +438,11 @@ TEST_F(XlsxTest, FailedSaveLeavesTheOldFile)
     const QString p = Path(QStringLiteral("keep.xlsx"));
     R(*ws, "A1").set_Value(QStringLiteral("первая"));
     XlsxWriter::Save(*book, p);
-    const QByteArray before = [&] { QFile f(p); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     // A picture whose bytes are not an image cannot be written: the save fails as a whole.
     PictureData bad;
     bad.name = QStringLiteral("битый");
