@@ -1,7 +1,7 @@
 #include "app/ProgramWindows.h"
 
-#include "pcad/frmAster.h"
-#include "pcad/frmLoad.h"
+#include "ui/frmAster.h"
+#include "ui/frmLoad.h"
 #include "platform/desktop/Prompter.h"
 #include "ui/ProgramContext.h"
 #include "ui/frmMain.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/Main.h"
-#include "pcad/frmAster.h"
-#include "pcad/frmLoad.h"
+#include "ui/frmAster.h"
+#include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "app/ProgramWindows.h"
-#include "platform/desktop/QtPrompter.h"
+#include "platform/desktop/windows/QtPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "ui/ProgramContext.h"
 

@@ -1,6 +1,6 @@
 #include "pcad/DbxLink.h"
 
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/FileChecks.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/Cp1251.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/dbx/EditorDesktop.h"
 #include "platform/dbx/EditorRegistry.h"
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/FileChecks.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/SettingsStore.h"
 

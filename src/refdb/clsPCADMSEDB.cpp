@@ -1,7 +1,7 @@
 #include "refdb/clsPCADMSEDB.h"
 
 #include "platform/desktop/Clock.h"
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/FileChecks.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "platform/text/TextRules.h"

@@ -4,7 +4,7 @@
 #include "pcad/DesignExchange.h"
 #include "pcad/StatusPanel.h"
 #include "model/NominalRules.h"
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "platform/desktop/Prompter.h"
 #include "ui/ProgramContext.h"
 

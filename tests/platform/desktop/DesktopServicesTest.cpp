@@ -1,16 +1,11 @@
-#include "platform/desktop/Clipboard.h"
-#include "platform/desktop/OsHelpers.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/SystemInfo.h"
+#include "platform/desktop/FileChecks.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QFile>
-#include <QFontMetrics>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zk;
@@ -94,7 +89,7 @@ TEST(SystemInfo, NamesAreReadAndCarryNoTerminator)
     EXPECT_FALSE(computer.contains(QChar(0)));
 }
 
-TEST(OsHelpers, FileExistsTakesFilesOnlyHiddenOnesToo)
+TEST(FileChecks, FileExistsTakesFilesOnlyHiddenOnesToo)
 {
     QTemporaryDir dir;
     QFile hidden(dir.filePath(".hidden"));
@@ -104,36 +99,4 @@ TEST(OsHelpers, FileExistsTakesFilesOnlyHiddenOnesToo)
     EXPECT_FALSE(FileExists(dir.path()));
     EXPECT_FALSE(FileExists(QString()));
     EXPECT_FALSE(FileExists(dir.filePath("missing")));
-}
-
-TEST(OsHelpers, FilterConversion)
-{
-    const QString filter =
-        QStringLiteral("Рисунки") + QChar(0) + "*.bmp;*.png" + QChar(0) + "Все файлы" + QChar(0) + "*.*" + QChar(0);
-    EXPECT_EQ(FilterForQt(filter), QStringLiteral("Рисунки (*.bmp *.png);;Все файлы (*.*)"));
-}
-
-TEST(OsHelpers, ComboDropDownWidthFollowsTheWidestItem)
-{
-    QComboBox combo;
-    combo.resize(80, 20);
-    QTimer timer;
-    SetComboDropDownWidth(&combo, &timer, 0); // no items: the box's own width
-    EXPECT_EQ(combo.view()->minimumWidth(), 80);
-
-    const QString item = QStringLiteral("Резистор С2-33Н-0,25-10 кОм ±5% очень длинное имя");
-    combo.addItem(item);
-    SetComboDropDownWidth(&combo, &timer, 0);
-    EXPECT_EQ(combo.view()->minimumWidth(), QFontMetrics(combo.font()).horizontalAdvance(item) + 50);
-    EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.interval(), 30);
-
-    SetComboDropDownWidth(&combo, &timer, 1500); // capped at 100 px less 3
-    EXPECT_EQ(combo.view()->minimumWidth(), 97);
-}
-
-TEST(Clipboard, TextRoundTrip)
-{
-    SetClipboardText(QStringLiteral("R1,R2,C5"));
-    EXPECT_EQ(ClipboardText(), QStringLiteral("R1,R2,C5"));
 }

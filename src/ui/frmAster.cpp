@@ -1,7 +1,7 @@
-#include "pcad/frmAster.h"
+#include "ui/frmAster.h"
 
-#include "pcad/DialogPictures.h"
-#include "platform/desktop/OsHelpers.h"
+#include "ui/DialogPictures.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "platform/desktop/Prompter.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "pcad/DialogPictures.h"
+#include "ui/DialogPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/desktop/QtPrompter.h"
+#include "platform/desktop/windows/QtPrompter.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

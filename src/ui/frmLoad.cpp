@@ -1,9 +1,9 @@
-#include "pcad/frmLoad.h"
+#include "ui/frmLoad.h"
 
 #include "pcad/DbxLink.h"
-#include "pcad/DialogPictures.h"
+#include "ui/DialogPictures.h"
 #include "pcad/PcadWindows.h"
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "platform/desktop/Prompter.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "pcad/PcadWindows.h"
-#include "pcad/frmAster.h"
-#include "pcad/frmLoad.h"
+#include "ui/frmAster.h"
+#include "ui/frmLoad.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"

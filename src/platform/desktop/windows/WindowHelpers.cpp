@@ -1,4 +1,4 @@
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -12,8 +12,6 @@
 #include <cmath>
 
 namespace zk {
-
-bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 bool SetFormTopmost(QWidget* window, bool topmost)
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/desktop/FileChecks.h"
+
 class QComboBox;
 class QTimer;
 class QWidget;
@@ -11,9 +13,6 @@ namespace zk {
 constexpr int kTwipsPerPixel = 15;
 constexpr int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
-
-// True when the path is not empty and names an existing file (hidden ones too); folders do not count.
-bool FileExists(const QString& path);
 
 // Keeps the window above all others (or takes it out of that band); keeps its place and
 // size and shows it. Returns true when the window manager was asked.

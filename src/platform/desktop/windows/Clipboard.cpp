@@ -1,4 +1,4 @@
-#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/windows/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
