@@ -30,8 +30,10 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     LoadDialogHost host;
     host.showNewMainWindow = [this] { ShowNewMainWindow(); };
     host.closeHiddenMainWindow = [this] {
-        if (m_hiddenMain)
-            m_hiddenMain->close(); // deletes itself on close
+        // It deletes itself on close. A window that stays open (the user cancelled the
+        // question, or its edits could not be written) is shown again beside the new one.
+        if (m_hiddenMain && !m_hiddenMain->close())
+            m_hiddenMain->show();
     };
     host.showHiddenMainWindow = [this] {
         if (m_hiddenMain) {
@@ -57,12 +59,12 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
 
 void ProgramWindows::ShowNewMainWindow()
 {
-    m_main = new frmMain(m_ctx, [this](frmMain* w) { RunMainAgain(w); });
+    m_main = new frmMain(
+        m_ctx, [this](frmMain* w) { RunMainAgain(w); }, m_services.makePanels ? m_services.makePanels() : nullptr);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    m_main->show();
-    m_main->setWindowTitle(kProgramTitle + QStringLiteral(" - ") + m_ctx.pcad.gsPcadTitle);
-    QApplication::processEvents();
-    m_main->LoadData();
+    if (m_services.makeDocumentCommands)
+        m_main->set_DocumentCommands(m_services.makeDocumentCommands(*m_main));
+    m_main->Open();
 }
 
 void ProgramWindows::RunMainAgain(frmMain* hiddenMain)

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -132,8 +132,8 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     load->cmdLoad_Click();
     frmMain* main = windows.mainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Зорвик - P-CAD 2004 Schematic - [power-module.sch]"));
-    EXPECT_EQ(main->lvComps->rowCount(), 150);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Зорвик 2.13.2   P-CAD 2004 Schematic - [power-module.sch]"));
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(main->panel("all")->text(), QStringLiteral("Всего 150"));
     EXPECT_TRUE(main->panel("exc")->text().startsWith("Исключено "));
     EXPECT_EQ(Texts(), QStringList());
@@ -149,7 +149,7 @@ TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
     windows.loadDialog()->cmdLoad_Click();
     QPointer<frmMain> first = windows.mainWindow();
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(first->lvComps->rowCount(), 150);
+    EXPECT_EQ(first->lvComp->topLevelItemCount(), 150);
 
     // "Отмена" in the dialog opened from the main window brings the same window back.
     first->mnuFileLoad_Click();
@@ -169,6 +169,6 @@ TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(windows.mainWindow(), nullptr);
     EXPECT_TRUE(windows.mainWindow()->isVisible());
-    EXPECT_EQ(windows.mainWindow()->lvComps->rowCount(), 150);
+    EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(Texts(), QStringList());
 }
