@@ -38,6 +38,7 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     host.showHiddenMainWindow = [this] {
         if (m_hiddenMain) {
             m_main = m_hiddenMain;
+            m_main->RestoreDesignBinding();
             m_main->show();
         }
     };
@@ -73,8 +74,10 @@ void ProgramWindows::RunMainAgain(frmMain* hiddenMain)
     m_lastOutcome = Main(m_ctx, {}, [this] { ShowLoadDialog(true); });
     // With no dialog to come back from, the hidden window is shown again so that the
     // user is never left without a window.
-    if (m_lastOutcome != MainOutcome::LoadDialog && m_hiddenMain)
+    if (m_lastOutcome != MainOutcome::LoadDialog && m_hiddenMain) {
+        m_hiddenMain->RestoreDesignBinding();
         m_hiddenMain->show();
+    }
 }
 
 } // namespace zk

@@ -173,46 +173,46 @@ StatusPanel& frmMain::stateLabel() const { return *m_stateLabel; }
 void frmMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const QString& caption, const char* keys, std::function<void()> run,
+                       bool checkable = false) {
+        QAction* a = menu->addAction(caption, this, std::move(run));
+        if (keys)
+            a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        a->setCheckable(checkable);
+        return a;
+    };
+    // A panel's command runs as any other: only while the window is ready and idle.
+    auto panelCommand = [this](void (MainWindowPanels::*command)()) {
+        return [this, command] {
+            if (BeginCommand()) {
+                (m_panels.get()->*command)();
+                EndCommand();
+            }
+        };
+    };
+
     mnuFile = bar->addMenu(QStringLiteral("Фа&йл"));
-    mnuFileLoad = mnuFile->addAction(QStringLiteral("&Загрузить..."), this, &frmMain::mnuFileLoad_Click);
-    mnuFileLoad->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
-    mnuFileExec = mnuFile->addAction(QStringLiteral("Вы&полнить..."), this, &frmMain::mnuFileExec_Click);
-    mnuFileExec->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    mnuFileLoad = item(mnuFile, QStringLiteral("&Загрузить..."), "Ctrl+L", [this] { mnuFileLoad_Click(); });
+    mnuFileExec = item(mnuFile, QStringLiteral("Вы&полнить..."), "Ctrl+E", [this] { mnuFileExec_Click(); });
     mnuFileExec->setEnabled(m_docs != nullptr);
     mnuFile->addSeparator();
-    mnuFileUnload = mnuFile->addAction(QStringLiteral("&Выгрузить"), this, &frmMain::mnuFileUnload_Click);
-    mnuFileUnload->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    mnuFileUnload = item(mnuFile, QStringLiteral("&Выгрузить"), "Ctrl+U", [this] { mnuFileUnload_Click(); });
     mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction(QStringLiteral("В&ыход"), this, &QWidget::close);
+    mnuFileExit = item(mnuFile, QStringLiteral("В&ыход"), nullptr, [this] { close(); });
 
     mnuView = bar->addMenu(QStringLiteral("&Вид"));
-    mnuViewWtop = mnuView->addAction(QStringLiteral("Поверх &всех окон"), this, &frmMain::mnuViewWtop_Click);
-    mnuViewWtop->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    mnuViewWtop->setCheckable(true);
-    mnuViewNotes = mnuView->addAction(QStringLiteral("&Примечания к документу"), this, &frmMain::mnuViewNotes_Click);
-    mnuViewNotes->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    mnuViewNotes->setCheckable(true);
-    mnuViewVars = mnuView->addAction(QStringLiteral("&Групповой документ"), this, [this] {
-        if (BeginCommand()) {
-            m_panels->ViewVarsSwitch();
-            EndCommand();
-        }
-    });
-    mnuViewVars->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    mnuViewVars->setCheckable(true);
+    mnuViewWtop = item(
+        mnuView, QStringLiteral("Поверх &всех окон"), "Ctrl+T", [this] { mnuViewWtop_Click(); }, true);
+    mnuViewNotes = item(
+        mnuView, QStringLiteral("&Примечания к документу"), "Ctrl+N", [this] { mnuViewNotes_Click(); }, true);
+    mnuViewVars = item(mnuView, QStringLiteral("&Групповой документ"), "Ctrl+G",
+                       panelCommand(&MainWindowPanels::ViewVarsSwitch), true);
     mnuViewVars->setEnabled(m_panels->HasVariantsPanel());
-    mnuViewCard = mnuView->addAction(QStringLiteral("&КРР"), this, [this] {
-        if (BeginCommand()) {
-            m_panels->CardModeSwitch();
-            EndCommand();
-        }
-    });
-    mnuViewCard->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
-    mnuViewCard->setCheckable(true);
+    mnuViewCard =
+        item(mnuView, QStringLiteral("&КРР"), "Ctrl+M", panelCommand(&MainWindowPanels::CardModeSwitch), true);
     mnuViewCard->setEnabled(m_panels->HasCardPanel());
     mnuView->addSeparator();
-    mnuViewRefresh = mnuView->addAction(QStringLiteral("&Обновить"), this, &frmMain::mnuViewRefresh_Click);
-    mnuViewRefresh->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    mnuViewRefresh = item(mnuView, QStringLiteral("&Обновить"), "Ctrl+R", [this] { mnuViewRefresh_Click(); });
 
     mnuSch = bar->addMenu(QStringLiteral("&Схема"));
     mnuSchRefDesIn = mnuSch->addAction(QStringLiteral("БПО из исполнения в буфер обмена"), this,
@@ -224,11 +224,12 @@ void frmMain::BuildMenus()
     m_slots.mnuProd = mnuProd;
 
     mnuSel = bar->addMenu(QStringLiteral("Показат&ь"));
+    // Ctrl+A is also "select all" of the text boxes. A window-wide shortcut is tried only
+    // after the focused box has declined the key, so a box keeps selecting its text and the
+    // command runs from everywhere else.
     mnuSelRow =
-        mnuSel->addAction(QStringLiteral("&Данные выделенного в P-CAD компонента"), this, &frmMain::mnuSelRow_Click);
-    // Ctrl+A is also "select all" of the text boxes and of the list: the shortcut belongs to
-    // the window's other controls only, so that each box keeps its own key.
-    mnuSelRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+        item(mnuSel, QStringLiteral("&Данные выделенного в P-CAD компонента"), "Ctrl+A", [this] { mnuSelRow_Click(); });
+    mnuSelRow->setShortcutContext(Qt::WindowShortcut);
 
     mnuSettsAction = bar->addAction(QStringLiteral("&Настройки"));
     connect(mnuSettsAction, &QAction::triggered, this, [this] {
@@ -300,26 +301,22 @@ void frmMain::BuildToolbar()
                 QStringLiteral("↻"), QColor(60, 130, 130)),
             &QToolButton::clicked, this, &frmMain::mnuViewRefresh_Click);
     tbMain->addSeparator();
-    QToolButton* vars =
-        add(QStringLiteral("vars"), QStringLiteral("Групповой документ"), QStringLiteral("Гр"), QColor(110, 80, 150));
-    vars->setDefaultAction(mnuViewVars);
-    vars->setToolTip(QStringLiteral("Групповой документ"));
-    vars->setIcon(GlyphIcon(QStringLiteral("Гр"), QColor(110, 80, 150), 20));
-    QToolButton* card =
-        add(QStringLiteral("card"), QStringLiteral("Карты рабочих режимов"), QStringLiteral("К"), QColor(150, 60, 90));
-    card->setDefaultAction(mnuViewCard);
-    card->setToolTip(QStringLiteral("Карты рабочих режимов"));
-    card->setIcon(GlyphIcon(QStringLiteral("К"), QColor(150, 60, 90), 20));
-    QToolButton* notes = add(QStringLiteral("notes"), QStringLiteral("Примечание ко всему документу"),
-                             QStringLiteral("П"), QColor(120, 120, 60));
-    notes->setDefaultAction(mnuViewNotes);
-    notes->setToolTip(QStringLiteral("Примечание ко всему документу"));
-    notes->setIcon(GlyphIcon(QStringLiteral("П"), QColor(120, 120, 60), 20));
-    QToolButton* wtop =
-        add(QStringLiteral("wtop"), QStringLiteral("Поверх всех окон"), QStringLiteral("⇑"), QColor(90, 90, 90));
-    wtop->setDefaultAction(mnuViewWtop);
-    wtop->setToolTip(QStringLiteral("Поверх всех окон"));
-    wtop->setIcon(GlyphIcon(QStringLiteral("⇑"), QColor(90, 90, 90), 20));
+    // The two-state buttons are their menu items' twins: pressed while the item is ticked.
+    auto toggle = [&](const QString& key, const QString& tip, const QString& glyph, const QColor& colour,
+                      QAction* twin) {
+        QToolButton* b = add(key, tip, glyph, colour);
+        b->setDefaultAction(twin);
+        b->setToolTip(tip);
+        b->setIcon(GlyphIcon(glyph, colour, 20));
+    };
+    toggle(QStringLiteral("vars"), QStringLiteral("Групповой документ"), QStringLiteral("Гр"), QColor(110, 80, 150),
+           mnuViewVars);
+    toggle(QStringLiteral("card"), QStringLiteral("Карты рабочих режимов"), QStringLiteral("К"), QColor(150, 60, 90),
+           mnuViewCard);
+    toggle(QStringLiteral("notes"), QStringLiteral("Примечание ко всему документу"), QStringLiteral("П"),
+           QColor(120, 120, 60), mnuViewNotes);
+    toggle(QStringLiteral("wtop"), QStringLiteral("Поверх всех окон"), QStringLiteral("⇑"), QColor(90, 90, 90),
+           mnuViewWtop);
     tbMain->addSeparator();
     connect(add(QStringLiteral("selrow"), QStringLiteral("Данные выделенного в P-CAD компонента"), QStringLiteral("◎"),
                 QColor(30, 110, 160)),
@@ -653,6 +650,10 @@ void frmMain::LoadData()
         LabelPanel exc(panel(QStringLiteral("exc")));
         QString prodsText;
         m_session.Read(*m_door, &all, &exc, prodsText);
+        const PcadContext& pcad = m_ctx.pcad;
+        m_bindingSnapshot = {true,           pcad.gsPcadTitle, pcad.gnDbxVersion,
+                             pcad.gsPcadApp, pcad.gnPcadHwnd,  pcad.gnDbxLibHandle,
+                             pcad.gsSchFile, pcad.gsPcbFile};
         lblState->setText(QStringLiteral("Обработка данных..."));
         QApplication::processEvents();
         QString notes = m_session.sNotesAsLoaded();
@@ -666,6 +667,20 @@ void frmMain::LoadData()
         ListViewItemsClear();
         m_ctx.prompter.Message(QStringLiteral("LoadData: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void frmMain::RestoreDesignBinding()
+{
+    if (!m_bindingSnapshot.taken)
+        return;
+    PcadContext& pcad = m_ctx.pcad;
+    pcad.gsPcadTitle = m_bindingSnapshot.gsPcadTitle;
+    pcad.gnDbxVersion = static_cast<DbxLong>(m_bindingSnapshot.gnDbxVersion);
+    pcad.gsPcadApp = m_bindingSnapshot.gsPcadApp;
+    pcad.gnPcadHwnd = m_bindingSnapshot.gnPcadHwnd;
+    pcad.gnDbxLibHandle = std::static_pointer_cast<DbxApi>(m_bindingSnapshot.library);
+    pcad.gsSchFile = m_bindingSnapshot.gsSchFile;
+    pcad.gsPcbFile = m_bindingSnapshot.gsPcbFile;
 }
 
 // ---------------------------------------------------------------- component list

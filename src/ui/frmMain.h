@@ -59,6 +59,10 @@ public:
     void txtNotes_Change();
     std::vector<ProductVariant> ProductVarNums() const { return m_panels->ProductVarNums(); }
 
+    // Binds the editor link again to the editor this window's design was read from (the
+    // load dialog, cancelled, may have bound another one meanwhile).
+    void RestoreDesignBinding();
+
     // ---- loading ----
     void LoadData();
     bool AttrIsChanged() const { return m_session.AttrIsChanged(*m_panels); }
@@ -187,6 +191,17 @@ private:
     int nLastFoundRow = 0;
     ListSortState m_sort;
     QList<QStringList> m_properties; // garrProperties
+    // The editor link's current-design variables as they were when the design was read.
+    struct BindingSnapshot {
+        bool taken = false;
+        QString gsPcadTitle;
+        qint64 gnDbxVersion = 0;
+        QString gsPcadApp;
+        qint64 gnPcadHwnd = 0;
+        std::shared_ptr<void> library;
+        QString gsSchFile;
+        QString gsPcbFile;
+    } m_bindingSnapshot;
 };
 
 } // namespace zk

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include "model/ModelContext.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -171,4 +172,50 @@ TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
     EXPECT_TRUE(windows.mainWindow()->isVisible());
     EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(Texts(), QStringList());
+}
+
+// An edit made before the load command survives a cancelled dialog and is written into
+// its own design; loading another design asks about it and never writes it there.
+TEST_F(ProgramStart, EditsStayWithTheirDesignAcrossTheLoadCommand)
+{
+    UseExample();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+    QPointer<frmMain> first = windows.mainWindow();
+    ASSERT_FALSE(first.isNull());
+    auto& comps = first->session().model().garrComps;
+    ASSERT_FALSE(comps.empty());
+    comps.front()->set_aAddit(QStringLiteral("правка"));
+
+    // Cancelled: the same design, so the write-back goes into it.
+    first->mnuFileLoad_Click();
+    windows.loadDialog()->lstFiles->setCurrentRow(1); // binds the other editor
+    windows.loadDialog()->cmdCancel_Click();
+    ASSERT_TRUE(first->isVisible());
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::No);
+    first->mnuFileUnload_Click();
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_TRUE(Texts().front().startsWith(QStringLiteral("Изменено:"))) << Texts().front().toStdString();
+
+    // Another edit, then another design loaded: "Yes" to writing is refused, and the
+    // window stays to keep the edit.
+    comps.front()->set_aAddit(QStringLiteral("вторая правка"));
+    first->mnuFileLoad_Click();
+    windows.loadDialog()->lstFiles->setCurrentRow(1);
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Yes);
+    windows.loadDialog()->cmdLoad_Click();
+    EXPECT_EQ(Texts(), (QStringList{"Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?",
+                                    "Выбран другой файл P-CAD.\r\nАтрибуты в файле не изменены."}));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    ASSERT_NE(windows.mainWindow(), first.data());
+    EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
+    prompter.Answer(MsgAnswer::No);
+    first->close();
 }
