@@ -45,6 +45,8 @@ public:
     // ---- title block ----
     // Shows goAttDocCards in card mode, goAttDoc otherwise.
     virtual void SetDocProps() {}
+    // The title block has a panel: the list leaves room for it.
+    virtual bool HasTitleBlockPanel() const { return false; }
 
     // ---- product variants ----
     // The variant list of a fresh load ("00", "01", then the design's ProdsText).

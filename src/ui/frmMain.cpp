@@ -336,7 +336,7 @@ void frmMain::BuildToolbar()
     ProgressBar1->setRange(1, 50);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar { background: rgb(206, 255, 206); }"));
-    tbMain->addWidget(ProgressBar1)->setVisible(true);
+    m_progressAction = tbMain->addWidget(ProgressBar1);
 }
 
 void frmMain::BuildClient()
@@ -550,9 +550,10 @@ void frmMain::Layout()
     auto px = TwipsToPixels;
     const int w = m_client->width();
     const int b = m_client->height(); // the status bar's top edge
-    // The list leaves room on the right for the title block when it is shown.
+    // The list leaves room on the right for the title block when it is shown (with the
+    // reference database "BAZA.mdb" only) and for the card grid in card mode.
     int listWidth = w - px(60);
-    if (m_ctx.gbDBIsBaza || m_panels->CardMode())
+    if ((m_ctx.gbDBIsBaza && m_panels->HasTitleBlockPanel()) || m_panels->CardMode())
         listWidth -= px(4755 + 50);
     listWidth = std::max(listWidth, px(2000));
     const int listTop = px(5220 - kToolbarTwips);
@@ -592,7 +593,7 @@ void frmMain::SetMainFormReady(bool bReady)
         w->setVisible(bReady);
     txtNotes->setVisible(bReady);
     lblNotes->setVisible(bReady);
-    ProgressBar1->setVisible(!bReady);
+    m_progressAction->setVisible(!bReady);
     tbMain->setEnabled(bReady);
     for (QMenu* m : {mnuFile, mnuView, mnuSch, mnuProd, mnuSel})
         m->setEnabled(bReady);
@@ -600,12 +601,14 @@ void frmMain::SetMainFormReady(bool bReady)
     m_slots.fraVars->setVisible(bReady && !cardMode && mnuViewVars->isChecked());
     m_slots.fraRec->setVisible(bReady && !cardMode);
     m_slots.fgCard->setVisible(bReady && cardMode);
-    m_slots.fraStamp->setVisible(bReady && m_ctx.gbDBIsBaza);
+    m_slots.fraStamp->setVisible(bReady && m_ctx.gbDBIsBaza && m_panels->HasTitleBlockPanel());
     if (bReady)
         Timer1->stop();
     else
         Timer1->start();
 }
+
+bool frmMain::ProgressShown() const { return m_progressAction->isVisible(); }
 
 void frmMain::Timer1_Timer()
 {

@@ -135,6 +135,7 @@ public:
     QAction* mnuSettsAction = nullptr;
     QAction* mnuHelpAbout = nullptr;
     QToolButton* ToolButton(const QString& key) const { return m_buttons.value(key); }
+    bool ProgressShown() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -181,6 +182,7 @@ private:
     QHash<QString, QIcon> m_icons;
     QHash<QString, QTreeWidgetItem*> m_rowsByKey;
     QTimer* Timer1 = nullptr;
+    QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;
     bool m_ready = true;
     int m_commandDepth = 0;

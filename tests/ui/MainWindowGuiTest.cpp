@@ -54,6 +54,8 @@ TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
     frmMain* main = windows.mainWindow();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     ASSERT_EQ(main->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(main->panel("all")->text(), QStringLiteral("Всего 150"));
 
@@ -64,7 +66,8 @@ TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
         ASSERT_NE(row, nullptr) << refDes;
         list->scrollToItem(row);
         const QRect r = list->visualItemRect(row);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, r.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, QPoint(r.left() + 30, r.center().y()));
+        QTest::qWait(50);
     };
     click("R1", Qt::NoModifier);
     click("R2", Qt::ControlModifier);

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,7 +98,7 @@ TEST_F(MainWindow, OpensWithTheDesignListed)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Зорвик 2.13.2   P-CAD 2004 Schematic - [fake]"));
     EXPECT_TRUE(w->isReady());
     EXPECT_TRUE(w->lblState->isHidden());
-    EXPECT_TRUE(w->ProgressBar1->isHidden());
+    EXPECT_FALSE(w->ProgressShown());
     // Sorted by the designator's sort key: C2 before C10.
     EXPECT_EQ(Column(0), (QStringList{"C1", "C2", "C10", "J1", "R1", "R2", "R3", "VD3"}));
     EXPECT_EQ(Column(2), QStringList(8, QStringLiteral("1")));
@@ -240,7 +239,7 @@ TEST_F(MainWindow, BusyWindowStartsNoSecondOperation)
     EXPECT_FALSE(w->mnuFile->isEnabled());
     EXPECT_FALSE(w->tbMain->isEnabled());
     EXPECT_TRUE(w->mnuHelp->isEnabled());
-    EXPECT_FALSE(w->ProgressBar1->isHidden());
+    EXPECT_TRUE(w->ProgressShown());
     EXPECT_TRUE(w->lvComp->isHidden());
     w->mnuFileUnload_Click();
     w->mnuViewRefresh_Click();
