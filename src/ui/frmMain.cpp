@@ -495,6 +495,8 @@ void frmMain::Open()
     PlaceWindow();
     bViewSpaces = ViewSpacesIsSet(m_ctx.store);
     FillDocPropsCaptions(m_session.model().docProps);
+    if (m_ctx.goPCADMSEDB)
+        m_cards = m_ctx.goPCADMSEDB->ArrayCards();
     if (mnuViewNotes->isChecked() != m_ctx.settings.gbViewNotes) {
         mnuViewNotes->setChecked(m_ctx.settings.gbViewNotes);
         mnuViewNotes_Click();
@@ -606,6 +608,14 @@ void frmMain::SetMainFormReady(bool bReady)
         Timer1->stop();
     else
         Timer1->start();
+}
+
+QString frmMain::CardNameByCardNumb(const QString& sCardNumb) const
+{
+    for (const QStringList& row : m_cards)
+        if (row.size() > 33 && row.at(32) == sCardNumb)
+            return row.at(33);
+    return {};
 }
 
 bool frmMain::ProgressShown() const { return m_progressAction->isVisible(); }

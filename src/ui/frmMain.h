@@ -58,6 +58,13 @@ public:
     // The notes box's change handling; document generation calls it before a build.
     void txtNotes_Change();
     std::vector<ProductVariant> ProductVarNums() const { return m_panels->ProductVarNums(); }
+    // The card name of the first card form whose number is `sCardNumb` (exact); empty when
+    // no form has it.
+    QString CardNameByCardNumb(const QString& sCardNumb) const;
+    // The reference tables read when the window opened: the card forms (arrCards) and the
+    // per-name properties (garrProperties).
+    const QList<QStringList>& arrCards() const { return m_cards; }
+    const QList<QStringList>& garrProperties() const { return m_properties; }
 
     // Binds the editor link again to the editor this window's design was read from (the
     // load dialog, cancelled, may have bound another one meanwhile).
@@ -193,6 +200,7 @@ private:
     int nLastFoundRow = 0;
     ListSortState m_sort;
     QList<QStringList> m_properties; // garrProperties
+    QList<QStringList> m_cards;      // arrCards
     // The editor link's current-design variables as they were when the design was read.
     struct BindingSnapshot {
         bool taken = false;

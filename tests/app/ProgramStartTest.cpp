@@ -137,6 +137,10 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(main->panel("all")->text(), QStringLiteral("Всего 150"));
     EXPECT_TRUE(main->panel("exc")->text().startsWith("Исключено "));
+    // The reference tables read at opening: card forms by number, card numbers by name.
+    EXPECT_EQ(main->CardNameByCardNumb("10"), QStringLiteral("Карта рабочих режимов резисторов"));
+    EXPECT_EQ(main->CardNameByCardNumb("999"), QString());
+    EXPECT_FALSE(main->garrProperties().isEmpty());
     EXPECT_EQ(Texts(), QStringList());
 }
 
