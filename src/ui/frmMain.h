@@ -52,6 +52,8 @@ public:
     void SetMainFormReady(bool bReady);
     bool isReady() const { return m_ready; }
     bool gbLoading = false;
+    // Blanks shown as "•" in the attribute boxes (the setting ViewSpaces, read at opening).
+    bool ViewSpaces() const { return bViewSpaces; }
     StatusPanel& stateLabel() const;
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
@@ -123,7 +125,6 @@ public:
     QMenu* mnuSch = nullptr;
     QMenu* mnuProd = nullptr;
     QMenu* mnuSel = nullptr;
-    QMenu* mnuSetts = nullptr;
     QMenu* mnuHelp = nullptr;
     QMenu* mnuComps = nullptr;
     QMenu* mnuExecute = nullptr; // the execute button's drop-down
