@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/ProgramWindows.h"
+#include "support/ExampleDesign.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "ui/ProgramContext.h"
 
@@ -30,17 +31,7 @@ protected:
     }
     void TearDown() override { qunsetenv("ZK_EDITOR_REGISTRY"); }
 
-    void UseExample()
-    {
-        const QDir examples(ZK_SOURCE_DIR "/examples");
-        for (const QString& f : examples.entryList({"*.json"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(examples.filePath(f), dir.filePath(f)));
-        const QString install = dir.filePath("P-CAD 2004");
-        QDir().mkpath(install + "/DBX");
-        for (const char* f : {"Sch.exe", "PCB.exe", "DBX/Dbx32.dll"})
-            ASSERT_TRUE(QFile::copy(examples.filePath(QStringLiteral("P-CAD 2004/") + f), install + '/' + f));
-        qputenv("ZK_EDITOR_REGISTRY", dir.filePath("editors.json").toUtf8());
-    }
+    void UseExample() { zk::test::UseExampleIn(QDir(dir.path())); }
 
     std::unique_ptr<ProgramContext> MakeContext()
     {

@@ -2,6 +2,7 @@
 // loaded from the load dialog, a component selected, and the window saved as a picture in
 // <build>/test-artifacts/ for a person to look at.
 #include "app/ProgramWindows.h"
+#include "support/ExampleDesign.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "ui/ProgramContext.h"
 #include "ui/frmMain.h"
@@ -23,24 +24,12 @@ using namespace zk;
 
 namespace {
 
-void CopyExample(const QDir& to)
-{
-    const QDir examples(ZK_SOURCE_DIR "/examples");
-    for (const QString& f : examples.entryList({"*.json"}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(examples.filePath(f), to.filePath(f)));
-    const QString install = to.filePath("P-CAD 2004");
-    QDir().mkpath(install + "/DBX");
-    for (const char* f : {"Sch.exe", "PCB.exe", "DBX/Dbx32.dll"})
-        ASSERT_TRUE(QFile::copy(examples.filePath(QStringLiteral("P-CAD 2004/") + f), install + '/' + f));
-}
-
 TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
 {
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
-    CopyExample(QDir(dir.path()));
-    qputenv("ZK_EDITOR_REGISTRY", dir.filePath("editors.json").toUtf8());
+    zk::test::UseExampleIn(QDir(dir.path()));
 
     ScriptedPrompter prompter;
     ProgramContext ctx(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
