@@ -41,6 +41,9 @@ public:
     virtual QString PcbFile() const = 0;
     // Saves the design of the editor of `kind`; true when saved (it reports itself).
     virtual bool FileIsSaved(const QString& kind) = 0;
+    // The designator of the component selected in the editor, or an empty text after the
+    // editor link has warned the user.
+    virtual QString SelectedRefDes() = 0;
 };
 
 // How a write-back ended.

@@ -2,6 +2,7 @@
 
 #include "pcad/AttributesFromPCAD.h"
 #include "pcad/AttributesToPCAD.h"
+#include "model/clsRefDes.h"
 #include "pcad/DbxLink.h"
 #include "ui/ProgramContext.h"
 
@@ -37,5 +38,15 @@ QString PcadDesignDoor::SchFile() const { return m_ctx.pcad.gsSchFile; }
 QString PcadDesignDoor::PcbFile() const { return m_ctx.pcad.gsPcbFile; }
 
 bool PcadDesignDoor::FileIsSaved(const QString& kind) { return zk::FileIsSaved(m_ctx.pcad, m_ctx.prompter, kind); }
+
+} // namespace zk
+
+namespace zk {
+
+QString PcadDesignDoor::SelectedRefDes()
+{
+    return zk::SelectedRefDes(m_ctx.pcad, m_ctx.prompter, m_ctx.pcad.gsPcadApp,
+                              [](const QString& r) { return clsRefDes::IsRefDes(r); });
+}
 
 } // namespace zk

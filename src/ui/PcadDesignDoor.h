@@ -25,6 +25,7 @@ public:
     QString SchFile() const override;
     QString PcbFile() const override;
     bool FileIsSaved(const QString& kind) override;
+    QString SelectedRefDes() override;
 
 private:
     ProgramContext& m_ctx;

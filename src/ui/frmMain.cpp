@@ -236,12 +236,10 @@ void frmMain::BuildMenus()
         if (!BeginCommand())
             return;
         const bool top = mnuViewWtop->isChecked();
-        if (top)
-            mnuViewWtop_Click();
+        SetTopmost(false);
         m_panels->ShowSettings(this);
         m_panels->CalculateMTBF();
-        if (top)
-            mnuViewWtop_Click();
+        SetTopmost(top);
         EndCommand();
     });
     mnuSettsAction->setEnabled(m_panels->HasSettings());
@@ -1117,7 +1115,15 @@ void frmMain::mnuViewRefresh_Click()
 
 void frmMain::mnuViewWtop_Click()
 {
-    const bool on = mnuViewWtop->isChecked();
+    // The item has already turned its mark over; its toolbar twin follows the mark.
+    SetFormTopmost(this, mnuViewWtop->isChecked());
+}
+
+void frmMain::SetTopmost(bool on)
+{
+    if (mnuViewWtop->isChecked() == on)
+        return;
+    mnuViewWtop->setChecked(on);
     SetFormTopmost(this, on);
 }
 
@@ -1140,13 +1146,13 @@ void frmMain::mnuSelRow_Click()
 {
     if (!BeginCommand())
         return;
-    const QString refDes = SelectedRefDes(m_ctx.pcad, m_ctx.prompter, m_ctx.pcad.gsPcadApp,
-                                          [](const QString& r) { return clsRefDes::IsRefDes(r); });
+    const QString refDes = m_door->SelectedRefDes();
     if (!refDes.isEmpty()) {
         lvComp->clearSelection();
         if (QTreeWidgetItem* row = RowByKey(QStringLiteral("k") + refDes)) {
-            lvComp_ItemClick(row);
+            // Selected first, so that the selection texts the click brings up name it.
             SelectOnly(row);
+            lvComp_ItemClick(row);
             lvComp->scrollToItem(row);
             lvComp->setFocus();
         }
@@ -1157,16 +1163,10 @@ void frmMain::mnuSelRow_Click()
 void frmMain::mnuHelpAbout_Click()
 {
     const bool top = mnuViewWtop->isChecked();
-    if (top) {
-        mnuViewWtop->setChecked(false);
-        mnuViewWtop_Click();
-    }
+    SetTopmost(false);
     frmAbout about(m_ctx.gsAppVersion, this);
     about.exec();
-    if (top) {
-        mnuViewWtop->setChecked(true);
-        mnuViewWtop_Click();
-    }
+    SetTopmost(top);
 }
 
 void frmMain::ExecuteDropDown_Click(const QString& key)

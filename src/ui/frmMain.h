@@ -174,6 +174,7 @@ private:
     bool BeginCommand();
     void EndCommand() { --m_commandDepth; }
     void Hourglass(bool on);
+    void SetTopmost(bool on);
 
     ProgramContext& m_ctx;
     std::function<void(frmMain*)> m_runMainAgain;

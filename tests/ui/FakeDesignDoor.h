@@ -91,6 +91,9 @@ public:
 
     QString SchFile() const override { return schFile; }
     QString PcbFile() const override { return pcbFile; }
+    QString selected;
+    QString SelectedRefDes() override { return selected; }
+
     bool FileIsSaved(const QString& kind) override
     {
         saved << kind;

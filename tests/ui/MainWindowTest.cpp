@@ -196,6 +196,35 @@ TEST_F(MainWindow, NameSearchStepsThroughMatchesAndWraps)
     EXPECT_EQ(box->toolTip(), QStringLiteral("Поиск по наименованию"));
 }
 
+TEST_F(MainWindow, JumpToTheComponentSelectedInTheEditor)
+{
+    door->selected = QStringLiteral("R2");
+    w->mnuSelRow->trigger();
+    ASSERT_EQ(w->lvComp->selectedItems().size(), 1);
+    EXPECT_EQ(w->lvComp->selectedItems()[0]->text(0), QStringLiteral("R2"));
+    EXPECT_EQ(w->lblRefDesSel->text(), QStringLiteral("R2"));
+    // A designator without a row leaves no row selected; none at all changes nothing.
+    door->selected = QStringLiteral("Q9");
+    w->mnuSelRow_Click();
+    EXPECT_TRUE(w->lvComp->selectedItems().isEmpty());
+    w->RowByKey("kC1")->setSelected(true);
+    door->selected.clear();
+    w->mnuSelRow_Click();
+    EXPECT_EQ(w->lvComp->selectedItems().size(), 1);
+}
+
+TEST_F(MainWindow, RefillKeepsTheSelectedPosition)
+{
+    QTreeWidgetItem* row = w->RowByKey("kR1");
+    w->lvComp->setCurrentItem(row);
+    const int position = w->lvComp->indexOfTopLevelItem(row);
+    w->ListViewCompRefresh();
+    ASSERT_NE(w->lvComp->currentItem(), nullptr);
+    EXPECT_EQ(w->lvComp->indexOfTopLevelItem(w->lvComp->currentItem()), position);
+    EXPECT_EQ(w->lvComp->currentItem()->text(0), QStringLiteral("R1"));
+    EXPECT_EQ(w->lvComp->topLevelItemCount(), 8);
+}
+
 TEST_F(MainWindow, NotesBoxKeepsTheNoteLinesAndCaption)
 {
     w->txtNotes->setPlainText(QStringLiteral("1 Первое\n2 Второе"));
