@@ -580,12 +580,15 @@ void frmMain::Layout()
 
 void frmMain::SetMainFormReady(bool bReady)
 {
+    // The hourglass is pushed once per busy period, whoever switches twice.
+    if (bReady != m_ready) {
+        if (bReady)
+            QApplication::restoreOverrideCursor();
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     m_ready = bReady;
     lblState->setVisible(!bReady || gbLoading);
-    if (bReady)
-        QApplication::restoreOverrideCursor();
-    else
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     const bool cardMode = m_panels->CardMode();
     for (QWidget* w : {m_slots.fraAttr, static_cast<QWidget*>(picViewList), static_cast<QWidget*>(lblRefDesSel),
