@@ -30,12 +30,15 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     LoadDialogHost host;
     host.showNewMainWindow = [this] { ShowNewMainWindow(); };
     host.closeHiddenMainWindow = [this] {
-        if (m_hiddenMain)
-            m_hiddenMain->close(); // deletes itself on close
+        // It deletes itself on close. A window that stays open (the user cancelled the
+        // question, or its edits could not be written) is shown again beside the new one.
+        if (m_hiddenMain && !m_hiddenMain->close())
+            m_hiddenMain->show();
     };
     host.showHiddenMainWindow = [this] {
         if (m_hiddenMain) {
             m_main = m_hiddenMain;
+            m_main->RestoreDesignBinding();
             m_main->show();
         }
     };
@@ -57,12 +60,12 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
 
 void ProgramWindows::ShowNewMainWindow()
 {
-    m_main = new frmMain(m_ctx, [this](frmMain* w) { RunMainAgain(w); });
+    m_main = new frmMain(
+        m_ctx, [this](frmMain* w) { RunMainAgain(w); }, m_services.makePanels ? m_services.makePanels() : nullptr);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    m_main->show();
-    m_main->setWindowTitle(kProgramTitle + QStringLiteral(" - ") + m_ctx.pcad.gsPcadTitle);
-    QApplication::processEvents();
-    m_main->LoadData();
+    if (m_services.makeDocumentCommands)
+        m_main->set_DocumentCommands(m_services.makeDocumentCommands(*m_main));
+    m_main->Open();
 }
 
 void ProgramWindows::RunMainAgain(frmMain* hiddenMain)
@@ -71,8 +74,10 @@ void ProgramWindows::RunMainAgain(frmMain* hiddenMain)
     m_lastOutcome = Main(m_ctx, {}, [this] { ShowLoadDialog(true); });
     // With no dialog to come back from, the hidden window is shown again so that the
     // user is never left without a window.
-    if (m_lastOutcome != MainOutcome::LoadDialog && m_hiddenMain)
+    if (m_lastOutcome != MainOutcome::LoadDialog && m_hiddenMain) {
+        m_hiddenMain->RestoreDesignBinding();
         m_hiddenMain->show();
+    }
 }
 
 } // namespace zk

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace zk {
 
@@ -23,6 +25,14 @@ public:
     bool Start(const QStringList& arguments);
     MainOutcome lastOutcome() const { return m_lastOutcome; }
 
+    // What every new main window gets: its panels and document generation (none: the
+    // window's own empty panels, and no document commands).
+    struct MainWindowServices {
+        std::function<std::unique_ptr<MainWindowPanels>()> makePanels;
+        std::function<std::shared_ptr<DocumentCommands>(frmMain&)> makeDocumentCommands;
+    };
+    void set_MainWindowServices(MainWindowServices services) { m_services = std::move(services); }
+
     frmLoad* loadDialog() const { return m_load; }
     frmMain* mainWindow() const { return m_main; }
     frmAster* asteriskDialog() const { return m_aster; }
@@ -38,6 +48,7 @@ private:
     QPointer<frmMain> m_main;
     QPointer<frmMain> m_hiddenMain; // hidden by the load command until the dialog closes
     QPointer<frmAster> m_aster;
+    MainWindowServices m_services;
 };
 
 } // namespace zk

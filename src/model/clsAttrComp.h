@@ -104,7 +104,8 @@ public:
     void set_aTitle(const QString& v);
     QString aSType() const { return m_stype; }
     void set_aSType(const QString& v);
-    QString aValue() const; // trimmed of blanks
+    QString aValue() const;                             // trimmed of blanks
+    QString aValueUntrimmed() const { return m_value; } // as stored, outer blanks kept
     void set_aValue(const QString& v);
     QString aAddit() const { return m_addit; }
     void set_aAddit(const QString& v);

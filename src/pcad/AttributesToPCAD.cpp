@@ -119,7 +119,9 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
     comp.set_aTitleFile(fams[0].text);
     comp.set_aType1File(fams[1].text);
     comp.set_aSTypeFile(fams[2].text);
-    comp.set_aValueFile(fams[3].text);
+    // The design gets the value without outer blanks; the record keeps the text as edited,
+    // which is what the change test compares.
+    comp.set_aValueFile(comp.aValueUntrimmed());
     comp.set_aAdditFile(fams[4].text);
     comp.set_aDocumFile(fams[5].text);
     comp.set_aNoteFile(fams[6].text);

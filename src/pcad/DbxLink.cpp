@@ -1,5 +1,6 @@
 #include "pcad/DbxLink.h"
 
+#include "platform/dbx/EditorDesktop.h"
 #include "platform/desktop/FileChecks.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/Cp1251.h"
@@ -7,6 +8,18 @@
 #include <QFileInfo>
 
 namespace zk {
+
+namespace {
+
+// A text as the link's fixed name field carries it.
+QByteArray FixedField(const QString& text)
+{
+    QByteArray field(DBX_NAME_WIDTH, '\0');
+    WriteFixedString(field.data(), DBX_NAME_WIDTH, text);
+    return field;
+}
+
+} // namespace
 
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
@@ -37,8 +50,19 @@ bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind)
         TCloseDesign(ctx);
         return false;
     }
-    const QString path = design.designFilePath();
+    QString path = design.designFilePath();
     TCloseDesign(ctx);
+    // The link's path field holds 100 single-byte characters: a longer path arrives cut, and
+    // a character outside Windows-1251 arrives as "?". The chosen window's editor reports the
+    // same path in full; when the field holds exactly its cut-down form, the full one counts.
+    if (ctx.desktop) {
+        if (SimulatedEditor* editor = ctx.desktop->EditorByHandle(ctx.gnPcadHwnd);
+            editor && editor->entry().kind == kind) {
+            const QString full = editor->ReportedDesignPath();
+            if (full != path && TrimFixedString(FixedField(full).constData(), DBX_NAME_WIDTH) == path)
+                path = full;
+        }
+    }
     if (!path.isEmpty() && !path.contains(QStringLiteral("Untitled"), Qt::CaseInsensitive)) {
         const QString name = FileExists(path) ? QFileInfo(path).fileName() : QString();
         if (kind == u"sch")

@@ -43,7 +43,9 @@ struct ProgramContext {
     PcadContext pcad;
     AsteriskTable asterisks;
     std::unique_ptr<clsKalvex> goKalvex; // the document formatter
-    std::unique_ptr<ModelContext> model; // goRefDes, garrComps, goAttDoc, goAttDocCards
+    // goRefDes, garrComps, goAttDoc, goAttDocCards. Shared: a main window keeps the model it
+    // was loaded into when the start runs again and makes a new one.
+    std::shared_ptr<ModelContext> model;
     std::unique_ptr<clsPCADMSEDB> goPCADMSEDB;
 
     // The program folder without its trailing separator.

@@ -1,43 +1,219 @@
 #pragma once
+#include "ui/DesignSession.h"
+#include "ui/MainWindowLogic.h"
+#include "ui/MainWindowPanels.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
+class QAction;
+class QCheckBox;
 class QLabel;
-class QTableWidget;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zk {
 
 struct ProgramContext;
+class StatusPanel;
 
-// The main window as far as it is built: it reads the chosen design (LoadData), shows the
-// components read with the counts in its status bar, and offers the load command that runs
-// the start again. Editing, write-back and document generation are not part of it yet.
+// The program's main window: the component list with its search boxes and selection
+// texts, the document notes, the status bar, the menus and the toolbar, the busy switch,
+// and the design's load, refresh and write-back. The panels beside the list (title
+// block, attributes, variants, card grid) come in through MainWindowPanels, document
+// generation through DocumentCommands. The rules without windows are in DesignSession and
+// MainWindowLogic.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // `runMainAgain` is the load command's start of the program (hides this window first).
-    frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain, QWidget* parent = nullptr);
+    // `runMainAgain` is the load command's repeated program start (the window is hidden
+    // first). `door` null: the program's own editor link.
+    frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain,
+            std::unique_ptr<MainWindowPanels> panels = nullptr, std::shared_ptr<DocumentCommands> docs = nullptr,
+            std::unique_ptr<DesignDoor> door = nullptr, QWidget* parent = nullptr);
+    ~frmMain() override;
 
-    // Reads the design of the chosen editor into the model and shows it.
+    // Document generation for "Вы&полнить..." and the execute drop-down (none: both off).
+    void set_DocumentCommands(std::shared_ptr<DocumentCommands> docs);
+
+    // The opening: place, views, status bar, then the design is read. Shows the window.
+    void Open();
+
+    // ---- services for the panels and for document generation ----
+    void SetMainFormReady(bool bReady);
+    bool isReady() const { return m_ready; }
+    bool gbLoading = false;
+    // Blanks shown as "•" in the attribute boxes (the setting ViewSpaces, read at opening).
+    bool ViewSpaces() const { return bViewSpaces; }
+    StatusPanel& stateLabel() const;
+    DesignSession& session() { return m_session; }
+    MainWindowPanels& panels() { return *m_panels; }
+    // The notes box's change handling; document generation calls it before a build.
+    void txtNotes_Change();
+    std::vector<ProductVariant> ProductVarNums() const { return m_panels->ProductVarNums(); }
+    // The card name of the first card form whose number is `sCardNumb` (exact); empty when
+    // no form has it.
+    QString CardNameByCardNumb(const QString& sCardNumb) const;
+    // The reference tables read when the window opened: the card forms (arrCards) and the
+    // per-name properties (garrProperties).
+    const QList<QStringList>& arrCards() const { return m_cards; }
+    const QList<QStringList>& garrProperties() const { return m_properties; }
+
+    // Binds the editor link again to the editor this window's design was read from (the
+    // load dialog, cancelled, may have bound another one meanwhile).
+    void RestoreDesignBinding();
+
+    // ---- loading ----
     void LoadData();
+    bool AttrIsChanged() const { return m_session.AttrIsChanged(*m_panels); }
 
-    QLabel* lblState = nullptr;
-    QTableWidget* lvComps = nullptr;
-    // Status-bar panels by key: "all", "exc", "sel", "mtbf".
-    QLabel* panel(const QString& key) const;
-
+    // ---- commands ----
     void mnuFileLoad_Click();
+    void mnuFileExec_Click();
+    void mnuFileUnload_Click();
+    void mnuViewRefresh_Click();
+    void mnuViewWtop_Click();
+    void mnuViewNotes_Click();
+    void mnuSelRow_Click();
+    void mnuHelpAbout_Click();
+    void ExecuteDropDown_Click(const QString& key);
+    void RefDesToClipboard(bool bOfProd);
+    void SelectComponents(bool bEqual);
+
+    // ---- component list ----
+    void FillingListView(int lDataType, const QString& sVN, int iVN);
+    void ListViewCompRefresh();
+    void ListViewItemsClear();
+    void lvComp_ItemClick(QTreeWidgetItem* item);
+    void lvComp_ColumnClick(int column);
+    void SelectionCountInStatusBar();
+    bool SelectedItemsIsEqual() const;
+    // The row of a designator (key "k" + designator), or null.
+    QTreeWidgetItem* RowByKey(const QString& key) const { return m_rowsByKey.value(key); }
+    // The component index a row stands for (its tag).
+    static int RowTag(const QTreeWidgetItem* item);
+    const ListSortState& sortState() const { return m_sort; }
+
+    // ---- search ----
+    void FindComponent();
+
+    // Status-bar panels by key: "chk", "sel", "all", "exc", "mtbf", "db".
+    QLabel* panel(const QString& key) const { return m_panelLabels.value(key); }
+
+    // Controls other code and the tests reach.
+    QToolBar* tbMain = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblState = nullptr;
+    QLabel* lblRefDesSel = nullptr;
+    QTreeWidget* lvComp = nullptr;
+    QLabel* lblNotes = nullptr;
+    QPlainTextEdit* txtNotes = nullptr;
+    QWidget* picViewList = nullptr;
+    QCheckBox* chkExclude = nullptr;
+    QLineEdit* txtFind[2] = {nullptr, nullptr};
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuSch = nullptr;
+    QMenu* mnuProd = nullptr;
+    QMenu* mnuSel = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuComps = nullptr;
+    QMenu* mnuExecute = nullptr; // the execute button's drop-down
+    QAction* mnuFileLoad = nullptr;
+    QAction* mnuFileExec = nullptr;
+    QAction* mnuFileUnload = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuViewWtop = nullptr;
+    QAction* mnuViewNotes = nullptr;
+    QAction* mnuViewVars = nullptr;
+    QAction* mnuViewCard = nullptr;
+    QAction* mnuViewRefresh = nullptr;
+    QAction* mnuSchRefDesIn = nullptr;
+    QAction* mnuSchRefDesOut = nullptr;
+    QAction* mnuSelRow = nullptr;
+    QAction* mnuSettsAction = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+    QToolButton* ToolButton(const QString& key) const { return m_buttons.value(key); }
+    bool ProgressShown() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FillComponentList();
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildClient();
+    void BuildStatusBar();
+    void Layout();
+    void Timer1_Timer();
+    void PlaceWindow();
+    void StoreWindowPlace();
+    QIcon RowIcon(const QString& key);
+    void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
+                     const QHash<QString, QString>& cardNumbers);
+    void SortList();
+    QList<QTreeWidgetItem*> SelectedRowsInListOrder() const;
+    void SelectOnly(QTreeWidgetItem* item);
+    void txtFind_GotFocus(int index);
+    void txtFind_Change(int index);
+    void txtFind_LostFocus(int index);
+    void lvComp_LostFocus();
+    void ShowComponentsMenu(const QPoint& globalPos);
+    // A command runs only while the window is ready and no other command runs; true when
+    // this one may start (the caller then ends it with EndCommand).
+    bool BeginCommand();
+    void EndCommand() { --m_commandDepth; }
+    void Hourglass(bool on);
+    void SetTopmost(bool on);
 
     ProgramContext& m_ctx;
     std::function<void(frmMain*)> m_runMainAgain;
-    QList<QPair<QString, QLabel*>> m_panels;
-    QString m_notes; // the document notes as loaded
+    std::unique_ptr<MainWindowPanels> m_panels;
+    std::shared_ptr<DocumentCommands> m_docs;
+    std::unique_ptr<DesignDoor> m_door;
+    DesignSession m_session;
+    std::unique_ptr<StatusPanel> m_stateLabel;
+
+    MainWindowSlots m_slots;
+    QWidget* m_client = nullptr;
+    QHash<QString, QLabel*> m_panelLabels;
+    QHash<QString, QToolButton*> m_buttons;
+    QHash<QString, QIcon> m_icons;
+    QHash<QString, QTreeWidgetItem*> m_rowsByKey;
+    QTimer* Timer1 = nullptr;
+    QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
+    int nProgressStep = 0;
+    bool m_ready = true;
+    int m_commandDepth = 0;
+    bool bViewSpaces = false;
+    bool bShiftPressed = false;
+    bool m_filling = false;
+    bool m_askingSelection = false;
+    int nLastFoundRow = 0;
+    ListSortState m_sort;
+    QList<QStringList> m_properties; // garrProperties
+    QList<QStringList> m_cards;      // arrCards
+    // The editor link's current-design variables as they were when the design was read.
+    struct BindingSnapshot {
+        bool taken = false;
+        QString gsPcadTitle;
+        qint64 gnDbxVersion = 0;
+        QString gsPcadApp;
+        qint64 gnPcadHwnd = 0;
+        std::shared_ptr<void> library;
+        QString gsSchFile;
+        QString gsPcbFile;
+    } m_bindingSnapshot;
 };
 
 } // namespace zk

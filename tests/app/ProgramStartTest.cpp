@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/ProgramWindows.h"
+#include "support/ExampleDesign.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "ui/ProgramContext.h"
 
@@ -10,7 +11,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTreeWidget>
+#include "model/ModelContext.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,17 +31,7 @@ protected:
     }
     void TearDown() override { qunsetenv("ZK_EDITOR_REGISTRY"); }
 
-    void UseExample()
-    {
-        const QDir examples(ZK_SOURCE_DIR "/examples");
-        for (const QString& f : examples.entryList({"*.json"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(examples.filePath(f), dir.filePath(f)));
-        const QString install = dir.filePath("P-CAD 2004");
-        QDir().mkpath(install + "/DBX");
-        for (const char* f : {"Sch.exe", "PCB.exe", "DBX/Dbx32.dll"})
-            ASSERT_TRUE(QFile::copy(examples.filePath(QStringLiteral("P-CAD 2004/") + f), install + '/' + f));
-        qputenv("ZK_EDITOR_REGISTRY", dir.filePath("editors.json").toUtf8());
-    }
+    void UseExample() { zk::test::UseExampleIn(QDir(dir.path())); }
 
     std::unique_ptr<ProgramContext> MakeContext()
     {
@@ -132,10 +124,14 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     load->cmdLoad_Click();
     frmMain* main = windows.mainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Зорвик - P-CAD 2004 Schematic - [power-module.sch]"));
-    EXPECT_EQ(main->lvComps->rowCount(), 150);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Зорвик 2.13.2   P-CAD 2004 Schematic - [power-module.sch]"));
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(main->panel("all")->text(), QStringLiteral("Всего 150"));
     EXPECT_TRUE(main->panel("exc")->text().startsWith("Исключено "));
+    // The reference tables read at opening: card forms by number, card numbers by name.
+    EXPECT_EQ(main->CardNameByCardNumb("10"), QStringLiteral("Карта рабочих режимов резисторов"));
+    EXPECT_EQ(main->CardNameByCardNumb("999"), QString());
+    EXPECT_FALSE(main->garrProperties().isEmpty());
     EXPECT_EQ(Texts(), QStringList());
 }
 
@@ -149,7 +145,7 @@ TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
     windows.loadDialog()->cmdLoad_Click();
     QPointer<frmMain> first = windows.mainWindow();
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(first->lvComps->rowCount(), 150);
+    EXPECT_EQ(first->lvComp->topLevelItemCount(), 150);
 
     // "Отмена" in the dialog opened from the main window brings the same window back.
     first->mnuFileLoad_Click();
@@ -169,6 +165,52 @@ TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
     EXPECT_TRUE(first.isNull());
     ASSERT_NE(windows.mainWindow(), nullptr);
     EXPECT_TRUE(windows.mainWindow()->isVisible());
-    EXPECT_EQ(windows.mainWindow()->lvComps->rowCount(), 150);
+    EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
     EXPECT_EQ(Texts(), QStringList());
+}
+
+// An edit made before the load command survives a cancelled dialog and is written into
+// its own design; loading another design asks about it and never writes it there.
+TEST_F(ProgramStart, EditsStayWithTheirDesignAcrossTheLoadCommand)
+{
+    UseExample();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+    QPointer<frmMain> first = windows.mainWindow();
+    ASSERT_FALSE(first.isNull());
+    auto& comps = first->session().model().garrComps;
+    ASSERT_FALSE(comps.empty());
+    comps.front()->set_aAddit(QStringLiteral("правка"));
+
+    // Cancelled: the same design, so the write-back goes into it.
+    first->mnuFileLoad_Click();
+    windows.loadDialog()->lstFiles->setCurrentRow(1); // binds the other editor
+    windows.loadDialog()->cmdCancel_Click();
+    ASSERT_TRUE(first->isVisible());
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::No);
+    first->mnuFileUnload_Click();
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_TRUE(Texts().front().startsWith(QStringLiteral("Изменено:"))) << Texts().front().toStdString();
+
+    // Another edit, then another design loaded: "Yes" to writing is refused, and the
+    // window stays to keep the edit.
+    comps.front()->set_aAddit(QStringLiteral("вторая правка"));
+    first->mnuFileLoad_Click();
+    windows.loadDialog()->lstFiles->setCurrentRow(1);
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Yes);
+    windows.loadDialog()->cmdLoad_Click();
+    EXPECT_EQ(Texts(), (QStringList{"Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?",
+                                    "Выбран другой файл P-CAD.\r\nАтрибуты в файле не изменены."}));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    ASSERT_NE(windows.mainWindow(), first.data());
+    EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
+    prompter.Answer(MsgAnswer::No);
+    first->close();
 }

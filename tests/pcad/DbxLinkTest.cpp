@@ -3,6 +3,7 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxTestFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -82,6 +83,28 @@ TEST_F(LinkTest, PcadIsOpenRecordsTheSavedFileName)
     EXPECT_TRUE(ctx.gsPcbFile.isEmpty());
     EXPECT_TRUE(prompter.shown().empty());
     EXPECT_EQ(OpenLinks(), 0);
+}
+
+// A design path that the link's 100-byte field cannot carry whole (too long, or holding a
+// character outside Windows-1251) still names the saved file, so that saving is offered.
+TEST_F(LinkTest, PcadIsOpenKnowsTheFullPathOfALongOrForeignDesignPath)
+{
+    for (const QString& folder : {QString(120, u'д'), QStringLiteral("設計")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EditorSandbox sandbox;
+        QDir().mkpath(sandbox.root() + u'/' + folder);
+        const QString install = sandbox.AddInstallation(QStringLiteral("P-CAD 2004"));
+        const QString path = sandbox.WriteDesign(folder + QStringLiteral("/amp.sch.json"));
+        sandbox.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp]"), 18000, QStringLiteral("sch"), install, path);
+        PcadContext c;
+        c.desktop = sandbox.desktop();
+        FindPcadWindows(c);
+        ASSERT_TRUE(SelectPcadWindow(c, 0));
+        ASSERT_TRUE(InstalDBXDLL(c, prompter));
+        EXPECT_TRUE(PcadIsOpen(c, prompter, QStringLiteral("sch")));
+        EXPECT_EQ(c.gsSchFile, QStringLiteral("amp.sch.json"));
+        EXPECT_TRUE(prompter.shown().empty());
+    }
 }
 
 TEST_F(LinkTest, PcadIsOpenRefusesAnUntitledDesign)

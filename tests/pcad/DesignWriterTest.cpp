@@ -148,6 +148,21 @@ TEST_F(DesignWriter, InnerBlanksSurviveRepeatedRoundTrips)
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 
+// The design gets a value without its outer blanks; the record that was written then counts
+// as unchanged, blanks and all.
+TEST_F(DesignWriter, AValueWithOuterBlanksIsUnchangedAfterTheWrite)
+{
+    Start(DesignJson({}, {{"R1", "Р1-12_0805", {{"Title", "Резистор"}, {"Value", "10 кОм"}}}}));
+    Read();
+    Comp("R1")->set_aValue(QStringLiteral("  22 кОм "));
+    ASSERT_TRUE(Comp("R1")->AttribsIsChanged());
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(Attr("R1", "Value"), QStringLiteral("22 кОм"));
+    EXPECT_FALSE(Comp("R1")->AttribsIsChanged());
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(nComps, 0);
+}
+
 struct PartNumberCase {
     const char* label;
     const char* mode;

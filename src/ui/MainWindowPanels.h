@@ -1,0 +1,109 @@
+#pragma once
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace zk {
+
+class StatusPanel;
+
+// One product variant chosen for a document: number, code and litera.
+struct ProductVariant {
+    QString number;
+    QString code;
+    QString litera;
+    bool operator==(const ProductVariant&) const = default;
+};
+
+// The places the main window keeps for its panels; a panel fills its own.
+struct MainWindowSlots {
+    QWidget* fraAttr = nullptr;  // attribute panel
+    QWidget* fraVars = nullptr;  // product variants
+    QWidget* fraRec = nullptr;   // record-by-rows editor
+    QWidget* fraStamp = nullptr; // title block
+    QWidget* fgCard = nullptr;   // working-mode card grid
+    QMenu* mnuProd = nullptr;    // "&Изделие", filled by the variants panel
+};
+
+// The panels of the main window that stand beside the component list: title block,
+// attribute panel, product variants, group-document sections, MTBF, card grid and the
+// settings dialog. The main window calls them through this interface; each member's
+// default is what the window does while that panel does not exist: it shows nothing and
+// keeps the design's data as they were read (the variant list in particular is written
+// back exactly as loaded).
+class MainWindowPanels {
+public:
+    virtual ~MainWindowPanels() = default;
+
+    // Builds the panels into the window's places, once, when the window opens.
+    virtual void Build(const MainWindowSlots&) {}
+
+    // ---- title block ----
+    // Shows goAttDocCards in card mode, goAttDoc otherwise.
+    virtual void SetDocProps() {}
+    // The title block has a panel: the list leaves room for it.
+    virtual bool HasTitleBlockPanel() const { return false; }
+
+    // ---- product variants ----
+    // The variant list of a fresh load ("00", "01", then the design's ProdsText).
+    virtual void LoadVariants(const QString& prodsText) { m_prodsAsLoaded = prodsText; }
+    // The variant list to write into the design.
+    virtual QString ProdsText() const { return m_prodsAsLoaded; }
+    // A variant's code or litera differs from the design's.
+    virtual bool VariantsChanged() const { return false; }
+    // The variant list was written into the design: what is shown becomes the reference.
+    virtual void VariantsWritten() {}
+    // The active variants; one empty entry when none is active.
+    virtual std::vector<ProductVariant> ProductVarNums() const { return {ProductVariant{}}; }
+    // The current variant's number (empty for none) and its position in the variant list.
+    virtual std::pair<QString, int> CurrentVarNumber() const { return {QString(), 0}; }
+    // The component list's mode and variant: 1 every component (no variant), 0 those in
+    // documents with check boxes, 2 the components of the variant.
+    virtual int ListMode() const { return 1; }
+    virtual QString ListVariant() const { return {}; }
+    virtual bool HasVariantsPanel() const { return false; }
+    virtual void ViewVarsSwitch() {}
+
+    // ---- attribute panel ----
+    // The component at `index` of garrComps was clicked in the list.
+    virtual void ShowComponent(int /*index*/) {}
+    // The list was emptied: the attribute boxes show nothing.
+    virtual void ClearAttributes() {}
+
+    // ---- group document ----
+    virtual void CompItemsToConstOrVariSections() {}
+
+    // ---- MTBF ----
+    virtual void CalculateMTBF() {}
+
+    // ---- card mode ----
+    virtual bool CardMode() const { return false; }
+    virtual bool HasCardPanel() const { return false; }
+    virtual void CardModeSwitch() {}
+
+    // ---- settings dialog ----
+    virtual bool HasSettings() const { return false; }
+    virtual void ShowSettings(QWidget* /*owner*/) {}
+
+private:
+    QString m_prodsAsLoaded;
+};
+
+// Document generation as the main window starts it: the Execute dialog, and the two
+// builders that the toolbar's execute drop-down calls directly. `state` is the window's
+// state label, for the builders' progress texts.
+class DocumentCommands {
+public:
+    virtual ~DocumentCommands() = default;
+    // Shows the Execute dialog without blocking, owned by `owner`.
+    virtual void ShowExecuteDialog(QWidget* owner) = 0;
+    virtual void CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
+                                int nFirstPageNumber, bool bSpaceAfterComma, StatusPanel& state) = 0;
+    virtual void CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& state) = 0;
+};
+
+} // namespace zk

@@ -1,0 +1,77 @@
+// The program on a real (virtual) display: started on the example design, the design
+// loaded from the load dialog, a component selected, and the window saved as a picture in
+// <build>/test-artifacts/ for a person to look at.
+#include "app/ProgramWindows.h"
+#include "support/ExampleDesign.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "ui/ProgramContext.h"
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+
+namespace {
+
+TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
+{
+    ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
+    zk::test::UseExampleIn(QDir(dir.path()));
+
+    ScriptedPrompter prompter;
+    ProgramContext ctx(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
+                       QStringLiteral("zk-gui-test-%1").arg(QCoreApplication::applicationPid()), dir.path());
+    ProgramWindows windows(ctx);
+    ASSERT_TRUE(windows.Start({}));
+    ASSERT_NE(windows.loadDialog(), nullptr);
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+
+    frmMain* main = windows.mainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_EQ(main->lvComp->topLevelItemCount(), 150);
+    EXPECT_EQ(main->panel("all")->text(), QStringLiteral("Всего 150"));
+
+    // Click a resistor, then extend the selection with Ctrl-clicks on two more.
+    QTreeWidget* list = main->lvComp;
+    auto click = [&](const char* refDes, Qt::KeyboardModifiers mods) {
+        QTreeWidgetItem* row = main->RowByKey(QStringLiteral("k") + QLatin1String(refDes));
+        ASSERT_NE(row, nullptr) << refDes;
+        list->scrollToItem(row);
+        const QRect r = list->visualItemRect(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, QPoint(r.left() + 30, r.center().y()));
+        QTest::qWait(50);
+    };
+    click("R1", Qt::NoModifier);
+    click("R2", Qt::ControlModifier);
+    click("R3", Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(main->lblRefDesSel->text(), QStringLiteral("R1...R3"));
+    EXPECT_EQ(main->panel("sel")->text(), QStringLiteral("Выделено 3 из 150"));
+
+    QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
+    const QString picture = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/main-window.png");
+    ASSERT_TRUE(main->grab().save(picture));
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(prompter.texts().filter(QStringLiteral("Не доступен файл")).size(), prompter.texts().size())
+        << prompter.texts().join(u'\n').toStdString();
+    qunsetenv("ZK_EDITOR_REGISTRY");
+}
+
+} // namespace
