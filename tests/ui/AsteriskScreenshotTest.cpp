@@ -1,9 +1,7 @@
 // The asterisk dialog as a user first sees it: on a real (virtual) X server, at the
 // desktop's default font and 96 dpi. Runs under xvfb-run; the screenshots are left in
 // test-artifacts/ to be looked at.
-#include "pcad/PcadWindows.h"
-#include "platform/dbx/DbxTestFixture.h"
-#include "platform/desktop/ScriptedPrompter.h"
+#include "ui/SchematicEditor.h"
 #include "ui/frmAster.h"
 
 #include <QDir>
@@ -22,22 +20,13 @@ TEST(AsteriskDialogOnScreen, OpensCentredWithItsTextsWhole)
 {
     if (QGuiApplication::platformName() != u"xcb")
         GTEST_SKIP() << "needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)";
-    EditorSandbox box;
-    const QString install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
-    const QString design = box.WriteDesign(QStringLiteral("s.sch.json"), R"({"components": [
+    SchematicEditor editor(R"({"components": [
         {"refDes": "R12*", "type": "RES", "symbols": [{"refDes": "R12*", "x": 10, "y": 20}]},
         {"refDes": "R13**", "type": "RES", "symbols": [{"refDes": "R13**", "x": 40, "y": 20}]},
         {"refDes": "C1", "type": "CAP", "symbols": [{"refDes": "C1", "x": 30, "y": 20}]}]})");
-    box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [s.sch]"), 18000, QStringLiteral("sch"), install, design);
-    PcadContext ctx;
-    ctx.desktop = box.desktop();
-    FindPcadWindows(ctx);
-    ScriptedPrompter prompter;
-    ASSERT_TRUE(SelectPcadWindow(ctx, 0));
-    ASSERT_TRUE(InstalDBXDLL(ctx, prompter));
     AsteriskTable table;
 
-    frmAster dialog(ctx, prompter, table); // topmost, which shows it
+    frmAster dialog(editor.ctx, editor.prompter, table); // topmost, which shows it
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.logicalDpiX(), 96);
     QTest::mouseClick(dialog.cmdAster, Qt::LeftButton); // a result with counts under the button

@@ -4,6 +4,7 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
+#include "ui/SchematicEditor.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -244,20 +245,13 @@ TEST(AsteriskDialog, OpensCentredOnTheScreen)
 
 TEST(AsteriskDialog, RemoveThenRestoreThroughTheButton)
 {
-    EditorSandbox box;
-    const QString install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
-    const QString design = box.WriteDesign(QStringLiteral("s.sch.json"), R"({"components": [
+    SchematicEditor editor(R"({"components": [
         {"refDes": "R12*", "type": "RES", "symbols": [{"refDes": "R12*", "x": 10, "y": 20}]},
         {"refDes": "C1", "type": "CAP", "symbols": [{"refDes": "C1", "x": 30, "y": 20}]}]})");
-    box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [s.sch]"), 18000, QStringLiteral("sch"), install, design);
-    PcadContext ctx;
-    ctx.desktop = box.desktop();
-    FindPcadWindows(ctx);
-    ScriptedPrompter prompter;
-    ASSERT_TRUE(SelectPcadWindow(ctx, 0));
-    ASSERT_TRUE(InstalDBXDLL(ctx, prompter));
+    EditorSandbox& box = editor.box;
+    ScriptedPrompter& prompter = editor.prompter;
     AsteriskTable table;
-    frmAster dialog(ctx, prompter, table);
+    frmAster dialog(editor.ctx, prompter, table);
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Удалить/вернутьть звездочки"));
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
