@@ -17,7 +17,7 @@ packages=(
 # Extra groups are asked for by the scripts that need them (tests, fuzzing).
 for extra in "$@"; do
   case "$extra" in
-    --tests) packages+=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito clang-format) ;;
+    --tests) packages+=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito clang-format fontconfig) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   esac
 done

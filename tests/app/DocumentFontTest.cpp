@@ -143,8 +143,8 @@ TEST(DocumentFont, CopiedFromTheProgramFolderOnce)
 
 TEST(DocumentFont, TheStandInServesWhereIsocpeurIsMissing)
 {
-    if (!StandInInstalled())
-        GTEST_SKIP() << "fonts-osifont is not installed (scripts/setup.sh installs it)";
+    if (!StandInInstalled() || QStandardPaths::findExecutable(QStringLiteral("fc-match")).isEmpty())
+        GTEST_SKIP() << "fonts-osifont or fontconfig's tools are not installed (scripts/setup.sh installs them)";
     UserFolders user;
     ScriptedPrompter prompter;
     EXPECT_TRUE(InstallFont(user.places(), prompter)); // counts as present: no warning
@@ -209,8 +209,8 @@ TEST(DocumentFont, WorkbooksKeepIsocpeurAndPrintWithTheStandIn)
 
 TEST(DocumentFont, ARealIsocpeurBesideTheProgramWins)
 {
-    if (!StandInInstalled())
-        GTEST_SKIP() << "fonts-osifont is not installed (scripts/setup.sh installs it)";
+    if (!StandInInstalled() || QStandardPaths::findExecutable(QStringLiteral("fc-match")).isEmpty())
+        GTEST_SKIP() << "fonts-osifont or fontconfig's tools are not installed (scripts/setup.sh installs them)";
     UserFolders user;
     ScriptedPrompter prompter;
     QFile source(StandInFile());
