@@ -16,7 +16,22 @@ fi
 export ZK_EDITOR_REGISTRY=${ZK_EDITOR_REGISTRY:-$example/editors.json}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: starting zk on a virtual X server (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/bin/zk" "$@"
+  # Nobody can see this screen: say so, and leave a picture of the first window.
+  shot="$build/zk-first-window.png"
+  screen_dir=$(mktemp -d)
+  trap 'rm -rf "$screen_dir"' EXIT
+  rm -f "$shot"
+  echo "No display: zk runs on an invisible virtual X server (xvfb-run) and waits for input there."
+  echo "A screenshot of its first window will be written to $shot."
+  echo "Press Ctrl+C to end it."
+  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96 -fbdir $screen_dir" "$build/bin/zk" "$@" &
+  zk_pid=$!
+  trap 'kill "$zk_pid" 2>/dev/null; wait "$zk_pid" 2>/dev/null; rm -rf "$screen_dir"; exit 130' INT TERM
+  sleep 5
+  if [ -f "$screen_dir/Xvfb_screen0" ] && python3 "$root/scripts/xwd-to-png.py" "$screen_dir/Xvfb_screen0" "$shot"; then
+    echo "Screenshot: $shot"
+  fi
+  wait "$zk_pid"
+  exit $?
 fi
 exec "$build/bin/zk" "$@"

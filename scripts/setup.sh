@@ -10,11 +10,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl
   xvfb xauth
+  # The program's own needs at run time: a free ISO 3098 lettering font standing in for the
+  # document font ISOCPEUR, and Qt's Russian texts for its standard buttons and dialogs.
+  fonts-osifont qt6-translations-l10n
 )
 # Extra groups are asked for by the scripts that need them (tests, fuzzing).
 for extra in "$@"; do
   case "$extra" in
-    --tests) packages+=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito clang-format) ;;
+    --tests) packages+=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito clang-format fontconfig) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   esac
 done

@@ -5,15 +5,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace zk {
 namespace {
 
 const QString kFontFile = QStringLiteral("isocpeur.ttf");
+const QString kFontFamily = QStringLiteral("ISOCPEUR");
 
-void AddFont(const QString& path) { QFontDatabase::addApplicationFont(path); }
+void addFont(const QString& path) { QFontDatabase::addApplicationFont(path); }
+
+bool hasFamily(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+
+// Writes the alias rule unless the file holds it already. False when it cannot be written.
+bool writeFontAlias(const FontPlaces& places)
+{
+    const QString path = FontAliasFile(places.fontConfigDir);
+    const QByteArray rule = FontAliasRule(places.standInFamily);
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == rule)
+        return true;
+    old.close();
+    if (!QDir().mkpath(places.fontConfigDir))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(rule) == rule.size() && file.commit();
+}
 
 } // namespace
 
@@ -22,29 +42,72 @@ QString UserFontsDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/fonts");
 }
 
-bool InstallFont(const QString& appPath, const QString& userFontsDir, Prompter& prompter)
+FontPlaces UserFontPlaces(const QString& appPath)
+{
+    FontPlaces places;
+    places.appPath = appPath;
+    places.userFontsDir = UserFontsDir();
+    places.fontConfigDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/fontconfig/conf.d");
+    return places;
+}
+
+QByteArray FontAliasRule(const QString& standInFamily)
+{
+    // "accept" puts the stand-in right after ISOCPEUR in every request for it: an installed
+    // ISOCPEUR still matches first.
+    return QByteArrayLiteral("<?xml version=\"1.0\"?>\n"
+                             "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                             "<!-- Written by Zorvik: a free ISO 3098 lettering font stands in for ISOCPEUR"
+                             " where ISOCPEUR is not installed. -->\n"
+                             "<fontconfig>\n"
+                             "  <alias binding=\"same\">\n"
+                             "    <family>ISOCPEUR</family>\n"
+                             "    <accept><family>")
+           + standInFamily.toHtmlEscaped().toUtf8()
+           + QByteArrayLiteral("</family></accept>\n"
+                               "  </alias>\n"
+                               "</fontconfig>\n");
+}
+
+QString FontAliasFile(const QString& fontConfigDir)
+{
+    // fontconfig reads the files of conf.d whose names begin with a number, in name order.
+    return QDir(fontConfigDir).filePath(QStringLiteral("60-zorvik-isocpeur.conf"));
+}
+
+bool InstallFont(const FontPlaces& places, Prompter& prompter)
 {
     // A font installed by the system's own means serves as well as our copy.
-    if (QFontDatabase::families().contains(QStringLiteral("ISOCPEUR"), Qt::CaseInsensitive))
+    if (hasFamily(kFontFamily))
         return true;
-    const QString target = QDir(userFontsDir).filePath(kFontFile);
+    const QString target = QDir(places.userFontsDir).filePath(kFontFile);
     if (QFileInfo(target).isFile()) {
-        AddFont(target);
+        addFont(target);
         return true;
     }
-    const QString source = QDir(appPath).filePath(kFontFile);
-    if (!QFileInfo(source).isFile()) {
-        prompter.Message(QStringLiteral("Не доступен файл ") + QDir::toNativeSeparators(appPath) + u'/',
-                         MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-        return false;
+    const QString source = QDir(places.appPath).filePath(kFontFile);
+    if (QFileInfo(source).isFile()) {
+        if (!QDir().mkpath(places.userFontsDir) || !QFile::copy(source, target)) {
+            prompter.Message(QStringLiteral("InstallFont: не удалось скопировать ") + source + QStringLiteral(" в ")
+                             + places.userFontsDir);
+            return false;
+        }
+        addFont(target);
+        return true;
     }
-    if (!QDir().mkpath(userFontsDir) || !QFile::copy(source, target)) {
-        prompter.Message(QStringLiteral("InstallFont: не удалось скопировать ") + source + QStringLiteral(" в ")
-                         + userFontsDir);
-        return false;
+    if (!places.standInFamily.isEmpty() && hasFamily(places.standInFamily)) {
+        if (!writeFontAlias(places)) {
+            prompter.Message(QStringLiteral("InstallFont: не удалось записать ")
+                             + QDir::toNativeSeparators(FontAliasFile(places.fontConfigDir)));
+            return false;
+        }
+        QFont::insertSubstitution(kFontFamily, places.standInFamily);
+        return true;
     }
-    AddFont(target);
-    return true;
+    prompter.Message(QStringLiteral("Не доступен файл ") + QDir::toNativeSeparators(source), MsgIcon::Warning,
+                     MsgButtons::Ok, kProgramTitle);
+    return false;
 }
 
 bool InstallOCX() { return true; }

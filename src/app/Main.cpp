@@ -43,7 +43,7 @@ MainOutcome Main(ProgramContext& ctx, const QStringList& arguments, const std::f
 
     ctx.gsAppVersion = AppVersionText(ZK_VERSION_MAJOR, ZK_VERSION_MINOR);
     ctx.pcad.gsPcadApp = QStringLiteral("pcb");
-    InstallFont(ctx.AppDir(), UserFontsDir(), ctx.prompter);
+    InstallFont(UserFontPlaces(ctx.AppDir()), ctx.prompter);
 
     try {
         ctx.goKalvex = std::make_unique<clsKalvex>(ctx.prompter);
@@ -55,8 +55,10 @@ MainOutcome Main(ProgramContext& ctx, const QStringList& arguments, const std::f
         ctx.goPCADMSEDB->set_ThisAppPath(ctx.AppDir());
         ctx.goPCADMSEDB->set_DatabasePassPhrase(clsPCADMSEDB::ReadDatabasePassPhrase(ctx.store));
         if (!ctx.goPCADMSEDB->ConnIsExist(ctx.gbConn, &ctx.gsNaimDB)) {
-            ctx.prompter.Message(QStringLiteral("Не удалось поключиться к базе данных"), MsgIcon::Information,
-                                 MsgButtons::Ok, kProgramTitle);
+            const QString cause = ctx.goPCADMSEDB->LastOpenError();
+            ctx.prompter.Message(QStringLiteral("Не удалось поключиться к базе данных")
+                                     + (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause),
+                                 MsgIcon::Information, MsgButtons::Ok, kProgramTitle);
             return MainOutcome::Failed;
         }
         ctx.gbDBIsBaza = TextEqualsNoCase(ctx.gsNaimDB, QStringLiteral("BAZA.mdb"));
@@ -71,8 +73,11 @@ MainOutcome Main(ProgramContext& ctx, const QStringList& arguments, const std::f
         ctx.pcad.editorRegistry = EditorRegistryLocation(ctx.store);
         FindPcadWindows(ctx.pcad);
         if (ctx.pcad.garrPcadWindows.at(0).title.isEmpty()) {
-            ctx.prompter.Message(QStringLiteral("Программа P-CAD не доступна."), MsgIcon::Warning, MsgButtons::Ok,
-                                 kProgramTitle);
+            // The cause on a line of its own: a first-time user has no editor registry yet.
+            const QString& cause = ctx.pcad.editorRegistryProblem;
+            ctx.prompter.Message(QStringLiteral("Программа P-CAD не доступна.")
+                                     + (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause),
+                                 MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
             ctx.gnSettsAttrIndex = -1;
             return MainOutcome::NoEditor;
         }

@@ -1,4 +1,5 @@
 #include "app/ProgramWindows.h"
+#include "app/QtTranslations.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "ui/ProgramContext.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    zk::LoadQtTranslations(app);
     const QString appName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     zk::QtPrompter prompter;
     zk::ProgramContext ctx(prompter, zk::SettingsStore(appName), appName, QCoreApplication::applicationDirPath());

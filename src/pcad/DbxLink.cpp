@@ -27,8 +27,12 @@ DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind
         ctx.gnDbxStatus = dbx->TOpenDesign(0, ctx.gnDbxVersion, EncodeCp1251(kind), ctx.gtContext);
     else
         ctx.gnDbxStatus = DbxStatus::NoConnection; // no installation bound
-    if (ctx.gnDbxStatus != DbxStatus::Ok)
-        prompter.Message(QStringLiteral("PCADStatus: ") + DbxStatusText(ctx.gnDbxStatus));
+    if (ctx.gnDbxStatus != DbxStatus::Ok) {
+        // The status alone does not tell the user what to mend; the editor's reason does.
+        const QString reason = ctx.dbx() ? ctx.dbx()->LastOpenFailure() : QString();
+        prompter.Message(QStringLiteral("PCADStatus: ") + DbxStatusText(ctx.gnDbxStatus)
+                         + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+    }
     return ctx.gnDbxStatus;
 }
 

@@ -23,8 +23,10 @@ class Prompter;
 //   TCloseDesign(ctx);
 
 // Opens the link to the editor of `kind` ("sch" or "pcb") with the version code
-// gnDbxVersion. On failure shows "PCADStatus: " and the status text (a plain box) and
-// returns the status; with no library bound the status is No Connection.
+// gnDbxVersion. On failure shows "PCADStatus: " and the status text (a plain box), with the
+// editor's reason on a line of its own when it gives one (the design file it could not
+// read, and why), and returns the status; with no library bound the status is No
+// Connection.
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind);
 // Ends the link; the status is stored in gnDbxStatus and returned.
 DbxLong TCloseDesign(PcadContext& ctx);

@@ -27,6 +27,9 @@ struct PcadContext {
     // `editorRegistry` into it when that is set.
     std::shared_ptr<EditorDesktop> desktop;
     QString editorRegistry;
+    // Why the last FindPcadWindows found no editor in the registry file, in the user's
+    // words (the file, and what is wrong with it); empty when it found one or read no file.
+    QString editorRegistryProblem;
 
     // The editor windows found by FindPcadWindows; one empty row when none was found.
     std::vector<PcadWindowRow> garrPcadWindows{PcadWindowRow{}};

@@ -8,6 +8,9 @@
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <exception>
@@ -34,22 +37,50 @@ constexpr TitleRule kTitleRules[] = {
 // A window title is read into a buffer of 260 characters, NUL included.
 constexpr int kTitleBufferChars = 260;
 
+bool isBlankFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() < 4096 && file.readAll().trimmed().isEmpty();
+}
+
+// What the user is told about a registry file that gave no editor: the file, and what is
+// wrong with it. `problems` are the reader's own words (why the file could not be read, or
+// the entries it passed over).
+QString registryProblem(const QString& path, bool read, const QString& problems)
+{
+    const QString file = QStringLiteral("Файл списка редакторов ") + QDir::toNativeSeparators(path);
+    if (!read) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return file + QStringLiteral(" не найден.");
+        if (info.isFile() && isBlankFile(path))
+            return file + QStringLiteral(" пуст.");
+        return file + QStringLiteral(" не прочитан: ") + problems;
+    }
+    const QString none = file + QStringLiteral(" не называет ни одного окна P-CAD 2001-2006 (Schematic или PCB).");
+    return problems.isEmpty() ? none : none + QStringLiteral("\r\n") + problems;
+}
+
 } // namespace
 
 void FindPcadWindows(PcadContext& ctx)
 {
     ctx.garrPcadWindows.assign(1, PcadWindowRow{});
+    ctx.editorRegistryProblem.clear();
     if (!ctx.desktop)
         ctx.desktop = EditorDesktop::Create();
+    bool read = true;
+    QString problems;
     if (!ctx.editorRegistry.isEmpty()) {
-        QString problems;
-        ctx.desktop->LoadRegistry(ctx.editorRegistry, &problems);
+        read = ctx.desktop->LoadRegistry(ctx.editorRegistry, &problems);
         if (!problems.isEmpty())
             qCWarning(lcPcad).noquote() << problems;
     }
     for (const EditorDesktop::Window& w : ctx.desktop->TopLevelWindows())
         if (!EnumPcadWindowsProc(ctx, w.handle, w.title))
             break;
+    if (ctx.garrPcadWindows[0].title.isEmpty() && !ctx.editorRegistry.isEmpty())
+        ctx.editorRegistryProblem = registryProblem(ctx.editorRegistry, read, problems);
 }
 
 bool EnumPcadWindowsProc(PcadContext& ctx, qint64 hwnd, const QString& title)

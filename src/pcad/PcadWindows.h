@@ -13,7 +13,8 @@ class SettingsStore;
 
 // Refills ctx.garrPcadWindows from the desktop's top-level windows: the table is reset to
 // one empty row, then every window whose title shows a supported editor is added in
-// desktop order.
+// desktop order. The desktop is read from ctx.editorRegistry when that is set; when it
+// gives no editor, ctx.editorRegistryProblem says why.
 void FindPcadWindows(PcadContext& ctx);
 // The step for one window: adds it when its title begins (letter case ignored) with one of
 // the known editor prefixes. Always asks to go on (true).

@@ -212,7 +212,7 @@ QString clsPCADMSEDB::ReadDatabasePassPhrase(const SettingsStore& store)
 
 // ---- Location and connection ---------------------------------------------------------------
 
-bool clsPCADMSEDB::LocateFile(const QString& appPath, QString& fullPath)
+bool clsPCADMSEDB::LocateFile(const QString& appPath, QString& fullPath, QStringList* searched)
 {
     ptDB.clear();
     flDB.clear();
@@ -252,6 +252,11 @@ bool clsPCADMSEDB::LocateFile(const QString& appPath, QString& fullPath)
     QList<Probe> probes = {{base, kBazaName}, {base, kDatabaseName}};
     if (!dataFolder.isEmpty())
         probes += QList<Probe>{{dataFolder, kDatabaseName}, {dataFolder, kBazaName}};
+    if (searched) {
+        *searched = QStringList{QDir::toNativeSeparators(QDir::cleanPath(base))};
+        if (!dataFolder.isEmpty())
+            *searched << QDir::toNativeSeparators(QDir::cleanPath(dataFolder));
+    }
     for (const Probe& p : probes) {
         if (FileExists(p.folder + p.name)) {
             ptDB = p.folder;
@@ -269,8 +274,15 @@ bool clsPCADMSEDB::ADODB_ConnectedODBC(const QString& sAppPath, QString* naimDB)
         naimDB->clear();
     m_lastOpenError.clear();
     QString path;
-    if (!LocateFile(sAppPath, path)) {
-        m_lastOpenError = QStringLiteral("Файл базы данных не найден.");
+    QStringList searched;
+    if (!LocateFile(sAppPath, path, &searched)) {
+        // Where it looked, so that the user knows where to put the file.
+        m_lastOpenError =
+            QStringLiteral("Файл базы данных %1 или %2 не найден ни в папке программы %3, ни в папке DATA "
+                           "на 1-4 уровня выше неё")
+                .arg(kBazaName, kDatabaseName, searched.value(0));
+        m_lastOpenError += searched.size() > 1 ? QStringLiteral(" (%1).").arg(searched.value(1))
+                                               : QStringLiteral(" (такой папки нет).");
         return false;
     }
     switch (ProbeDbFile(path)) {

@@ -141,7 +141,8 @@ private:
     // The failure box of an operation: "<operation>: <description>", OK only, no title.
     void ShowFailure(const QString& text);
     QString NowText() const;
-    bool LocateFile(const QString& appPath, QString& fullPath);
+    // `searched` (optional) gets the folders looked in, in search order.
+    bool LocateFile(const QString& appPath, QString& fullPath, QStringList* searched = nullptr);
     // Shared body of Type1ToDB and TitleToDB.
     int TypeColumnToDB(const char* operation, const QString& column, const QString& sType, const QString& value,
                        const QString& sCmpu, const QString& sUser);

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zk {
 namespace {
 
@@ -17,39 +19,102 @@ QRect twipsRect(int left, int top, int width, int height)
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
-const QString kBeforeRenumbering = QStringLiteral("До перенумерования БПО нажмите на кнопку");
-const QString kAfterRenumbering = QStringLiteral("После перенумерования БПО нажмите на кнопку");
+// The largest count a result can show: a design holds at most 100,000 components.
+constexpr int kLargestCount = 999999;
+// Room around a text inside its label and between the rows of the dialog, in pixels.
+constexpr int kTextPadding = 4;
+constexpr int kRowGap = 6;
+
+// The results without counts, shown centred.
+const QString kNoDesignators = QStringLiteral("БПО не найдены.");
+const QString kNoAsterisks = QStringLiteral("БПО со звездочками не найдены.");
+const QString kNothingRestored = QStringLiteral("Звездочки не присоединены");
+
+// The size a text needs in `label` (every line, at the label's font), with a little padding.
+QSize textSize(const QLabel* label, const QString& text)
+{
+    const QSize size = label->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text).size();
+    return size + QSize(2 * kTextPadding, kTextPadding);
+}
 
 } // namespace
 
 const QString frmAster::kRemoveCaption = QStringLiteral("&Удалить звездочки");
 const QString frmAster::kRestoreCaption = QStringLiteral("&Вернуть звездочки");
+const QString frmAster::kBeforeRenumbering = QStringLiteral("До перенумерования БПО нажмите на кнопку");
+const QString frmAster::kAfterRenumbering = QStringLiteral("После перенумерования БПО нажмите на кнопку");
+
+QString frmAster::RemovalResult(int found, int removed)
+{
+    return QStringLiteral("Количество БПО:\n   - у которых найдены звездочки — %1\n"
+                          "   - у которых удаленны звездочки — %2")
+        .arg(found)
+        .arg(removed);
+}
+
+QString frmAster::RestoreResult(int added)
+{
+    return QStringLiteral("Количество БПО:\n- к котрым присоединены звездочки — %1").arg(added);
+}
 
 frmAster::frmAster(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_prompter(prompter), m_table(table)
 {
     setWindowTitle(QStringLiteral("Удалить/вернутьть звездочки"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(5220), TwipsToPixels(3255));
 
-    auto* image = new QLabel(this);
-    image->setGeometry(twipsRect(150, 120, 4935, 1245));
-    image->setPixmap(StarrySkyPicture(image->size()));
-    image->setScaledContents(true);
-    image->setToolTip(QStringLiteral("Звездное небо"));
+    m_image = new QLabel(this);
+    m_image->setScaledContents(true);
+    m_image->setToolTip(QStringLiteral("Звездное небо"));
 
     lblMsg = new QLabel(kBeforeRenumbering, this);
-    lblMsg->setGeometry(twipsRect(600, 1500, 4035, 255));
     lblMsg->setAlignment(Qt::AlignCenter);
 
     cmdAster = new QPushButton(kRemoveCaption, this);
-    cmdAster->setGeometry(twipsRect(1463, 1800, 2295, 615));
     connect(cmdAster, &QPushButton::clicked, this, &frmAster::cmdAster_Click);
 
     lblStat = new QLabel(this);
-    lblStat->setGeometry(twipsRect(1020, 2520, 3195, 615));
+    layOutControls();
+    m_image->setPixmap(StarrySkyPicture(m_image->size()));
 
     SetFormTopmost(this, true);
+}
+
+void frmAster::layOutControls()
+{
+    // The designed layout, in pixels.
+    const QRect image = twipsRect(150, 120, 4935, 1245);
+    const QRect msg = twipsRect(600, 1500, 4035, 255);
+    const QRect button = twipsRect(1463, 1800, 2295, 615);
+    const QRect stat = twipsRect(1020, 2520, 3195, 615);
+    const QSize designed(TwipsToPixels(5220), TwipsToPixels(3255));
+
+    // What the texts need at the font the desktop gives the dialog.
+    QSize msgNeed = textSize(lblMsg, kBeforeRenumbering).expandedTo(textSize(lblMsg, kAfterRenumbering));
+    QSize statNeed = textSize(lblStat, RemovalResult(kLargestCount, kLargestCount))
+                         .expandedTo(textSize(lblStat, RestoreResult(kLargestCount)));
+    for (const QString& centred : {kNoDesignators, kNoAsterisks, kNothingRestored})
+        statNeed = statNeed.expandedTo(textSize(lblStat, centred));
+    QSize buttonNeed = cmdAster->sizeHint();
+    cmdAster->setText(kRestoreCaption);
+    buttonNeed = buttonNeed.expandedTo(cmdAster->sizeHint());
+    cmdAster->setText(kRemoveCaption);
+
+    const QSize msgSize = msg.size().expandedTo(msgNeed);
+    const QSize buttonSize = button.size().expandedTo(buttonNeed);
+    const QSize statSize = stat.size().expandedTo(statNeed);
+    const int margin = image.left();
+    const int width = std::max({designed.width(), msgSize.width() + 2 * margin, statSize.width() + 2 * margin,
+                                buttonSize.width() + 2 * margin});
+
+    // Rows keep their designed tops unless the row above has grown into them.
+    const auto centred = [width](int top, QSize size) { return QRect(QPoint((width - size.width()) / 2, top), size); };
+    m_image->setGeometry(margin, image.top(), width - 2 * margin, image.height());
+    lblMsg->setGeometry(centred(std::max(msg.top(), m_image->geometry().bottom() + 1 + kRowGap), msgSize));
+    cmdAster->setGeometry(centred(std::max(button.top(), lblMsg->geometry().bottom() + 1 + kRowGap), buttonSize));
+    lblStat->setGeometry(centred(std::max(stat.top(), cmdAster->geometry().bottom() + 1 + kRowGap), statSize));
+    const int height = std::max(designed.height(), lblStat->geometry().bottom() + 1 + margin);
+    setFixedSize(width, height);
 }
 
 void frmAster::cmdAster_Click()
@@ -64,18 +129,15 @@ void frmAster::cmdAster_Click()
     if (cmdAster->text() == kRemoveCaption) {
         m_list = RefDesListFromPCAD(m_ctx, m_prompter);
         if (m_list.value(0).isEmpty()) {
-            result = QStringLiteral("БПО не найдены.");
+            result = kNoDesignators;
         } else {
             int found = 0, removed = 0;
             AsterisksRemove(m_ctx, m_prompter, m_table, m_list, found, removed);
             if (found == 0) {
-                result = QStringLiteral("БПО со звездочками не найдены.");
+                result = kNoAsterisks;
             } else {
                 withCounts = true;
-                result = QStringLiteral("Количество БПО:\r\n   - у которых найдены звездочки — %1\r\n"
-                                        "   - у которых удаленны звездочки — %2")
-                             .arg(found)
-                             .arg(removed);
+                result = RemovalResult(found, removed);
                 lblMsg->setText(kAfterRenumbering);
                 if (removed > 0)
                     cmdAster->setText(kRestoreCaption);
@@ -85,16 +147,16 @@ void frmAster::cmdAster_Click()
         int added = 0;
         AsterisksAdd(m_ctx, m_prompter, m_table, m_list, added);
         if (added == 0) {
-            result = QStringLiteral("Звездочки не присоединены");
+            result = kNothingRestored;
         } else {
             withCounts = true;
-            result = QStringLiteral("Количество БПО:\r\n- к котрым присоединены звездочки — %1").arg(added);
+            result = RestoreResult(added);
             lblMsg->setText(kBeforeRenumbering);
             cmdAster->setText(kRemoveCaption);
         }
     }
     lblStat->setAlignment(withCounts ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignHCenter | Qt::AlignTop));
-    lblStat->setText(QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblStat->setText(result);
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
 }

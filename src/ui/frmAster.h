@@ -21,6 +21,12 @@ public:
 
     static const QString kRemoveCaption;
     static const QString kRestoreCaption;
+    // The instruction above the button, before and after the renumbering.
+    static const QString kBeforeRenumbering;
+    static const QString kAfterRenumbering;
+    // The results that carry counts, shown left-aligned under the button.
+    static QString RemovalResult(int found, int removed);
+    static QString RestoreResult(int added);
 
     QLabel* lblMsg = nullptr;
     QPushButton* cmdAster = nullptr;
@@ -32,10 +38,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Places the controls: the designed places and sizes, grown where the desktop's font
+    // needs more room for the instructions and the results, everything centred.
+    void layOutControls();
+
     PcadContext& m_ctx;
     Prompter& m_prompter;
     AsteriskTable& m_table;
     QStringList m_list; // the designators of the removal, kept for the restoration
+    QLabel* m_image = nullptr;
 };
 
 } // namespace zk

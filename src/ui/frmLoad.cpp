@@ -51,7 +51,10 @@ frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, L
     label1->setBuddy(lstFiles);
     for (const PcadWindowRow& row : m_ctx.garrPcadWindows)
         lstFiles->addItem(row.title);
-    connect(lstFiles, &QListWidget::currentRowChanged, this, [this] { lstFiles_Click(); });
+    // A line is checked when the user picks it (mouse, keyboard, or "Загрузить" with one
+    // line listed): the list marks a current line of its own when it gets the focus, and
+    // that is no choice.
+    connect(lstFiles, &QListWidget::itemSelectionChanged, this, [this] { lstFiles_Click(); });
 
     auto* memo = new QLabel(QStringLiteral("ВНИМАНИЕ! Не забудьте сделать резервную копию файла."), this);
     // Centred over the whole width: the desktop's fonts run wider than the box was drawn for.
@@ -89,9 +92,10 @@ frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, L
 
 void frmLoad::lstFiles_Click()
 {
-    const int row = lstFiles->currentRow();
-    if (row < 0)
+    const QList<QListWidgetItem*> chosen = lstFiles->selectedItems();
+    if (chosen.isEmpty())
         return;
+    const int row = lstFiles->row(chosen.first());
     // Copies the row into the current-design variables and brings its window to the front;
     // false when the window is gone.
     if (!SelectPcadWindow(m_ctx, row)) {
@@ -115,12 +119,11 @@ void frmLoad::lstFiles_Click()
 
 bool frmLoad::EnsureSelection()
 {
-    if (lstFiles->currentRow() >= 0 && lstFiles->currentItem()->isSelected())
+    if (!lstFiles->selectedItems().isEmpty())
         return true;
     if (lstFiles->count() != 1)
         return false;
-    lstFiles->setCurrentRow(0); // runs the click steps
-    lstFiles->item(0)->setSelected(true);
+    lstFiles->setCurrentRow(0); // selects the line, which runs the click steps
     return true;
 }
 

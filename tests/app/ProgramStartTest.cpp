@@ -28,8 +28,15 @@ protected:
     {
         ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
         qputenv("ZK_EDITOR_REGISTRY", dir.filePath("none.json").toUtf8());
+        // The start installs the document font for the user: a user of the test's own.
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     }
-    void TearDown() override { qunsetenv("ZK_EDITOR_REGISTRY"); }
+    void TearDown() override
+    {
+        for (const char* name : {"ZK_EDITOR_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            qunsetenv(name);
+    }
 
     void UseExample() { zk::test::UseExampleIn(QDir(dir.path())); }
 
@@ -69,7 +76,8 @@ TEST_F(ProgramStart, NoEditorRunningWarnsAndOpensNothing)
     bool shown = false;
     EXPECT_EQ(Main(*ctx, {}, [&] { shown = true; }), MainOutcome::NoEditor);
     EXPECT_FALSE(shown);
-    EXPECT_EQ(Texts(), QStringList{"Программа P-CAD не доступна."});
+    EXPECT_EQ(Texts(), QStringList{"Программа P-CAD не доступна.\r\nФайл списка редакторов "
+                                   + QDir::toNativeSeparators(dir.filePath("none.json")) + " не найден."});
     EXPECT_EQ(prompter.shown().back().icon, MsgIcon::Warning);
     EXPECT_TRUE(ctx->gbDBIsBaza);
     EXPECT_NE(ctx->goKalvex, nullptr);
@@ -82,7 +90,80 @@ TEST_F(ProgramStart, MissingDatabaseStopsTheStart)
     QFile::remove(dir.filePath("BAZA.mdb"));
     auto ctx = MakeContext();
     EXPECT_EQ(Main(*ctx, {}, {}), MainOutcome::Failed);
-    EXPECT_EQ(Texts(), QStringList{"Не удалось поключиться к базе данных"});
+    // The message says where the program looked.
+    EXPECT_EQ(Texts(), QStringList{"Не удалось поключиться к базе данных\r\nФайл базы данных BAZA.mdb или DATABASE.mdb "
+                                   "не найден ни в папке программы "
+                                   + QDir::toNativeSeparators(dir.path())
+                                   + ", ни в папке DATA на 1-4 уровня выше неё (такой папки нет)."});
+    // A DATA folder above the program is named too.
+    const QString program = dir.filePath("a/b/bin");
+    QDir().mkpath(program);
+    QDir().mkpath(dir.filePath("a/DATA"));
+    ProgramContext deeper(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
+                          QStringLiteral("zk-test-deeper-%1").arg(QCoreApplication::applicationPid()), program);
+    prompter.clear();
+    EXPECT_EQ(Main(deeper, {}, {}), MainOutcome::Failed);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].endsWith(" (" + QDir::toNativeSeparators(dir.filePath("a/DATA")) + ")."))
+        << Texts()[0].toStdString();
+}
+
+// An editor registry that gives no editor: the warning names the file and what is wrong.
+TEST_F(ProgramStart, NoEditorWarningNamesTheRegistrysFault)
+{
+    struct Case {
+        const char* content;
+        QString cause;
+    };
+    const QString file = QDir::toNativeSeparators(dir.filePath("editors.json"));
+    const Case cases[] = {
+        {"", " пуст."},
+        {"  \n", " пуст."},
+        {R"({"windows": [)", " не прочитан: editor registry is not JSON: unterminated array"},
+        {R"({"editors": []})", " не прочитан: editor registry: no \"windows\" array"},
+        {R"({"windows": [{"title": "Терминал"}]})", " не называет ни одного окна P-CAD 2001-2006 (Schematic или PCB)."},
+        {R"({"windows": [{"title": "P-CAD 2004 Schematic - [a.sch]", "kind": "sch", "version": 17000,
+                          "executable": "Sch.exe"}]})",
+         " не называет ни одного окна P-CAD 2001-2006 (Schematic или PCB).\r\n"
+         "windows[0]: version is not 16000 or 18000, passed over"},
+    };
+    qputenv("ZK_EDITOR_REGISTRY", dir.filePath("editors.json").toUtf8());
+    for (const Case& c : cases) {
+        QFile f(dir.filePath("editors.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        auto ctx = MakeContext();
+        prompter.clear();
+        EXPECT_EQ(Main(*ctx, {}, {}), MainOutcome::NoEditor);
+        EXPECT_EQ(Texts(), QStringList{"Программа P-CAD не доступна.\r\nФайл списка редакторов " + file + c.cause})
+            << c.content;
+    }
+}
+
+// The example with its schematic's design file broken: the messages the user gets on the
+// way to the main window name the file and what is wrong with it.
+TEST_F(ProgramStart, ABrokenDesignFileIsNamedWithItsCause)
+{
+    UseExample();
+    QFile design(dir.filePath("power-module.sch.json"));
+    ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+    design.write("{\"components\": [");
+    design.close();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    const QString cause = "Файл проекта " + QDir::toNativeSeparators(design.fileName())
+                          + " не прочитан: not JSON: unterminated array at byte 16";
+    EXPECT_EQ(Texts(), (QStringList{"PCADStatus: Bad Server Data\r\n" + cause,
+                                    "Если отображается окно P-CAD DBX, сначала закройте его."}));
+    prompter.clear();
+    windows.loadDialog()->cmdLoad_Click(); // the failed check holds this press
+    windows.loadDialog()->cmdLoad_Click();
+    ASSERT_NE(windows.mainWindow(), nullptr);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts()[0], "PCADStatus: Bad Server Data\r\n" + cause);
 }
 
 TEST_F(ProgramStart, SecondInstanceIsRefused)

@@ -1,10 +1,14 @@
 #include "app/DatabaseBackup.h"
-#include "app/InstallSteps.h"
+#include "app/QtTranslations.h"
 #include "app/StartSwitches.h"
 
 #include "platform/desktop/ScriptedPrompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,26 +64,18 @@ TEST(DatabaseBackup, TakesTheFirstFreeNameAndNeverOverwrites)
     EXPECT_EQ(old.readAll(), QByteArray("old"));
 }
 
-TEST(InstallFont, CopiesFromTheProgramFolderOnceAndWarnsWhenMissing)
+TEST(QtTranslations, StandardButtonsSpeakRussian)
 {
-    QTemporaryDir app, fonts;
-    ScriptedPrompter prompter;
-    EXPECT_FALSE(InstallFont(app.path(), fonts.filePath("f"), prompter));
-    ASSERT_EQ(prompter.shown().size(), 1u);
-    EXPECT_TRUE(prompter.shown()[0].text.startsWith("Не доступен файл "));
-    EXPECT_EQ(prompter.shown()[0].title, kProgramTitle);
-
-    QFile font(app.filePath("isocpeur.ttf"));
-    ASSERT_TRUE(font.open(QIODevice::WriteOnly));
-    font.write("not really a font");
-    font.close();
-    prompter.clear();
-    EXPECT_TRUE(InstallFont(app.path(), fonts.filePath("f"), prompter));
-    EXPECT_TRUE(QFile::exists(fonts.filePath("f/isocpeur.ttf")));
-    // Installed already: no copy needed, the program folder's file is not consulted.
-    QFile::remove(font.fileName());
-    EXPECT_TRUE(InstallFont(app.path(), fonts.filePath("f"), prompter));
-    EXPECT_TRUE(prompter.shown().empty());
-    EXPECT_TRUE(InstallOCX());
-    EXPECT_TRUE(RegisterMyDLLs());
+    ASSERT_TRUE(LoadQtTranslations(*QCoreApplication::instance())) << "qt6-translations-l10n is not installed";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Зорвик"), QStringLiteral("Сохранить?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Нет"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+    // The other tests of this program read Qt's texts in English.
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }

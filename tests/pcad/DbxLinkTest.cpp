@@ -75,6 +75,51 @@ TEST_F(LinkTest, OpenFailureShowsTheStatusText)
     EXPECT_EQ(OpenLinks(), 0);
 }
 
+// A design file the editor cannot open: the user's message carries the file and the cause,
+// not only the status.
+struct BrokenDesignCase {
+    const char* name;
+    const char* json;    // the file's content; null: the file is removed after the binding
+    bool folder = false; // a folder stands where the file should be
+    const char* status;
+    const char* cause; // the line after the status, after the file's name
+};
+
+void PrintTo(const BrokenDesignCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenDesignTest : public LinkTest, public testing::WithParamInterface<BrokenDesignCase> {};
+
+TEST_P(BrokenDesignTest, TheMessageNamesTheFileAndTheCause)
+{
+    const BrokenDesignCase& c = GetParam();
+    Start(18000, QStringLiteral("sch"), c.json ? QByteArray(c.json) : QByteArray(kSmallDesign));
+    if (!c.json || c.folder)
+        ASSERT_TRUE(QFile::remove(design));
+    if (c.folder)
+        ASSERT_TRUE(QDir().mkpath(design));
+    EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    ASSERT_FALSE(prompter.shown().empty());
+    const QStringList lines = prompter.shown()[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2) << prompter.shown()[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("PCADStatus: ") + QString::fromUtf8(c.status));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("Файл проекта ") + QDir::toNativeSeparators(design) + QString::fromUtf8(c.cause));
+    EXPECT_EQ(OpenLinks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, BrokenDesignTest,
+    testing::Values(BrokenDesignCase{"Missing", nullptr, false, "Unable to open file", " не найден."},
+                    BrokenDesignCase{"AFolder", "{}", true, "Unable to open file", " - не файл."},
+                    BrokenDesignCase{"NotJson", R"({"components": [)", false, "Bad Server Data",
+                                     " не прочитан: not JSON: unterminated array at byte 16"},
+                    BrokenDesignCase{"WrongType", R"({"components": {}})", false, "Bad Server Data",
+                                     " не прочитан: components: not an array"},
+                    BrokenDesignCase{"DuplicateDesignator", R"({"components": [{"refDes": "R1"}, {"refDes": "r1"}]})",
+                                     false, "Bad Server Data",
+                                     " не прочитан: components[1].refDes: duplicate designator r1"}),
+    [](const testing::TestParamInfo<BrokenDesignCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LinkTest, PcadIsOpenRecordsTheSavedFileName)
 {
     Start(18000, QStringLiteral("sch"));

@@ -4,10 +4,13 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
+#include "ui/SchematicEditor.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,6 +20,40 @@ using namespace zk::test;
 namespace {
 
 const char* const kUntitled = R"({"info": {"path": "untitled1.sch"}, "components": []})";
+
+// The application font at another size for as long as it lives; dialogs made meanwhile
+// take it, as they take the desktop's font.
+class AppFontSize {
+public:
+    explicit AppFontSize(int points) : m_old(QApplication::font())
+    {
+        QFont font = m_old;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~AppFontSize() { QApplication::setFont(m_old); }
+
+private:
+    QFont m_old;
+};
+
+// Every line of `text` fits inside the label at the label's font: its width and height
+// against the label's own room, measured with QFontMetrics.
+void ExpectFits(const QLabel* label, const QString& text)
+{
+    const QRect room = label->contentsRect();
+    const QFontMetrics fm = label->fontMetrics();
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        EXPECT_LE(fm.horizontalAdvance(line), room.width())
+            << "\"" << line.toStdString() << "\" at " << label->font().pointSize() << " pt";
+    EXPECT_LE(fm.lineSpacing() * lines.size(), room.height())
+        << "\"" << text.toStdString() << "\" at " << label->font().pointSize() << " pt";
+    EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+}
+
+// Desktops use 9 to 11 points; 12 leaves a margin.
+const int kDesktopFontPoints[] = {9, 10, 11, 12};
 
 class LoadDialogTest : public testing::Test {
 protected:
@@ -63,6 +100,42 @@ TEST_F(LoadDialogTest, LayoutAndListedEditors)
     EXPECT_TRUE(dialog->cmdLoad->isDefault());
     EXPECT_FALSE(dialog->imgLoad->pixmap().isNull());
     EXPECT_FALSE(dialog->cmdAster->isHidden());
+}
+
+// Focus alone is no choice: the list checks a line only when the user picks it, and the
+// press of "Загрузить" after that pick opens the main window.
+TEST_F(LoadDialogTest, ALineIsCheckedOnlyWhenTheUserChoosesIt)
+{
+    Start({nullptr, nullptr});
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->activateWindow();
+    dialog->lstFiles->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->lstFiles->currentRow(), 0); // the list marks its first line as current
+    EXPECT_TRUE(ctx.gsPcadTitle.isEmpty());       // but nothing is chosen, bound or checked
+    EXPECT_EQ(ctx.dbx(), nullptr);
+    EXPECT_TRUE(prompter.shown().empty());
+
+    const QRect line1 = dialog->lstFiles->visualItemRect(dialog->lstFiles->item(0));
+    QTest::mouseClick(dialog->lstFiles->viewport(), Qt::LeftButton, {}, line1.center());
+    EXPECT_EQ(ctx.gsPcadTitle, QStringLiteral("P-CAD 2004 Schematic - [d1.sch]"));
+    EXPECT_NE(ctx.dbx(), nullptr);
+    QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
+    EXPECT_EQ(calls, QStringList{"new main"});
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(LoadDialogTest, TheKeyboardChoosesToo)
+{
+    Start({nullptr, kUntitled});
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->lstFiles->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->lstFiles, Qt::Key_Down); // line 2: an untitled design fails the check
+    EXPECT_EQ(ctx.gsPcadTitle, QStringLiteral("P-CAD 2004 Schematic - [d2.sch]"));
+    ASSERT_FALSE(prompter.shown().empty());
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Если отображается окно P-CAD DBX, сначала закройте его."));
 }
 
 TEST_F(LoadDialogTest, OneEditorNoSelectionLoadsInOnePress)
@@ -131,22 +204,54 @@ TEST_F(LoadDialogTest, ThePictureButtonOpensTheAsteriskDialog)
     EXPECT_EQ(calls, QStringList{"asterisks"});
 }
 
+TEST(AsteriskDialog, TextsFitAtTheDesktopsFontSizes)
+{
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    AsteriskTable table;
+    const int most = 999999;
+    for (int points : kDesktopFontPoints) {
+        AppFontSize size(points);
+        frmAster dialog(ctx, prompter, table);
+        for (const QString& text : {frmAster::kBeforeRenumbering, frmAster::kAfterRenumbering})
+            ExpectFits(dialog.lblMsg, text);
+        for (const QString& text :
+             {frmAster::RemovalResult(most, most), frmAster::RestoreResult(most), QStringLiteral("БПО не найдены."),
+              QStringLiteral("БПО со звездочками не найдены."), QStringLiteral("Звездочки не присоединены")})
+            ExpectFits(dialog.lblStat, text);
+        for (const QString& caption : {frmAster::kRemoveCaption, frmAster::kRestoreCaption}) {
+            dialog.cmdAster->setText(caption);
+            EXPECT_LE(dialog.cmdAster->sizeHint().width(), dialog.cmdAster->width());
+        }
+        // The rows stand one under the other.
+        EXPECT_LT(dialog.lblMsg->geometry().bottom(), dialog.cmdAster->geometry().top());
+        EXPECT_LT(dialog.cmdAster->geometry().bottom(), dialog.lblStat->geometry().top());
+        EXPECT_GE(dialog.width(), 348); // never smaller than designed (5220 × 3255 twips)
+        EXPECT_GE(dialog.height(), 217);
+    }
+}
+
+TEST(AsteriskDialog, OpensCentredOnTheScreen)
+{
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    AsteriskTable table;
+    frmAster dialog(ctx, prompter, table); // made topmost, which shows it
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint centre = dialog.screen()->availableGeometry().center();
+    EXPECT_LE((dialog.frameGeometry().center() - centre).manhattanLength(), 4)
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+}
+
 TEST(AsteriskDialog, RemoveThenRestoreThroughTheButton)
 {
-    EditorSandbox box;
-    const QString install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
-    const QString design = box.WriteDesign(QStringLiteral("s.sch.json"), R"({"components": [
+    SchematicEditor editor(R"({"components": [
         {"refDes": "R12*", "type": "RES", "symbols": [{"refDes": "R12*", "x": 10, "y": 20}]},
         {"refDes": "C1", "type": "CAP", "symbols": [{"refDes": "C1", "x": 30, "y": 20}]}]})");
-    box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [s.sch]"), 18000, QStringLiteral("sch"), install, design);
-    PcadContext ctx;
-    ctx.desktop = box.desktop();
-    FindPcadWindows(ctx);
-    ScriptedPrompter prompter;
-    ASSERT_TRUE(SelectPcadWindow(ctx, 0));
-    ASSERT_TRUE(InstalDBXDLL(ctx, prompter));
+    EditorSandbox& box = editor.box;
+    ScriptedPrompter& prompter = editor.prompter;
     AsteriskTable table;
-    frmAster dialog(ctx, prompter, table);
+    frmAster dialog(editor.ctx, prompter, table);
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Удалить/вернутьть звездочки"));
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);

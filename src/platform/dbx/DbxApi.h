@@ -2,6 +2,7 @@
 #include "platform/dbx/DbxRecords.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace zk {
 
@@ -47,6 +48,12 @@ public:
     virtual DbxLong TGetNextCompSymbol(DbxContext& context, TSymbol& symbol) = 0;
     // Stores the changed symbol record (its designator text).
     virtual DbxLong TModifySymbol(DbxContext& context, TSymbol& symbol) = 0;
+
+    // Why the last TOpenDesign failed, in the user's words (a design file that is missing or
+    // cannot be read, and what is wrong with it); empty when it did not fail or the library
+    // cannot tell. A real editor shows this in a window of its own; the program shows it
+    // with the failure's status.
+    virtual QString LastOpenFailure() const { return {}; }
 };
 
 } // namespace zk

@@ -5,6 +5,8 @@
 #include "platform/dbx/SimulatedEditor.h"
 #include "platform/text/Cp1251.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -96,6 +98,24 @@ QString BaseOfSymbolText(const QString& text)
     return cut < 0 ? text : text.left(cut);
 }
 
+// What the user is told when the editor cannot open its design file: the file, and what
+// keeps it from being read.
+QString designOpenFailure(const QString& path, DbxLong status, const QString& detail)
+{
+    const QString file = QStringLiteral("Файл проекта ") + QDir::toNativeSeparators(path);
+    if (status == DbxStatus::UnableToOpenFile) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return file + QStringLiteral(" не найден.");
+        if (!info.isFile())
+            return file + QStringLiteral(" - не файл.");
+        if (!info.isReadable())
+            return file + QStringLiteral(" не открывается: нет права на чтение.");
+        return file + QStringLiteral(" не открывается: ") + detail;
+    }
+    return file + QStringLiteral(" не прочитан: ") + detail;
+}
+
 } // namespace
 
 SimulatedDbx::SimulatedDbx(std::shared_ptr<EditorDesktop> desktop, QString installFolder)
@@ -121,6 +141,7 @@ SimulatedEditor* SimulatedDbx::Linked(const DbxContext& context) const
 
 DbxLong SimulatedDbx::TOpenDesign(DbxLong, DbxLong versionCode, const QByteArray& kind, DbxContext& context)
 {
+    m_lastOpenFailure.clear();
     const QString kindText = DecodeCp1251(kind);
     if (auto f = Fault("TOpenDesign", kindText))
         return *f;
@@ -137,6 +158,7 @@ DbxLong SimulatedDbx::TOpenDesign(DbxLong, DbxLong versionCode, const QByteArray
     const DbxLong loaded = e->EnsureLoaded(&detail);
     if (loaded != DbxStatus::Ok) {
         qCWarning(lcDbx).noquote() << "design of" << e->entry().title << "not opened:" << detail;
+        m_lastOpenFailure = designOpenFailure(e->entry().design, loaded, detail);
         return loaded;
     }
     e->linkSerial = m_desktop->NextLinkSerial();

@@ -52,6 +52,7 @@ public:
     DbxLong TGetFirstCompSymbol(DbxContext& context, const QByteArray& refDes, TSymbol& symbol) override;
     DbxLong TGetNextCompSymbol(DbxContext& context, TSymbol& symbol) override;
     DbxLong TModifySymbol(DbxContext& context, TSymbol& symbol) override;
+    QString LastOpenFailure() const override { return m_lastOpenFailure; }
 
 private:
     SimulatedEditor* Linked(const DbxContext& context) const;
@@ -87,6 +88,7 @@ private:
 
     std::shared_ptr<EditorDesktop> m_desktop;
     QString m_installFolder;
+    QString m_lastOpenFailure;
 };
 
 } // namespace zk

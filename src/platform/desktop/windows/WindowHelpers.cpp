@@ -17,9 +17,14 @@ bool SetFormTopmost(QWidget* window, bool topmost)
 {
     if (!window)
         return false;
+    // Changing the flags of a shown window hides it and may move it, so its place is put
+    // back. A window not shown yet has no place of its own: setting one would stop the
+    // dialog from being centred when it first shows.
+    const bool shown = window->isVisible();
     const QRect geometry = window->geometry();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    window->setGeometry(geometry);
+    if (shown)
+        window->setGeometry(geometry);
     window->show();
     return true;
 }
