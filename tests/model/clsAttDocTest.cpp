@@ -299,3 +299,19 @@ TEST(DocPropsCaptions, RowsTieCaptionsToRecordMembersAndCodes)
 }
 
 } // namespace
+
+TEST(DocumentRecordByName, BaseDesignationReadsEmptyAndCannotBeSet)
+{
+    clsAttDoc d;
+    d.set_aOboz(U("АБВГ.123456.001"));
+    QString v = U("x");
+    ASSERT_TRUE(d.GetByName(U("aBaseOboz"), v));
+    EXPECT_TRUE(v.isEmpty());
+    EXPECT_TRUE(clsAttDoc::HasMember(U("aBaseOboz")));
+    EXPECT_FALSE(clsAttDoc::HasMember(U("aBaseOboz"), true));
+    ModelError error;
+    EXPECT_FALSE(d.SetByName(U("aBaseOboz"), U("X"), &error));
+    EXPECT_EQ(error.number, kErrNoSuchMember);
+    ASSERT_TRUE(d.GetByName(U("aBaseOboz"), v));
+    EXPECT_TRUE(v.isEmpty());
+}

@@ -686,6 +686,17 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
         workbook_close(wb);
         throw;
     }
+    if (book.StandardFontSize() != 11) {
+        // libxlsxwriter always declares Calibri 11 as the standard font (the first font).
+        const QByteArray size = QByteArray::number(book.StandardFontSize(), 'g', 6);
+        patches.push_back({QStringLiteral("xl/styles.xml"), [size](QByteArray xml) {
+                               const QByteArray from = "<sz val=\"11\"/>";
+                               const qsizetype at = xml.indexOf(from);
+                               if (at >= 0)
+                                   xml.replace(at, from.size(), "<sz val=\"" + size + "\"/>");
+                               return xml;
+                           }});
+    }
     Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
     ApplyPatches(tmpName, patches);
     if (std::rename(tmpPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
