@@ -49,6 +49,11 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
     } scope{m_sheetNumberOffset};
     m_sheetNumberOffset = nFirstPageNumber + t - 1;
     const QString peda = bPedaWithNewPage ? QStringLiteral("Переменные данные") : QString();
+    // A failure must not leave a half-formed sheet that looks finished: the sheet is given
+    // back as it was, and the caller learns why it is not formed.
+    std::unique_ptr<Worksheet> before;
+    if (sheet && sheet->IsAlive() && IsEditState(state))
+        before = sheet->TakeSnapshot();
     try {
         switch (state) {
         case ds::SPA_EDIT: {
@@ -87,7 +92,8 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
             break;
         }
     } catch (const SheetError& e) {
-        // The caller must learn that the sheet is not formed.
+        if (before && sheet->IsAlive())
+            sheet->RestoreSnapshot(*before);
         sheeterr::Throw(e.Number(), QStringLiteral("Forming: ") + e.Description());
     }
     return false;

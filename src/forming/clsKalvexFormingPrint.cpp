@@ -19,12 +19,17 @@ constexpr double kA4Height = 297 * kPointsPerMm;
 constexpr double kFrameLeft = 20 * kPointsPerMm;
 constexpr double kFrameTop = 5 * kPointsPerMm;
 constexpr double kFrameWidth = 185 * kPointsPerMm;
-// Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems.
-constexpr double kDigitEm = 1038.0 / 2048.0;
+// Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems, as
+// LibreOffice prints a column: a little under the glyph's advance of 1038/2048 em, which it
+// measures on a device of its own.
+constexpr double kDigitEm = 0.5035;
 
 // A column width in characters as the file stores it: whole pixels of a 7-pixel digit
 // plus the cell padding, in digits.
 double StoredWidth(double chars) { return Worksheet::ColumnWidthToPixels(chars) / 7.0; }
+
+// A row height as it prints: whole pixels of a 96-dpi screen, the rest cut off.
+double PrintedRowHeight(double points) { return std::floor(points / 0.75 + 1e-9) * 0.75; }
 
 double ColumnsDigits(const Worksheet& ws, int c1, int c2)
 {
@@ -47,7 +52,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFitA4(const Worksheet& 
         const int r2 = i + 1 < pageFirstRows.size() ? pageFirstRows[i + 1] - 1 : lastRow;
         double h = 0;
         for (int r = r1; r <= r2; ++r)
-            h += sheet.RowHeight(r);
+            h += PrintedRowHeight(sheet.RowHeight(r));
         tallest = std::max(tallest, h);
     }
     PrintFit fit;
@@ -59,7 +64,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFitA4(const Worksheet& 
     const double frameDigits = ColumnsDigits(sheet, 3, 26);
     if (frameDigits > 0) {
         const double size = kFrameWidth / (scale * frameDigits * kDigitEm);
-        fit.normalFontSize = std::round(size * 4) / 4;
+        fit.normalFontSize = std::round(size * 20) / 20; // twentieths of a point: the finest step of a font size
     }
     const double marginWidth = ColumnsDigits(sheet, 1, 2) * kDigitEm * fit.normalFontSize * scale;
     fit.leftMargin = std::max(0.0, kFrameLeft - marginWidth);

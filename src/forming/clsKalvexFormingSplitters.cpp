@@ -88,7 +88,9 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
         outside = true;
     }
     Worksheet& ws = SheetOrCurrent(oWorksheet);
-    ws.Rows().Borders().set_LineStyle(xl::xlLineStyleNone);
+    // Every line of the sheet goes: one change of every format record, not a walk over a
+    // million rows.
+    ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
     for (int i = g->firstRow; i <= ws.UsedArea().r2; ++i) {
         if (i < g->rows1 || (i - g->rows1) % g->rows2 != 0)
             continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include "forming/FormingValues.h"
 #include "forming/clsKalvexForming.h"
 #include "model/clsAttDoc.h"
 #include "platform/desktop/ScriptedPrompter.h"
