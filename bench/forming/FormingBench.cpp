@@ -102,6 +102,31 @@ void BM_FormAndSave(benchmark::State& state)
 }
 BENCHMARK(BM_FormAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The two halves apart: forming alone and saving alone.
+void BM_FormOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Editable>();
+        state.ResumeTiming();
+        doc->Form();
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FormOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveOnly(benchmark::State& state)
+{
+    Editable doc;
+    doc.Form();
+    const QString path = Dir().filePath(QStringLiteral("saved.xlsx"));
+    for (auto _ : state)
+        zk::XlsxWriter::Save(*doc.book, path);
+}
+BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The final cells of a formed sheet, taken once.
 struct FinalCells {
     struct One {
@@ -131,12 +156,13 @@ const FinalCells& Final()
         for (int r = 1; r <= used.r2; ++r) {
             f.heights.emplace_back(r, ws.RowHeight(r));
             for (int c = 1; c <= used.c2; ++c) {
+                // Cells with a value, and empty cells whose format shows (the frame's lines).
                 const zk::Cell* cell = ws.CellAt(r, c);
-                if (!cell || !cell->HasContent())
+                const uint32_t style = ws.EffectiveStyleId(r, c);
+                if ((!cell || !cell->HasContent()) && style == 0)
                     continue;
                 const zk::CellValue v = ws.EvaluatedValue(r, c);
-                f.cells.push_back({r, c, v.kind == zk::CellValue::Number, v.number, ws.CellText(r, c).toUtf8(),
-                                   ws.EffectiveStyleId(r, c)});
+                f.cells.push_back({r, c, v.kind == zk::CellValue::Number, v.number, ws.CellText(r, c).toUtf8(), style});
             }
         }
         f.merges = ws.Merges();
@@ -194,7 +220,9 @@ void BM_LibxlsxwriterAlone(benchmark::State& state)
         for (const zk::Area& m : f.merges)
             worksheet_merge_range(ws, m.r1 - 1, m.c1 - 1, m.r2 - 1, m.c2 - 1, "", nullptr);
         for (const FinalCells::One& c : f.cells) {
-            if (c.number)
+            if (c.text.isEmpty() && !c.number)
+                worksheet_write_blank(ws, c.row - 1, static_cast<lxw_col_t>(c.col - 1), format(c.style));
+            else if (c.number)
                 worksheet_write_number(ws, c.row - 1, static_cast<lxw_col_t>(c.col - 1), c.value, format(c.style));
             else
                 worksheet_write_string(ws, c.row - 1, static_cast<lxw_col_t>(c.col - 1), c.text.constData(),

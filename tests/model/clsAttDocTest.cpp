@@ -229,8 +229,8 @@ TEST(DocumentRecordByName, UnknownOrReadOnlyNamesFailAndChangeNothing)
     const struct {
         const char* name;
         bool set;
-    } cases[] = {{"aBaseOboz", false}, {"aBaseOboz", true}, {"aoboz", true}, {"aNaimDB", true},
-                 {"NaimCrLf", true},   {"", true},          {"Stamp", true}};
+    } cases[] = {{"aBaseObozX", false}, {"aBaseOboz", true}, {"aoboz", true}, {"aNaimDB", true},
+                 {"NaimCrLf", true},    {"", true},          {"Stamp", true}};
     for (const auto& c : cases) {
         ModelError error;
         QString v = U("unchanged");

@@ -281,6 +281,7 @@ struct PartPatch {
 
 void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
 {
+    constexpr qsizetype kStoreAbove = 512 * 1024;
     if (patches.empty())
         return;
     int err = 0;
@@ -318,6 +319,11 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
             zip_discard(za);
             SaveFailed(QStringLiteral("часть %1 не записывается").arg(p.part));
         }
+        // A patched part is compressed a second time, and libzip compresses at its best (and
+        // slowest) level whatever it is asked: a large part is stored as it is, which keeps a
+        // long sheet's save near the time libxlsxwriter needs alone.
+        if (out.size() > kStoreAbove)
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
     }
     if (zip_close(za) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(za));

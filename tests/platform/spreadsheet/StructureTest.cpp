@@ -363,6 +363,7 @@ TEST_F(SheetTest, SnapshotGivesTheSheetBackAsItWas)
     s.GetRange(QStringLiteral("C:C")).set_ColumnWidth(12);
     s.GetRange(QStringLiteral("A1:B2")).Borders().set_LineStyle(xl::xlContinuous);
     const auto snapshot = s.TakeSnapshot();
+    const Area usedBefore = s.UsedArea();
 
     s.GetRange(QStringLiteral("A:B")).Insert();
     s.GetRange(QStringLiteral("1:3")).Insert();
@@ -381,7 +382,7 @@ TEST_F(SheetTest, SnapshotGivesTheSheetBackAsItWas)
     EXPECT_FALSE(s.ReadEdgeForTest(2, 2, kEdgeBottom).IsNone());
     EXPECT_TRUE(s.ManualBreaks().empty());
     EXPECT_EQ(s.PageSetup().Zoom(), 100);
-    EXPECT_EQ(s.UsedArea(), (Area{1, 1, 4, 4}));
+    EXPECT_EQ(s.UsedArea(), usedBefore);
 }
 
 } // namespace
