@@ -346,6 +346,22 @@ TEST_F(FormingTest, InstallSectionReferenceNamesTheDocumentsSheet)
     }
 }
 
+TEST_F(FormingTest, HeadingDesignationIsMatchedLiterally)
+{
+    // Wildcard characters of a designation stand for themselves: "#" is no digit here.
+    for (const char* row : {"АБВГ.[1]#Э3", "АБВГ.[1]5Э3"}) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::SPA_EDIT, 10, false);
+        sheet->Cells(2, 4).set_Value(QString::fromUtf8(row));
+        sheet->Cells(3, 4).set_Value(QStringLiteral("Устанавливают по АБВГ.[1]#Э3"));
+        QString prim = QStringLiteral("G");
+        face.MovingSectionsOnNewPage(sheet, QStringLiteral("D"), {}, 24, 29, 1, QStringLiteral("Устанавливают "),
+                                     &prim);
+        const bool literal = QString::fromUtf8(row).contains(u'#');
+        EXPECT_EQ(T(sheet, "G2"), literal ? u"См. лист 2" : u"") << row;
+    }
+}
+
 TEST_F(FormingTest, VariableDataSectionBeginsANewSheet)
 {
     FillListOfElements(10);
