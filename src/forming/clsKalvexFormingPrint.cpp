@@ -19,10 +19,10 @@ constexpr double kA4Height = 297 * kPointsPerMm;
 constexpr double kFrameLeft = 20 * kPointsPerMm;
 constexpr double kFrameTop = 5 * kPointsPerMm;
 constexpr double kFrameWidth = 185 * kPointsPerMm;
-// Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems, as
-// LibreOffice prints a column: a little under the glyph's advance of 1038/2048 em, which it
-// measures on a device of its own.
-constexpr double kDigitEm = 0.5035;
+// Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems: the
+// unit of a column width. LibreOffice measures it on a device of its own, up to about half a
+// percent off either way depending on the size.
+constexpr double kDigitEm = 1038.0 / 2048.0;
 
 // A column width in characters as the file stores it: whole pixels of a 7-pixel digit
 // plus the cell padding, in digits.

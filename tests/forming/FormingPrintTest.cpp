@@ -39,11 +39,11 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
     const QString pdf = dir + QStringLiteral("/printed-list-of-elements-60.pdf");
     QFile::remove(pdf);
     RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
+                         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
     ASSERT_TRUE(QFile::exists(pdf));
 
     const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
-                                 {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
+                                        {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
     const QStringList pages = measured.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3) << measured.toStdString();
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -52,8 +52,8 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
         // ESKD: 20 mm on the left, 5 mm at the top, a frame 185 mm wide; its rows of 5 mm.
         EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
         EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 185, 2);
-        EXPECT_GE(page[QStringLiteral("right")].toDouble(), 3);
+        EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 185, 1);
+        EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), 5, 1);
         // The rows set in points cannot give 287 mm at the scale that keeps a row near 5 mm.
         EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, 4);
         EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
