@@ -62,5 +62,29 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
     EXPECT_NEAR(first[QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
 }
 
+TEST_F(FormingTest, OpenpyxlReadsTheFormedWorkbook)
+{
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    const QString xlsx = ArtifactsDir() + QStringLiteral("/openpyxl-list-of-elements-60.xlsx");
+    XlsxWriter::Save(*book, xlsx);
+    static const char* const kScript = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(ws['M36'].value, ws['Y33'].value, ws['C108'].value, ws['E111'].value)
+print(ws.page_setup.scale, ws.page_setup.paperSize, sorted(b.id for b in ws.row_breaks.brk))
+print(ws.print_area, ws.sheet_view.view, len(ws.merged_cells.ranges))
+)";
+    const QString out =
+        RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kScript), xlsx});
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << out.toStdString();
+    // Texts stay texts; the change sheet's formulas are formulas.
+    EXPECT_EQ(lines[0], QStringLiteral("Перечень элементов 4 Лист регистрации изменений =IF(C111=\"\",\"\",\"-\")"));
+    EXPECT_EQ(lines[1], QStringLiteral("98 9 [37, 72, 107]"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("['$A:$Z'] pageBreakPreview "))) << lines[2].toStdString();
+}
+
 } // namespace
 } // namespace zk::test
