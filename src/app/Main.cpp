@@ -4,6 +4,7 @@
 #include "app/InstallSteps.h"
 #include "ui/ProgramContext.h"
 #include "app/StartSwitches.h"
+#include "forming/clsKalvexForming.h"
 #include "pcad/PcadWindows.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/SingleInstance.h"
@@ -46,7 +47,7 @@ MainOutcome Main(ProgramContext& ctx, const QStringList& arguments, const std::f
     InstallFont(UserFontPlaces(ctx.AppDir()), ctx.prompter);
 
     try {
-        ctx.goKalvex = std::make_unique<clsKalvex>(ctx.prompter);
+        ctx.goKalvex = std::make_unique<clsKalvexForming>(ctx.prompter);
         if (!InstallOCX())
             return MainOutcome::Failed;
 

@@ -42,6 +42,7 @@ const QHash<QString, Member>& memberTable()
         ZK_READONLY(MateCrLf)
         ZK_READONLY(aFirmDB)
         ZK_READONLY(FirmCrLf)
+        ZK_READONLY(aBaseOboz)
 #undef ZK_READONLY
 #define ZK_CODE(code)                                                                                                  \
     h.insert(QStringLiteral("A_" #code), {[](const clsAttDoc&) { return clsAttDoc::A_##code(); }, nullptr});

@@ -97,6 +97,10 @@ public:
     QString aDensAI() const;
     void set_aDensAI(const QString& newDensAI) { m_aDensAI = newDensAI; }
 
+    // The base designation a group specification reads for a record without a register
+    // link. The record keeps no such text: it is always empty and cannot be set.
+    QString aBaseOboz() const { return {}; }
+
     // Empties every text except TrueMass, TrueScal and aLitePos.
     void Clear();
 

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/ProgramWindows.h"
+#include "forming/clsKalvexForming.h"
 #include "support/ExampleDesign.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "ui/ProgramContext.h"
@@ -80,7 +81,8 @@ TEST_F(ProgramStart, NoEditorRunningWarnsAndOpensNothing)
                                    + QDir::toNativeSeparators(dir.filePath("none.json")) + " не найден."});
     EXPECT_EQ(prompter.shown().back().icon, MsgIcon::Warning);
     EXPECT_TRUE(ctx->gbDBIsBaza);
-    EXPECT_NE(ctx->goKalvex, nullptr);
+    // The formatter the program uses forms pages.
+    EXPECT_NE(dynamic_cast<clsKalvexForming*>(ctx->goKalvex.get()), nullptr);
     EXPECT_EQ(ctx->gsAppVersion, QStringLiteral("2.13"));
     EXPECT_FALSE(ctx->gsUserName.isEmpty());
 }

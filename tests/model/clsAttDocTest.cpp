@@ -229,8 +229,8 @@ TEST(DocumentRecordByName, UnknownOrReadOnlyNamesFailAndChangeNothing)
     const struct {
         const char* name;
         bool set;
-    } cases[] = {{"aBaseOboz", false}, {"aBaseOboz", true}, {"aoboz", true}, {"aNaimDB", true},
-                 {"NaimCrLf", true},   {"", true},          {"Stamp", true}};
+    } cases[] = {{"aBaseObozX", false}, {"aBaseOboz", true}, {"aoboz", true}, {"aNaimDB", true},
+                 {"NaimCrLf", true},    {"", true},          {"Stamp", true}};
     for (const auto& c : cases) {
         ModelError error;
         QString v = U("unchanged");
@@ -299,3 +299,19 @@ TEST(DocPropsCaptions, RowsTieCaptionsToRecordMembersAndCodes)
 }
 
 } // namespace
+
+TEST(DocumentRecordByName, BaseDesignationReadsEmptyAndCannotBeSet)
+{
+    clsAttDoc d;
+    d.set_aOboz(U("АБВГ.123456.001"));
+    QString v = U("x");
+    ASSERT_TRUE(d.GetByName(U("aBaseOboz"), v));
+    EXPECT_TRUE(v.isEmpty());
+    EXPECT_TRUE(clsAttDoc::HasMember(U("aBaseOboz")));
+    EXPECT_FALSE(clsAttDoc::HasMember(U("aBaseOboz"), true));
+    ModelError error;
+    EXPECT_FALSE(d.SetByName(U("aBaseOboz"), U("X"), &error));
+    EXPECT_EQ(error.number, kErrNoSuchMember);
+    ASSERT_TRUE(d.GetByName(U("aBaseOboz"), v));
+    EXPECT_TRUE(v.isEmpty());
+}

@@ -169,4 +169,11 @@ void Workbook::DeleteSheet(Worksheet* sheet)
     keep->Detach();
 }
 
+void Workbook::set_StandardFontSize(double points)
+{
+    if (!(points >= 1 && points <= 409))
+        sheeterr::Fail(QStringLiteral("Недопустимый размер шрифта: %1").arg(points));
+    m_standardFontSize = points;
+}
+
 } // namespace zk

@@ -31,6 +31,10 @@ public:
     void set_FullName(const QString& path) { m_fullName = path; }
     Application* Parent() const { return m_app; }
     StyleTable& Styles() { return m_styles; }
+    // Size of the workbook's standard font (its Normal style), whose digit width is the unit
+    // of the column widths when the file is opened or printed.
+    double StandardFontSize() const { return m_standardFontSize; }
+    void set_StandardFontSize(double points);
     const StyleTable& Styles() const { return m_styles; }
 
     // Worksheets, 1-based. A missing index or name fails with 9.
@@ -67,6 +71,7 @@ private:
     Worksheet* m_active = nullptr;
     FindOptions m_find;
     bool m_open = true;
+    double m_standardFontSize = 11;
 };
 
 using WorkbookPtr = std::shared_ptr<Workbook>;

@@ -1408,4 +1408,61 @@ void Worksheet::AddBreak(int row)
 
 void Worksheet::RemoveBreak(int row) { std::erase(m_breaks, row); }
 
+// ---- Snapshots ----------------------------------------------------------------------------
+
+void Worksheet::CopyContentsFrom(const Worksheet& src)
+{
+    for (auto& row : m_rows)
+        if (row)
+            for (Cell& cell : row->cells)
+                ClearCell(cell);
+    m_rows.clear();
+    m_rows.reserve(src.m_rows.size());
+    for (const auto& row : src.m_rows) {
+        if (!row) {
+            m_rows.emplace_back();
+            continue;
+        }
+        auto copy = std::make_unique<RowData>();
+        copy->height = row->height;
+        copy->style = row->style;
+        copy->cells.resize(row->cells.size());
+        for (size_t c = 0; c < row->cells.size(); ++c) {
+            const Cell& from = row->cells[c];
+            Cell& to = copy->cells[c];
+            to.kind = from.kind;
+            to.number = from.number;
+            to.text = from.text;
+            to.style = from.style;
+            if (from.runs)
+                to.runs = std::make_unique<std::vector<CharRun>>(*from.runs);
+            if (from.formula) {
+                to.formula = from.formula->CloneMoved(0, 0);
+                m_formulas.insert(to.formula.get());
+            }
+        }
+        m_rows.push_back(std::move(copy));
+    }
+    m_cols = src.m_cols;
+    m_tailCol = src.m_tailCol;
+    m_defaultRowHeight = src.m_defaultRowHeight;
+    m_defaultColWidth = src.m_defaultColWidth;
+    m_merges = src.m_merges;
+    m_hyperlinks = src.m_hyperlinks;
+    m_pictures = src.m_pictures;
+    m_pictureSerial = src.m_pictureSerial;
+    m_pageSetup = src.m_pageSetup;
+    m_breaks = src.m_breaks;
+    m_view = src.m_view;
+}
+
+std::unique_ptr<Worksheet> Worksheet::TakeSnapshot() const
+{
+    auto copy = std::make_unique<Worksheet>(m_book, m_name);
+    copy->CopyContentsFrom(*this);
+    return copy;
+}
+
+void Worksheet::RestoreSnapshot(const Worksheet& snapshot) { CopyContentsFrom(snapshot); }
+
 } // namespace zk

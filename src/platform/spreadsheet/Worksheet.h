@@ -143,6 +143,12 @@ public:
     Worksheet* FindSheetForFormula(const QString& name) const;
     void Detach(); // the sheet leaves its workbook
 
+    // A copy of everything the sheet holds (cells, formats, merges, sizes, links, pictures,
+    // page setup, breaks, view), and putting such a copy back: a long change of a sheet can
+    // then be undone as a whole when it fails half-way. The copy is not part of a workbook.
+    std::unique_ptr<Worksheet> TakeSnapshot() const;
+    void RestoreSnapshot(const Worksheet& snapshot);
+
     // Visits every cell that exists in the area (in storage), row by row.
     void ForEachStoredCell(const Area& area, const std::function<void(int, int, const Cell&)>& fn) const;
     Area ClampForReading(const Area& a) const;
@@ -163,6 +169,7 @@ private:
     void CheckLineChange(bool rows, int at, int from, int to) const;
     void AdjustForLines(bool rows, int at, int count, bool insert, int from, int to);
     void TrimRows();
+    void CopyContentsFrom(const Worksheet& src);
 
     Workbook* m_book;
     QString m_name;

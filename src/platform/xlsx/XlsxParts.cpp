@@ -611,6 +611,8 @@ StylesPart ReadStyles(const XlsxPackage& pkg, const QString& part, const std::ve
     };
     if (xfs.empty())
         xfs.emplace_back();
+    if (!fonts.empty() && fonts.front().size >= 1 && fonts.front().size <= 409)
+        out.standardFontSize = fonts.front().size;
     out.cellXfs.reserve(xfs.size());
     for (const RawXf& f : xfs) {
         Style s;

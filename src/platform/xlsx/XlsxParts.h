@@ -105,6 +105,7 @@ std::vector<SharedString> ReadSharedStrings(const QByteArray& xml, const QString
 // Cell formats resolved into the model's Style records (cellXfs order).
 struct StylesPart {
     std::vector<Style> cellXfs;
+    double standardFontSize = 11; // of the first font, the workbook's standard font
 };
 // themeColors: the theme's colour scheme (index as the file's theme attribute counts).
 StylesPart ReadStyles(const XlsxPackage& pkg, const QString& part, const std::vector<int>& themeColors);

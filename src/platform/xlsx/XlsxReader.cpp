@@ -872,6 +872,7 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
 
     auto book = std::make_shared<Workbook>(nullptr, name, static_cast<int>(names.size()));
     NameSheets(*book, names);
+    book->set_StandardFontSize(styles.standardFontSize);
     XfMap xfs(book->Styles(), std::move(styles.cellXfs));
     try {
         for (size_t i = 0; i < names.size(); ++i) {

@@ -281,6 +281,7 @@ struct PartPatch {
 
 void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
 {
+    constexpr qsizetype kStoreAbove = 512 * 1024;
     if (patches.empty())
         return;
     int err = 0;
@@ -318,6 +319,11 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
             zip_discard(za);
             SaveFailed(QStringLiteral("часть %1 не записывается").arg(p.part));
         }
+        // A patched part is compressed a second time, and libzip compresses at its best (and
+        // slowest) level whatever it is asked: a large part is stored as it is, which keeps a
+        // long sheet's save near the time libxlsxwriter needs alone.
+        if (out.size() > kStoreAbove)
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
     }
     if (zip_close(za) != 0) {
         const QString why = QString::fromUtf8(zip_strerror(za));
@@ -685,6 +691,17 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     } catch (...) {
         workbook_close(wb);
         throw;
+    }
+    if (book.StandardFontSize() != 11) {
+        // libxlsxwriter always declares Calibri 11 as the standard font (the first font).
+        const QByteArray size = QByteArray::number(book.StandardFontSize(), 'g', 6);
+        patches.push_back({QStringLiteral("xl/styles.xml"), [size](QByteArray xml) {
+                               const QByteArray from = "<sz val=\"11\"/>";
+                               const qsizetype at = xml.indexOf(from);
+                               if (at >= 0)
+                                   xml.replace(at, from.size(), "<sz val=\"" + size + "\"/>");
+                               return xml;
+                           }});
     }
     Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
     ApplyPatches(tmpName, patches);

@@ -349,3 +349,41 @@ TEST_F(SheetTest, SheetsAddMoveDeleteAndMissingNames)
 
 } // namespace
 } // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+TEST_F(SheetTest, SnapshotGivesTheSheetBackAsItWas)
+{
+    Worksheet& s = *ws;
+    s.GetRange(QStringLiteral("A1")).set_Value(QStringLiteral("один"));
+    s.GetRange(QStringLiteral("B2")).set_Formula(QStringLiteral("=UPPER(A1)"));
+    s.GetRange(QStringLiteral("C3:D4")).Merge();
+    s.GetRange(QStringLiteral("2:2")).set_RowHeight(26);
+    s.GetRange(QStringLiteral("C:C")).set_ColumnWidth(12);
+    s.GetRange(QStringLiteral("A1:B2")).Borders().set_LineStyle(xl::xlContinuous);
+    const auto snapshot = s.TakeSnapshot();
+    const Area usedBefore = s.UsedArea();
+
+    s.GetRange(QStringLiteral("A:B")).Insert();
+    s.GetRange(QStringLiteral("1:3")).Insert();
+    s.GetRange(QStringLiteral("A1")).set_Value(QStringLiteral("другое"));
+    s.HPageBreaks().Add(s.GetRange(QStringLiteral("A5")));
+    s.PageSetup().set_Zoom(50);
+
+    s.RestoreSnapshot(*snapshot);
+    EXPECT_EQ(T("A1"), QStringLiteral("один"));
+    EXPECT_EQ(T("B2"), QStringLiteral("ОДИН"));
+    s.GetRange(QStringLiteral("A1")).set_Value(QStringLiteral("два")); // the formula is live again
+    EXPECT_EQ(T("B2"), QStringLiteral("ДВА"));
+    EXPECT_EQ(s.Merges(), (std::vector<Area>{Area{3, 3, 4, 4}}));
+    EXPECT_EQ(s.RowHeight(2), 26);
+    EXPECT_EQ(s.ColumnWidth(3), 12);
+    EXPECT_FALSE(s.ReadEdgeForTest(2, 2, kEdgeBottom).IsNone());
+    EXPECT_TRUE(s.ManualBreaks().empty());
+    EXPECT_EQ(s.PageSetup().Zoom(), 100);
+    EXPECT_EQ(s.UsedArea(), usedBefore);
+}
+
+} // namespace
+} // namespace zk::test

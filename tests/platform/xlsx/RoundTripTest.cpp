@@ -478,3 +478,20 @@ TEST_F(XlsxTest, LargeSheetKeepsEveryCell)
 
 } // namespace
 } // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+TEST_F(XlsxTest, StandardFontSizeIsWrittenAndReadBack)
+{
+    ws->GetRange(QStringLiteral("A1")).set_Value(QStringLiteral("x"));
+    EXPECT_EQ(SaveAndLoad(QStringLiteral("default.xlsx"))->StandardFontSize(), 11);
+    book->set_StandardFontSize(11.15);
+    const WorkbookPtr back = SaveAndLoad(QStringLiteral("changed.xlsx"));
+    EXPECT_DOUBLE_EQ(back->StandardFontSize(), 11.15);
+    EXPECT_EQ(back->Worksheets(1)->CellText(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(ErrorNumber([&] { book->set_StandardFontSize(0); }), 1004);
+}
+
+} // namespace
+} // namespace zk::test

@@ -1,0 +1,66 @@
+#include "forming/FormingValues.h"
+
+#include "model/clsAttDoc.h"
+#include "platform/spreadsheet/SheetError.h"
+#include "platform/spreadsheet/Worksheet.h"
+#include "workbook/SpisColumns.h"
+
+namespace zk::forming {
+
+QString Member(const clsAttDoc& oAD, const QString& name)
+{
+    QString v;
+    ModelError error;
+    if (!oAD.GetByName(name, v, &error))
+        sheeterr::Throw(error.number, error.description);
+    return v;
+}
+
+bool IsLink(const QString& v) { return v.startsWith(u'=') && IsSpisLinkText(v); }
+
+void PutValue(const Range& cell, const QString& v)
+{
+    if (IsLink(v))
+        cell.set_Formula(v);
+    else
+        cell.set_Value(v);
+}
+
+std::optional<QString> FormulaString(const QString& text)
+{
+    if (text.size() > kMaxFormulaString || text.contains(u'\r') || text.contains(u'\n'))
+        return std::nullopt;
+    QString t = text;
+    t.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + t + u'"';
+}
+
+void PutUpper(const Range& cell, const QString& v)
+{
+    if (IsLink(v)) {
+        cell.set_Formula(QStringLiteral("=UPPER(") + v.mid(1) + u')');
+        return;
+    }
+    if (const auto literal = FormulaString(v)) {
+        cell.set_Formula(QStringLiteral("=UPPER(") + *literal + u')');
+        return;
+    }
+    // Shown exactly as the formula would show it, without being one.
+    QString text = v.toUpper();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cell.set_Value(text);
+}
+
+bool MergeKeepingContent(const Range& range)
+{
+    Worksheet& ws = range.Parent();
+    const Area a = range.First();
+    int filled = 0;
+    ws.ForEachStoredCell(a, [&](int, int, const Cell& c) { filled += c.HasContent() ? 1 : 0; });
+    if (filled > 1)
+        return false;
+    range.Merge();
+    return true;
+}
+
+} // namespace zk::forming

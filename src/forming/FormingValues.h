@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+#include "platform/spreadsheet/Range.h"
+
+namespace zk {
+
+class clsAttDoc;
+
+namespace forming {
+
+// A member of the document record by name; a name the record lacks fails with 438.
+QString Member(const clsAttDoc& oAD, const QString& name);
+
+// Writes a record value into a cell: a register link becomes a formula showing the
+// register's cell, every other text (also one beginning with "=") is stored as text.
+void PutValue(const Range& cell, const QString& v);
+
+// True for a record value that is a register link ("=список!R<n>C<m>").
+bool IsLink(const QString& v);
+
+// The longest text a string constant of a formula may hold.
+constexpr int kMaxFormulaString = 255;
+
+// A string constant of a formula: quotes doubled. Nothing when the text cannot be one
+// (too long, or holding a line break, which the formula would carry into the cell text
+// differently from a typed value).
+std::optional<QString> FormulaString(const QString& text);
+
+// Writes the upper-case form of a value: a register link as "=UPPER(<link>)", a plain text
+// as "=UPPER("<text>")" when it fits a string constant, else its upper-case text.
+void PutUpper(const Range& cell, const QString& v);
+
+// Merges the range only when at most one of its cells holds something, so that a merge
+// never drops a value; gives whether it merged.
+bool MergeKeepingContent(const Range& range);
+
+} // namespace forming
+} // namespace zk

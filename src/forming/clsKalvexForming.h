@@ -1,0 +1,105 @@
+#pragma once
+#include <QString>
+
+#include <vector>
+
+#include "workbook/clsKalvex.h"
+
+namespace zk {
+
+class clsAttDoc;
+
+// The document formatter with page forming: turns an editable document sheet into formed
+// ESKD sheets on the same worksheet (grid, frame, title blocks, change-registration sheet,
+// title page, logo, sheet numbers, print set-up), draws and removes page-splitter marks,
+// and moves sections that must begin on a new sheet.
+//
+// Members are spread over several sources by topic: entry and dispatch, grid, the A4
+// engine, the first-sheet and next-sheet title blocks, logo, sections, page splitters,
+// change sheet, title page, rolled metal and the print fit.
+class clsKalvexForming : public clsKalvex {
+public:
+    explicit clsKalvexForming(Prompter& prompter) : clsKalvex(prompter) {}
+
+    // The failure number of a document kind that cannot be formed by this build yet.
+    static constexpr int kErrKindNotFormed = 445;
+
+    // ---- Entry and engines ---------------------------------------------------------------
+    // A failure is reported as a SheetError whose description begins "Forming: "; the sheet
+    // is then given back as it was before the call, never half formed.
+    bool Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, const QString& sProjIndexName, int nFirstPageNumber,
+                 bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines,
+                 bool bReduceFontSize, bool bPageSpliterUpdate = false, bool bPedaWithNewPage = false,
+                 bool bFontItalic = false, const QString& sLogoPath = {}) override;
+    bool FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int sod, int nFirstPageNumber, bool bCustFields,
+                   bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines, bool bReduceFontSize,
+                   const QString& sLogoPath) override;
+    bool FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int& sod, int nFirstPageNumber, bool bCustFields,
+                   bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines, bool bReduceFontSize,
+                   const QString& sLogoPath) override;
+    void FormingRolledMetal(const WorksheetPtr& oSheet) override;
+
+    // ---- Title page, change sheet helpers, next-sheet title block --------------------------
+    void TitlePage(const Range& oRange, clsAttDoc& oAD, int nFirstPageNumber, int lastRow, bool bAccoFields,
+                   bool bTitleBlock) override;
+    void CopyFormatInput(const Range& oRowCopyFormat) override;
+    void TitlePagePostRangeMegre(const Range& oPostRange) override;
+    void TitlePageOfficialAdd(const Range& oStamp, const QString& sStamp, const Range& oPost, const QString& sPost,
+                              const Range& oPosts, const Range& oPostf, const QString& sPostf, const Range& oPostd,
+                              const QString& sPostd) override;
+    bool TitlePageStamp(const Range& oStampRange, const QString& sStamp) override;
+    bool TitlePagePost(const Range& oPostRange, const QString& sPost) override;
+    bool TitlePagePostf(const Range& oPostfRange, const QString& sPostf) override;
+    bool TitlePagePosts(const Range& oPostsRange, const QString& sPosts) override;
+    bool TitlePagePostd(const Range& oPostdRange, const QString& sPostd) override;
+    void TitleBlockA4Next(const Range& oRange, int pageNumber, clsAttDoc& oAD, bool bTitlePage = false) override;
+
+    // ---- Sections and page splitters ------------------------------------------------------
+    void MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, const QString& sColOboz, const QString& sPeda,
+                                 int ContentRows1, int ContentRows2, int rMin, const QString& sUsta = {},
+                                 QString* sColPrim = nullptr) override;
+    int CarryOverOnNewPage(const WorksheetPtr& oWorksheet, int& r, int ContentRows1, int ContentRows2,
+                           int rMin) override;
+    void PageSpliterDelete(const WorksheetPtr& oWorksheet = nullptr) override;
+    void PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterface* oShip, bool& gbNoWorkSheetChange,
+                           bool bCarryRec = false) override;
+
+    // ---- Helpers open to tests --------------------------------------------------------------
+    // The value of a change cell of a next sheet: v itself, or, when the change's sheet
+    // field c is a register link, a formula showing v only while that field reads "Зам.".
+    static QString ChangeCellIfReplaced(const QString& c, const QString& v);
+    // Shrinks a surname cell's font by the length of the text it shows; gives that length.
+    int FontSizeByTextLen(const Range& cell);
+    // Places the logo picture into the rectangle (points), 1 % of the width inside it.
+    void LogoInsert(Worksheet& sheet, const QString& sLogoPath, float Left, float Top, float Width, float Height);
+
+    // The print fit of a formed A4 sheet: one page of paper per formed sheet, the frame
+    // where ESKD puts it. Computed from the sheet's own widths and heights and the rows the
+    // manual breaks cut it into.
+    struct PrintFit {
+        int zoom = 100;        // percent
+        double leftMargin = 0; // points
+        double topMargin = 0;  // points
+        double normalFontSize = 11;
+    };
+    static PrintFit ComputePrintFitA4(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow);
+
+protected:
+    // Grid and repaint.
+    void ColumnsWidthBase();
+    void ColumnsWidthA3Ext();
+    void ScreenRefresh();
+
+private:
+    void PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
+    void PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD);
+    void PageRevisions(const Range& oRange, clsAttDoc& oAD, int pageNumber, int lastRow, bool bAccoFields);
+    void PrintSetUpA4(Worksheet& ws, int p);
+    Worksheet& Current() const { return SheetOrCurrent(nullptr); }
+
+    // Added to the page numbers of the section references while Forming moves sections:
+    // the references then name the document's sheet numbers.
+    int m_sheetNumberOffset = 0;
+};
+
+} // namespace zk

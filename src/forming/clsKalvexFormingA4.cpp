@@ -1,0 +1,257 @@
+#include "forming/FormingValues.h"
+#include "forming/clsKalvexForming.h"
+
+#include "model/clsAttDoc.h"
+#include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/Worksheet.h"
+
+#include <QCoreApplication>
+
+namespace zk {
+
+namespace {
+
+// How the table of an A4 kind lies on the grid: the spacer column runs inserted after the
+// margin columns, the merged column groups, the document-kind caption of the title block
+// and the first block row merged again on next sheets (2 merges the copied header too).
+struct A4Layout {
+    int sod;
+    std::vector<const char*> spacers;
+    std::vector<const char*> groups;
+    const char* caption;
+    int nextStartRow;
+};
+
+const std::vector<A4Layout>& A4Layouts()
+{
+    static const std::vector<A4Layout> layouts{
+        {ds::SPA_EDIT, {"F:F", "H:O", "Q:U", "W:W", "Y:Z"}, {"C", "D", "E:F", "G:O", "P:U", "V:W", "X:Z"}, "", 2},
+        {ds::PE_EDIT_Z, {"E:G", "I:T", "V:V", "X:Z"}, {"C", "D:G", "H:T", "U:V", "W:Z"}, "Перечень элементов", 3},
+        {ds::PE_EDIT, {"D:F", "H:T", "V:V", "X:Z"}, {"C:F", "G:T", "U:V", "W:Z"}, "Перечень элементов", 3},
+        {ds::VN_EDIT, {"E:O", "Q:V", "X:Z"}, {"C", "D:O", "P:V", "W:Z"}, "Ведомость документов на носителях данных", 3},
+        {ds::TB_EDIT,
+         {"D:F", "H:H", "J:O", "Q:R", "T:V", "X:Z"},
+         {"C:F", "G:H", "I:O", "P:R", "S:V", "W:Z"},
+         "Таблица соединений",
+         3},
+        {ds::VE_EDIT,
+         {"D:L", "N:R", "T:T", "V:V", "X:Z"},
+         {"C:L", "M:R", "S:T", "U:V", "W:Z"},
+         "Ведомость эксплуатационных документов",
+         2},
+        {ds::VF_EDIT, {"E:O", "Q:V", "X:Z"}, {"C", "D:O", "P:V", "W:Z"}, "Ведомость файлов", 3},
+        {ds::UD_EDIT,
+         {"D:K", "M:O", "Q:Q", "S:U", "W:Z"},
+         {"C:K", "L:O", "P:Q", "R:U", "V:Z"},
+         "Удостоверяющий лист",
+         2},
+    };
+    return layouts;
+}
+
+const A4Layout& LayoutOf(int sod)
+{
+    for (const A4Layout& l : A4Layouts())
+        if (l.sod == sod)
+            return l;
+    sheeterr::Fail(QStringLiteral("Вид документа не формируется на листах А4: %1").arg(sod));
+}
+
+void Yield() { QCoreApplication::processEvents(); }
+
+// The columns of a group ("C" or "D:G") as numbers.
+std::pair<int, int> GroupColumns(const char* group)
+{
+    const QString g = QString::fromLatin1(group);
+    const auto col = [](QStringView s) {
+        int n = 0;
+        for (QChar ch : s)
+            n = n * 26 + (ch.unicode() - 'A' + 1);
+        return n;
+    };
+    const qsizetype colon = g.indexOf(u':');
+    if (colon < 0)
+        return {col(g), col(g)};
+    return {col(QStringView(g).left(colon)), col(QStringView(g).mid(colon + 1))};
+}
+
+void MergeGroups(Worksheet& ws, const A4Layout& l, int row)
+{
+    for (const char* g : l.groups) {
+        const auto [c1, c2] = GroupColumns(g);
+        if (c1 != c2)
+            ws.GetRange(ws.Cells(row, c1), ws.Cells(row, c2)).Merge();
+    }
+}
+
+// Removes the inside lines of each three-row entry of a certificate sheet, rows first..last.
+void GroupCertificateRows(Worksheet& ws, int first, int last)
+{
+    static const char* const kRuns[] = {"C%1:K%2", "L%1:O%2", "P%1:Q%2", "R%1:U%2", "V%1:Z%2"};
+    for (int r = first; r + 2 <= last; r += 3) {
+        for (const char* run : kRuns)
+            ws.GetRange(QString::fromLatin1(run).arg(r).arg(r + 2))
+                .Borders(xl::xlInsideHorizontal)
+                .set_LineStyle(xl::xlLineStyleNone);
+        Yield();
+    }
+}
+
+// True when some cell of rows r1..r2 shows text.
+bool RowsShowText(Worksheet& ws, int r1, int r2)
+{
+    const auto t = ws.GetRange(QStringLiteral("%1:%2").arg(r1).arg(r2)).Text();
+    return !t || !t->isEmpty();
+}
+
+} // namespace
+
+bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int sod, int nFirstPageNumber,
+                                 bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines,
+                                 bool bReduceFontSize, const QString& sLogoPath)
+{
+    using forming::Member;
+    const A4Layout& l = LayoutOf(sod);
+
+    // Preparation.
+    const int t = Member(oAD, QStringLiteral("TitYes")).isEmpty() ? 0 : 1;
+    if (oWorksheet)
+        set_oCurrentSheet(oWorksheet);
+    Worksheet& ws = Current();
+    AttribsRefFromSPIS(oAD, nullptr);
+    Yield();
+    ScreenRefresh();
+    ws.Activate();
+    const zk::Window window = ws.Window();
+    ws.Rows(2).Select();
+    window.set_FreezePanes(true);
+    window.set_DisplayZeros(false);
+
+    ws.GetRange(QStringLiteral("A:B")).Insert();
+    {
+        const Range ab = ws.GetRange(QStringLiteral("A:B"));
+        const RangeFont f = ab.Font();
+        f.set_Color(bAccoFields ? 0 : 0xFFFFFF);
+        f.set_Size(11);
+        f.set_Name(QStringLiteral("ISOCPEUR"));
+        ab.set_NumberFormat(QStringLiteral("General"));
+        ab.set_Orientation(90);
+        ab.set_HorizontalAlignment(xl::xlCenter);
+        ab.set_VerticalAlignment(xl::xlCenter);
+    }
+    Yield();
+
+    // Grid.
+    for (const char* run : l.spacers)
+        ws.GetRange(QString::fromLatin1(run)).Insert();
+    Yield();
+    ColumnsWidthBase();
+    Yield();
+    PageFirstA4(oAD, bAccoFields, bReduceFontSize, sLogoPath);
+
+    const bool lineNumbers = sod == ds::VN_EDIT || sod == ds::VF_EDIT;
+    // First sheet.
+    for (int r = 1; r <= 24; ++r) {
+        if (lineNumbers && r > 1)
+            ws.Cells(r, 3).set_Value(r - 1);
+        MergeGroups(ws, l, r);
+        Yield();
+    }
+    ws.GetRange(QStringLiteral("M36")).set_Value(QString::fromUtf8(l.caption));
+    if (bAccoFields) {
+        ws.GetRange(QStringLiteral("A1:B13")).Borders().set_LineStyle(xl::xlContinuous);
+        ws.GetRange(QStringLiteral("A16:B36")).Borders().set_LineStyle(xl::xlContinuous);
+    }
+    ws.GetRange(QStringLiteral("C1:Z36")).Borders().set_LineStyle(xl::xlContinuous);
+    if (bThinLines) {
+        for (const char* a : {"C2:Z24", "C29:L30", "C32:L36"})
+            ws.GetRange(QString::fromLatin1(a)).Borders(xl::xlInsideHorizontal).set_Weight(xl::xlHairline);
+    }
+    if (bCustFields) {
+        ws.GetRange(QStringLiteral("C26:L28")).Borders(xl::xlEdgeTop).set_LineStyle(xl::xlLineStyleNone);
+    } else {
+        const Range band = ws.GetRange(QStringLiteral("C25:Z28"));
+        band.Borders(xl::xlInsideHorizontal).set_LineStyle(xl::xlLineStyleNone);
+        band.Borders(xl::xlInsideVertical).set_LineStyle(xl::xlLineStyleNone);
+        ws.GetRange(QStringLiteral("M25:Z28")).Font().set_Color(0xFFFFFF);
+    }
+    ws.GetRange(QStringLiteral("M32:R36")).Borders(xl::xlInsideHorizontal).set_LineStyle(xl::xlLineStyleNone);
+    if (sod == ds::UD_EDIT) {
+        GroupCertificateRows(ws, 2, 22);
+        forming::MergeKeepingContent(ws.GetRange(QStringLiteral("C23:Z24")));
+    }
+    ws.Activate();
+    ws.Cells(37, 1).Select();
+    int p = 1;
+
+    // Next sheets: the block of sheet k >= 2 begins at the previous sheet's last row.
+    ScreenRefresh();
+    int top = 37;
+    while (RowsShowText(ws, top + 1, top + 59)) {
+        window.set_ScrollRow(p == 1 ? 39 : 36 * p + 2);
+        ++p;
+        const int n = nFirstPageNumber + t + p - 1;
+        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
+        PageNextA4(n, block, oAD);
+        for (int r = l.nextStartRow; r <= 31; ++r) {
+            if (lineNumbers && r >= 3)
+                ws.Cells(top + r - 1, 3).set_Value(r - 2);
+            MergeGroups(ws, l, top + r - 1);
+            Yield();
+        }
+        if (bAccoFields)
+            block.GetRange(QStringLiteral("A18:B35")).Borders().set_LineStyle(xl::xlContinuous);
+        block.GetRange(QStringLiteral("C2:Z35")).Borders().set_LineStyle(xl::xlContinuous);
+        if (bThinLines) {
+            block.GetRange(QStringLiteral("C3:Z31")).Borders(xl::xlInsideHorizontal).set_Weight(xl::xlHairline);
+            block.GetRange(QStringLiteral("C32:L33")).Borders(xl::xlInsideHorizontal).set_Weight(xl::xlHairline);
+        }
+        ws.Rows(37).Copy(block.Rows(36));
+        if (sod == ds::UD_EDIT) {
+            GroupCertificateRows(ws, top + 2, top + 28);
+            forming::MergeKeepingContent(block.GetRange(QStringLiteral("C30:Z31")));
+        }
+        top += 35;
+        ws.Cells(top, 1).Select();
+        ScreenRefresh();
+    }
+    const int contentSheets = p;
+
+    // Closing sheets and numbers.
+    if (contentSheets > 2 && bPageRevi) {
+        window.set_ScrollRow(36 * p);
+        ++p;
+        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
+        PageRevisions(block, oAD, nFirstPageNumber + t + p - 1, 36, bAccoFields);
+        Yield();
+        block.GetRange(QStringLiteral("C2:Z35")).Borders().set_LineStyle(xl::xlContinuous);
+        top += 35;
+        ws.Cells(top, 1).Select();
+    }
+    if (!Member(oAD, QStringLiteral("TitYes")).isEmpty()) {
+        window.set_ScrollRow(36 * p);
+        ++p;
+        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
+        TitlePage(block, oAD, nFirstPageNumber, 36, bAccoFields, true);
+        top += 35;
+    }
+    if (p > 1)
+        ws.GetRange(QStringLiteral("V33")).set_Value(QString::number(nFirstPageNumber + t));
+    ws.GetRange(QStringLiteral("Y33")).set_Value(QString::number(nFirstPageNumber + p - 1));
+    ws.GetRange(QStringLiteral("2:2")).Show();
+    FormingRolledMetal(oWorksheet ? oWorksheet : oCurrentSheet());
+    Yield();
+    ScreenRefresh();
+
+    if (bForPrint)
+        PrintSetUpA4(ws, p);
+
+    window.set_ScrollRow(1);
+    window.set_Zoom(100);
+    if (Application* app = ws.Parent() ? ws.Parent()->Parent() : nullptr)
+        app->set_ScreenUpdating(true);
+    return false;
+}
+
+} // namespace zk

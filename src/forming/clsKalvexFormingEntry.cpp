@@ -1,0 +1,108 @@
+#include "forming/clsKalvexForming.h"
+
+#include "forming/FormingValues.h"
+
+#include "model/clsAttDoc.h"
+#include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/Worksheet.h"
+
+namespace zk {
+
+namespace {
+
+// The section moves and engine of a kind: which marker sections begin a new sheet.
+struct KindPlan {
+    bool moveAlways;
+    QString colOboz, peda, usta, colPrim;
+    int rows1, rows2, rMin;
+};
+
+[[noreturn]] void KindNotFormedYet(const QString& kind)
+{
+    sheeterr::Throw(clsKalvexForming::kErrKindNotFormed,
+                    QStringLiteral("Формирование листов вида «%1» пока недоступно").arg(kind));
+}
+
+} // namespace
+
+bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, const QString& sProjIndexName,
+                               int nFirstPageNumber, bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi,
+                               bool bThinLines, bool bReduceFontSize, bool bPageSpliterUpdate, bool bPedaWithNewPage,
+                               bool bFontItalic, const QString& sLogoPath)
+{
+    Q_UNUSED(sProjIndexName);
+    Q_UNUSED(bPageSpliterUpdate);
+    set_bCurrentFontItalic(bFontItalic);
+    WorksheetPtr sheet = oWorksheet;
+    int rowHead = 0, colFrmt = 0, colPrim = 0;
+    const int state = StateOfDocument(&sheet, &rowHead, &colFrmt, &colPrim);
+    if (sheet && sheet->Parent() && sheet->Parent()->Parent())
+        sheet->Parent()->Parent()->set_Calculation(xl::xlCalculationAutomatic);
+
+    // The section references name the sheets as the document numbers them: from the first
+    // sheet number, after the title page when there is one.
+    const int t = forming::Member(oAD, QStringLiteral("TitYes")).isEmpty() ? 0 : 1;
+    struct OffsetScope {
+        int& offset;
+        ~OffsetScope() { offset = 0; }
+    } scope{m_sheetNumberOffset};
+    m_sheetNumberOffset = nFirstPageNumber + t - 1;
+    const QString peda = bPedaWithNewPage ? QStringLiteral("Переменные данные") : QString();
+    // A failure must not leave a half-formed sheet that looks finished: the sheet is given
+    // back as it was, and the caller learns why it is not formed.
+    std::unique_ptr<Worksheet> before;
+    if (sheet && sheet->IsAlive() && IsEditState(state))
+        before = sheet->TakeSnapshot();
+    try {
+        switch (state) {
+        case ds::SPA_EDIT: {
+            QString prim = QStringLiteral("G");
+            MovingSectionsOnNewPage(sheet, QStringLiteral("D"), peda, 24, 29, 1, QStringLiteral("Устанавливают "),
+                                    &prim);
+            FormingA4(oAD, sheet, state, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
+                      bReduceFontSize, sLogoPath);
+            break;
+        }
+        case ds::SPB_EDIT:
+            // The group specification is formed by its own engine, which this build lacks:
+            // refused before anything on the sheet changes.
+            KindNotFormedYet(QStringLiteral("групповая спецификация"));
+        case ds::VSA_EDIT:
+        case ds::VPA_EDIT:
+        case ds::VI_EDIT: {
+            int sod = state;
+            FormingA3(oAD, sheet, sod, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
+                      bReduceFontSize, sLogoPath);
+            break;
+        }
+        case ds::PE_EDIT_Z:
+        case ds::PE_EDIT:
+        case ds::VN_EDIT:
+        case ds::TB_EDIT:
+        case ds::VE_EDIT:
+        case ds::VF_EDIT:
+        case ds::UD_EDIT:
+            if (bPedaWithNewPage)
+                MovingSectionsOnNewPage(sheet, QString(), peda, 24, 29, 1);
+            FormingA4(oAD, sheet, state, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
+                      bReduceFontSize, sLogoPath);
+            break;
+        default:
+            break;
+        }
+    } catch (const SheetError& e) {
+        if (before && sheet->IsAlive())
+            sheet->RestoreSnapshot(*before);
+        sheeterr::Throw(e.Number(), QStringLiteral("Forming: ") + e.Description());
+    }
+    return false;
+}
+
+bool clsKalvexForming::FormingA3(clsAttDoc&, const WorksheetPtr&, int&, int, bool, bool, bool, bool, bool, bool,
+                                 const QString&)
+{
+    KindNotFormedYet(QStringLiteral("А3"));
+}
+
+} // namespace zk

@@ -1,0 +1,42 @@
+#include "forming/clsKalvexForming.h"
+
+#include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/Worksheet.h"
+
+#include <array>
+
+namespace zk {
+
+namespace {
+// Widths of the formed grid, in characters of the workbook's standard font.
+constexpr std::array<double, 26> kBaseWidths{2,   2.85, 2.8, 2.8, 1, 2, 3.5, 4, 4, 2.5, 2, 2, 3.5,
+                                             3.5, 2,    6,   10,  6, 2, 2,   2, 2, 2,   2, 4, 4.5};
+constexpr std::array<double, 20> kA3Widths{12, 3, 4.4, 5.3, 5, 7, 4.4, 6.5, 4.5, 5,
+                                           7,  7, 2,   2,   2, 2, 4.5, 1.3, 4.4, 4.4};
+} // namespace
+
+void clsKalvexForming::ColumnsWidthBase()
+{
+    Worksheet& ws = Current();
+    for (size_t i = 0; i < kBaseWidths.size(); ++i)
+        ws.Columns(static_cast<int>(i) + 1).set_ColumnWidth(kBaseWidths[i]);
+}
+
+void clsKalvexForming::ColumnsWidthA3Ext()
+{
+    Worksheet& ws = Current();
+    for (size_t i = 0; i < kA3Widths.size(); ++i)
+        ws.Columns(27 + static_cast<int>(i)).set_ColumnWidth(kA3Widths[i]);
+}
+
+void clsKalvexForming::ScreenRefresh()
+{
+    Worksheet& ws = Current();
+    if (Application* app = ws.Parent() ? ws.Parent()->Parent() : nullptr) {
+        app->set_ScreenUpdating(true);
+        app->set_ScreenUpdating(false);
+    }
+}
+
+} // namespace zk

@@ -1,0 +1,71 @@
+#pragma once
+#include "forming/FormingValues.h"
+#include "forming/clsKalvexForming.h"
+#include "model/clsAttDoc.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/spreadsheet/Worksheet.h"
+#include "support/BookFixture.h"
+
+#include <QDir>
+
+namespace zk::test {
+
+// A formatter with page forming on a fresh application; boxes go to a scripted prompter.
+class FormingTest : public BookTest {
+protected:
+    FormingTest() : kalvex(prompter) {}
+
+    // An editable list of elements (no zone column) with n content rows.
+    void FillListOfElements(int n, bool withGost = false)
+    {
+        kalvex.DocumentBlank(ws, ds::PE_EDIT, 10, false);
+        for (int i = 0; i < n; ++i) {
+            const int r = 2 + i;
+            ws->Cells(r, 1).set_Value(QStringLiteral("R%1").arg(i + 1));
+            ws->Cells(r, 2).set_Value(withGost && i % 7 < 2 ? QStringLiteral("Лист ГОСТ 19903-74 строка %1").arg(i + 1)
+                                                            : QStringLiteral("Резистор С2-33Н-0,25-%1 кОм").arg(i + 1));
+            ws->Cells(r, 3).set_Value(1);
+        }
+    }
+
+    // A record with every title-block text filled.
+    static clsAttDoc Record()
+    {
+        clsAttDoc d;
+        d.set_aOboz(QStringLiteral("АБВГ.468332.001ПЭ3"));
+        d.set_aNaim(QStringLiteral("Модуль питания\r\nПеречень элементов"));
+        d.set_aFirm(QStringLiteral("ООО \"Зорвик\""));
+        d.set_aDesi(QStringLiteral("Иванов"));
+        d.set_aDesd(QStringLiteral("01.02.26"));
+        d.set_aChec(QStringLiteral("Петров"));
+        d.set_aNcon(QStringLiteral("Сидоров"));
+        d.set_aAppr(QStringLiteral("Кузнецов"));
+        d.set_aLite(QStringLiteral("О1"));
+        d.set_aLitePos(QStringLiteral("0"));
+        d.set_aIzme(QStringLiteral("1"));
+        d.set_aIzml(QStringLiteral("Зам."));
+        d.set_aNdoc(QStringLiteral("АБВ.12-26"));
+        d.set_aIzmd(QStringLiteral("03.02.26"));
+        d.set_aPerv(QStringLiteral("АБВГ.468332.001"));
+        d.set_aInpo(QStringLiteral("1234"));
+        return d;
+    }
+
+    static QString ArtifactsDir()
+    {
+        const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    static QString T(const WorksheetPtr& sheet, const QString& address)
+    {
+        return sheet->GetRange(address).Text().value_or(QStringLiteral("<null>"));
+    }
+
+    ScriptedPrompter prompter;
+    clsKalvexForming kalvex;
+    KalvexInterface& face = kalvex;
+};
+
+} // namespace zk::test

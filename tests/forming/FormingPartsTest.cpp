@@ -1,0 +1,423 @@
+#include "FormingFixture.h"
+#include "SheetDump.h"
+
+#include "workbook/SpisColumns.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace zk::test {
+namespace {
+
+// ---- Entry and dispatch ----------------------------------------------------------------
+
+TEST_F(FormingTest, FormedSheetIsLeftAloneByASecondForming)
+{
+    FillListOfElements(30);
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, false, false, false, false);
+    const QString once = DumpSheet(*book, *ws);
+    app.set_Calculation(xl::xlCalculationManual);
+    face.Forming(d, ws, {}, 1, true, true, false, false, false, false, false, false, true);
+    EXPECT_EQ(DumpSheet(*book, *ws), once);
+    EXPECT_EQ(app.Calculation(), xl::xlCalculationAutomatic);
+    EXPECT_TRUE(kalvex.bCurrentFontItalic()); // stored before the state is known
+}
+
+TEST_F(FormingTest, KindsWithoutTheirEngineAreRefusedUntouched)
+{
+    for (int sod : {int(ds::SPB_EDIT), int(ds::VSA_EDIT), int(ds::VPA_EDIT), int(ds::VI_EDIT)}) {
+        kalvex.DocumentBlank(ws, sod, 10, false);
+        ws->Cells(6, 4).set_Value(QStringLiteral("Переменные данные"));
+        const QString before = DumpSheet(*book, *ws);
+        clsAttDoc d = Record();
+        int number = 0;
+        QString what;
+        try {
+            face.Forming(d, ws, {}, 1, true, true, true, true, false, false, false, true);
+        } catch (const SheetError& e) {
+            number = e.Number();
+            what = e.Description();
+        }
+        EXPECT_EQ(number, clsKalvexForming::kErrKindNotFormed) << sod;
+        EXPECT_TRUE(what.startsWith(QStringLiteral("Forming: "))) << what.toStdString();
+        EXPECT_EQ(DumpSheet(*book, *ws), before) << sod;
+    }
+}
+
+// A formatter whose next-sheet title block fails on the third sheet.
+class FailingForming : public clsKalvexForming {
+public:
+    using clsKalvexForming::clsKalvexForming;
+    void TitleBlockA4Next(const Range& r, int n, clsAttDoc& d, bool t) override
+    {
+        if (n == 3)
+            sheeterr::Fail(QStringLiteral("сбой"));
+        clsKalvexForming::TitleBlockA4Next(r, n, d, t);
+    }
+};
+
+TEST_F(FormingTest, FailedFormingIsReportedAndGivesTheSheetBack)
+{
+    FailingForming failing(prompter);
+    FillListOfElements(60);
+    const QString before = DumpSheet(*book, *ws);
+    clsAttDoc d = Record();
+    int number = 0;
+    QString what;
+    try {
+        failing.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    } catch (const SheetError& e) {
+        number = e.Number();
+        what = e.Description();
+    }
+    EXPECT_EQ(number, 1004);
+    EXPECT_EQ(what, QStringLiteral("Forming: сбой"));
+    EXPECT_EQ(DumpSheet(*book, *ws), before);
+    EXPECT_EQ(kalvex.StateOfDocument(&ws), ds::PE_EDIT);
+}
+
+TEST_F(FormingTest, GridWidthsAndLayoutOfEveryA4Kind)
+{
+    struct Kind {
+        int sod, formed;
+        const char* caption;
+    };
+    const Kind kinds[] = {{ds::SPA_EDIT, ds::SPA_FORM, ""},
+                          {ds::PE_EDIT_Z, ds::PE_FORM, "Перечень элементов"},
+                          {ds::PE_EDIT, ds::PE_FORM, "Перечень элементов"},
+                          {ds::VN_EDIT, ds::VN_FORM, "Ведомость документов на носителях данных"},
+                          {ds::TB_EDIT, ds::TB_FORM, "Таблица соединений"},
+                          {ds::VE_EDIT, ds::VE_FORM, "Ведомость эксплуатационных документов"},
+                          {ds::VF_EDIT, ds::VF_FORM, "Ведомость файлов"},
+                          {ds::UD_EDIT, ds::UD_FORM, "Удостоверяющий лист"}};
+    const double widths[] = {2,   2.85, 2.8, 2.8, 1, 2, 3.5, 4, 4, 2.5, 2, 2, 3.5,
+                             3.5, 2,    6,   10,  6, 2, 2,   2, 2, 2,   2, 4, 4.5};
+    for (const Kind& k : kinds) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, k.sod, 10, false);
+        for (int r = 2; r <= 40; ++r)
+            sheet->Cells(r, 2).set_Value(QStringLiteral("строка %1").arg(r));
+        clsAttDoc d = Record();
+        face.Forming(d, sheet, {}, 1, true, true, false, false, false, false);
+        EXPECT_EQ(kalvex.StateOfDocument(&sheet), k.formed) << k.sod;
+        EXPECT_EQ(T(sheet, "M36"), QString::fromUtf8(k.caption)) << k.sod;
+        for (int c = 1; c <= 26; ++c)
+            EXPECT_EQ(sheet->ColumnWidth(c), widths[c - 1]) << k.sod << " column " << c;
+        const bool numbered = k.sod == ds::VN_EDIT || k.sod == ds::VF_EDIT;
+        EXPECT_EQ(T(sheet, "C24"), numbered ? u"23" : u"") << k.sod;
+        EXPECT_EQ(T(sheet, "C67"), numbered ? u"29" : u"") << k.sod; // the last content row of sheet 2
+    }
+}
+
+TEST_F(FormingTest, CertificateSheetKeepsEveryValueOfItsLastRows)
+{
+    kalvex.DocumentBlank(ws, ds::UD_EDIT, 10, false);
+    ws->Cells(23, 1).set_Value(QStringLiteral("АБВГ.001"));
+    ws->Cells(23, 2).set_Value(QStringLiteral("Иванов"));
+    ws->Cells(24, 5).set_Value(QStringLiteral("Сидоров"));
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, false, false, false, false);
+    // The last two content rows would be one cell; with values in several groups they stay.
+    EXPECT_EQ(T(ws, "C23"), u"АБВГ.001");
+    EXPECT_EQ(T(ws, "L23"), u"Иванов");
+    EXPECT_EQ(T(ws, "V24"), u"Сидоров");
+    EXPECT_EQ(ws->GetRange("C23").MergeArea().Address(false, false), u"C23:K23");
+    // Without values the two rows become one cell.
+    WorksheetPtr empty = book->Add();
+    kalvex.DocumentBlank(empty, ds::UD_EDIT, 10, false);
+    empty->Cells(2, 1).set_Value(QStringLiteral("АБВГ.002"));
+    face.Forming(d, empty, {}, 1, true, true, false, false, false, false);
+    EXPECT_EQ(empty->GetRange("C23").MergeArea().Address(false, false), u"C23:Z24");
+    EXPECT_TRUE(empty->ReadEdge(3, 4, kEdgeTop).IsNone()); // one entry takes three rows
+    EXPECT_FALSE(empty->ReadEdge(5, 4, kEdgeTop).IsNone());
+}
+
+// ---- First-sheet title block ------------------------------------------------------------
+
+TEST_F(FormingTest, SurnameFitting)
+{
+    struct Case {
+        int length;
+        bool fit;
+        double size;
+        bool merged;
+    };
+    const Case cases[] = {{10, true, 11, false}, {11, true, 10, false}, {12, true, 10, false},  {13, true, 8, false},
+                          {14, true, 8, false},  {15, true, 8, true},   {15, false, 11, false}, {12, false, 11, false}};
+    for (const Case& c : cases) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::PE_EDIT, 10, false);
+        clsAttDoc d = Record();
+        d.set_aChec(QString(c.length, QChar(u'Ж')));
+        face.Forming(d, sheet, {}, 1, true, true, false, false, false, c.fit);
+        EXPECT_EQ(sheet->GetRange("F33").Font().Size(), c.size) << c.length << " " << c.fit;
+        EXPECT_EQ(sheet->GetRange("F33").MergeArea().Address(false, false), c.merged ? u"F33:J33" : u"F33:H33")
+            << c.length << " " << c.fit;
+        EXPECT_EQ(sheet->GetRange("F32").Font().Size(), 11); // "Иванов" keeps its size
+    }
+}
+
+TEST_F(FormingTest, LiteraPositionAndSubscript)
+{
+    struct Case {
+        const char* pos;
+        const char* lite;
+        const char* cell;
+        bool subscript;
+    };
+    const Case cases[] = {{"0", "О1", "S33", true},  {"1", "О1", "T33", true},  {"2", "А", "U33", false},
+                          {"", "О12", "S33", false}, {"7", "12", "S33", false}, {"2", "Б3", "U33", true}};
+    for (const Case& c : cases) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::PE_EDIT, 10, false);
+        clsAttDoc d = Record();
+        d.set_aLitePos(QString::fromUtf8(c.pos));
+        d.set_aLite(QString::fromUtf8(c.lite));
+        face.Forming(d, sheet, {}, 1, true, true, false, false, false, false);
+        const Range cell = sheet->GetRange(QString::fromLatin1(c.cell));
+        EXPECT_EQ(cell.Text(), QString::fromUtf8(c.lite)) << c.pos << c.lite;
+        const Cell* stored = sheet->CellAt(cell.Row(), cell.Column());
+        const bool sub = stored && stored->runs && !stored->runs->empty() && stored->runs->front().subscript
+                         && stored->runs->front().start == 2;
+        EXPECT_EQ(sub, c.subscript) << c.pos << c.lite;
+        EXPECT_EQ(cell.VerticalAlignment(), c.subscript ? xl::xlBottom : xl::xlCenter) << c.pos << c.lite;
+    }
+}
+
+TEST_F(FormingTest, FirstUseBoxAndApprovalDesignation)
+{
+    const QString perv = SpisLinkText(3, 7), proj = SpisLinkText(3, 8).mid(1);
+    struct Case {
+        QString p, j, formula, text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("АБВГ.1"), QStringLiteral("Проект"), {}, QStringLiteral("АБВГ.1     Проект")},
+        {QStringLiteral("АБВГ.1"), {}, {}, QStringLiteral("АБВГ.1")},
+        {{}, QStringLiteral("Проект"), {}, QStringLiteral("Проект")},
+        {{}, {}, {}, {}},
+        // A plain text holding "=" is no register link: written as it is.
+        {QStringLiteral("А=Б"), QStringLiteral("В"), {}, QStringLiteral("А=Б     В")},
+        {QStringLiteral("=1+1"), {}, {}, QStringLiteral("=1+1")},
+        {perv, proj, QStringLiteral("=(список!$G$3&\"     \")&список!$H$3"), QStringLiteral("     ")},
+        {perv, QStringLiteral("Про\"ект"), QStringLiteral("=(список!$G$3&\"     \")&\"Про\"\"ект\""),
+         QStringLiteral("     Про\"ект")},
+    };
+    WorksheetPtr spis = book->Add();
+    spis->set_Name(QStringLiteral("список"));
+    for (const Case& c : cases) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::PE_EDIT, 10, false);
+        clsAttDoc d = Record();
+        d.set_aPerv(c.p);
+        d.set_aProj(c.j);
+        d.ObozLU = c.p;
+        face.Forming(d, sheet, {}, 1, true, true, false, false, false, false);
+        EXPECT_EQ(sheet->FormulaText(1, 2), c.formula) << c.p.toStdString();
+        EXPECT_EQ(T(sheet, "B1"), c.text) << c.p.toStdString();
+        const QString lu = T(sheet, "C26");
+        if (c.p.isEmpty() || forming::IsLink(c.p))
+            EXPECT_FALSE(lu.startsWith(QStringLiteral("Утвержден"))) << c.p.toStdString();
+        else
+            EXPECT_EQ(lu, QStringLiteral("Утвержден\n") + c.p);
+    }
+}
+
+// ---- Next-sheet title block ----------------------------------------------------------------
+
+TEST(ChangeCellIfReplaced, ValuesAndLinks)
+{
+    const QString izml = SpisLinkText(4, 6), izme = SpisLinkText(4, 5);
+    struct Case {
+        QString c, v, want;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Зам."), {}, {}},
+        {izml, {}, {}},
+        {QStringLiteral("Зам."), QStringLiteral("3"), QStringLiteral("3")},
+        {QStringLiteral("Нов."), QStringLiteral("3"), QStringLiteral("3")},
+        {QStringLiteral("=Зам."), QStringLiteral("3"), QStringLiteral("3")}, // no register link
+        {izml, izme,
+         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",") + izme.mid(1) + QStringLiteral(",)")},
+        {izml, izml,
+         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",") + izml.mid(1) + QStringLiteral(",)")},
+        // A plain value goes in as a string constant, never as formula source.
+        {izml, QStringLiteral("1\"+A1"),
+         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",\"1\"\"+A1\",)")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clsKalvexForming::ChangeCellIfReplaced(c.c, c.v), c.want) << c.c.toStdString() << c.v.toStdString();
+}
+
+TEST_F(FormingTest, LinkedChangeEntryShowsOnNextSheetsOnlyForReplacingChanges)
+{
+    WorksheetPtr spis = book->Add();
+    spis->set_Name(QStringLiteral("список"));
+    spis->Cells(2, 5).set_Value(QStringLiteral("7"));
+    spis->Cells(2, 6).set_Value(QStringLiteral("Зам."));
+    FillListOfElements(30);
+    clsAttDoc d = Record();
+    d.set_aIzme(SpisLinkText(2, 5));
+    d.set_aIzml(SpisLinkText(2, 6));
+    face.Forming(d, ws, {}, 1, true, true, false, false, false, false);
+    EXPECT_EQ(T(ws, "C30"), u"7"); // the first sheet always shows it
+    EXPECT_EQ(T(ws, "C69"), u"7"); // the next sheet: the change replaces sheets
+    spis->Cells(2, 6).set_Value(QStringLiteral("Нов."));
+    EXPECT_EQ(T(ws, "C69"), u"");
+    EXPECT_EQ(T(ws, "D30"), u"Нов.");
+}
+
+// ---- Title page texts ------------------------------------------------------------------------
+
+TEST_F(FormingTest, UpperCaseTextsNeverBreakTheirFormula)
+{
+    struct Case {
+        QString v;
+        bool formula;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Утверждаю"), true, QStringLiteral("УТВЕРЖДАЮ")},
+        {QStringLiteral("ООО \"Рога\""), true, QStringLiteral("ООО \"РОГА\"")},
+        {QStringLiteral("=A1&\"x\""), true, QStringLiteral("=A1&\"X\"")},
+        {QString(300, QChar(u'я')), false, QString(300, QChar(u'Я'))},
+        {QStringLiteral("две\r\nстроки"), false, QStringLiteral("ДВЕ\nСТРОКИ")},
+    };
+    for (const Case& c : cases) {
+        const Range cell = ws->GetRange(QStringLiteral("D7"));
+        kalvex.TitlePageStamp(ws->GetRange(QStringLiteral("D7:O7")), c.v);
+        EXPECT_EQ(cell.HasFormula(), c.formula) << c.v.toStdString();
+        EXPECT_EQ(cell.Text(), c.shown) << c.v.toStdString();
+    }
+}
+
+// ---- Logo --------------------------------------------------------------------------------------
+
+TEST_F(FormingTest, LogoIsPlacedOnePercentInsideItsBox)
+{
+    QTemporaryDir dir;
+    QImage img(200, 45, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(img.save(file, "PNG"));
+    kalvex.LogoInsert(*ws, file, 100, 50, 200, 45);
+    ASSERT_EQ(ws->Shapes().Count(), 1);
+    const Shape logo = ws->Shapes().Item(QStringLiteral("LOGO"));
+    EXPECT_NEAR(logo.Left(), 102, 0.01);
+    EXPECT_NEAR(logo.Top(), 52, 0.01);
+    EXPECT_NEAR(logo.Width(), 196, 0.01);
+    EXPECT_NEAR(logo.Height(), 41, 0.01);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    kalvex.LogoInsert(*ws, dir.filePath(QStringLiteral("missing.png")), 100, 50, 200, 45);
+    kalvex.LogoInsert(*ws, QString(), 100, 50, 200, 45);
+    EXPECT_EQ(ws->Shapes().Count(), 1);
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_EQ(prompter.texts().front(), QStringLiteral("Файл логотипа не найден"));
+}
+
+// ---- Sections moved to a new page -----------------------------------------------------------
+
+TEST_F(FormingTest, InstallSectionReferenceNamesTheDocumentsSheet)
+{
+    struct Case {
+        int first;
+        bool title;
+        const char* want;
+    };
+    for (const Case& c : {Case{1, false, "См. лист 2"}, Case{3, false, "См. лист 4"}, Case{3, true, "См. лист 5"}}) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::SPA_EDIT, 10, false);
+        sheet->Cells(2, 4).set_Value(QStringLiteral("АБВГ.468332.001Э3"));
+        sheet->Cells(2, 5).set_Value(QStringLiteral("Схема"));
+        sheet->Cells(2, 7).set_Value(QStringLiteral("Прим."));
+        sheet->Cells(4, 4).set_Value(QStringLiteral("Устанавливают по АБВГ.468332.001Э3"));
+        sheet->Cells(5, 4).set_Value(QStringLiteral("АБВГ.000"));
+        sheet->Cells(5, 5).set_Value(QStringLiteral("Плата"));
+        clsAttDoc d = Record();
+        d.TitYes = c.title ? QStringLiteral("1") : QString();
+        face.Forming(d, sheet, {}, c.first, true, true, false, false, false, false);
+        // The reference stands on its own row right under the referenced row's note; the
+        // heading begins sheet 2 (its block row 3, below the copied header).
+        EXPECT_EQ(T(sheet, "X3"), QString::fromUtf8(c.want)) << c.first << c.title;
+        EXPECT_EQ(T(sheet, "G3"), u"") << c.first << c.title;
+        EXPECT_EQ(T(sheet, "X2"), u"Прим.") << c.first << c.title;
+        EXPECT_EQ(T(sheet, "G40"), u"Устанавливают по АБВГ.468332.001Э3") << c.first << c.title;
+    }
+}
+
+TEST_F(FormingTest, HeadingDesignationIsMatchedLiterally)
+{
+    // Wildcard characters of a designation stand for themselves: "#" is no digit here.
+    for (const char* row : {"АБВГ.[1]#Э3", "АБВГ.[1]5Э3"}) {
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::SPA_EDIT, 10, false);
+        sheet->Cells(2, 4).set_Value(QString::fromUtf8(row));
+        sheet->Cells(3, 4).set_Value(QStringLiteral("Устанавливают по АБВГ.[1]#Э3"));
+        QString prim = QStringLiteral("G");
+        face.MovingSectionsOnNewPage(sheet, QStringLiteral("D"), {}, 24, 29, 1, QStringLiteral("Устанавливают "),
+                                     &prim);
+        const bool literal = QString::fromUtf8(row).contains(u'#');
+        EXPECT_EQ(T(sheet, "G2"), literal ? u"См. лист 2" : u"") << row;
+    }
+}
+
+TEST_F(FormingTest, VariableDataSectionBeginsANewSheet)
+{
+    FillListOfElements(10);
+    ws->Cells(12, 2).set_Value(QStringLiteral("Переменные данные для исполнений"));
+    ws->Cells(13, 1).set_Value(QStringLiteral("R99"));
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, false, false, false, false, false, true);
+    EXPECT_EQ(T(ws, "G40"), u"Переменные данные для исполнений");
+    EXPECT_EQ(ws->GetRange("G40").Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_EQ(T(ws, "C41"), u"R99");
+    EXPECT_EQ(T(ws, "Y33"), u"2");
+}
+
+// ---- Page-splitter marks ----------------------------------------------------------------------
+
+TEST_F(FormingTest, PageSplitterMarksOnPageEndsAndTheirRemoval)
+{
+    FillListOfElements(60);
+    ws->GetRange(QStringLiteral("A5:C5")).Borders().set_LineStyle(xl::xlContinuous);
+    WorksheetPtr sheet = ws;
+    bool guard = false;
+    face.PageSpliterUpdate(sheet, nullptr, guard);
+    const auto isMark = [&](int r) {
+        const BorderLine b = ws->ReadEdge(r, 1, kEdgeBottom);
+        return b.lineStyle == xl::xlDashDot && b.weight == xl::xlMedium && b.color.value == 10;
+    };
+    for (int r = 1; r <= 62; ++r)
+        EXPECT_EQ(isMark(r), r == 24 || r == 53) << r;
+    EXPECT_TRUE(ws->ReadEdge(5, 1, kEdgeLeft).IsNone()); // every other line removed
+    face.PageSpliterDelete(ws);
+    for (int r = 1; r <= 62; ++r)
+        EXPECT_TRUE(ws->ReadEdge(r, 1, kEdgeBottom).IsNone()) << r;
+    guard = true;
+    face.PageSpliterUpdate(sheet, nullptr, guard);
+    EXPECT_FALSE(isMark(24));
+}
+
+TEST_F(FormingTest, SplitRecordMovesToTheNextPageWithItsDesignationShown)
+{
+    kalvex.DocumentBlank(ws, ds::SPA_EDIT, 10, false);
+    for (int r = 2; r <= 23; ++r)
+        ws->Cells(r, 5).set_Value(QStringLiteral("строка %1").arg(r));
+    ws->Cells(24, 3).set_Value(3);
+    ws->Cells(24, 4).set_Value(QStringLiteral("АБВГ.1"));
+    ws->Cells(24, 5).set_Value(QStringLiteral("Начало имени"));
+    ws->Cells(25, 5).set_Value(QStringLiteral("конец имени"));
+    ws->Cells(24, 4).Font().set_ColorIndex(3);
+    WorksheetPtr sheet = ws;
+    bool guard = false;
+    face.PageSpliterUpdate(sheet, nullptr, guard, true);
+    EXPECT_EQ(T(ws, "D24"), u"");
+    EXPECT_EQ(T(ws, "D25"), u"АБВГ.1");
+    EXPECT_EQ(T(ws, "E26"), u"конец имени");
+    EXPECT_EQ(ws->GetRange("D25").Font().ColorIndex(), xl::xlColorIndexAutomatic);
+    EXPECT_FALSE(guard);
+}
+
+} // namespace
+} // namespace zk::test
