@@ -21,6 +21,14 @@ struct BuildSource {
     BuildProgress progress;
 };
 
+// A component's texts for one variant. An attribute that carries no variant segments at all
+// is the same in every variant and reads whole; one with segments reads the variant's
+// segment (empty when it has none).
+struct VariantTexts {
+    QString title, stype, value, addit, docum, note;
+};
+VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum);
+
 // ---- List of elements ---------------------------------------------------------------------
 
 // Fills a blanked list-of-elements sheet (header laid out) from the components: records

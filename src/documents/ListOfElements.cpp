@@ -2,6 +2,7 @@
 
 #include "model/ComponentName.h"
 #include "model/NominalRules.h"
+#include "model/VarTaggedText.h"
 #include "model/clsAttrComp.h"
 #include "platform/spreadsheet/Range.h"
 #include "settings/ProgramSettings.h"
@@ -31,6 +32,15 @@ QString NoteForList(const QString& note)
 }
 
 } // namespace
+
+VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum)
+{
+    auto read = [&](const QString& whole) {
+        return varNum.isEmpty() || HoldsVarSegments(whole) ? TextByVarNum(whole, varNum) : whole;
+    };
+    return {read(comp.aTitle()), read(comp.aSType()), read(comp.aValue()),
+            read(comp.aAddit()), read(comp.aDocum()), read(comp.aNote())};
+}
 
 ColumnMap ColumnsPE(bool withZone)
 {
@@ -80,16 +90,17 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
             const QString vn = allVariants ? QString() : v.number;
             if (!allVariants && !varNums.contains(vn))
                 continue;
-            const QString title = comp->TitleVarNum(vn);
+            const VariantTexts texts = TextsForVariant(*comp, vn);
+            const QString& title = texts.title;
             if (title.isEmpty() || title == u"No Title")
                 continue;
             QString type1 = comp->aType1();
-            QString stype = comp->STypeVarNum(vn);
-            QString value = comp->ValueVarNum(vn);
+            QString stype = texts.stype;
+            QString value = texts.value;
             const QString tolerance = SplitValueAndTolerance(value);
             SplitAtSign(type1, stype);
             const QString refDes = comp->aRefDes();
-            const QString addit = comp->AdditVarNum(vn);
+            const QString& addit = texts.addit;
             const QString name = CollapseSpaces(type1 + stype + u' ' + FormatNominal(refDes, value)
                                                 + FormatTolerance(refDes, tolerance, blanks) + u' ' + addit)
                                      .trimmed();
@@ -98,14 +109,14 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
             put(m.colPoz, refDes);
             put(m.colNaim, name);
             put(m.colKol, QStringLiteral("1"));
-            put(m.colRefDes, NoteForList(comp->NoteVarNum(vn)));
+            put(m.colRefDes, NoteForList(texts.note));
             put(m.colChar, comp->Char());
             put(m.colRefDesSort, comp->RefDesForSort());
             put(m.colTitle, title);
             put(m.colType1, type1);
             put(m.colSType, stype);
             put(m.colValue, value);
-            put(m.colDocum, comp->DocumVarNum(vn));
+            put(m.colDocum, texts.docum);
             put(m.colVarNum, comp->ConstantData ? QStringLiteral("_") : v.number);
             block.push_back(std::move(rec));
             if (index % 10 == 0)

@@ -85,15 +85,16 @@ std::vector<std::vector<QString>> RawRows(const ColumnMap& m, const VariantRows&
                 continue;
             if (index % 10 == 0)
                 src.progress.Turn();
-            const QString title = comp->TitleVarNum(vn);
-            const QString note = comp->NoteVarNum(vn);
+            const VariantTexts texts = TextsForVariant(*comp, vn);
+            const QString& title = texts.title;
+            const QString& note = texts.note;
             if (!IsInDocument(title, note))
                 break; // left out from here on; rows of earlier variants stay
             const QString refDes = comp->aRefDes();
             QString type1 = comp->aType1();
-            QString stype = comp->STypeVarNum(vn);
+            QString stype = texts.stype;
             SplitAtSign(type1, stype);
-            QString value = comp->ValueVarNum(vn);
+            QString value = texts.value;
             QString valueTol, sortKey;
             if (!value.isEmpty()) {
                 QString tolerance = SplitValueAndTolerance(value);
@@ -104,7 +105,7 @@ std::vector<std::vector<QString>> RawRows(const ColumnMap& m, const VariantRows&
                 valueTol = (value + tolerance).trimmed();
                 sortKey = comp->ValueTolerSort(valueTol);
             }
-            const QString addit = comp->AdditVarNum(vn);
+            const QString& addit = texts.addit;
             QString stypeNoBlanks = stype;
             stypeNoBlanks.remove(u' ');
 
@@ -121,7 +122,7 @@ std::vector<std::vector<QString>> RawRows(const ColumnMap& m, const VariantRows&
             put(m.colValue, value);
             put(m.colValueSort, sortKey);
             put(m.colAddit, addit);
-            put(m.colDocum, comp->DocumVarNum(vn));
+            put(m.colDocum, texts.docum);
             put(m.colVarNum, comp->ConstantData ? QStringLiteral("_") : v.number);
             put(m.colNote, note);
             put(m.colType1Key, NaturalSortKey(type1));

@@ -109,8 +109,8 @@ public:
     int firstPage = 0;
     QString formedOboz;
 
-    bool Forming(clsAttDoc& oAD, const WorksheetPtr&, const QString&, int nFirstPageNumber, bool, bool,
-                 bool bForPrint, bool, bool, bool, bool, bool, bool, const QString&) override
+    bool Forming(clsAttDoc& oAD, const WorksheetPtr&, const QString&, int nFirstPageNumber, bool, bool, bool bForPrint,
+                 bool, bool, bool, bool, bool, bool, const QString&) override
     {
         calls << QStringLiteral("Forming");
         forPrint = bForPrint;
@@ -134,8 +134,8 @@ struct DriverRig {
     DocumentWorkspace workspace;
     QTemporaryDir dir;
     RecordingKalvex kalvex{prompter};
-    DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, {},
-                        QStringLiteral("P-CAD 2004 Schematic - [Plata.sch]")};
+    DocumentContext ctx{settings, model,     kalvex, prompter,
+                        host,     workspace, {},     QStringLiteral("P-CAD 2004 Schematic - [Plata.sch]")};
 
     DriverRig() { workspace.set_OutputFolder(dir.path()); }
 

@@ -59,12 +59,9 @@ TEST(DocNoteLines, HeadingAndIndents)
 TEST(DesignationBase, CutAtChangeNumberBlankAndListCode)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {"АБВГ.123456.001(2)", "АБВГ.123456.001"},
-        {"АБВГ.123456.001 ВП", "АБВГ.123456.001"},
-        {"АБВГ.123456.001ПЭ3", "АБВГ.123456.001"},
-        {"АБВГ.123456.001ПЭ3(2)", "АБВГ.123456.001"},
-        {"АБВГ.123456.001 ПЭ3", "АБВГ.123456.001"},
-        {"Plata", "Plata"},
+        {"АБВГ.123456.001(2)", "АБВГ.123456.001"},  {"АБВГ.123456.001 ВП", "АБВГ.123456.001"},
+        {"АБВГ.123456.001ПЭ3", "АБВГ.123456.001"},  {"АБВГ.123456.001ПЭ3(2)", "АБВГ.123456.001"},
+        {"АБВГ.123456.001 ПЭ3", "АБВГ.123456.001"}, {"Plata", "Plata"},
     };
     for (const auto& [name, base] : cases)
         EXPECT_EQ(DesignationBase(name), base) << name.toStdString();
@@ -126,8 +123,7 @@ TEST_F(RowsTest, SpreadRefDesOverRowsWithAndWithoutBlank)
         Put(4, {"R1", "Резистор", "1"});
         Rows().SpreadRefDesOverRows(1, blank, 3);
         const QString sep = blank ? QStringLiteral(" ") : QString();
-        EXPECT_EQ(Column(1, 3, 7),
-                  (QStringList{"C1," + sep + "C2,", "C5...C9,", "C11," + sep + "C12,", "C14", "R1"}));
+        EXPECT_EQ(Column(1, 3, 7), (QStringList{"C1," + sep + "C2,", "C5...C9,", "C11," + sep + "C12,", "C14", "R1"}));
         EXPECT_EQ(Column(2, 3, 7), (QStringList{"Конденсатор", "", "", "", "Резистор"}));
     }
 }
