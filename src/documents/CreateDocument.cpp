@@ -242,7 +242,7 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         const bool forPrint = mode == u"0", forView = mode == u"1";
         if (forPrint || forView) {
             State(QStringLiteral("Оформление для ")
-                  + (forPrint ? QStringLiteral("печати") : QStringLiteral("просмотра")) + QStringLiteral("..."));
+                  + (forPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) + QStringLiteral("..."));
             Try([&] {
                 c.kalvex.Forming(c.model.goAttDoc, sheet, QString(), nFirstPageNumber, s.gbCustomFields,
                                  s.gbAccountFields, forPrint, s.gbAddListOfReg, s.gbThinLinesInSide, s.gbReduceFontSize,
