@@ -20,11 +20,12 @@ class ExecDialogTest : public testing::Test {
 protected:
     ExecDialogTest()
         : store(SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")))),
-          logic(settings, store, doc, host, prompter, clock,
-                [this](const VariantRows& v, const QString& kind, int firstPage, bool) {
-                    builds.push_back({v, kind, firstPage, doc.aOboz()});
-                },
-                [this](const QString& number, int index) { cards.emplace_back(number, index); })
+          logic(
+              settings, store, doc, host, prompter, clock,
+              [this](const VariantRows& v, const QString& kind, int firstPage, bool) {
+                  builds.push_back({v, kind, firstPage, doc.aOboz()});
+              },
+              [this](const QString& number, int index) { cards.emplace_back(number, index); })
     {
         host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}};
     }
@@ -152,10 +153,8 @@ TEST_F(ExecDialogTest, NoVariants)
 TEST_F(ExecDialogTest, DesignationChangesOnlyForTheBuild)
 {
     doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
-    const std::vector<std::pair<int, QString>> cases{{1, "АБВГ.123456.001"},
-                                                     {2, "АБВГ.123456.001 ВП"},
-                                                     {0, "АБВГ.123456.001ПЭ3"},
-                                                     {1, "АБВГ.123456.001"}};
+    const std::vector<std::pair<int, QString>> cases{
+        {1, "АБВГ.123456.001"}, {2, "АБВГ.123456.001 ВП"}, {0, "АБВГ.123456.001ПЭ3"}, {1, "АБВГ.123456.001"}};
     for (const auto& [kind, during] : cases) {
         builds.clear();
         logic.Show();
