@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,25 @@ struct VariantTexts {
     QString title, stype, value, addit, docum, note;
 };
 VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum);
+
+// Walks the records of a group document: every component with ConstantData or VariableData,
+// once for each variant row it belongs to. A constant-data component, or one without
+// variant segments, is read with no variant number; a constant-data component gives one
+// record in all. `record` is given the component, its index, the variant number to read it
+// with and the variant row, and answers whether it wrote a record, passed this variant
+// over, or leaves the component out from here on.
+enum class RecordAnswer { Written, PassedOver, LeaveOut };
+using RecordVisitor =
+    std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const QString& readAs, const VariantRow& row)>;
+void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record);
+
+// The raw table of a builder: one marker row per variant (only its number in colVarNum),
+// the records appended after them; `width` cells a row.
+using RawTable = std::vector<std::vector<QString>>;
+RawTable MarkerRows(const VariantRows& variants, int width, int colVarNum);
+// Writes the table from `firstRow` down, every cell as a text but the quantity, which is a
+// number as a typed "1" would be; gives the last row written.
+int WriteRawTable(const SheetRows& rows, const RawTable& table, int firstRow);
 
 // ---- List of elements ---------------------------------------------------------------------
 

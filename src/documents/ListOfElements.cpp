@@ -42,6 +42,55 @@ VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum)
             read(comp.aAddit()), read(comp.aDocum()), read(comp.aNote())};
 }
 
+void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
+{
+    for (size_t index = 0; index < src.garrComps.size(); ++index) {
+        const clsAttrComp* comp = src.garrComps[index].get();
+        if (!comp || !(comp->ConstantData || comp->VariableData))
+            continue;
+        const QStringList varNums = comp->arrVarNums();
+        const bool allVariants = varNums.value(0).isEmpty() || comp->ConstantData;
+        for (const VariantRow& v : variants) {
+            const QString vn = allVariants ? QString() : v.number;
+            if (!allVariants && !varNums.contains(vn))
+                continue;
+            const RecordAnswer answer = record(*comp, index, vn, v);
+            if (answer == RecordAnswer::LeaveOut || (answer == RecordAnswer::Written && comp->ConstantData))
+                break;
+        }
+    }
+}
+
+RawTable MarkerRows(const VariantRows& variants, int width, int colVarNum)
+{
+    RawTable table;
+    for (const VariantRow& v : variants) {
+        std::vector<QString> marker(static_cast<size_t>(width));
+        marker[size_t(colVarNum - 1)] = v.number;
+        table.push_back(std::move(marker));
+    }
+    return table;
+}
+
+int WriteRawTable(const SheetRows& rows, const RawTable& table, int firstRow)
+{
+    const int colKol = rows.map().colKol;
+    int r = firstRow;
+    for (const auto& row : table) {
+        for (int c = 1; c <= int(row.size()); ++c) {
+            const QString& t = row[size_t(c - 1)];
+            if (t.isEmpty())
+                continue;
+            if (c == colKol)
+                rows.SetNumber(r, c, t.toLongLong());
+            else
+                rows.SetText(r, c, t);
+        }
+        ++r;
+    }
+    return r - 1;
+}
+
 ColumnMap ColumnsPE(bool withZone)
 {
     const int z = withZone ? 1 : 0;
@@ -74,32 +123,19 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     const BuildProgress& progress = src.progress;
 
     // The records, gathered first and written in one pass.
-    std::vector<std::vector<QString>> block;
-    for (const VariantRow& v : variants) {
-        std::vector<QString> marker(size_t(m.colVarNum));
-        marker[size_t(m.colVarNum - 1)] = v.number;
-        block.push_back(std::move(marker));
-    }
-    for (size_t index = 0; index < src.garrComps.size(); ++index) {
-        const clsAttrComp* comp = src.garrComps[index].get();
-        if (!comp || !(comp->ConstantData || comp->VariableData))
-            continue;
-        const QStringList varNums = comp->arrVarNums();
-        const bool allVariants = varNums.value(0).isEmpty() || comp->ConstantData;
-        for (const VariantRow& v : variants) {
-            const QString vn = allVariants ? QString() : v.number;
-            if (!allVariants && !varNums.contains(vn))
-                continue;
-            const VariantTexts texts = TextsForVariant(*comp, vn);
+    RawTable block = MarkerRows(variants, m.colVarNum, m.colVarNum);
+    ForEachComponentRecord(
+        src, variants, [&](const clsAttrComp& comp, size_t index, const QString& vn, const VariantRow& v) {
+            const VariantTexts texts = TextsForVariant(comp, vn);
             const QString& title = texts.title;
             if (title.isEmpty() || title == u"No Title")
-                continue;
-            QString type1 = comp->aType1();
+                return RecordAnswer::PassedOver;
+            QString type1 = comp.aType1();
             QString stype = texts.stype;
             QString value = texts.value;
             const QString tolerance = SplitValueAndTolerance(value);
             SplitAtSign(type1, stype);
-            const QString refDes = comp->aRefDes();
+            const QString refDes = comp.aRefDes();
             const QString& addit = texts.addit;
             const QString name = CollapseSpaces(type1 + stype + u' ' + FormatNominal(refDes, value)
                                                 + FormatTolerance(refDes, tolerance, blanks) + u' ' + addit)
@@ -110,39 +146,23 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
             put(m.colNaim, name);
             put(m.colKol, QStringLiteral("1"));
             put(m.colRefDes, NoteForList(texts.note));
-            put(m.colChar, comp->Char());
-            put(m.colRefDesSort, comp->RefDesForSort());
+            put(m.colChar, comp.Char());
+            put(m.colRefDesSort, comp.RefDesForSort());
             put(m.colTitle, title);
             put(m.colType1, type1);
             put(m.colSType, stype);
             put(m.colValue, value);
             put(m.colDocum, texts.docum);
-            put(m.colVarNum, comp->ConstantData ? QStringLiteral("_") : v.number);
+            put(m.colVarNum, comp.ConstantData ? QStringLiteral("_") : v.number);
             block.push_back(std::move(rec));
             if (index % 10 == 0)
                 progress.Turn();
-            if (comp->ConstantData)
-                break;
-        }
-    }
+            return RecordAnswer::Written;
+        });
 
-    // Everything as text, so that a variant number such as "01" stays what it is; the
-    // quantity is a number, as a typed "1" would be.
+    // Everything as text, so that a variant number such as "01" stays what it is.
     sheet.Cells().set_NumberFormat(QStringLiteral("General"));
-    int r = firstRow;
-    for (const auto& rec : block) {
-        for (int c = 1; c <= m.colVarNum; ++c) {
-            const QString& t = rec[size_t(c - 1)];
-            if (t.isEmpty())
-                continue;
-            if (c == m.colKol)
-                rows.SetNumber(r, c, t.toLongLong());
-            else
-                rows.SetText(r, c, t);
-        }
-        ++r;
-    }
-    const int lastRow = r - 1;
+    const int lastRow = WriteRawTable(rows, block, firstRow);
     const QString base = DesignationBase(sheet.Name());
 
     if (lastRow > firstRow)

@@ -64,75 +64,60 @@ ColumnMap ColumnsVP()
 namespace {
 
 // The raw rows of the components, one per component and variant, after the marker rows.
-std::vector<std::vector<QString>> RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSource& src)
+RawTable RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSource& src)
 {
     const BlankSettings blanks = BlankSettingsOf(src.settings);
-    std::vector<std::vector<QString>> raw;
-    for (const VariantRow& v : variants) {
-        std::vector<QString> marker(size_t(m.colAdditKey));
-        marker[size_t(m.colVarNum - 1)] = v.number;
-        raw.push_back(std::move(marker));
-    }
-    for (size_t index = 0; index < src.garrComps.size(); ++index) {
-        const clsAttrComp* comp = src.garrComps[index].get();
-        if (!comp || !(comp->ConstantData || comp->VariableData))
-            continue;
-        const QStringList varNums = comp->arrVarNums();
-        const bool allVariants = varNums.value(0).isEmpty() || comp->ConstantData;
-        for (const VariantRow& v : variants) {
-            const QString vn = allVariants ? QString() : v.number;
-            if (!allVariants && !varNums.contains(vn))
-                continue;
-            if (index % 10 == 0)
-                src.progress.Turn();
-            const VariantTexts texts = TextsForVariant(*comp, vn);
-            const QString& title = texts.title;
-            const QString& note = texts.note;
-            if (!IsInDocument(title, note))
-                break; // left out from here on; rows of earlier variants stay
-            const QString refDes = comp->aRefDes();
-            QString type1 = comp->aType1();
-            QString stype = texts.stype;
-            SplitAtSign(type1, stype);
-            QString value = texts.value;
-            QString valueTol, sortKey;
-            if (!value.isEmpty()) {
-                QString tolerance = SplitValueAndTolerance(value);
-                if (!value.isEmpty())
-                    value = FormatNominal(refDes, value);
-                if (!tolerance.isEmpty())
-                    tolerance = FormatTolerance(refDes, tolerance, blanks);
-                valueTol = (value + tolerance).trimmed();
-                sortKey = comp->ValueTolerSort(valueTol);
-            }
-            const QString& addit = texts.addit;
-            QString stypeNoBlanks = stype;
-            stypeNoBlanks.remove(u' ');
+    RawTable raw = MarkerRows(variants, m.colAdditKey, m.colVarNum);
+    ForEachComponentRecord(src, variants,
+                           [&](const clsAttrComp& comp, size_t index, const QString& vn, const VariantRow& v) {
+                               if (index % 10 == 0)
+                                   src.progress.Turn();
+                               const VariantTexts texts = TextsForVariant(comp, vn);
+                               const QString& title = texts.title;
+                               const QString& note = texts.note;
+                               if (!IsInDocument(title, note))
+                                   return RecordAnswer::LeaveOut; // rows of earlier variants stay
+                               const QString refDes = comp.aRefDes();
+                               QString type1 = comp.aType1();
+                               QString stype = texts.stype;
+                               SplitAtSign(type1, stype);
+                               QString value = texts.value;
+                               QString valueTol, sortKey;
+                               if (!value.isEmpty()) {
+                                   QString tolerance = SplitValueAndTolerance(value);
+                                   if (!value.isEmpty())
+                                       value = FormatNominal(refDes, value);
+                                   if (!tolerance.isEmpty())
+                                       tolerance = FormatTolerance(refDes, tolerance, blanks);
+                                   valueTol = (value + tolerance).trimmed();
+                                   sortKey = comp.ValueTolerSort(valueTol);
+                               }
+                               const QString& addit = texts.addit;
+                               QString stypeNoBlanks = stype;
+                               stypeNoBlanks.remove(u' ');
 
-            std::vector<QString> row(size_t(m.colAdditKey));
-            auto put = [&](int col, const QString& text) { row[size_t(col - 1)] = text; };
-            put(m.colNaim, CollapseSpaces((type1 + stype + u' ' + valueTol + addit).trimmed()));
-            put(m.colKol, QStringLiteral("1"));
-            put(m.colRefDes, refDes);
-            put(m.colChar, comp->Char());
-            put(m.colRefDesSort, comp->RefDesForSort());
-            put(m.colTitle, title);
-            put(m.colType1, type1);
-            put(m.colSType, stypeNoBlanks);
-            put(m.colValue, value);
-            put(m.colValueSort, sortKey);
-            put(m.colAddit, addit);
-            put(m.colDocum, texts.docum);
-            put(m.colVarNum, comp->ConstantData ? QStringLiteral("_") : v.number);
-            put(m.colNote, note);
-            put(m.colType1Key, NaturalSortKey(type1));
-            put(m.colSTypeKey, NaturalSortKey(stype));
-            put(m.colAdditKey, NaturalSortKey(addit));
-            raw.push_back(std::move(row));
-            if (comp->ConstantData)
-                break;
-        }
-    }
+                               std::vector<QString> row(size_t(m.colAdditKey));
+                               auto put = [&](int col, const QString& text) { row[size_t(col - 1)] = text; };
+                               put(m.colNaim, CollapseSpaces((type1 + stype + u' ' + valueTol + addit).trimmed()));
+                               put(m.colKol, QStringLiteral("1"));
+                               put(m.colRefDes, refDes);
+                               put(m.colChar, comp.Char());
+                               put(m.colRefDesSort, comp.RefDesForSort());
+                               put(m.colTitle, title);
+                               put(m.colType1, type1);
+                               put(m.colSType, stypeNoBlanks);
+                               put(m.colValue, value);
+                               put(m.colValueSort, sortKey);
+                               put(m.colAddit, addit);
+                               put(m.colDocum, texts.docum);
+                               put(m.colVarNum, comp.ConstantData ? QStringLiteral("_") : v.number);
+                               put(m.colNote, note);
+                               put(m.colType1Key, NaturalSortKey(type1));
+                               put(m.colSTypeKey, NaturalSortKey(stype));
+                               put(m.colAdditKey, NaturalSortKey(addit));
+                               raw.push_back(std::move(row));
+                               return RecordAnswer::Written;
+                           });
     return raw;
 }
 
@@ -348,7 +333,7 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
     };
     auto status = [&](const QString& text) { progress.State(text); };
 
-    std::vector<std::vector<QString>> raw;
+    RawTable raw;
     if (!step([&] { raw = RawRows(m, variants, src); }))
         return;
     if (!step([&] {
@@ -356,22 +341,7 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
             base = DesignationBase(sheet.Name());
         }))
         return;
-    if (!step([&] {
-            int r = first;
-            for (const auto& row : raw) {
-                for (int c = 1; c <= m.colAdditKey; ++c) {
-                    const QString& t = row[size_t(c - 1)];
-                    if (t.isEmpty())
-                        continue;
-                    if (c == m.colKol)
-                        rows.SetNumber(r, c, t.toLongLong());
-                    else
-                        rows.SetText(r, c, t);
-                }
-                ++r;
-            }
-            lastWritten = r - 1;
-        }))
+    if (!step([&] { lastWritten = WriteRawTable(rows, raw, first); }))
         return;
     if (!step([&] {
             if (several) {
