@@ -70,13 +70,15 @@ TEST_F(DriverTest, OutputModesDecideForming)
         SCOPED_TRACE((c.kind + u' ' + c.mode).toStdString());
         EXPECT_EQ(r.kalvex.calls, c.calls);
         EXPECT_EQ(r.kalvex.forPrint, c.forPrint);
-        if (c.forPrint)
+        if (c.forPrint) {
             EXPECT_EQ(r.kalvex.firstPage, 3);
+        }
         EXPECT_EQ(r.host.states.contains(QStringLiteral("Оформление для печати..."))
                       || r.host.states.contains(QStringLiteral("Оформление для простмотра...")),
                   !c.formingText.isEmpty());
-        if (!c.formingText.isEmpty())
+        if (!c.formingText.isEmpty()) {
             EXPECT_TRUE(r.host.states.contains(c.formingText));
+        }
         EXPECT_EQ(r.host.ready, (std::vector<bool>{false, true}));
         EXPECT_EQ(r.host.beeps, 1);
         EXPECT_TRUE(QFileInfo::exists(r.workspace.LastSavedPath()));
@@ -153,8 +155,9 @@ TEST_F(DriverTest, SessionCases)
         EXPECT_EQ(t.rig.workspace.app().WorkbooksCount(), books + (c.newWorkbook ? 1 : 0));
         if (c.newWorkbook) {
             EXPECT_EQ(t.rig.kalvex.calls.count(QStringLiteral("PageSpliterUpdate")), 2); // a specification
-            if (active)
+            if (active) {
                 EXPECT_EQ(active->CellText(3, 1), QString()) << "the user's sheet is left alone";
+            }
             continue;
         }
         EXPECT_TRUE(t.rig.kalvex.calls.isEmpty()) << "no page ends and no forming on a prepared sheet";
@@ -162,10 +165,12 @@ TEST_F(DriverTest, SessionCases)
         EXPECT_EQ(t.rig.host.ready.back(), true);
         const bool builds = QString::fromUtf8(c.name) != u"formed list" && QString::fromUtf8(c.name) != u"no document";
         EXPECT_EQ(t.handedOver.size(), builds ? 1 : 0);
-        if (QString::fromUtf8(c.name) == u"list of elements")
+        if (QString::fromUtf8(c.name) == u"list of elements") {
             EXPECT_EQ(active->CellText(3, 1), c.firstCell); // rebuilt from the components
-        if (QString::fromUtf8(c.name) == u"purchased items")
+        }
+        if (QString::fromUtf8(c.name) == u"purchased items") {
             EXPECT_FALSE(Dump(*active, 10, 3).filter(QStringLiteral("Резистор")).isEmpty());
+        }
     }
 }
 
@@ -204,11 +209,11 @@ TEST_F(DriverTest, AppendingToASpecification)
         EXPECT_EQ(all.filter(QStringLiteral("Старое")).size(), 0);
         EXPECT_EQ(all.filter(QStringLiteral("Примечание — Новое")).size(), 1);
         EXPECT_TRUE(all.last().contains(QStringLiteral("Примечание — Новое")));
-        const int first = 15; // the first new position's font size by its digits
-        (void)first;
+        // Each position's font size by its digits.
         for (int r = 6; r <= ws->UsedArea().r2; ++r)
-            if (!ws->CellText(r, 3).isEmpty())
+            if (!ws->CellText(r, 3).isEmpty()) {
                 EXPECT_EQ(ws->Cells(r, 3).Font().Size(), PositionFontSize(ws->CellText(r, 3).toLongLong()));
+            }
     }
 }
 
@@ -259,8 +264,9 @@ TEST(NewDocumentSheetName, FromDesignationOrWindowTitle)
         {"АБВГ.123456.001", "", "P-CAD 2004 Schematic - [Plata.sch]", "АБВГ.123456.001"},
         {"АБВГ.123456.001", "3", "x", "АБВГ.123456.001(3)"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(NewDocumentSheetName(c.oboz, c.izme, c.title), c.name);
+    }
 }
 
 TEST(DocumentFileName, SafeNamesAndNoOverwrite)
@@ -273,8 +279,9 @@ TEST(DocumentFileName, SafeNamesAndNoOverwrite)
         {"..", "Документ.xlsx"},
         {"", "Документ.xlsx"},
     };
-    for (const auto& [sheet, file] : cases)
+    for (const auto& [sheet, file] : cases) {
         EXPECT_EQ(DocumentFileName(sheet), file) << sheet.toStdString();
+    }
 
     QTemporaryDir dir;
     const QString first = FreeFilePath(dir.path(), "Док.xlsx");
