@@ -234,7 +234,9 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         });
         BuildSPVP(sheet, 0, startRow, kKindVP);
     } else {
-        State(QStringLiteral("Заполнение расчета надежности..."));
+        // The reliability calculation has no rows yet; any other kind builds nothing either.
+        if (kind == kKindRC)
+            State(QStringLiteral("Заполнение расчета надежности..."));
         build = false;
     }
     if (build) {

@@ -1,11 +1,14 @@
 #include "ui/frmExec.h"
 
+#include "documents/DocumentWorkspace.h"
 #include "documents/ExecDialogLogic.h"
 #include "platform/desktop/OsHelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zk {
@@ -40,6 +44,16 @@ QPixmap Banner(const QSize& size)
 }
 
 } // namespace
+
+void UseDesktopHandOver(DocumentWorkspace& workspace)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"offscreen" || platform == u"minimal") {
+        workspace.set_HandOver({});
+        return;
+    }
+    workspace.set_HandOver([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+}
 
 frmExec::frmExec(ExecDialogLogic& logic, QWidget* parent) : QDialog(parent), m_logic(logic)
 {

@@ -12,7 +12,12 @@ class QRadioButton;
 
 namespace zk {
 
+class DocumentWorkspace;
 class ExecDialogLogic;
+
+// Finished documents are opened in the desktop's spreadsheet program; on a platform without
+// a display (offscreen, minimal) they are only saved.
+void UseDesktopHandOver(DocumentWorkspace& workspace);
 
 // The Execute dialog: what to produce from the loaded design, how, for which variants and
 // with which dates. It shows the state of its logic and forwards every click to it; shown

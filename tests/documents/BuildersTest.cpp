@@ -1,5 +1,6 @@
 #include "DocumentsFixture.h"
 
+#include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Range.h"
 
 using namespace zk;
@@ -282,6 +283,31 @@ TEST(PositionFontSize, ShrinksWithTheDigits)
                                                           {999, 12}, {1000, 11}, {9999, 11}, {10000, 9}};
     for (const auto& [p, size] : cases)
         EXPECT_EQ(PositionFontSize(p), size) << p;
+}
+
+} // namespace
+
+namespace {
+
+// A step that fails is reported once and ends the build: nothing is tried again, so no
+// step leaves its rows twice.
+TEST(SpecificationFailure, ReportedOnceAndNotRetried)
+{
+    Application app;
+    const WorkbookPtr book = app.WorkbooksAdd();
+    const WorksheetPtr gone = book->Add();
+    book->Add();
+    gone->Delete(); // the sheet is no longer in a workbook: every call on it fails
+    ModelContext model;
+    SetComps(model, {{"R1", "Резистор", "Р1-12", "", "10 кОм", kDoc, ""}});
+    ProgramSettings settings;
+    ScriptedPrompter prompter;
+    QStringList notes{QString()};
+    SP_VP_Create(*gone, {VariantRow{}}, notes, 0, 3, kKindSP, false, BuildSource{model.garrComps, settings, {}, {}},
+                 &prompter);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("SP_VP_Create: ")));
+    EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
 }
 
 } // namespace

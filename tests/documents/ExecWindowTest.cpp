@@ -69,3 +69,18 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
 }
 
 } // namespace
+
+namespace {
+
+// Without a display the finished file is only saved, never handed to another program.
+TEST(ExecWindow, NoHandOverWithoutADisplay)
+{
+    DocumentWorkspace workspace;
+    QStringList handed;
+    workspace.set_HandOver([&](const QString& path) { handed << path; });
+    UseDesktopHandOver(workspace);
+    workspace.HandOverFile(QStringLiteral("/tmp/x.xlsx"));
+    EXPECT_TRUE(handed.isEmpty());
+}
+
+} // namespace
