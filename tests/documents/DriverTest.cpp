@@ -191,6 +191,7 @@ TEST_F(DriverTest, AppendingToASpecification)
         ws->SetValue(5, 3, CellValue::FromText(c.lastPosition), true);
         ws->SetValue(5, 5, CellValue::FromText("Старая строка"), true);
         ws->SetValue(5, 6, CellValue::FromText("1"), true);
+        ws->SetValue(5, 9, CellValue::FromText("Старая заметка"), true); // a kept note column
         if (c.oldNotes) {
             ws->SetValue(8, 4, CellValue::FromText("   Примечание — Старое"), true);
             ws->GetRange("D8:E8").Merge();
@@ -205,6 +206,7 @@ TEST_F(DriverTest, AppendingToASpecification)
         }();
         EXPECT_EQ(positions, (QStringList{QString::number(c.firstNew), QString::number(c.firstNew + 1)}));
         EXPECT_EQ(ws->CellText(5, 5), QStringLiteral("Старая строка"));
+        EXPECT_EQ(ws->CellText(5, 9), QStringLiteral("Старая заметка")) << "the new rows' work columns only go";
         const QStringList all = Dump(*ws, 8, 1);
         EXPECT_EQ(all.filter(QStringLiteral("Старое")).size(), 0);
         EXPECT_EQ(all.filter(QStringLiteral("Примечание — Новое")).size(), 1);
