@@ -1,0 +1,218 @@
+// The three documents of a 2,000-component design with 3 variants, each built, formed (as
+// far as the formatter forms) and saved by the build driver, against libxlsxwriter alone
+// writing the same final cells. Peak memory of each run is reported as peak_MB (resident
+// set, the high-water mark reset before the run).
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <fstream>
+
+#include "documents/CreateDocument.h"
+#include "model/ModelContext.h"
+#include "model/clsRefDes.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "settings/ProgramSettings.h"
+#include "workbook/clsKalvex.h"
+
+namespace {
+
+using namespace zk;
+
+constexpr int kComponents = 2000;
+
+// The document formatter: the one place to put the page-forming class in, so that the
+// figures include forming once it is there.
+std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvex>(prompter); }
+
+void ResetPeak() { std::ofstream(std::string("/proc/self/clear_refs")) << "5"; }
+double PeakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+class BenchHost : public DocumentHost {
+public:
+    QStringList notes{QStringLiteral("1. Первое примечание."), QStringLiteral("2. Второе примечание.")};
+    VariantRows ProductVarNums() override { return {}; }
+    QStringList txtNotes_Change() override { return notes; }
+    int VariantListIndex(const QString&) override { return 0; }
+    QString CardNameByCardNumb(const QString&) override { return {}; }
+    void SetStateText(const QString&) override {}
+    void MessageLoopTurn() override {}
+    void SetMainFormReady(bool) override {}
+    void Beep() override {}
+    QString DesignFolder() override { return {}; }
+};
+
+// Resistors, capacitors, microcircuits and diodes with values and documents; a quarter
+// differ between the variants, a tenth belong to one variant only.
+void MakeDesign(ModelContext& model)
+{
+    model.garrComps.clear();
+    const QStringList letters{"R", "C", "DD", "VD", "L"};
+    const QStringList titles{"Резистор", "Конденсатор", "Микросхема", "Диод", "Дроссель"};
+    const QStringList types{"Р1-12", "К10-17в", "1554ЛА3", "КД522Б", "ДМ-0,1"};
+    const QStringList docs{"ШКАБ.434110.002 ТУ", "ОЖ0.460.107ТУ", "бК0.347.457ТУ", "дР3.362.029ТУ", "ГИ0.477.005ТУ"};
+    for (int i = 0; i < kComponents; ++i) {
+        const int k = i % 5;
+        const QString refDes = letters[k] + QString::number(i / 5 + 1);
+        auto c = std::make_unique<clsAttrComp>();
+        c->set_aRefDes(refDes);
+        c->set_Char(clsRefDes::Char(refDes));
+        c->set_RefDesForSort(clsRefDes::RefDesForSort(refDes));
+        c->set_aTitle(titles[k]);
+        c->set_aType1(types[k]);
+        c->set_aSType(k == 0 ? QStringLiteral("-0,125") : QString());
+        const QString value = k == 0   ? QStringLiteral("%1 кОм ±5%").arg(i % 37 + 1)
+                              : k == 1 ? QStringLiteral("%1 пФ").arg((i % 23 + 1) * 10)
+                                       : QString();
+        c->set_aDocum(docs[k]);
+        if (i % 10 == 3) {
+            c->set_aValue(value);
+            c->set_aNote(QStringLiteral("<01></01>"));
+            c->VariableData = true;
+        } else if (i % 4 == 1 && !value.isEmpty()) {
+            c->set_aValue(QStringLiteral("<00>%1</00><01>%1</01><02>%2</02>").arg(value, value + QStringLiteral(" ")));
+            c->set_aNote(QStringLiteral("<00></00><01></01><02></02>"));
+            c->VariableData = true;
+        } else {
+            c->set_aValue(value);
+            c->set_aNote(i % 50 == 7 ? QStringLiteral("Подбирают при регулировании") : QString());
+            c->ConstantData = true;
+        }
+        model.garrComps.push_back(std::move(c));
+    }
+}
+
+struct Rig {
+    ScriptedPrompter prompter;
+    ProgramSettings settings;
+    ModelContext model;
+    BenchHost host;
+    DocumentWorkspace workspace;
+    QTemporaryDir dir;
+    std::unique_ptr<clsKalvex> kalvex = MakeFormatter(prompter);
+    DocumentContext ctx{settings, model, *kalvex, prompter, host, workspace, {}, QStringLiteral("[bench.sch]")};
+
+    Rig()
+    {
+        settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = QStringLiteral("0");
+        workspace.set_OutputFolder(dir.path());
+        MakeDesign(model);
+    }
+};
+
+const VariantRows kVariants{{"00", "", "О1"}, {"01", "А", "О1"}, {"02", "Б", "О1"}};
+const QStringList kKinds{kKindPE, kKindSP, kKindVP};
+
+// The final workbook of each kind, kept for the comparison with libxlsxwriter alone.
+QString& FinalPath(int kind)
+{
+    static QString paths[3];
+    return paths[kind];
+}
+
+void BM_BuildFormSave(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    Rig rig;
+    double peak = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+        CreateDocument(rig.ctx, kVariants, kKinds[kind], 1, false);
+        peak = std::max(peak, PeakMb());
+        state.PauseTiming();
+        rows = rig.workspace.LastProduced()->Worksheets(1)->UsedArea().r2;
+        const QString keep = QDir::temp().filePath(QStringLiteral("zk-bench-%1.xlsx").arg(kind));
+        QFile::remove(keep);
+        QFile::copy(rig.workspace.LastSavedPath(), keep);
+        FinalPath(kind) = keep;
+        QFile::remove(rig.workspace.LastSavedPath());
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["rows"] = rows;
+    state.SetLabel(kKinds[kind].toStdString());
+}
+BENCHMARK(BM_BuildFormSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The build alone, nothing written: the share of the figure above that is not the save.
+void BM_BuildOnly(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    Rig rig;
+    rig.workspace.set_Saver([](Workbook&, const QString&) {});
+    for (auto _ : state) {
+        rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+        CreateDocument(rig.ctx, kVariants, kKinds[kind], 1, false);
+    }
+    state.SetLabel(kKinds[kind].toStdString());
+}
+BENCHMARK(BM_BuildOnly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same final cells (texts and numbers, ISOCPEUR 14, rows 26 pt) written by
+// libxlsxwriter alone.
+void BM_LibxlsxwriterAlone(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    if (FinalPath(kind).isEmpty()) {
+        state.SkipWithError("run BM_BuildFormSave first");
+        return;
+    }
+    struct Cell {
+        int r, c;
+        bool number;
+        double n;
+        QByteArray text;
+    };
+    std::vector<Cell> cells;
+    int lastRow = 0;
+    {
+        const WorkbookPtr book = XlsxReader::Load(FinalPath(kind));
+        Worksheet& ws = *book->Worksheets(1);
+        lastRow = ws.UsedArea().r2;
+        for (int r = 1; r <= lastRow; ++r)
+            for (int c = 1; c <= ws.UsedArea().c2; ++c)
+                if (const zk::Cell* cell = ws.CellAt(r, c); cell && cell->HasContent())
+                    cells.push_back({r - 1, c - 1, cell->kind == CellValue::Number, cell->number, cell->text.toUtf8()});
+    }
+    const QByteArray path = QFile::encodeName(QDir::temp().filePath(QStringLiteral("zk-bench-alone.xlsx")));
+    for (auto _ : state) {
+        lxw_workbook* wb = workbook_new(path.constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        lxw_format* f = workbook_add_format(wb);
+        format_set_font_name(f, "ISOCPEUR");
+        format_set_font_size(f, 14);
+        format_set_italic(f);
+        format_set_align(f, LXW_ALIGN_CENTER);
+        for (int r = 0; r < lastRow; ++r)
+            worksheet_set_row(ws, r, 26, f);
+        for (const Cell& c : cells) {
+            if (c.number)
+                worksheet_write_number(ws, c.r, c.c, c.n, f);
+            else
+                worksheet_write_string(ws, c.r, c.c, c.text.constData(), f);
+        }
+        workbook_close(wb);
+    }
+    state.counters["cells"] = double(cells.size());
+    state.SetLabel(kKinds[kind].toStdString());
+}
+BENCHMARK(BM_LibxlsxwriterAlone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,330 @@
+#include "documents/CreateDocument.h"
+
+#include "model/ModelContext.h"
+#include "platform/desktop/Prompter.h"
+#include "platform/spreadsheet/Range.h"
+#include "platform/spreadsheet/SheetError.h"
+#include "settings/ProgramSettings.h"
+#include "workbook/KalvexInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zk {
+
+namespace {
+
+const QString kSpis = QStringLiteral("список");
+
+// Runs one step of the driver; a failing step is skipped.
+template <class F>
+void Try(F&& body)
+{
+    try {
+        body();
+    } catch (const SheetError&) {
+    } catch (const std::exception&) {
+    }
+}
+
+struct Driver {
+    DocumentContext& c;
+    const VariantRows& variants;
+    QStringList notes;
+    bool blankAfterComma;
+
+    BuildSource Source() const
+    {
+        return BuildSource{
+            c.model.garrComps, c.settings, c.lineBreaks,
+            BuildProgress{[this](const QString& t) { c.host.SetStateText(t); }, [this] { c.host.MessageLoopTurn(); }}};
+    }
+    void State(const QString& text) const
+    {
+        c.host.SetStateText(text);
+        c.host.MessageLoopTurn();
+    }
+    void LayoutPE() const
+    {
+        if (c.settings.gbPEWithFieldZona)
+            c.kalvex.ColumnsWidthAndHead_PE_Zona(false);
+        else
+            c.kalvex.ColumnsWidthAndHead_PE_NoZona(false);
+    }
+    void BuildPE(const WorksheetPtr& sheet)
+    {
+        Try([&] { PE_Create(*sheet, variants, notes, blankAfterComma, 3, Source()); });
+    }
+    void BuildSPVP(const WorksheetPtr& sheet, int firstPosition, int startRow, const QString& kind)
+    {
+        Try([&] {
+            SP_VP_Create(*sheet, variants, notes, firstPosition, startRow, kind, blankAfterComma, Source(),
+                         &c.prompter);
+        });
+    }
+    void PageEnds(WorksheetPtr sheet) const
+    {
+        Try([&] {
+            bool noSheetChange = false;
+            c.kalvex.PageSpliterUpdate(sheet, nullptr, noSheetChange, false);
+        });
+        Try([&] { c.kalvex.PageSpliterDelete(sheet); });
+    }
+
+    void FillPreparedSheet(const WorkbookPtr& book);
+    void MakeNewWorkbook(const QString& kind, int nFirstPageNumber);
+    void SaveAndHandOver(Workbook& book, const QString& path);
+};
+
+// A register "список" in the active workbook, and another sheet active.
+bool SpisFound(Application& app)
+{
+    const WorkbookPtr book = app.ActiveWorkbook();
+    if (!book)
+        return false;
+    for (const WorksheetPtr& ws : book->SheetList()) {
+        if (ws->Name() != kSpis)
+            continue;
+        const WorksheetPtr active = app.ActiveSheet();
+        if (active && active->Name() != kSpis)
+            return true;
+    }
+    return false;
+}
+
+// The rows of the document notes that end a specification (heading "Примечани..." and its
+// lines in the designation column), which an appended build writes anew below its rows.
+void RemoveTrailingNotes(Worksheet& ws)
+{
+    const ColumnMap m = ColumnsSP();
+    const SheetRows rows(ws, m, {});
+    const int last = rows.LastUsedRow();
+    int top = 0;
+    for (int r = last; r >= 1; --r) {
+        const RowData* rd = ws.RowAt(r);
+        bool onlyOboz = rd != nullptr;
+        for (int col = 1; rd && col <= int(rd->cells.size()); ++col)
+            if (col != m.colOboz && !rows.Text(r, col).isEmpty())
+                onlyOboz = false;
+        if (!onlyOboz || rows.Text(r, m.colOboz).isEmpty())
+            break;
+        if (rows.Text(r, m.colOboz).trimmed().startsWith(QStringLiteral("Примечани"))) {
+            top = r;
+            break;
+        }
+    }
+    if (top > 0)
+        ws.DeleteRows(top, last - top + 1);
+}
+
+void Driver::FillPreparedSheet(const WorkbookPtr& book)
+{
+    Application& app = c.workspace.app();
+    WorksheetPtr sheet;
+    int sod = 0;
+    Try([&] {
+        sheet = app.ActiveSheet();
+        if (sheet) {
+            WorksheetPtr s = sheet;
+            sod = c.kalvex.StateOfDocument(&s);
+        }
+    });
+    const bool builds = sheet
+                        && (sod == c.kalvex.PE_EDIT() || sod == c.kalvex.PE_EDIT_Z() || sod == c.kalvex.SPA_EDIT()
+                            || sod == c.kalvex.VPA_EDIT());
+    bool go = builds;
+    const QString file = book->FullName();
+    if (go && !file.isEmpty()) {
+        // The user's own file: asked first, and copied aside before anything is written.
+        const QString backup = FreeFilePath(QFileInfo(file).absolutePath(),
+                                            QFileInfo(file).completeBaseName() + QStringLiteral(" (копия).xlsx"));
+        go = c.prompter.Message(QStringLiteral("Лист \"%1\" книги\n%2\nбудет заполнен заново. Копия книги будет "
+                                               "сохранена в файле\n%3\nПродолжить?")
+                                    .arg(sheet->Name(), file, backup),
+                                MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
+             == MsgAnswer::Yes;
+        if (go && QFileInfo::exists(file) && !QFile::copy(file, backup)) {
+            c.prompter.Message(QStringLiteral("Не удалось сохранить копию книги в файле\n%1").arg(backup),
+                               MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+            go = false;
+        }
+    }
+    if (go) {
+        app.set_ScreenUpdating(false);
+        if (sod == c.kalvex.PE_EDIT() || sod == c.kalvex.PE_EDIT_Z()) {
+            State(QStringLiteral("Заполнение перечня элементов..."));
+            c.host.SetMainFormReady(false);
+            Try([&] { c.kalvex.Blank(sheet, c.settings.gbFontItalic); });
+            Try([&] { LayoutPE(); });
+            BuildPE(sheet);
+        } else if (sod == c.kalvex.SPA_EDIT()) {
+            State(QStringLiteral("Заполнение спецификации..."));
+            c.host.SetMainFormReady(false);
+            int firstPosition = 2, startRow = 0;
+            Try([&] {
+                RemoveTrailingNotes(*sheet);
+                firstPosition = FirstAppendedPosition(*sheet);
+                startRow = sheet->UsedArea().r2 + 2;
+            });
+            BuildSPVP(sheet, firstPosition, startRow, kKindSP);
+        } else {
+            State(QStringLiteral("Заполнение ведомости покупных изделий..."));
+            c.host.SetMainFormReady(false);
+            int startRow = 0;
+            Try([&] {
+                c.kalvex.Blank(sheet, c.settings.gbFontItalic);
+                c.kalvex.ColumnsWidthAndHead_VPA(false);
+                startRow = sheet->UsedArea().r2;
+            });
+            BuildSPVP(sheet, 0, startRow, kKindVP);
+        }
+    }
+    Try([&] { sheet->Window().set_Zoom(75); });
+    app.set_ScreenUpdating(true);
+    c.host.SetMainFormReady(true);
+    if (go)
+        SaveAndHandOver(*book, file.isEmpty()
+                                   ? FreeFilePath(c.workspace.OutputFolder().isEmpty() ? c.host.DesignFolder()
+                                                                                       : c.workspace.OutputFolder(),
+                                                  DocumentFileName(sheet->Name()))
+                                   : file);
+    c.host.Beep();
+}
+
+void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
+{
+    Application& app = c.workspace.app();
+    const ProgramSettings& s = c.settings;
+    c.host.SetMainFormReady(false);
+    c.host.MessageLoopTurn();
+    app.set_ScreenUpdating(false);
+    app.set_SheetsInNewWorkbook(1);
+    const WorkbookPtr book = app.WorkbooksAdd();
+    const WorksheetPtr sheet = book->ActiveSheet();
+    const clsAttDoc& doc = c.model.goAttDoc;
+    Try([&] { sheet->set_Name(NewDocumentSheetName(doc.aOboz(), doc.aIzme(), c.gsPcadTitle)); });
+    Try([&] { c.kalvex.Blank(sheet, s.gbFontItalic); });
+    c.host.MessageLoopTurn();
+
+    QString mode;
+    bool build = true;
+    if (kind == kKindPE) {
+        mode = s.gsOutPeFor;
+        State(QStringLiteral("Заполнение перечня элементов..."));
+        Try([&] { LayoutPE(); });
+        BuildPE(sheet);
+    } else if (kind == kKindSP) {
+        mode = s.gsOutSpFor;
+        State(QStringLiteral("Заполнение спецификации..."));
+        int startRow = 0;
+        Try([&] {
+            c.kalvex.ColumnsWidthAndHead_SPA(false);
+            startRow = sheet->UsedArea().r2 + 2;
+        });
+        BuildSPVP(sheet, 0, startRow, kKindSP);
+        PageEnds(sheet);
+    } else if (kind == kKindVP) {
+        mode = s.gsOutVpFor;
+        State(QStringLiteral("Заполнение ведомости покупных изделий..."));
+        int startRow = 0;
+        Try([&] {
+            c.kalvex.ColumnsWidthAndHead_VPA(false);
+            startRow = sheet->UsedArea().r2;
+        });
+        BuildSPVP(sheet, 0, startRow, kKindVP);
+    } else {
+        // The reliability calculation has no rows yet; any other kind builds nothing either.
+        if (kind == kKindRC)
+            State(QStringLiteral("Заполнение расчета надежности..."));
+        build = false;
+    }
+    if (build) {
+        PageEnds(sheet);
+        const bool forPrint = mode == u"0", forView = mode == u"1";
+        if (forPrint || forView) {
+            State(QStringLiteral("Оформление для ")
+                  + (forPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) + QStringLiteral("..."));
+            Try([&] {
+                c.kalvex.Forming(c.model.goAttDoc, sheet, QString(), nFirstPageNumber, s.gbCustomFields,
+                                 s.gbAccountFields, forPrint, s.gbAddListOfReg, s.gbThinLinesInSide, s.gbReduceFontSize,
+                                 false, s.gbVarDataWithNewPage, s.gbFontItalic, s.gbLogoAdd ? s.gsLogoPath : QString());
+            });
+        }
+    }
+    Try([&] { sheet->Window().set_Zoom(75); });
+    app.set_ScreenUpdating(true);
+    c.host.SetMainFormReady(true);
+    c.workspace.set_LastProduced(book);
+    const QString folder = c.workspace.OutputFolder().isEmpty() ? c.host.DesignFolder() : c.workspace.OutputFolder();
+    SaveAndHandOver(*book, FreeFilePath(folder.isEmpty() ? QDir::homePath() : folder, DocumentFileName(sheet->Name())));
+    c.host.Beep();
+}
+
+void Driver::SaveAndHandOver(Workbook& book, const QString& path)
+{
+    try {
+        c.workspace.Save(book, path);
+    } catch (const SheetError& e) {
+        c.workspace.set_LastSavedPath({});
+        c.prompter.Message(QStringLiteral("Не удалось сохранить документ в файле\n%1\n%2").arg(path, e.Description()),
+                           MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    book.set_FullName(path);
+    c.workspace.set_LastSavedPath(path);
+    c.host.SetStateText(QStringLiteral("Документ сохранен: ") + QDir::toNativeSeparators(path));
+    c.workspace.HandOverFile(path);
+}
+
+} // namespace
+
+QString NewDocumentSheetName(const QString& aOboz, const QString& aIzme, const QString& pcadTitle)
+{
+    QString name = aOboz;
+    if (name.isEmpty()) {
+        name = pcadTitle.mid(pcadTitle.lastIndexOf(u'[') + 1);
+        name.remove(u']');
+        if (const qsizetype blank = name.indexOf(u' '); blank >= 0)
+            name.truncate(blank);
+        else if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
+            name.truncate(dot);
+    }
+    if (!aIzme.isEmpty())
+        name += u'(' + aIzme + u')';
+    return name;
+}
+
+int FirstAppendedPosition(Worksheet& sheet)
+{
+    const SheetRows rows(sheet, ColumnsSP(), {});
+    for (int r = rows.LastUsedRow(); r >= 2; --r) {
+        const QString text = rows.Text(r, ColumnsSP().colPoz).trimmed();
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (ok && n <= std::numeric_limits<int>::max() - 3)
+            return n + 3;
+    }
+    return 2;
+}
+
+void CreateDocument(DocumentContext& ctx, const VariantRows& variants, const QString& kind, int nFirstPageNumber,
+                    bool bSpaceAfterComma)
+{
+    Driver d{ctx, variants, ctx.host.txtNotes_Change(), bSpaceAfterComma};
+    Application& app = ctx.workspace.app();
+    if (SpisFound(app)) {
+        d.FillPreparedSheet(app.ActiveWorkbook());
+        return;
+    }
+    if (kind.isEmpty()) {
+        ctx.host.Beep();
+        ctx.prompter.Message(
+            QStringLiteral("Лист MS Excel, подготовленный для оформления программй Kalvex, не доступен"),
+            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    d.MakeNewWorkbook(kind, nFirstPageNumber);
+}
+
+} // namespace zk

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+
+#include "documents/DocumentBuilders.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentWorkspace.h"
+
+namespace zk {
+
+class KalvexInterface;
+class Prompter;
+struct ModelContext;
+struct ProgramSettings;
+
+// Everything the build driver works with.
+struct DocumentContext {
+    ProgramSettings& settings;
+    ModelContext& model;
+    KalvexInterface& kalvex; // the formatter; forming is reached only through it
+    Prompter& prompter;
+    DocumentHost& host;
+    DocumentWorkspace& workspace;
+    LineBreakLookup lineBreaks; // learned line breaks (the reference database)
+    QString gsPcadTitle;        // the title of the chosen editor window
+};
+
+// Produces a list of elements, a specification, a purchased-items list or the (empty)
+// reliability sheet. When the active workbook holds the register "список" and another sheet
+// is active, that sheet is filled as its own kind says (after asking, when it belongs to a
+// file, and with a backup copy of the file); otherwise a new workbook is made, built, formed
+// as the kind's output mode says, saved in the output folder and handed to the desktop.
+// Single steps that fail are skipped without a message.
+void CreateDocument(DocumentContext& ctx, const VariantRows& variants, const QString& kind, int nFirstPageNumber,
+                    bool bSpaceAfterComma);
+
+// The sheet name of a new document: the designation, else the file name in the editor
+// window's title ("P-CAD 2004 Schematic - [Plata new.sch]" -> "Plata"), followed by the
+// change number in brackets.
+QString NewDocumentSheetName(const QString& aOboz, const QString& aIzme, const QString& pcadTitle);
+
+// The first position number when positions are appended to a specification: the last
+// position number on the sheet plus 3, or 2 when the sheet has none.
+int FirstAppendedPosition(Worksheet& sheet);
+
+} // namespace zk

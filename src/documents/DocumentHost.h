@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "documents/SheetRows.h"
+
+namespace zk {
+
+// What document generation needs of the main window: the active variants, the document
+// notes, the card names, the state label and the busy switch. The main window implements
+// it; tests hand in their own.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+
+    // The active variants (number, code, litera) in list order; one row of empty texts
+    // when no variant is active.
+    virtual VariantRows ProductVarNums() = 0;
+    // Rebuilds the note lines from the notes box and gives them (at least one line).
+    virtual QStringList txtNotes_Change() = 0;
+    // The 1-based place of the variant's entry in the variant list; 0 when it has none.
+    virtual int VariantListIndex(const QString& varNum) = 0;
+    // The name of a card form by its number ("" when there is none).
+    virtual QString CardNameByCardNumb(const QString& cardNumber) = 0;
+    // The state label's text.
+    virtual void SetStateText(const QString& text) = 0;
+    virtual void MessageLoopTurn() = 0;
+    // Busy (false) or ready (true).
+    virtual void SetMainFormReady(bool ready) = 0;
+    virtual void Beep() = 0;
+    // The folder of the loaded design ("" when there is none).
+    virtual QString DesignFolder() = 0;
+};
+
+} // namespace zk

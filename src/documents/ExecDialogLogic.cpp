@@ -1,0 +1,252 @@
+#include "documents/ExecDialogLogic.h"
+
+#include "documents/DocumentBuilders.h"
+#include "documents/DocumentHost.h"
+#include "model/clsAttDoc.h"
+#include "platform/desktop/Clock.h"
+#include "platform/desktop/Prompter.h"
+#include "platform/desktop/SettingsStore.h"
+#include "settings/ProgramSettings.h"
+
+#include <QRegularExpression>
+
+namespace zk {
+
+ExecDialogLogic::ExecDialogLogic(ProgramSettings& settings, SettingsStore& store, clsAttDoc& goAttDoc,
+                                 DocumentHost& host, Prompter& prompter, const Clock& clock,
+                                 CreateDocumentFn createDocument, CardsToExcelFn cardsToExcel)
+    : m_settings(settings),
+      m_store(store),
+      m_doc(goAttDoc),
+      m_host(host),
+      m_prompter(prompter),
+      m_clock(clock),
+      m_createDocument(std::move(createDocument)),
+      m_cardsToExcel(std::move(cardsToExcel))
+{
+}
+
+QString ExecDialogLogic::KindText(int index)
+{
+    switch (index) {
+    case 0:
+        return kKindPE;
+    case 1:
+        return kKindSP;
+    case 2:
+        return kKindVP;
+    case kReliability:
+        return kKindRC;
+    default:
+        return {};
+    }
+}
+
+QString& ExecDialogLogic::ModeVariable(int kind) const
+{
+    switch (kind) {
+    case 0:
+        return m_settings.gsOutPeFor;
+    case 1:
+        return m_settings.gsOutSpFor;
+    case 2:
+        return m_settings.gsOutVpFor;
+    case kCardSet:
+        return m_settings.gsOutCrFor;
+    default:
+        return m_settings.gsOutRcFor;
+    }
+}
+
+QString ExecDialogLogic::ModeKey(int kind)
+{
+    static const QStringList keys{QStringLiteral("OutPeFor"), QStringLiteral("OutSpFor"), QStringLiteral("OutVpFor"),
+                                  QStringLiteral("OutCrFor"), QStringLiteral("OutRcFor")};
+    return keys.value(kind, keys.last());
+}
+
+bool& ExecDialogLogic::DateVariable(int index) const
+{
+    ProgramSettings& s = m_settings;
+    bool* vars[kDates] = {&s.gbRenewDateDesi, &s.gbRenewDateChec, &s.gbRenewDateAddi,
+                          &s.gbRenewDateNcon, &s.gbRenewDateAppr, &s.gbRenewDateIzme};
+    return *vars[index];
+}
+
+QString ExecDialogLogic::DateKey(int index)
+{
+    static const QStringList keys{QStringLiteral("RenewDateDesi"), QStringLiteral("RenewDateChec"),
+                                  QStringLiteral("RenewDateAddi"), QStringLiteral("RenewDateNcon"),
+                                  QStringLiteral("RenewDateAppr"), QStringLiteral("RenewDateIzme")};
+    return keys[index];
+}
+
+QString ExecDialogLogic::Today() const { return m_clock.Today().toString(QStringLiteral("dd.MM.yy")); }
+
+void ExecDialogLogic::UpdateFirstPage(bool enabled) { m_firstPageEnabled = enabled; }
+
+int ExecDialogLogic::CheckedCount() const
+{
+    int n = 0;
+    for (const VariantItem& v : m_variants)
+        n += v.checked;
+    return n;
+}
+
+void ExecDialogLogic::Show()
+{
+    m_loading = true;
+    m_visible = true;
+    const int kind = std::clamp(m_settings.gsLastDocOut.toInt(), 0, kKinds - 1);
+    ClickDocOut(kind);
+    ClickOutFor(std::clamp(ModeVariable(kind).toInt(), 0, kModes - 1));
+    // The reliability calculation is never left editable, also when so stored.
+    if (kind == kReliability && m_outFor == kEditable)
+        ClickOutFor(1);
+    const VariantRows vars = m_host.ProductVarNums();
+    m_firstPageItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    m_firstPageIndex = 0;
+    m_variants.clear();
+    for (const VariantRow& v : vars)
+        if (!v.number.isEmpty())
+            m_variants.push_back({v.number + u'\t' + v.code + u'\t' + v.litera, true});
+    m_viewCiphers = m_settings.gsViewChifers != u"0";
+    m_viewCiphersEnabled = CheckedCount() > 1;
+    const QString today = Today();
+    for (int i = 0; i < kDates; ++i) {
+        m_dateChecked[size_t(i)] = DateVariable(i);
+        m_dateLabel[size_t(i)] = DateVariable(i) ? today : QString();
+    }
+    m_loading = false;
+}
+
+void ExecDialogLogic::ClickDocOut(int index)
+{
+    m_docOut = index;
+    if (index == kReliability) {
+        m_outFor = std::clamp(m_settings.gsOutRcFor.toInt(), 0, kModes - 1);
+        if (m_outFor == kEditable)
+            m_outFor = 1;
+    } else {
+        m_outFor = std::clamp(ModeVariable(index).toInt(), 0, kModes - 1);
+    }
+    m_editableEnabled = index != kCardSet;
+    UpdateFirstPage(m_outFor != kEditable && index != kCardSet);
+    if (!m_loading) {
+        m_settings.gsLastDocOut = QString::number(index);
+        m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_settings.gsLastDocOut);
+    }
+}
+
+void ExecDialogLogic::ClickOutFor(int index)
+{
+    m_outFor = index;
+    UpdateFirstPage(index != kEditable);
+    if (!m_loading) {
+        ModeVariable(m_docOut) = QString::number(index);
+        m_store.Save(kSettingsSection, ModeKey(m_docOut), QString::number(index));
+    }
+}
+
+void ExecDialogLogic::ClickDate(int index, bool checked)
+{
+    m_dateChecked[size_t(index)] = checked;
+    if (m_loading)
+        return;
+    m_dateLabel[size_t(index)] = checked ? Today() : QString();
+    DateVariable(index) = checked;
+    m_store.Save(kSettingsSection, DateKey(index), checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ExecDialogLogic::ItemCheck(int index, bool checked)
+{
+    if (index >= 0 && index < int(m_variants.size()))
+        m_variants[size_t(index)].checked = checked;
+    m_viewCiphersEnabled = CheckedCount() > 1;
+}
+
+void ExecDialogLogic::ClickViewCiphers(bool checked)
+{
+    m_viewCiphers = checked;
+    if (m_loading)
+        return;
+    // The program-wide copy follows the stored value, so that the dialog shown again
+    // shows the box as the user left it.
+    m_settings.gsViewChifers = checked ? QStringLiteral("1") : QStringLiteral("0");
+    m_store.Save(kSettingsSection, QStringLiteral("ViewChifers"), m_settings.gsViewChifers);
+}
+
+void ExecDialogLogic::cmdExecute_Click()
+{
+    const QString today = Today();
+    const int firstPage = m_firstPageItems.value(m_firstPageIndex, QStringLiteral("1")).toInt();
+    const QString kind = KindText(m_docOut);
+    m_settings.gsLastDocOut = QString::number(m_docOut);
+
+    if (m_docOut == kCardSet) {
+        QString number;
+        int index = 0;
+        if (!m_variants.empty()) {
+            if (CheckedCount() != 1) {
+                m_prompter.Message(QStringLiteral("Для вывода комплекта КРР должно быть выбрано одно исполнение."),
+                                   MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+                return;
+            }
+            for (const VariantItem& v : m_variants)
+                if (v.checked)
+                    number = v.text.section(u'\t', 0, 0);
+            index = m_host.VariantListIndex(number);
+        }
+        m_visible = false;
+        if (m_cardsToExcel)
+            m_cardsToExcel(number, index);
+        m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_settings.gsLastDocOut);
+        return;
+    }
+    m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_settings.gsLastDocOut);
+
+    VariantRows table;
+    if (!m_variants.empty()) {
+        if (CheckedCount() == 0) {
+            m_prompter.Message(QStringLiteral("Не выбраны номера исполнений"), MsgIcon::Warning, MsgButtons::Ok,
+                               kProgramTitle);
+            return;
+        }
+        for (const VariantItem& v : m_variants) {
+            if (!v.checked)
+                continue;
+            const QStringList parts = v.text.split(u'\t');
+            table.push_back({parts.value(0), m_viewCiphers ? parts.value(1) : QString(), parts.value(2)});
+        }
+    } else {
+        table.push_back({});
+    }
+
+    // The designation of the list of elements serves the specification (without "ПЭ3") and
+    // the purchased-items list (with " ВП") for this build only: the record keeps the
+    // designation the user gave it.
+    const QString savedOboz = m_doc.aOboz();
+    const QString s = savedOboz.trimmed();
+    static const QRegularExpression peCode(QStringLiteral("[Пп][Ээ][34]$"));
+    if (peCode.match(s).hasMatch()) {
+        const QString base = s.left(s.size() - 3).trimmed();
+        if (kind == kKindSP)
+            m_doc.set_aOboz(base);
+        else if (kind == kKindVP)
+            m_doc.set_aOboz(base + QStringLiteral(" ВП"));
+    }
+    const std::array<void (clsAttDoc::*)(const QString&), kDates> setters{&clsAttDoc::set_aDesd, &clsAttDoc::set_aChed,
+                                                                          &clsAttDoc::set_aAddd, &clsAttDoc::set_aNcod,
+                                                                          &clsAttDoc::set_aAppd, &clsAttDoc::set_aIzmd};
+    for (int i = 0; i < kDates; ++i)
+        (m_doc.*setters[size_t(i)])(DateVariable(i) ? today : QString());
+    m_doc.set_aLitePos(m_settings.gsPositionOfLite);
+
+    m_visible = false;
+    if (m_createDocument)
+        m_createDocument(table, kind, firstPage, m_settings.gbSpaceAfterComma);
+    m_doc.set_aOboz(savedOboz);
+}
+
+} // namespace zk

@@ -1,0 +1,421 @@
+#include "documents/SheetRows.h"
+
+#include "model/clsRefDes.h"
+#include "platform/spreadsheet/Range.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <utility>
+
+namespace zk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kEndOfDataRows = 31;
+
+// The leading whole number of a text ("12 шт" -> 12); 0 when it does not start with one.
+long long LeadingNumber(const QString& text)
+{
+    long long n = 0;
+    int digits = 0;
+    for (QChar ch : text.trimmed()) {
+        if (!ch.isDigit() || digits >= 15)
+            break;
+        n = n * 10 + ch.digitValue();
+        ++digits;
+    }
+    return n;
+}
+
+} // namespace
+
+SheetRows::SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks)
+    : m_ws(sheet), m_map(map), m_progress(std::move(progress)), m_breaks(std::move(breaks))
+{
+}
+
+QString SheetRows::Text(int row, int col) const
+{
+    if (row < 1 || col < 1)
+        return {};
+    const Cell* c = m_ws.CellAt(row, col);
+    if (!c || !c->HasContent())
+        return {};
+    if (c->kind == CellValue::Text && !c->formula)
+        return c->text;
+    return m_ws.CellText(row, col);
+}
+
+void SheetRows::SetText(int row, int col, const QString& text) const
+{
+    m_ws.SetValue(row, col, CellValue::FromText(text), false);
+}
+
+void SheetRows::SetNumber(int row, int col, long long number) const
+{
+    m_ws.SetValue(row, col, CellValue::FromNumber(static_cast<double>(number)), false);
+}
+
+bool SheetRows::RowIsEmpty(int row) const
+{
+    const RowData* rd = m_ws.RowAt(row);
+    if (!rd)
+        return true;
+    for (int c = 1; c <= static_cast<int>(rd->cells.size()); ++c) {
+        const Cell& cell = rd->cells[size_t(c - 1)];
+        if (!cell.HasContent())
+            continue;
+        if (cell.kind == CellValue::Text && !cell.formula) {
+            if (!cell.text.isEmpty())
+                return false;
+        } else if (!m_ws.CellText(row, c).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SheetRows::IsEndOfData(int row) const
+{
+    const int stored = m_ws.StoredRowCount();
+    for (int r = row; r < row + kEndOfDataRows && r <= stored; ++r)
+        if (!RowIsEmpty(r))
+            return false;
+    return true;
+}
+
+int SheetRows::LastUsedRow() const
+{
+    for (int r = m_ws.StoredRowCount(); r >= 1; --r)
+        if (!RowIsEmpty(r))
+            return r;
+    return 0;
+}
+
+void SheetRows::Underlined(int row, int col, bool underline, int horizontal) const
+{
+    m_ws.Cells(row, col).ChangeStyle([&](Style& s) {
+        s.underline = underline ? xl::xlUnderlineStyleSingle : xl::xlUnderlineStyleNone;
+        s.horizontal = horizontal;
+    });
+}
+
+void SheetRows::InsertListRow(int row) const
+{
+    m_ws.InsertRows(row, 1);
+    const Range r = m_ws.Rows(row);
+    r.set_RowHeight(26);
+    r.ChangeStyle([](Style& s) {
+        s.fill = ColorSpec{};
+        s.vertical = xl::xlBottom;
+        s.orientation = 0;
+        s.wrapText = false;
+        s.underline = xl::xlUnderlineStyleNone;
+        s.bold = false;
+        s.fontColor = ColorSpec{};
+    });
+}
+
+void SheetRows::MakeRoomAtRow(int row) const
+{
+    if (!RowIsEmpty(row) && Text(row, m_map.colKol).isEmpty() && Text(row, m_map.colNaim).isEmpty())
+        return;
+    m_ws.InsertRows(row, 1);
+}
+
+void SheetRows::SeparateGroups(int keyCol, int firstRow) const
+{
+    for (int r = firstRow; !IsEndOfData(r); ++r) {
+        const bool byTypeWithoutValue = keyCol == m_map.colType1 && Text(r, m_map.colValue).trimmed().isEmpty();
+        if (!byTypeWithoutValue && !RowIsEmpty(r) && !RowIsEmpty(r + 1)
+            && Text(r, keyCol).compare(Text(r + 1, keyCol), Qt::CaseInsensitive) != 0) {
+            InsertListRow(r + 1);
+            ++r; // on with the row that was r + 1
+        }
+        m_progress.Turn();
+    }
+}
+
+void SheetRows::MergeEqualRows(int refDesCol, int firstRow, int matchCol) const
+{
+    for (int r = firstRow; !IsEndOfData(r); ++r) {
+        const QString refDes = Text(r, refDesCol);
+        if (!refDes.isEmpty()) {
+            const QString name = Text(r, m_map.colNaim);
+            const QString match = matchCol ? Text(r, matchCol) : QString();
+            QString list = refDes;
+            int count = 1;
+            for (;;) {
+                const QString next = Text(r + 1, m_map.colNaim);
+                if (next.isEmpty() || next != name || (matchCol ? Text(r + 1, matchCol) : QString()) != match)
+                    break;
+                list += u',' + Text(r + 1, refDesCol);
+                m_ws.DeleteRows(r + 1, 1);
+                ++count;
+            }
+            SetText(r, refDesCol, clsRefDes::CommaToP3(list));
+            if (count > 1)
+                SetNumber(r, m_map.colKol, count);
+        }
+        m_progress.Turn();
+    }
+}
+
+void SheetRows::SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const
+{
+    const QString separator = blankAfterComma ? QStringLiteral(" ") : QString();
+    for (int r = firstRow; !IsEndOfData(r); ++r) {
+        const QString text = Text(r, refDesCol);
+        if (!text.isEmpty() && text.contains(u',')) {
+            const QStringList pieces = text.split(u',');
+            bool room = false; // the row holds one single designator and can take a second
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const QString& piece = pieces[i];
+                const bool last = i == pieces.size() - 1;
+                const QString tail = last ? QString() : QStringLiteral(",");
+                const bool isRange = piece.contains(QStringLiteral("..."));
+                if (!room) {
+                    SetText(r, refDesCol, piece + tail);
+                    if (isRange) {
+                        if (!last)
+                            MakeRoomAtRow(++r);
+                    } else {
+                        room = true;
+                    }
+                } else if (isRange) {
+                    MakeRoomAtRow(++r);
+                    SetText(r, refDesCol, piece + tail);
+                    if (!last) {
+                        MakeRoomAtRow(++r);
+                        room = false;
+                    }
+                } else {
+                    SetText(r, refDesCol, Text(r, refDesCol) + separator + piece + tail);
+                    if (!last) {
+                        MakeRoomAtRow(++r);
+                        room = false;
+                    }
+                }
+            }
+        }
+        m_progress.Turn();
+    }
+}
+
+void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow) const
+{
+    bool plural = false;
+    for (int r = firstRow; !IsEndOfData(r); ++r) {
+        const QString text = Text(r, col);
+        if (text.isEmpty())
+            continue;
+        const QString broken = m_breaks ? m_breaks(text, docCode) : text;
+        m_progress.Turn();
+        if (!broken.contains(kCrLf))
+            continue;
+        const QStringList lines = broken.split(kCrLf);
+        int lastWritten = r;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            QString line = lines[k].trimmed();
+            if (line == u"Не устана-" || line == u"вливается") {
+                // The note of a part that is not fitted: its name and quantity are hidden.
+                for (int c : {m_map.colNaim, m_map.colKol})
+                    if (c > 0)
+                        m_ws.Cells(lastWritten, c).Font().set_ColorIndex(2);
+            }
+            if (k == 0) {
+                SetText(r, col, line);
+                const QString qty = Text(r, m_map.colKol);
+                plural = !qty.isEmpty() && LeadingNumber(qty) > 1;
+                continue;
+            }
+            MakeRoomAtRow(++r);
+            if (plural)
+                line.replace(QStringLiteral("вается"), QStringLiteral("ваются"));
+            SetText(r, col, line);
+            lastWritten = r;
+        }
+    }
+}
+
+void SheetRows::WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const
+{
+    for (const VariantRow& v : variants) {
+        if (v.number != varNum)
+            continue;
+        if (!v.litera.isEmpty()) {
+            InsertListRow(++row);
+            SetText(row, m_map.colNaim, QStringLiteral("Лит. \"%1\"").arg(v.litera));
+            Underlined(row, m_map.colNaim, false, xl::xlCenter);
+            InsertListRow(++row);
+        }
+        if (!v.code.isEmpty()) {
+            if (v.litera.isEmpty())
+                InsertListRow(++row);
+            InsertListRow(++row);
+            SetText(row, m_map.colNaim, v.code);
+            Underlined(row, m_map.colNaim, true, xl::xlCenter);
+            InsertListRow(++row);
+        }
+    }
+}
+
+// ---- Notes ------------------------------------------------------------------------------------
+
+void DocNoteLines(QString& heading, QStringList& noteLines, int lastIndex, int& firstLine)
+{
+    firstLine = -1;
+    lastIndex = std::min<int>(lastIndex, int(noteLines.size()) - 1);
+    if (lastIndex < 0)
+        return;
+    if (lastIndex == 0) {
+        heading = QStringLiteral("Примечание — ") + noteLines[0];
+        return;
+    }
+    struct Style {
+        QString first, second;
+        QRegularExpression whenPlural; // indented once the heading is "Примечания"
+        QRegularExpression always;     // indented in any case
+    };
+    static const std::array<Style, 4> styles{{
+        {QStringLiteral("1 "), QStringLiteral("2 "), QRegularExpression(QStringLiteral("^\\d{1,2} ")), {}},
+        {QStringLiteral("1)"), QStringLiteral("2)"), QRegularExpression(QStringLiteral("^\\d{1,2}\\)")), {}},
+        {QStringLiteral("1."), QStringLiteral("2."), QRegularExpression(QStringLiteral("^\\d\\.")),
+         QRegularExpression(QStringLiteral("^\\d\\d\\."))},
+        {QStringLiteral("* "), QStringLiteral("** "), QRegularExpression(QStringLiteral("^\\*\\*\\* ")),
+         QRegularExpression(QStringLiteral("^\\*\\*\\*\\* "))},
+    }};
+    const QString indent(3, u' ');
+    heading.clear();
+    const Style* style = nullptr;
+    for (const Style& s : styles)
+        if (noteLines[0].startsWith(s.first))
+            style = &s;
+    if (style) {
+        for (int i = 1; i <= lastIndex; ++i) {
+            QString& line = noteLines[i];
+            if (line.startsWith(style->second)) {
+                line.prepend(indent);
+                heading = QStringLiteral("Примечания");
+            } else if ((heading == u"Примечания" && style->whenPlural.match(line).hasMatch())
+                       || (style->always.pattern().size() && style->always.match(line).hasMatch())) {
+                line.prepend(indent);
+            }
+        }
+    }
+    if (heading == u"Примечания") {
+        noteLines[0].prepend(indent);
+        firstLine = 0;
+    } else {
+        heading = QStringLiteral("Примечание — ") + noteLines[0];
+        firstLine = 1;
+    }
+}
+
+// ---- Plural titles ----------------------------------------------------------------------------
+
+QString PluralTitle(const QString& title)
+{
+    if (title.isEmpty())
+        return {};
+    // Endings in the order they are replaced: adjectives before nouns, "ровод" before "вод".
+    static const std::array<std::pair<const char16_t*, const char16_t*>, 76> endings{{
+        {u"товая ", u"товые "},
+        {u"товый ", u"товые "},
+        {u"лавкая ", u"лавкие "},
+        {u"лавкий ", u"лавкие "},
+        {u"ческая ", u"ческие "},
+        {u"ческий ", u"ческие "},
+        {u"ляющая ", u"ляющие "},
+        {u"ляющий ", u"ляющие "},
+        {u"ниевая ", u"ниевые "},
+        {u"ниевый ", u"ниевые "},
+        {u"цевая ", u"цевые "},
+        {u"цевый ", u"цевые "},
+        {u"ловая ", u"ловые "},
+        {u"ловый ", u"ловые "},
+        {u"торный ", u"торные "},
+        {u"торная ", u"торные "},
+        {u"иодная ", u"иодные "},
+        {u"иодный ", u"иодные "},
+        {u"ельная ", u"ельные "},
+        {u"ельный ", u"ельные "},
+        {u"онная ", u"онные "},
+        {u"онный ", u"онные "},
+        {u"леммная ", u"леммные "},
+        {u"леммный ", u"леммные "},
+        {u"ащитное ", u"ащитные "},
+        {u"агнитная ", u"агнитные "},
+        {u"агнитный ", u"агнитные "},
+        {u"чный ", u"чные "},
+        {u"чная ", u"чные "},
+        {u"нездо ", u"незда "},
+        {u"атарея ", u"атареи "},
+        {u"вка ", u"вки "},
+        {u"ник ", u"ники "},
+        {u"чик ", u"чики "},
+        {u"Блок ", u"Блоки "},
+        {u"блок ", u"блоки "},
+        {u"сель ", u"сели "},
+        {u"тель ", u"тели "},
+        {u"поль ", u"поли "},
+        {u"дуль ", u"дули "},
+        {u"сюль ", u"сюли "},
+        {u"одка ", u"одки "},
+        {u"озетка ", u"озетки "},
+        {u"орка ", u"орки "},
+        {u"опка ", u"опки "},
+        {u"илка ", u"илки "},
+        {u"ушка ", u"ушки "},
+        {u"ариконд ", u"ариконды "},
+        {u"иод ", u"иоды "},
+        {u"ровод ", u"ровода "},
+        {u"вод ", u"воды "},
+        {u"схема ", u"схемы "},
+        {u"азъем ", u"азъемы "},
+        {u"ажим ", u"ажимы "},
+        {u"стройство ", u"стройства "},
+        {u"трон ", u"троны "},
+        {u"фон ", u"фоны "},
+        {u"нтенна ", u"нтенны "},
+        {u"арикап ", u"арикапы "},
+        {u"опара ", u"опары "},
+        {u"азер ", u"азеры "},
+        {u"умблер ", u"умблеры "},
+        {u"рибор ", u"риборы "},
+        {u"тор ", u"торы "},
+        {u"тырь ", u"тыри "},
+        {u"ильтр ", u"ильтры "},
+        {u"метр ", u"метры "},
+        {u"онтакт ", u"онтакты "},
+        {u"лемент ", u"лементы "},
+        {u"агнит ", u"агниты "},
+        {u"унт ", u"унты "},
+        {u"Мост ", u"Мосты "},
+        {u"мост ", u"мосты "},
+        {u"уфта ", u"уфты "},
+        {u"ычка ", u"ычки "},
+        {u"граф ", u"графы "},
+    }};
+    QString s = title + u' ';
+    for (const auto& [from, to] : endings)
+        s.replace(QString::fromUtf16(from), QString::fromUtf16(to));
+    return s.trimmed();
+}
+
+QString DesignationBase(const QString& sheetName)
+{
+    QString s = sheetName;
+    if (const qsizetype p = s.indexOf(u'('); p >= 0)
+        s.truncate(p);
+    s = s.trimmed();
+    if (const qsizetype p = s.indexOf(u' '); p >= 0)
+        s.truncate(p);
+    static const QRegularExpression code(QStringLiteral("[Пп][Ээ][34]$"));
+    s.remove(code);
+    return s.trimmed();
+}
+
+} // namespace zk

@@ -1,0 +1,103 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "platform/spreadsheet/Worksheet.h"
+
+namespace zk {
+
+// One product variant chosen for a document: its two-digit number, its code and litera.
+struct VariantRow {
+    QString number;
+    QString code;
+    QString litera;
+};
+// The variants of one build, in the order they were chosen (VariantRows). A design without
+// variants is one row of empty texts.
+using VariantRows = std::vector<VariantRow>;
+
+// The sheet column of each role of a builder's layout (0: the layout has no such column).
+// The builder sets it before it writes; the row operations read it.
+struct ColumnMap {
+    int colFrmt = 0, colZona = 0, colPoz = 0, colOboz = 0, colNaim = 0, colKol = 0, colRefDes = 0;
+    int colChar = 0, colRefDesSort = 0, colTitle = 0, colType1 = 0, colSType = 0, colValue = 0, colValueSort = 0;
+    int colAddit = 0, colDocum = 0, colVarNum = 0, colNote = 0, colType1Key = 0, colSTypeKey = 0, colAdditKey = 0;
+};
+
+// The learned line breaks of a text for a document column ("PE", "PE_NT", "SP", "VP"):
+// the text with CR-LF where the user chose to break it, or the text unchanged.
+using LineBreakLookup = std::function<QString(const QString& text, const QString& column)>;
+
+// Where a build reports its progress: the state label's text and a turn of the message
+// loop. Either may be empty.
+struct BuildProgress {
+    std::function<void(const QString&)> stateText;
+    std::function<void()> messageLoopTurn;
+
+    void State(const QString& text) const
+    {
+        if (stateText)
+            stateText(text);
+        Turn();
+    }
+    void Turn() const
+    {
+        if (messageLoopTurn)
+            messageLoopTurn();
+    }
+};
+
+// The row operations the document builders reshape their raw table with, on one sheet and
+// one column map. Row scans start at the row they are given and stop at the first row from
+// which 31 rows are empty (IsEndOfData), so nothing below a table is ever touched.
+class SheetRows {
+public:
+    SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks = {});
+
+    Worksheet& sheet() const { return m_ws; }
+    const ColumnMap& map() const { return m_map; }
+    const BuildProgress& progress() const { return m_progress; }
+
+    // ---- Cells -------------------------------------------------------------------------
+    QString Text(int row, int col) const;                      // the shown text; "" for an empty cell
+    void SetText(int row, int col, const QString& text) const; // kept as a text
+    void SetNumber(int row, int col, long long number) const;  // a number, as typed digits become
+    bool RowIsEmpty(int row) const;                            // no cell shows any text
+    bool IsEndOfData(int row) const;                           // rows row..row+30 all empty
+    int LastUsedRow() const;                                   // 0 for an empty sheet
+    void Underlined(int row, int col, bool underline, int horizontal) const;
+
+    // ---- Row operations ------------------------------------------------------------------
+    void InsertListRow(int row) const;
+    void MakeRoomAtRow(int row) const;
+    void SeparateGroups(int keyCol, int firstRow) const;
+    void MergeEqualRows(int refDesCol, int firstRow, int matchCol) const;
+    void SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const;
+    void SpreadTextOverRows(int col, const QString& docCode, int firstRow) const;
+    void WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const;
+
+private:
+    Worksheet& m_ws;
+    ColumnMap m_map;
+    BuildProgress m_progress;
+    LineBreakLookup m_breaks;
+};
+
+// The heading of the document notes and the notes as they are listed: a single line gives
+// "Примечание — <line>"; numbered items give "Примечания" with every item indented by three
+// blanks. `firstLine` receives the first line to list below the heading (-1: none).
+void DocNoteLines(QString& heading, QStringList& noteLines, int lastIndex, int& firstLine);
+
+// The plural of a group title ("Резистор" -> "Резисторы", "Кварцевый резонатор" ->
+// "Кварцевые резонаторы").
+QString PluralTitle(const QString& title);
+
+// The product designation that heads a variant section, taken from a document sheet's name:
+// cut before "(" (the change number) and before the first blank (" ВП"), and without a
+// trailing document code ПЭ3/ПЭ4 ("АБВГ.468332.015ПЭ3(2)" -> "АБВГ.468332.015").
+QString DesignationBase(const QString& sheetName);
+
+} // namespace zk

@@ -1,0 +1,55 @@
+#pragma once
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace zk {
+
+class DocumentWorkspace;
+class ExecDialogLogic;
+
+// Finished documents are opened in the desktop's spreadsheet program; on a platform without
+// a display (offscreen, minimal) they are only saved.
+void UseDesktopHandOver(DocumentWorkspace& workspace);
+
+// The Execute dialog: what to produce from the loaded design, how, for which variants and
+// with which dates. It shows the state of its logic and forwards every click to it; shown
+// again after a build it is filled anew.
+class frmExec : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmExec(ExecDialogLogic& logic, QWidget* parent = nullptr);
+
+    std::array<QRadioButton*, 5> optDocOut{};
+    std::array<QRadioButton*, 3> optOutFor{};
+    QLabel* lblFirstPageNumber = nullptr;
+    QComboBox* cboFirstPageNumber = nullptr;
+    QListWidget* lbVars = nullptr;
+    QCheckBox* chkViewCiphers = nullptr;
+    std::array<QCheckBox*, 6> chkDate{};
+    std::array<QLabel*, 6> lblDate{};
+    QPushButton* cmdExecute = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* Image1 = nullptr;
+
+    void cmdExecute_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Shows the logic's state in the controls without sending their events back.
+    void Refresh();
+
+    ExecDialogLogic& m_logic;
+    bool m_refreshing = false;
+};
+
+} // namespace zk

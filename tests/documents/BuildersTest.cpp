@@ -1,0 +1,313 @@
+#include "DocumentsFixture.h"
+
+#include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/Range.h"
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+const QString kDoc = QStringLiteral("ШКАБ.434110.002 ТУ");
+
+// A small design: two equal resistors, one more with another note, two capacitors of one
+// type, a microcircuit without value, a part that is not fitted.
+std::vector<CompText> SmallDesign()
+{
+    return {
+        {"R1", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, ""},
+        {"R2", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, ""},
+        {"R3", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, "Подбирают"},
+        {"C1", "Конденсатор", "К10-17в", "", "0,1 мкФ", "ОЖ0.460.107ТУ", ""},
+        {"C2", "Конденсатор", "К10-17в", "", "1 мкФ", "ОЖ0.460.107ТУ", ""},
+        {"DD1", "Микросхема", "1554ЛА3", "", "", "бК0.347.457ТУ", ""},
+        {"VD1", "Диод", "КД522Б", "", "", "дР3.362.029ТУ", "Не устанавливается"},
+    };
+}
+
+std::vector<CompText> GroupDesign()
+{
+    return {
+        {"R1", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, ""},
+        {"R2", "Резистор", "Р1-12", "-0,125", "22 кОм ±5%", kDoc, ""},
+        {"C1", "Конденсатор", "К10-17в", "", "0,1 мкФ", "ОЖ0.460.107ТУ", "<00></00>", false, true},
+        {"C2", "Конденсатор", "К10-17в", "", "1 мкФ", "ОЖ0.460.107ТУ", "<00></00>", false, true},
+    };
+}
+
+const VariantRows kTwoVariants{{"00", "", ""}, {"01", "А", "О1"}};
+
+class BuildersTest : public testing::Test {
+protected:
+    BuildersTest() { rig.settings.gsOutPeFor = rig.settings.gsOutSpFor = rig.settings.gsOutVpFor = "2"; }
+
+    // Builds, saves and reads back the first sheet of the saved workbook.
+    WorksheetPtr Build(const QString& kind, const VariantRows& variants = {VariantRow{}})
+    {
+        rig.Create(kind, variants);
+        EXPECT_FALSE(rig.workspace.LastSavedPath().isEmpty());
+        saved = rig.Saved();
+        return saved->Worksheets(1);
+    }
+
+    // The rows below the header, compared with the expected text (one line per row).
+    void ExpectRows(Worksheet& ws, int cols, int first, const char* expected)
+    {
+        EXPECT_EQ(Dump(ws, cols, first).join(u'\n'), QString::fromUtf8(expected).mid(1));
+    }
+    // The row whose column holds the text, 0 when none.
+    static int RowOf(Worksheet& ws, int col, const QString& text)
+    {
+        for (int r = 1; r <= ws.UsedArea().r2; ++r)
+            if (ws.CellText(r, col) == text)
+                return r;
+        return 0;
+    }
+
+    DriverRig rig;
+    WorkbookPtr saved;
+};
+
+// R1 and R2 merge (equal names and notes), R3 with its own note stays apart and only the
+// first of the two shows title and document; the capacitors get a plural heading; the part
+// not fitted shows its note broken as printed.
+TEST_F(BuildersTest, ListOfElementsOfOneVariant)
+{
+    SetComps(rig.model, SmallDesign());
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015ПЭ3"));
+    const WorksheetPtr ws = Build(kKindPE);
+    ExpectRows(*ws, 6, 2, R"(
+
+|Конденсаторы К10-17в ОЖ0.460.107ТУ
+C1|К10-17в 0,1 мкФ|1
+C2|К10-17в 1 мкФ|1
+
+DD1|Микросхема 1554ЛА3 бК0.347.457ТУ|1
+
+R1,R2|Резистор Р1-12-0,125 10 кОм ± 5 % ШКАБ.434110.002 ТУ|2
+R3|Р1-12-0,125 10 кОм ± 5 %|1|Подбирают
+
+VD1|Диод КД522Б дР3.362.029ТУ|1|Не устана-
+|||вливается)");
+    const int vd = RowOf(*ws, 1, QStringLiteral("VD1"));
+    EXPECT_EQ(ws->Cells(vd, 2).Font().ColorIndex(), 2); // name and quantity hidden
+    EXPECT_EQ(ws->Cells(vd, 3).Font().ColorIndex(), 2);
+}
+
+// The specification leaves out the part not fitted, merges R1...R3 (no note column to tell
+// them apart) and names a single-row group by title, name and document.
+TEST_F(BuildersTest, SpecificationOfOneVariant)
+{
+    SetComps(rig.model, SmallDesign());
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    const WorksheetPtr ws = Build(kKindSP);
+    ExpectRows(*ws, 10, 2, R"(
+
+||||Прочие изделия
+
+
+||||Конденсаторы К10-17в ОЖ0.460.107ТУ
+||||К10-17в 0,1 мкФ|1|C1
+||||К10-17в 1 мкФ|1|C2
+
+||||Микросхема 1554ЛА3 бК0.347.457ТУ|1|DD1
+
+||||Резистор Р1-12-0,125 10 кОм ± 5 % ШКАБ.434110.002 ТУ|3|R1...R3)");
+    EXPECT_EQ(ws->Cells(3, 5).Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_TRUE(ws->CellText(5, 3).isEmpty()) << "a new specification gets no positions";
+}
+
+// No designators, headings without the document, the total column copied from the quantity.
+TEST_F(BuildersTest, PurchasedItemsOfOneVariant)
+{
+    SetComps(rig.model, SmallDesign());
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015 ВП"));
+    const WorksheetPtr ws = Build(kKindVP);
+    ExpectRows(*ws, 10, 3, R"(
+
+
+|Конденсаторы К10-17в
+|К10-17в 0,1 мкФ||ОЖ0.460.107ТУ|||1|||1
+|К10-17в 1 мкФ||ОЖ0.460.107ТУ|||1|||1
+
+|Микросхема 1554ЛА3||бК0.347.457ТУ|||1|||1
+
+|Резистор Р1-12-0,125 10 кОм ± 5 %||ШКАБ.434110.002 ТУ|||3|||3)");
+}
+
+// Constant data first ("_" sorts before every variant), then the variable part: variant 00
+// headed by the designation alone with its rows, variant 01 (litera and code) with none.
+// The numbered notes close the list.
+TEST_F(BuildersTest, ListOfElementsOfAGroupDocument)
+{
+    SetComps(rig.model, GroupDesign());
+    rig.host.notes = {"1. Первое", "2. Второе"};
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015ПЭ3"));
+    const WorksheetPtr ws = Build(kKindPE, kTwoVariants);
+    ExpectRows(*ws, 6, 2, R"(
+
+|Резисторы Р1-12 ШКАБ.434110.002 ТУ
+R1|Р1-12-0,125 10 кОм ± 5 %|1
+R2|Р1-12-0,125 22 кОм ± 5 %|1
+
+|Переменные данные для исполнений
+
+|АБВГ.468332.015
+
+|Конденсаторы К10-17в ОЖ0.460.107ТУ
+C1|К10-17в 0,1 мкФ|1
+C2|К10-17в 1 мкФ|1
+
+
+|АБВГ.468332.015-01
+|Лит. "О1"
+
+|А
+
+
+|Отсутствуют
+
+
+
+
+|Примечания
+|   1. Первое
+|   2. Второе)");
+    EXPECT_EQ(ws->Cells(RowOf(*ws, 2, "АБВГ.468332.015-01"), 2).Font().Underline(), xl::xlUnderlineStyleSingle);
+    EXPECT_EQ(ws->Cells(RowOf(*ws, 2, "Отсутствуют"), 2).Font().Underline(), xl::xlUnderlineStyleNone);
+}
+
+// The same as a specification: "Прочие изделия" over the constant rows and in each variant
+// section (replaced by "Отсутствуют" in the empty one); no empty group heading is put next
+// to a section heading; the single note line is headed "Примечание — ".
+TEST_F(BuildersTest, SpecificationOfAGroupDocument)
+{
+    SetComps(rig.model, GroupDesign());
+    rig.host.notes = {"Текст"};
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    const WorksheetPtr ws = Build(kKindSP, kTwoVariants);
+    ExpectRows(*ws, 10, 2, R"(
+
+
+
+||||Прочие изделия
+
+||||Резисторы Р1-12 ШКАБ.434110.002 ТУ
+||||Р1-12-0,125 10 кОм ± 5 %|1|R1
+||||Р1-12-0,125 22 кОм ± 5 %|1|R2
+
+|||Переменные данные для исполнений
+
+||||АБВГ.468332.015
+||||Прочие изделия
+
+||||Конденсаторы К10-17в ОЖ0.460.107ТУ
+||||К10-17в 0,1 мкФ|1|C1
+||||К10-17в 1 мкФ|1|C2
+
+
+
+||||АБВГ.468332.015-01
+||||Лит. "О1"
+
+||||А
+
+||||Отсутствуют
+
+
+|||   Примечание — Текст)");
+    const int variable = RowOf(*ws, 4, "Переменные данные для исполнений");
+    ASSERT_GT(variable, 0);
+    EXPECT_EQ(ws->Cells(variable, 4).MergeArea().Address(false, false), QStringLiteral("D%1:E%1").arg(variable));
+    const int notes = RowOf(*ws, 4, "   Примечание — Текст");
+    ASSERT_GT(notes, 0);
+    EXPECT_EQ(ws->Cells(notes, 4).HorizontalAlignment(), xl::xlLeft);
+}
+
+TEST_F(BuildersTest, PurchasedItemsOfAGroupDocument)
+{
+    SetComps(rig.model, GroupDesign());
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015 ВП"));
+    const WorksheetPtr ws = Build(kKindVP, kTwoVariants);
+    ExpectRows(*ws, 10, 3, R"(
+
+|Резисторы Р1-12
+|Р1-12-0,125 10 кОм ± 5 %||ШКАБ.434110.002 ТУ|||1|||1
+|Р1-12-0,125 22 кОм ± 5 %||ШКАБ.434110.002 ТУ|||1|||1
+
+|Переменные данные для исполнений
+
+|АБВГ.468332.015
+
+
+|Конденсаторы К10-17в
+|К10-17в 0,1 мкФ||ОЖ0.460.107ТУ|||1|||1
+|К10-17в 1 мкФ||ОЖ0.460.107ТУ|||1|||1
+
+
+
+|АБВГ.468332.015-01
+|Лит. "О1"
+
+|А
+
+|Отсутствуют)");
+    EXPECT_EQ(ws->Cells(RowOf(*ws, 2, "Переменные данные для исполнений"), 2).Font().Size(), 12);
+}
+
+// With "NoteToSp" the notes stay in column 9, right of the free column 8; without it nothing
+// is left right of column 8.
+TEST_F(BuildersTest, NoteToSpKeepsTheNoteColumn)
+{
+    for (bool keep : {true, false}) {
+        DriverRig r;
+        r.settings.gbNoteToSp = keep;
+        SetComps(r.model, {{"R1", "Резистор", "Р1-12", "", "10 кОм", kDoc, "Подбирают"},
+                           {"R2", "Резистор", "Р1-12", "", "22 кОм", kDoc, ""}});
+        r.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+        r.Create(kKindSP);
+        const WorkbookPtr book = r.Saved();
+        const WorksheetPtr ws = book->Worksheets(1);
+        const int row = RowOf(*ws, 7, "R1");
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(ws->CellText(row, 9), keep ? QStringLiteral("Подбирают") : QString());
+        for (int c = 10; c <= 30; ++c)
+            EXPECT_TRUE(ws->CellText(row, c).isEmpty()) << c;
+        EXPECT_EQ(ws->UsedArea().c2, keep ? 9 : 8);
+    }
+}
+
+TEST(PositionFontSize, ShrinksWithTheDigits)
+{
+    const std::vector<std::pair<long long, double>> cases{{8, 14},   {9, 14},    {10, 13},   {99, 13},  {100, 12},
+                                                          {999, 12}, {1000, 11}, {9999, 11}, {10000, 9}};
+    for (const auto& [p, size] : cases)
+        EXPECT_EQ(PositionFontSize(p), size) << p;
+}
+
+} // namespace
+
+namespace {
+
+// A step that fails is reported once and ends the build: nothing is tried again, so no
+// step leaves its rows twice.
+TEST(SpecificationFailure, ReportedOnceAndNotRetried)
+{
+    Application app;
+    const WorkbookPtr book = app.WorkbooksAdd();
+    const WorksheetPtr gone = book->Add();
+    book->Add();
+    gone->Delete(); // the sheet is no longer in a workbook: every call on it fails
+    ModelContext model;
+    SetComps(model, {{"R1", "Резистор", "Р1-12", "", "10 кОм", kDoc, ""}});
+    ProgramSettings settings;
+    ScriptedPrompter prompter;
+    QStringList notes{QString()};
+    SP_VP_Create(*gone, {VariantRow{}}, notes, 0, 3, kKindSP, false, BuildSource{model.garrComps, settings, {}, {}},
+                 &prompter);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("SP_VP_Create: ")));
+    EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#pragma once
+// Shared pieces of the document generation tests: components made in a line, a host that
+// records what the driver tells the main window, a formatter that records the forming
+// calls, and sheets read back from saved workbooks.
+#include "documents/CreateDocument.h"
+#include "documents/DocumentBuilders.h"
+#include "documents/DocumentHost.h"
+#include "model/ModelContext.h"
+#include "model/clsRefDes.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
+#include "settings/ProgramSettings.h"
+#include "workbook/clsKalvex.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zk::test {
+
+struct CompText {
+    QString refDes, title, type1, stype, value, docum, note;
+    bool constant = true;
+    bool variable = false;
+    QString addit;
+};
+
+inline std::unique_ptr<clsAttrComp> MakeComp(const CompText& t)
+{
+    auto c = std::make_unique<clsAttrComp>();
+    c->set_aRefDes(t.refDes);
+    c->set_Char(clsRefDes::Char(t.refDes));
+    c->set_RefDesForSort(clsRefDes::RefDesForSort(t.refDes));
+    c->set_aTitle(t.title);
+    c->set_aType1(t.type1);
+    c->set_aSType(t.stype);
+    c->set_aValue(t.value);
+    c->set_aAddit(t.addit);
+    c->set_aDocum(t.docum);
+    c->set_aNote(t.note);
+    c->ConstantData = t.constant;
+    c->VariableData = t.variable;
+    return c;
+}
+
+inline void SetComps(ModelContext& model, const std::vector<CompText>& comps)
+{
+    model.garrComps.clear();
+    for (const CompText& t : comps)
+        model.garrComps.push_back(MakeComp(t));
+}
+
+// The rows of a sheet from `first` to its last used row, each as its cells 1..cols joined by
+// "|" with trailing empty cells left off.
+inline QStringList Dump(Worksheet& ws, int cols, int first = 1)
+{
+    QStringList out;
+    const int last = ws.UsedArea().r2;
+    for (int r = first; r <= last; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= cols; ++c)
+            cells << ws.CellText(r, c);
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        out << cells.join(u'|');
+    }
+    while (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+// The main window as the driver sees it.
+class TestHost : public DocumentHost {
+public:
+    VariantRows variants{VariantRow{}};
+    QStringList notes{QString()};
+    QStringList states;
+    std::vector<bool> ready;
+    int beeps = 0;
+    QString folder;
+
+    VariantRows ProductVarNums() override { return variants; }
+    QStringList txtNotes_Change() override { return notes; }
+    int VariantListIndex(const QString& varNum) override
+    {
+        for (size_t i = 0; i < variants.size(); ++i)
+            if (variants[i].number == varNum)
+                return int(i) + 1;
+        return 0;
+    }
+    QString CardNameByCardNumb(const QString&) override { return {}; }
+    void SetStateText(const QString& text) override { states << text; }
+    void MessageLoopTurn() override {}
+    void SetMainFormReady(bool r) override { ready.push_back(r); }
+    void Beep() override { ++beeps; }
+    QString DesignFolder() override { return folder; }
+};
+
+// The formatter with the forming calls recorded instead of made: the list of calls and
+// the for-print flag forming was given.
+class RecordingKalvex : public clsKalvex {
+public:
+    using clsKalvex::clsKalvex;
+    QStringList calls;
+    std::optional<bool> forPrint;
+    int firstPage = 0;
+    QString formedOboz;
+
+    bool Forming(clsAttDoc& oAD, const WorksheetPtr&, const QString&, int nFirstPageNumber, bool, bool, bool bForPrint,
+                 bool, bool, bool, bool, bool, bool, const QString&) override
+    {
+        calls << QStringLiteral("Forming");
+        forPrint = bForPrint;
+        firstPage = nFirstPageNumber;
+        formedOboz = oAD.aOboz();
+        return true;
+    }
+    void PageSpliterUpdate(WorksheetPtr&, KalvexInterface*, bool&, bool) override
+    {
+        calls << QStringLiteral("PageSpliterUpdate");
+    }
+    void PageSpliterDelete(const WorksheetPtr&) override { calls << QStringLiteral("PageSpliterDelete"); }
+};
+
+// A driver context over a temporary output folder.
+struct DriverRig {
+    ScriptedPrompter prompter;
+    ProgramSettings settings;
+    ModelContext model;
+    TestHost host;
+    DocumentWorkspace workspace;
+    QTemporaryDir dir;
+    RecordingKalvex kalvex{prompter};
+    DocumentContext ctx{settings, model,     kalvex, prompter,
+                        host,     workspace, {},     QStringLiteral("P-CAD 2004 Schematic - [Plata.sch]")};
+
+    DriverRig() { workspace.set_OutputFolder(dir.path()); }
+
+    void Create(const QString& kind, const VariantRows& variants = {VariantRow{}}, int firstPage = 1)
+    {
+        CreateDocument(ctx, variants, kind, firstPage, false);
+    }
+    WorkbookPtr Saved() const { return XlsxReader::Load(workspace.LastSavedPath()); }
+};
+
+inline QString ArtifactDir()
+{
+    const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace zk::test

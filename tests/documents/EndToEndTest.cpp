@@ -1,0 +1,205 @@
+// The whole road, headless: the example design read through the editor link, the list of
+// elements, the specification and the purchased-items list built for two variants through
+// the Execute dialog's logic, formed for printing and saved; each workbook opened by
+// openpyxl and printed by LibreOffice. The workbooks and PDFs stay in test-artifacts/.
+#include "DocumentsFixture.h"
+
+#include "documents/ExecDialogLogic.h"
+#include "model/VarTaggedText.h"
+#include "pcad/AttributesFromPCAD.h"
+#include "pcad/PcadWindows.h"
+#include "platform/dbx/EditorDesktop.h"
+#include "platform/desktop/Clock.h"
+#include "platform/desktop/SettingsStore.h"
+#include "workbook/DocumentState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+// The document formatter of the road: the one place to put the page-forming class in.
+std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvex>(prompter); }
+
+// What the main window's group-document sections decide, for the active variants given:
+// a component whose note names exactly the active variants with one name in all of them is
+// constant data, every other component with variant segments variable data, and one
+// without segments constant data.
+void ClassifyForGroupDocument(ModelContext& model, const QStringList& active)
+{
+    const BlankSettings blanks{true, true, true};
+    for (auto& c : model.garrComps) {
+        if (!c || !c->Include())
+            continue;
+        const QStringList own = c->arrVarNums();
+        bool constant = own.value(0).isEmpty();
+        if (!constant && own == active) {
+            constant = true;
+            for (const QString& v : active)
+                constant = constant && c->NaimForListView(v, blanks) == c->NaimForListView(active[0], blanks);
+        }
+        c->ConstantData = constant;
+        c->VariableData = !constant;
+    }
+}
+
+// openpyxl's reading of a workbook: its sheet names and, for each sheet, every non-empty
+// cell as {"A1": [type, text]}.
+QJsonObject ReadWithOpenpyxl(const QString& path)
+{
+    const char* script = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": wb.sheetnames, "cells": {}}
+for ws in wb.worksheets:
+    cells = {}
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is not None:
+                cells[c.coordinate] = [c.data_type, str(c.value)]
+    out["cells"][ws.title] = cells
+print(json.dumps(out))
+)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+int PdfPages(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(60000))
+        return -1;
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
+    return at < 0 ? -1 : text.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+QString ConvertToPdf(const QString& file, const QString& outDir, const QString& profile)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return {};
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--headless"),
+                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir, file});
+    if (!p.waitForFinished(180000) || p.exitCode() != 0)
+        return {};
+    const QString pdf = outDir + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
+    return QFileInfo::exists(pdf) ? pdf : QString();
+}
+
+TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
+{
+    // Read the example design as the load dialog and the main window do.
+    ScriptedPrompter prompter;
+    PcadContext pcad;
+    pcad.desktop = EditorDesktop::Create();
+    pcad.editorRegistry = QStringLiteral(ZK_SOURCE_DIR "/examples/editors.json");
+    FindPcadWindows(pcad);
+    ASSERT_FALSE(pcad.garrPcadWindows.empty());
+    ASSERT_TRUE(SelectPcadWindow(pcad, 0));
+    ASSERT_TRUE(InstalDBXDLL(pcad, prompter));
+    ModelContext model;
+    ProgramSettings settings;
+    settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = "0"; // formed for printing
+    DesignExchange x{pcad, model, settings, prompter, nullptr, QStringLiteral("PC"), QStringLiteral("user"), [] {}};
+    QString prods;
+    QStringList notes;
+    AttributesFromPCAD(x, prods, notes, nullptr, nullptr);
+    ASSERT_GT(model.garrComps.size(), 100u);
+    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+
+    TestHost host;
+    host.notes = notes;
+    host.variants = {
+        {"00", "АБВГ.468332.015", "О1"}, {"01", "АБВГ.468332.015-01", "О1"}, {"02", "АБВГ.468332.015-02", "О1"}};
+    ClassifyForGroupDocument(model, {"00", "01", "02"});
+
+    const QString out = ArtifactDir() + QStringLiteral("/end-to-end");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    std::unique_ptr<clsKalvex> kalvex = MakeFormatter(prompter);
+    DocumentWorkspace workspace;
+    workspace.set_OutputFolder(out);
+    DocumentContext ctx{settings, model, *kalvex, prompter, host, workspace, {}, pcad.gsPcadTitle};
+
+    QTemporaryDir dir;
+    SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));
+    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
+    ExecDialogLogic dialog(settings, store, model.goAttDoc, host, prompter, clock,
+                           [&](const VariantRows& v, const QString& kind, int page, bool comma) {
+                               CreateDocument(ctx, v, kind, page, comma);
+                           },
+                           {});
+
+    struct Expect {
+        int option;
+        QString file;
+        QString sheet;
+        QStringList texts; // shown somewhere on the sheet
+    };
+    const std::vector<Expect> expects{
+        {0,
+         "АБВГ.468332.015ПЭ3.xlsx",
+         "АБВГ.468332.015ПЭ3",
+         {"Переменные данные для исполнений", "АБВГ.468332.015", "АБВГ.468332.015-01", "Примечания"}},
+        {1, "АБВГ.468332.015.xlsx", "АБВГ.468332.015", {"Прочие изделия", "АБВГ.468332.015-01"}},
+        {2, "АБВГ.468332.015 ВП.xlsx", "АБВГ.468332.015 ВП", {"Переменные данные для исполнений", "всего"}},
+    };
+    const QString designation = model.goAttDoc.aOboz();
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.file.toStdString());
+        dialog.Show();
+        dialog.ItemCheck(2, false); // variants 00 and 01
+        dialog.ClickDocOut(e.option);
+        dialog.ClickOutFor(0);
+        dialog.cmdExecute_Click();
+        EXPECT_EQ(model.goAttDoc.aOboz(), designation);
+        const QString path = workspace.LastSavedPath();
+        ASSERT_EQ(QFileInfo(path).fileName(), e.file);
+
+        const QJsonObject book = ReadWithOpenpyxl(path);
+        ASSERT_EQ(book[u"sheets"].toArray().first().toString(), e.sheet);
+        const QJsonObject cells = book[u"cells"].toObject()[e.sheet].toObject();
+        QStringList shown;
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            shown << it.value().toArray()[1].toString().trimmed();
+        for (const QString& t : e.texts)
+            EXPECT_TRUE(shown.contains(t)) << t.toStdString();
+        EXPECT_GT(cells.size(), 150);
+
+        // Printed by LibreOffice; once the formatter forms, one page per formed sheet.
+        const QString pdf = ConvertToPdf(path, out, dir.filePath(QStringLiteral("profile")));
+        if (pdf.isEmpty()) {
+            ADD_FAILURE() << "LibreOffice did not print " << path.toStdString();
+            continue;
+        }
+        const WorkbookPtr saved = XlsxReader::Load(path);
+        int formedPages = 0;
+        for (const WorksheetPtr& ws : saved->SheetList()) {
+            WorksheetPtr s = ws;
+            if (IsFormedState(kalvex->StateOfDocument(&s)))
+                formedPages += int(ws->ManualBreaks().size()) + 1;
+        }
+        if (formedPages > 0)
+            EXPECT_EQ(PdfPages(pdf), formedPages);
+        else
+            EXPECT_GE(PdfPages(pdf), 1);
+    }
+}
+
+} // namespace

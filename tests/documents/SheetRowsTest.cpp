@@ -1,0 +1,213 @@
+#include "DocumentsFixture.h"
+
+#include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/Range.h"
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+TEST(PluralTitle, EndingsInTheirOrder)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {"Резистор", "Резисторы"},
+        {"Микросхема", "Микросхемы"},
+        {"Диод", "Диоды"},
+        {"Провод", "Провода"},
+        {"Кварцевый резонатор", "Кварцевые резонаторы"},
+        {"резистор", "резисторы"},
+        {"Конденсатор К10-17в ОЖ0.460.107ТУ", "Конденсаторы К10-17в ОЖ0.460.107ТУ"},
+        {"Вилка", "Вилки"},
+        {"Стабилитрон", "Стабилитроны"},
+        {"", ""},
+    };
+    for (const auto& [title, plural] : cases)
+        EXPECT_EQ(PluralTitle(title), plural) << title.toStdString();
+}
+
+TEST(DocNoteLines, HeadingAndIndents)
+{
+    struct Case {
+        QStringList lines;
+        QString heading;
+        QStringList after;
+        int firstLine;
+    };
+    const std::vector<Case> cases{
+        {{"Текст"}, "Примечание — Текст", {"Текст"}, -1},
+        {{"1 Первое", "2 Второе"}, "Примечания", {"   1 Первое", "   2 Второе"}, 0},
+        {{"Первое", "Второе"}, "Примечание — Первое", {"Первое", "Второе"}, 1},
+        {{"1. Первое", "продолжение", "2. Второе", "3. Третье"},
+         "Примечания",
+         {"   1. Первое", "продолжение", "   2. Второе", "   3. Третье"},
+         0},
+        {{"* Первое", "** Второе", "*** Третье"}, "Примечания", {"   * Первое", "   ** Второе", "   *** Третье"}, 0},
+        {{"1) а", "3) в"}, "Примечание — 1) а", {"1) а", "3) в"}, 1},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = c.lines;
+        QString heading;
+        int first = -2;
+        DocNoteLines(heading, lines, int(lines.size()) - 1, first);
+        EXPECT_EQ(heading, c.heading) << c.lines.join(u'/').toStdString();
+        EXPECT_EQ(lines, c.after);
+        EXPECT_EQ(first, c.firstLine);
+    }
+}
+
+TEST(DesignationBase, CutAtChangeNumberBlankAndListCode)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {"АБВГ.123456.001(2)", "АБВГ.123456.001"},  {"АБВГ.123456.001 ВП", "АБВГ.123456.001"},
+        {"АБВГ.123456.001ПЭ3", "АБВГ.123456.001"},  {"АБВГ.123456.001ПЭ3(2)", "АБВГ.123456.001"},
+        {"АБВГ.123456.001 ПЭ3", "АБВГ.123456.001"}, {"Plata", "Plata"},
+    };
+    for (const auto& [name, base] : cases)
+        EXPECT_EQ(DesignationBase(name), base) << name.toStdString();
+}
+
+class RowsTest : public testing::Test {
+protected:
+    RowsTest()
+    {
+        book = app.WorkbooksAdd();
+        ws = book->ActiveSheet();
+        map.colPoz = 1;
+        map.colNaim = 2;
+        map.colKol = 3;
+        map.colRefDes = 4;
+        map.colType1 = 5;
+        map.colValue = 6;
+    }
+    SheetRows Rows() { return SheetRows(*ws, map, {}, breaks); }
+    void Put(int row, const QStringList& cells)
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty())
+                ws->SetValue(row, c + 1, CellValue::FromText(cells[c]), true);
+    }
+    QStringList Column(int col, int first, int last)
+    {
+        QStringList out;
+        for (int r = first; r <= last; ++r)
+            out << ws->CellText(r, col);
+        return out;
+    }
+
+    Application app;
+    WorkbookPtr book;
+    WorksheetPtr ws;
+    ColumnMap map;
+    LineBreakLookup breaks;
+};
+
+TEST_F(RowsTest, MergeEqualRowsByNameAndMatchColumn)
+{
+    Put(3, {"C1", "К10-17в 10 пФ", "1", ""});
+    Put(4, {"C2", "К10-17в 10 пФ", "1", ""});
+    Put(5, {"C3", "К10-17в 10 пФ", "1", ""});
+    Put(6, {"C4", "к10-17в 10 пФ", "1", ""}); // another letter case: not merged
+    Put(7, {"C5", "К10-17в 22 пФ", "1", "А"});
+    Put(8, {"C6", "К10-17в 22 пФ", "1", "Б"}); // notes differ
+    Rows().MergeEqualRows(1, 3, 4);
+    EXPECT_EQ(Dump(*ws, 4, 3), (QStringList{"C1...C3|К10-17в 10 пФ|3", "C4|к10-17в 10 пФ|1", "C5|К10-17в 22 пФ|1|А",
+                                            "C6|К10-17в 22 пФ|1|Б"}));
+}
+
+TEST_F(RowsTest, SpreadRefDesOverRowsWithAndWithoutBlank)
+{
+    for (bool blank : {true, false}) {
+        ws->Cells().Clear();
+        Put(3, {"C1,C2,C5...C9,C11,C12,C14", "Конденсатор", "9"});
+        Put(4, {"R1", "Резистор", "1"});
+        Rows().SpreadRefDesOverRows(1, blank, 3);
+        const QString sep = blank ? QStringLiteral(" ") : QString();
+        EXPECT_EQ(Column(1, 3, 7), (QStringList{"C1," + sep + "C2,", "C5...C9,", "C11," + sep + "C12,", "C14", "R1"}));
+        EXPECT_EQ(Column(2, 3, 7), (QStringList{"Конденсатор", "", "", "", "Резистор"}));
+    }
+}
+
+TEST_F(RowsTest, SpreadTextHidesNotFittedAndMakesThePlural)
+{
+    // A note broken as printed in a row of quantity 2 and one of quantity 1.
+    Put(3, {"R1, R2", "Р1-12", "2", "Не устана-\r\nвливается"});
+    Put(5, {"R3", "Р1-12", "1", "Не устана-\r\nвливается"});
+    Rows().SpreadTextOverRows(4, QStringLiteral("PE_NT"), 3);
+    EXPECT_EQ(Column(4, 3, 7), (QStringList{"Не устана-", "вливаются", "", "Не устана-", "вливается"}));
+    EXPECT_EQ(ws->Cells(3, 2).Font().ColorIndex(), 2);
+    EXPECT_EQ(ws->Cells(3, 3).Font().ColorIndex(), 2);
+    EXPECT_NE(ws->Cells(3, 4).Font().ColorIndex(), 2); // the note itself stays visible
+    EXPECT_EQ(ws->Cells(6, 2).Font().ColorIndex(), 2); // quantity 1: hidden as well
+}
+
+TEST_F(RowsTest, SpreadTextUsesLearnedBreaks)
+{
+    breaks = [](const QString& text, const QString& column) {
+        return column == u"PE" && text == u"Длинное имя" ? QStringLiteral("Длинное\r\nимя") : text;
+    };
+    Put(3, {"R1", "Длинное имя", "1"});
+    Put(4, {"R2", "Другое", "1"});
+    Rows().SpreadTextOverRows(2, QStringLiteral("PE"), 3);
+    EXPECT_EQ(Column(2, 3, 5), (QStringList{"Длинное", "имя", "Другое"}));
+}
+
+TEST_F(RowsTest, MakeRoomKeepsSeparatorsAndReusesContinuationRows)
+{
+    Put(3, {"R1", "Имя", "1"});
+    Put(5, {"R2,", "", ""}); // a designator continuation: reused
+    Put(6, {"R3", "Имя", "1"});
+    const SheetRows rows = Rows();
+    rows.MakeRoomAtRow(5);
+    EXPECT_EQ(ws->CellText(5, 1), QStringLiteral("R2,"));
+    rows.MakeRoomAtRow(4); // the empty separator is pushed down, not reused
+    EXPECT_EQ(Dump(*ws, 3, 3), (QStringList{"R1|Имя|1", "", "", "R2,", "R3|Имя|1"}));
+}
+
+TEST_F(RowsTest, SeparateGroupsByTypeSkipsRowsWithoutValue)
+{
+    Put(3, {"", "а", "", "", "Т1", ""});
+    Put(4, {"", "б", "", "", "Т2", "1"});
+    Put(5, {"", "в", "", "", "Т3", "2"});
+    Rows().SeparateGroups(5, 3);
+    EXPECT_EQ(Column(2, 3, 6), (QStringList{"а", "б", "", "в"}));
+}
+
+TEST_F(RowsTest, WriteVarHeadings)
+{
+    struct Case {
+        VariantRow v;
+        QStringList below; // rows under the heading
+        int moved;
+    };
+    const std::vector<Case> cases{
+        {{"01", "А", "О1"}, {"Лит. \"О1\"", "", "А", ""}, 4},
+        {{"01", "", "А"}, {"Лит. \"А\"", ""}, 2},
+        {{"01", "Б", ""}, {"", "Б", ""}, 3},
+        {{"01", "", ""}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        ws->Cells().Clear();
+        Put(10, {"", "Заголовок"});
+        Put(11, {"", "после"});
+        int r = 10;
+        Rows().WriteVarHeadings({{"00", "X", "Y"}, c.v}, QStringLiteral("01"), r);
+        EXPECT_EQ(r, 10 + c.moved);
+        EXPECT_EQ(Column(2, 11, 10 + c.moved), c.below);
+        EXPECT_EQ(ws->CellText(11 + c.moved, 2), QStringLiteral("после"));
+    }
+}
+
+TEST_F(RowsTest, ScansStopAtThirtyOneEmptyRows)
+{
+    Put(3, {"C1", "Имя", "1"});
+    Put(4, {"C2", "Имя", "1"});
+    Put(40, {"C3", "Имя", "1"}); // 35 empty rows below the table
+    Rows().MergeEqualRows(1, 3, 0);
+    EXPECT_EQ(ws->CellText(3, 1), QStringLiteral("C1,C2"));
+    EXPECT_EQ(ws->CellText(39, 1), QStringLiteral("C3"));
+    EXPECT_TRUE(Rows().IsEndOfData(5));
+    EXPECT_FALSE(Rows().IsEndOfData(10));
+}
+
+} // namespace
