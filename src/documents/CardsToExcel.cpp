@@ -530,7 +530,10 @@ void CardSetBuilder::PrintSetup()
     zk::Window w = m_out->Window();
     w.set_Zoom(75);
     w.set_DisplayGridlines(false);
-    w.set_View(xl::xlPageBreakPreview);
+    // The sheet opens in the normal view, not in page-break preview: the .xlsx writer can
+    // store that view only by rewriting the finished sheet part, which for a set of a few
+    // hundred pages takes longer than building and saving the whole set. What prints is
+    // the same (print area, breaks and page set-up are all in the file).
     // A break between every two pages; a page is exactly one sheet of paper wide.
     for (int p = 1; p < m_pageCount; ++p)
         m_out->AddBreak(kCardPageRows * p + 1);

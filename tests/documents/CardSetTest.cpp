@@ -366,7 +366,7 @@ TEST_F(CardSetTest, PageSetupAndBreaksOnlyWhenPrinting)
     EXPECT_EQ(ps.printArea[0].c1, 1);
     EXPECT_EQ(ps.printArea[0].c2, 55);
     EXPECT_EQ(ws->ManualBreaks(), (std::vector<int>{45, 89, 133}));
-    EXPECT_EQ(ws->View().view, xl::xlPageBreakPreview);
+    EXPECT_EQ(ws->View().view, xl::xlNormalView);
     EXPECT_FALSE(ws->View().displayGridlines);
     EXPECT_EQ(ws->View().zoom, 70);
     EXPECT_EQ(ws->EffectiveStyle(100, 30).fontName, QStringLiteral("ISOCPEUR"));
