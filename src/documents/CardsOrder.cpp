@@ -1,5 +1,7 @@
 #include "documents/CardsOrder.h"
 
+#include "model/ComponentName.h"
+#include "model/VarTaggedText.h"
 #include "platform/text/TextRules.h"
 
 #include <algorithm>
@@ -74,6 +76,20 @@ CardTexts CardProperties::CardValuesByKey(const QString& key) const
 QString CardProperties::CardNumberByNaim(const QString& sNaim) const { return CardNumberByKey(CardNaimKey(sNaim)); }
 
 CardTexts CardProperties::DBCardValuesByNaim(const QString& sNaim) const { return CardValuesByKey(CardNaimKey(sNaim)); }
+
+QString CardsNaim(const clsAttrComp& comp, const QString& sVN, const BlankSettings& blanks)
+{
+    if (sVN.isEmpty())
+        return comp.NaimForListView(sVN, blanks);
+    const auto part = [&](const QString& text) { return HoldsVarSegments(text) ? TextByVarNum(text, sVN) : text; };
+    return ComposedNaim(part(comp.aTitle()), comp.aType1(), part(comp.aSType()), part(comp.aValue()),
+                        part(comp.aAddit()), part(comp.aDocum()), comp.aRefDes(), blanks);
+}
+
+bool InCardSet(const clsAttrComp& comp, const QString& sVN)
+{
+    return comp.Include() && (sVN.isEmpty() || comp.ComponentChecked(sVN));
+}
 
 QString CardDataKey(const clsAttrComp& comp, int iVN)
 {
@@ -180,7 +196,8 @@ std::vector<CardComp> OrderCompsForCards(const std::vector<std::unique_ptr<clsAt
             continue;
         CardComp c;
         c.comp = p.get();
-        c.naimKey = p->NaimForSortByVarNumb(sVN);
+        c.inSet = InCardSet(*p, sVN);
+        c.naimKey = CardNaimKey(CardsNaim(*p, sVN, BlankSettings{false, false, false}));
         c.cardNumb = props.CardNumberByKey(c.naimKey);
         c.cardKey = CardNumberSortKey(c.cardNumb);
         c.refKey = p->RefDesForSort();

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/NominalRules.h"
 #include "model/clsAttrComp.h"
 
 #include <QHash>
@@ -53,15 +54,25 @@ QString CardNaimKey(const QString& sNaim);
 // ("1" + "23" is not "12" + "3").
 QString CardDataKey(const clsAttrComp& comp, int iVN);
 
+// The component name of a card set for variant sVN. An attribute without variant segments
+// holds the text common to every variant, so it counts whole for each of them; an
+// attribute with segments gives the segment of sVN. With no variant: NaimForListView.
+QString CardsNaim(const clsAttrComp& comp, const QString& sVN, const BlankSettings& blanks);
+
+// Whether a component takes part in the card set of variant sVN: it is included and, when
+// a variant is chosen, belongs to it (one of its attributes holds a segment of sVN).
+bool InCardSet(const clsAttrComp& comp, const QString& sVN);
+
 // One component of the card set with the keys the ordering and the pages compare, worked
 // out once per build.
 struct CardComp {
     clsAttrComp* comp = nullptr;
-    QString cardNumb; // CardNumberByNaim of the composed name for the variant
-    QString cardKey;  // CardNumberSortKey of cardNumb
-    QString refKey;   // RefDesForSort
-    QString naimKey;  // NaimForSortByVarNumb of the variant
-    QString dataKey;  // CardDataKey of the variant row
+    bool inSet = false; // InCardSet
+    QString cardNumb;   // CardNumberByNaim of the composed name for the variant
+    QString cardKey;    // CardNumberSortKey of cardNumb
+    QString refKey;     // RefDesForSort
+    QString naimKey;    // CardsNaim of the variant, without blanks, upper case
+    QString dataKey;    // CardDataKey of the variant row
 };
 
 // The components of a design in card-set order (garrCardComps): by card number, inside a

@@ -245,7 +245,7 @@ void CardSetBuilder::BuildEntries()
         m_entries.push_back({QString(), kLowerLevelLine, QString(), 0});
     QString previous;
     for (const CardComp& c : m_comps) {
-        if (!c.comp->Include())
+        if (!c.inSet)
             continue;
         if (!c.cardNumb.isEmpty() && c.cardNumb != previous)
             m_entries.push_back({c.cardNumb, e.host.CardNameByCardNumb(c.cardNumb), QString(), 0});
@@ -420,7 +420,7 @@ void CardSetBuilder::WriteElement(const ElementSet& set, const std::vector<const
     for (const CardComp* m : members)
         refs << m->comp->aRefDes();
     Put(4, set.first, clsRefDes::CommaToP3(refs.join(u',')).replace(u',', QStringLiteral(", ")));
-    QString name = first.NaimForListView(m_sVN, m_blanks);
+    QString name = CardsNaim(first, m_sVN, m_blanks);
     if (e.goPCADMSEDB)
         name = e.goPCADMSEDB->StringWithBreak(name, QStringLiteral("CR"));
     name.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -447,7 +447,7 @@ void CardSetBuilder::CardPages()
     while (i < n) {
         const CardComp& c = m_comps[i];
         e.host.DoEvents();
-        if (!c.comp->Include()) {
+        if (!c.inSet) {
             ++i;
             continue;
         }
@@ -463,7 +463,7 @@ void CardSetBuilder::CardPages()
         std::size_t j = i + 1;
         while (j < n) {
             const CardComp& d = m_comps[j];
-            if (!d.comp->Include()) {
+            if (!d.inSet) {
                 ++j;
                 continue;
             }

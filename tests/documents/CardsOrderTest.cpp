@@ -126,5 +126,26 @@ TEST_F(CardsOrderTest, GroupsByTheCardValuesOfTheChosenVariantRow)
     EXPECT_EQ(Order(QString(), 0), (QStringList{"R1", "R2", "R3"}));
 }
 
+TEST_F(CardsOrderTest, VariantNamesKeepTheCommonTextAndMembersOnly)
+{
+    clsAttrComp& r1 = AddComp("R1", "Резистор", "1 кОм", "10"); // common texts, a member of 01
+    r1.set_aNote(QStringLiteral("<01></01>"));
+    clsAttrComp& r2 = AddComp("R2", "Резистор", "1 кОм", "10"); // a member of 02 only
+    r2.set_aNote(QStringLiteral("<02></02>"));
+    clsAttrComp& r3 = AddComp("R3", "Резистор", "<01>1 кОм</01><02>2 кОм</02>", "10");
+    const BlankSettings blanks;
+    EXPECT_EQ(CardsNaim(r1, QStringLiteral("01"), blanks), CardsNaim(r1, QString(), blanks));
+    EXPECT_EQ(CardsNaim(r3, QStringLiteral("01"), blanks), CardsNaim(r1, QString(), blanks));
+    EXPECT_NE(CardsNaim(r3, QStringLiteral("02"), blanks), CardsNaim(r1, QString(), blanks));
+    EXPECT_TRUE(InCardSet(r1, QStringLiteral("01")));
+    EXPECT_FALSE(InCardSet(r2, QStringLiteral("01")));
+    EXPECT_TRUE(InCardSet(r2, QString()));
+    const CardProperties p(props);
+    const auto order = OrderCompsForCards(model.garrComps, p, QStringLiteral("01"), 0);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0].cardNumb, QStringLiteral("10"));
+    EXPECT_EQ(order[0].naimKey, order[2].naimKey); // R1 and R3 are one name in variant 01
+}
+
 } // namespace
 } // namespace zk::test
