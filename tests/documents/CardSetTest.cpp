@@ -1,5 +1,10 @@
 #include "CardsFixture.h"
 
+#include "refdb/RefDbSqlite.h"
+#include "refdb/clsPCADMSEDB.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace zk::test {
@@ -285,6 +290,38 @@ TEST_F(CardSetTest, LastComponentAloneShowsItsOwnDesignator)
     EXPECT_EQ(OnPage(ws, 3, 4, Y), QStringLiteral("R1, R2"));
     EXPECT_EQ(OnPage(ws, 3, 4, AI), QStringLiteral("R3"));
     EXPECT_EQ(OnPage(ws, 3, 9, AI), QStringLiteral("t1"));
+}
+
+TEST_F(CardSetTest, LearnedLineBreaksAndMissingVariantValues)
+{
+    AddCardForm("10");
+    clsAttrComp& r1 = AddComp("R1", "Резистор", "1 кОм", "10", Values("s"));
+    r1.SetSchPropsByIndexVN(Values("v"), 2);
+    AddComp("R2", "Резистор", "2 кОм", "10", Values("s")); // no values for row 2
+    WriteTemplate();
+    // A break learned for the card-set column after the first word of R1's name.
+    QFile schema(QStringLiteral(ZK_SOURCE_DIR "/data/schema.sql"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    QString error;
+    ASSERT_TRUE(
+        CreateRefDatabase(tmp.path() + QStringLiteral("/BAZA.mdb"), {QString::fromUtf8(schema.readAll())}, &error));
+    clsPCADMSEDB db(prompter, clock);
+    db.set_ThisAppPath(tmp.path());
+    const QString name = CardsNaim(r1, QString(), BlankSettingsOf(settings));
+    QString broken = name;
+    broken.replace(broken.indexOf(u' '), 1, QStringLiteral("\r\n"));
+    ASSERT_EQ(db.MaskToDB(broken, QStringLiteral("CR"), QStringLiteral("PC"), QStringLiteral("user")), 1);
+    CardsEnvironment env{model, props, &db, settings, prompter, clock, app, TemplatePath(), tmp.path(), host, lower};
+    const CardsResult r = CardsToExcel(env, QString(), 2);
+    const WorksheetPtr ws = Saved(r);
+    QString shown = broken;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(OnPage(ws, 3, 6, Y), shown);
+    EXPECT_FALSE(OnPage(ws, 3, 6, AI).contains(u'\n'));
+    EXPECT_EQ(OnPage(ws, 3, 9, Y), QStringLiteral("v1"));
+    EXPECT_EQ(OnPage(ws, 3, 9, AI), QString()); // R2 has no values in that row
+    EXPECT_EQ(OnPage(ws, 3, 9, AN), QStringLiteral("НТД1"));
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 
 // Template sheets missing: the warning, its buttons, the answer and what is left.
