@@ -441,6 +441,18 @@ TEST_F(CardSetTest, NoTemplateFile)
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Не найден файл\n") + TemplatePath());
     EXPECT_EQ(app.WorkbooksCount(), 0);
+
+    // A file that is not a workbook: the failure box, nothing made, the window ready.
+    QFile f(TemplatePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook");
+    f.close();
+    prompter.clear();
+    EXPECT_FALSE(Build().made);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("CardsToExcel: ")));
+    EXPECT_EQ(app.WorkbooksCount(), 0);
+    EXPECT_TRUE(host.ready);
 }
 
 } // namespace
