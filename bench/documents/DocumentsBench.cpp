@@ -18,6 +18,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "settings/ProgramSettings.h"
+#include "forming/clsKalvexForming.h"
 #include "workbook/clsKalvex.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr int kComponents = 2000;
 
 // The document formatter: the one place to put the page-forming class in, so that the
 // figures include forming once it is there.
-std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvex>(prompter); }
+std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvexForming>(prompter); }
 
 void ResetPeak() { std::ofstream(std::string("/proc/self/clear_refs")) << "5"; }
 double PeakMb()

@@ -2,7 +2,7 @@
 
 #include "documents/DocumentWorkspace.h"
 #include "documents/ExecDialogLogic.h"
-#include "platform/desktop/OsHelpers.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

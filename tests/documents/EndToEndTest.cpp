@@ -5,6 +5,7 @@
 #include "DocumentsFixture.h"
 
 #include "documents/ExecDialogLogic.h"
+#include "forming/clsKalvexForming.h"
 #include "model/VarTaggedText.h"
 #include "pcad/AttributesFromPCAD.h"
 #include "pcad/PcadWindows.h"
@@ -27,7 +28,7 @@ using namespace zk::test;
 namespace {
 
 // The document formatter of the road: the one place to put the page-forming class in.
-std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvex>(prompter); }
+std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvexForming>(prompter); }
 
 // What the main window's group-document sections decide, for the active variants given:
 // a component whose note names exactly the active variants with one name in all of them is
