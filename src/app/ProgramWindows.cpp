@@ -3,6 +3,7 @@
 #include "ui/frmAster.h"
 #include "ui/frmLoad.h"
 #include "platform/desktop/Prompter.h"
+#include "ui/DocumentGeneration.h"
 #include "ui/ProgramContext.h"
 #include "ui/frmMain.h"
 
@@ -65,6 +66,8 @@ void ProgramWindows::ShowNewMainWindow()
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     if (m_services.makeDocumentCommands)
         m_main->set_DocumentCommands(m_services.makeDocumentCommands(*m_main));
+    else
+        m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();
 }
 

@@ -14,6 +14,7 @@ struct VariantRow {
     QString number;
     QString code;
     QString litera;
+    bool operator==(const VariantRow&) const = default;
 };
 // The variants of one build, in the order they were chosen (VariantRows). A design without
 // variants is one row of empty texts.

@@ -69,6 +69,8 @@ bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind)
     }
     if (!path.isEmpty() && !path.contains(QStringLiteral("Untitled"), Qt::CaseInsensitive)) {
         const QString name = FileExists(path) ? QFileInfo(path).fileName() : QString();
+        if (!name.isEmpty())
+            ctx.gsDesignFolder = QFileInfo(path).absolutePath();
         if (kind == u"sch")
             ctx.gsSchFile = name;
         else if (kind == u"pcb")

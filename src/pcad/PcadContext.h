@@ -49,6 +49,8 @@ struct PcadContext {
     DbxLong gnDbxStatus = 0;
     QString gsSchFile;
     QString gsPcbFile;
+    // The folder of the last design found saved; documents are saved beside it.
+    QString gsDesignFolder;
 
     // The bound library, or null.
     DbxApi* dbx() const { return gnDbxLibHandle.get(); }

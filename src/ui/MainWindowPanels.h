@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "documents/SheetRows.h"
+
 class QMenu;
 class QWidget;
 
@@ -12,12 +14,7 @@ namespace zk {
 class StatusPanel;
 
 // One product variant chosen for a document: number, code and litera.
-struct ProductVariant {
-    QString number;
-    QString code;
-    QString litera;
-    bool operator==(const ProductVariant&) const = default;
-};
+using ProductVariant = VariantRow;
 
 // The places the main window keeps for its panels; a panel fills its own.
 struct MainWindowSlots {

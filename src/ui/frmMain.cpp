@@ -9,6 +9,7 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/TextRules.h"
+#include "ui/GroupDocumentSections.h"
 #include "ui/PcadDesignDoor.h"
 #include "ui/ProgramContext.h"
 #include "ui/frmAbout.h"
@@ -784,6 +785,11 @@ void frmMain::FillingListView(int lDataType, const QString& sVN, int /*iVN*/)
             CompItemAdd(static_cast<int>(i), sVN, rows, cardNumbers);
     }
     lvComp->addTopLevelItems(rows);
+    // The group-document flags the document builders read; the panel shows them.
+    QStringList active;
+    for (const ProductVariant& v : ProductVarNums())
+        active.append(v.number);
+    CompItemsToConstOrVariSections(m_session.model(), active, BlankSettingsOf(m_ctx.settings));
     m_panels->CompItemsToConstOrVariSections();
     SortList();
     m_filling = false;

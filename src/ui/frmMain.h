@@ -44,6 +44,7 @@ public:
 
     // Document generation for "Вы&полнить..." and the execute drop-down (none: both off).
     void set_DocumentCommands(std::shared_ptr<DocumentCommands> docs);
+    DocumentCommands* documentCommands() const { return m_docs.get(); }
 
     // The opening: place, views, status bar, then the design is read. Shows the window.
     void Open();

@@ -3,7 +3,11 @@
 #include "forming/clsKalvexForming.h"
 #include "support/ExampleDesign.h"
 #include "platform/desktop/ScriptedPrompter.h"
+#include "documents/DocumentBuilders.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "ui/DocumentGeneration.h"
 #include "ui/ProgramContext.h"
+#include "workbook/DocumentState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -216,6 +220,35 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     EXPECT_EQ(main->CardNameByCardNumb("999"), QString());
     EXPECT_FALSE(main->garrProperties().isEmpty());
     EXPECT_EQ(Texts(), QStringList());
+}
+
+// "Выполнить" on the loaded example: the main window's document commands build the list of
+// elements from the window's own design, form it for printing and save it.
+TEST_F(ProgramStart, TheMainWindowProducesAFormedListOfElements)
+{
+    UseExample();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+    frmMain* main = windows.mainWindow();
+    ASSERT_NE(main, nullptr);
+    auto* docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
+    ASSERT_NE(docs, nullptr);
+    QTemporaryDir out;
+    docs->workspace().set_OutputFolder(out.path());
+    ctx->settings.gsOutPeFor = QStringLiteral("0"); // for printing
+
+    docs->CreateDocument(main->ProductVarNums(), kKindPE, 1, false, main->stateLabel());
+
+    const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << Texts().join('\n').toStdString();
+    WorkbookPtr book = XlsxReader::Load(QDir(out.path()).filePath(files.first()));
+    WorksheetPtr sheet = book->Worksheets(1);
+    EXPECT_EQ(ctx->goKalvex->StateOfDocument(&sheet), ds::PE_FORM);
+    EXPECT_GT(docs->workspace().LastProduced()->Worksheets(1)->HPageBreaks().Count(), 0);
+    EXPECT_GT(sheet->UsedRange().Rows().Count(), 37) << Texts().join(QChar(10)).toStdString();
 }
 
 TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)

@@ -1,0 +1,116 @@
+#include "ui/DocumentGeneration.h"
+
+#include "documents/CreateDocument.h"
+#include "documents/ExecDialogLogic.h"
+#include "pcad/StatusPanel.h"
+#include "ui/DesignSession.h"
+#include "ui/ProgramContext.h"
+#include "ui/frmExec.h"
+#include "ui/frmMain.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace zk {
+
+DocumentGeneration::DocumentGeneration(ProgramContext& ctx, frmMain& main) : m_ctx(ctx), m_main(main)
+{
+    UseDesktopHandOver(m_workspace);
+}
+
+DocumentGeneration::~DocumentGeneration() = default;
+
+void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
+{
+    if (!m_execLogic) {
+        m_execLogic = std::make_unique<ExecDialogLogic>(
+            m_ctx.settings, m_ctx.store, m_main.session().model().goAttDoc, *this, m_ctx.prompter, m_ctx.clock,
+            [this](const VariantRows& rows, const QString& kind, int first, bool spaceAfterComma) {
+                CreateDocument(rows, kind, first, spaceAfterComma, m_main.stateLabel());
+            },
+            [this](const QString& varNum, int position) { CardsToExcel(varNum, position, m_main.stateLabel()); });
+    }
+    if (!m_execDialog)
+        m_execDialog = new frmExec(*m_execLogic, owner);
+    m_execDialog->show();
+    m_execDialog->raise();
+    m_execDialog->activateWindow();
+}
+
+void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
+                                        int nFirstPageNumber, bool bSpaceAfterComma, StatusPanel& /*state*/)
+{
+    const clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
+    LineBreakLookup lineBreaks;
+    if (db)
+        lineBreaks = [db](const QString& text, const QString& column) { return db->StringWithBreak(text, column); };
+    DocumentContext docs{m_ctx.settings, m_main.session().model(), *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
+                         lineBreaks,     m_ctx.pcad.gsPcadTitle};
+    zk::CreateDocument(docs, rows, documentKind, nFirstPageNumber, bSpaceAfterComma);
+}
+
+void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& /*state*/)
+{
+    CardsEnvironment env{m_main.session().model(),
+                         m_main.garrProperties(),
+                         m_ctx.goPCADMSEDB.get(),
+                         m_ctx.settings,
+                         m_ctx.prompter,
+                         m_ctx.clock,
+                         m_workspace.app(),
+                         CardsTemplatePath(m_ctx.gsAppPath),
+                         m_workspace.OutputFolder().isEmpty() ? DesignFolder() : m_workspace.OutputFolder(),
+                         *this,
+                         {}};
+    zk::CardsToExcel(env, varNumber, varPosition);
+}
+
+VariantRows DocumentGeneration::ProductVarNums() { return m_main.ProductVarNums(); }
+
+QStringList DocumentGeneration::txtNotes_Change()
+{
+    m_main.txtNotes_Change();
+    QStringList notes = m_main.session().garrNotes();
+    if (notes.isEmpty())
+        notes.append(QString());
+    return notes;
+}
+
+int DocumentGeneration::VariantListIndex(const QString& varNum)
+{
+    // The variant list is the one the window reads from the design, in its order.
+    const VariantRows rows = m_main.ProductVarNums();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!varNum.isEmpty() && rows[i].number == varNum)
+            return int(i) + 1;
+    return 0;
+}
+
+QString DocumentGeneration::CardNameByCardNumb(const QString& cardNumber)
+{
+    return m_main.CardNameByCardNumb(cardNumber);
+}
+
+QString DocumentGeneration::CardNameByCardNumb(const QString& sCardNumb) const
+{
+    return m_main.CardNameByCardNumb(sCardNumb);
+}
+
+void DocumentGeneration::SetStateText(const QString& text) { m_main.stateLabel().set_Text(text); }
+
+void DocumentGeneration::MessageLoopTurn() { QCoreApplication::processEvents(); }
+
+void DocumentGeneration::SetMainFormReady(bool ready) { m_main.SetMainFormReady(ready); }
+
+void DocumentGeneration::Beep() { QApplication::beep(); }
+
+void DocumentGeneration::AlertMainForm()
+{
+    m_main.raise();
+    m_main.activateWindow();
+    QApplication::beep();
+}
+
+QString DocumentGeneration::DesignFolder() { return m_ctx.pcad.gsDesignFolder; }
+
+} // namespace zk

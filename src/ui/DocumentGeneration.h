@@ -1,0 +1,60 @@
+#pragma once
+#include "documents/CardsToExcel.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentWorkspace.h"
+#include "ui/MainWindowPanels.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace zk {
+
+class ExecDialogLogic;
+class frmExec;
+class frmMain;
+struct ProgramContext;
+
+// Document generation as the main window offers it: the Execute dialog and the two builders
+// the toolbar calls, working on the window's own design (its model, notes, variants and card
+// table) and on the program's formatter, database and settings. Finished workbooks are saved
+// beside the design and handed to the desktop's spreadsheet program.
+class DocumentGeneration : public DocumentCommands, public DocumentHost, public CardsHost {
+public:
+    DocumentGeneration(ProgramContext& ctx, frmMain& main);
+    ~DocumentGeneration() override;
+
+    // ---- DocumentCommands ----------------------------------------------------------------
+    void ShowExecuteDialog(QWidget* owner) override;
+    void CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind, int nFirstPageNumber,
+                        bool bSpaceAfterComma, StatusPanel& state) override;
+    void CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& state) override;
+
+    // ---- DocumentHost ----------------------------------------------------------------------
+    VariantRows ProductVarNums() override;
+    QStringList txtNotes_Change() override;
+    int VariantListIndex(const QString& varNum) override;
+    QString CardNameByCardNumb(const QString& cardNumber) override;
+    void SetStateText(const QString& text) override;
+    void MessageLoopTurn() override;
+    void SetMainFormReady(bool ready) override;
+    void Beep() override;
+    QString DesignFolder() override;
+
+    // ---- CardsHost ---------------------------------------------------------------------------
+    QString CardNameByCardNumb(const QString& sCardNumb) const override;
+    void SetState(const QString& caption) override { SetStateText(caption); }
+    void AlertMainForm() override;
+    void DoEvents() override { MessageLoopTurn(); }
+    void ShowWorkbook(const QString& path) override { m_workspace.HandOverFile(path); }
+
+    DocumentWorkspace& workspace() { return m_workspace; }
+
+private:
+    ProgramContext& m_ctx;
+    frmMain& m_main;
+    DocumentWorkspace m_workspace;
+    std::unique_ptr<ExecDialogLogic> m_execLogic;
+    QPointer<frmExec> m_execDialog;
+};
+
+} // namespace zk

@@ -1,0 +1,92 @@
+#include "ui/GroupDocumentSections.h"
+
+#include "documents/DocumentBuilders.h"
+#include "model/ComponentName.h"
+#include "model/ModelContext.h"
+#include "model/clsAttrComp.h"
+
+#include <QSet>
+
+namespace zk {
+namespace {
+
+// Names are the same when they are equal with every blank removed, letter case ignored.
+QString nameKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (QChar c : name)
+        if (!c.isSpace())
+            key.append(c);
+    return key.toUpper();
+}
+
+// A component's name in one variant, read as the document builders read it: an attribute
+// without variant segments is the same in every variant.
+QString nameInVariant(const clsAttrComp& comp, const QString& varNum, const BlankSettings& blanks)
+{
+    const VariantTexts t = TextsForVariant(comp, varNum);
+    return ComposedNaim(t.title, comp.aType1(), t.stype, t.value, t.addit, t.docum, comp.aRefDes(), blanks);
+}
+
+} // namespace
+
+void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& activeVarNums, const BlankSettings& blanks)
+{
+    QStringList active;
+    for (const QString& v : activeVarNums)
+        if (!v.isEmpty())
+            active.append(v);
+    const QString activeText = active.join(QStringLiteral(", "));
+
+    // The names of variable data; it grows as needed, so no design is too large for it.
+    QSet<QString> variableNames;
+    const auto isNew = [&](const QString& name) { return !variableNames.contains(nameKey(name)); };
+    const auto add = [&](const QString& name) { variableNames.insert(nameKey(name)); };
+
+    if (active.size() >= 2) {
+        for (const auto& comp : model.garrComps) {
+            if (!comp || !comp->Include() || comp->StrVarNums().isEmpty())
+                continue;
+            const QString own = comp->StrVarNums();
+            if (own != activeText) {
+                for (const QString& v : own.split(QStringLiteral(", ")))
+                    add(nameInVariant(*comp, v, blanks));
+                continue;
+            }
+            const QString first = nameInVariant(*comp, active.first(), blanks);
+            bool candidate = isNew(first);
+            for (qsizetype i = 1; candidate && i < active.size(); ++i) {
+                const QString name = nameInVariant(*comp, active[i], blanks);
+                candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0;
+            }
+            if (!candidate)
+                for (const QString& v : active)
+                    add(nameInVariant(*comp, v, blanks));
+        }
+    }
+
+    for (const auto& comp : model.garrComps) {
+        if (!comp || !comp->Include())
+            continue;
+        const QString own = comp->StrVarNums();
+        if (!own.isEmpty()) {
+            bool constant = true;
+            for (const QString& v : own.split(QStringLiteral(", ")))
+                if (!isNew(nameInVariant(*comp, v, blanks))) {
+                    constant = false;
+                    break;
+                }
+            comp->ConstantData = constant;
+            comp->VariableData = !constant;
+        } else if (active.isEmpty()) {
+            comp->ConstantData = isNew(nameInVariant(*comp, QString(), blanks));
+            comp->VariableData = true;
+        } else {
+            comp->ConstantData = false;
+            comp->VariableData = false;
+        }
+    }
+}
+
+} // namespace zk
