@@ -32,6 +32,10 @@ public:
     Application* Parent() const { return m_app; }
     StyleTable& Styles() { return m_styles; }
     const StyleTable& Styles() const { return m_styles; }
+    // The workbook counts its date serials from 1904-01-01 (the Macintosh date system)
+    // instead of 1899-12-30; the serials stay as stored, only their dates differ.
+    bool Date1904() const { return m_date1904; }
+    void set_Date1904(bool v) { m_date1904 = v; }
 
     // Worksheets, 1-based. A missing index or name fails with 9.
     int Count() const { return static_cast<int>(m_sheets.size()); }
@@ -67,6 +71,7 @@ private:
     Worksheet* m_active = nullptr;
     FindOptions m_find;
     bool m_open = true;
+    bool m_date1904 = false;
 };
 
 using WorkbookPtr = std::shared_ptr<Workbook>;

@@ -228,6 +228,17 @@ double Worksheet::ColumnWidth(int col) const
     return w >= 0 ? w : m_defaultColWidth;
 }
 
+bool Worksheet::RowHidden(int row) const
+{
+    const RowData* rd = RowAt(row);
+    return rd && rd->hidden;
+}
+
+bool Worksheet::ColumnHidden(int col) const
+{
+    return col >= 1 && col <= static_cast<int>(m_cols.size()) ? m_cols[col - 1].hidden : m_tailCol.hidden;
+}
+
 QString Worksheet::FormulaText(int row, int col) const
 {
     const Cell* c = CellAt(row, col);
@@ -260,7 +271,7 @@ QString Worksheet::CellText(int row, int col)
     const CellValue v = EvaluatedValue(row, col);
     if (v.kind == CellValue::Number && v.number == 0 && !m_view.displayZeros)
         return {};
-    return DisplayValue(v, EffectiveStyle(row, col).numberFormat);
+    return DisplayValue(v, EffectiveStyle(row, col).numberFormat, m_book && m_book->Date1904());
 }
 
 Area Worksheet::UsedArea() const
@@ -378,7 +389,7 @@ void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
             return;
         }
     }
-    cell.kind = v.kind == CellValue::Error ? CellValue::Text : v.kind;
+    cell.kind = v.kind;
     cell.number = v.number;
     cell.text = v.text;
 }
@@ -573,6 +584,34 @@ void Worksheet::SetRowHeights(int r1, int r2, double height)
     }
     for (int r = r1; r <= r2; ++r)
         EnsureRow(r).height = height;
+}
+
+void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
+{
+    for (int r = std::max(r1, 1); r <= std::min(r2, kMaxRows); ++r) {
+        if (hidden)
+            EnsureRow(r).hidden = true;
+        else if (RowData* rd = const_cast<RowData*>(RowAt(r)))
+            rd->hidden = false;
+    }
+}
+
+void Worksheet::SetColumnsHidden(int c1, int c2, bool hidden)
+{
+    c1 = std::max(c1, 1);
+    c2 = std::min(c2, kMaxCols);
+    if (c2 >= kMaxCols) {
+        if (static_cast<int>(m_cols.size()) < c1 - 1)
+            m_cols.resize(c1 - 1, m_tailCol);
+        for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
+            m_cols[c - 1].hidden = hidden;
+        m_tailCol.hidden = hidden;
+        return;
+    }
+    if (static_cast<int>(m_cols.size()) < c2)
+        m_cols.resize(c2, m_tailCol);
+    for (int c = c1; c <= c2; ++c)
+        m_cols[c - 1].hidden = hidden;
 }
 
 void Worksheet::SetColumnWidths(int c1, int c2, double width)

@@ -110,7 +110,7 @@ std::vector<Area> ParseAreaList(const QString& text)
 struct SheetItem {
     enum Kind : uint8_t { ElementItem, RowItem, CellItem } kind = ElementItem;
     enum Type : uint8_t { Number, Shared, Inline, Str, Bool, Error } type = Number;
-    bool customHeight = false, customFormat = false;
+    bool customHeight = false, customFormat = false, hidden = false;
     bool hasV = false, hasF = false;
     bool valueOk = false; // Shared, Number, Bool: the value parsed into number
     int row = 0, col = 0, xf = 0;
@@ -214,7 +214,7 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
             return true;
         };
         int row = 0, lastCol = 0;
-        bool viewSeen = false, inView = false, inRowBreaks = false;
+        bool viewSeen = false;
         QString vbuf;
         auto element = [&](QStringView name) {
             SheetItem it;
@@ -223,14 +223,109 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
             it.X().attrs = x.AttributeList();
             return it;
         };
+        // Elements count only in their place: <row> in <sheetData>, <col> in <cols>, and
+        // so on, all of the sheet's own namespace. The same local names occur elsewhere
+        // (the cell anchors of embedded objects and form controls: <xdr:col>, <xdr:row>),
+        // and whole branches the model does not hold are skipped unread.
+        enum Place : uint8_t { Outside, Root, SheetPr, Views, View, Cols, Data, Row, Merges, Links, Breaks };
+        Place stack[5]; // the deepest place is a row
+        int depth = 0;
+        stack[0] = Outside;
         while (x.Next()) {
-            const QStringView n = x.Name();
             if (!x.IsStart()) {
-                if (n == u"sheetView")
-                    inView = false;
-                else if (n == u"rowBreaks")
-                    inRowBreaks = false;
+                if (depth > 0)
+                    --depth;
                 continue;
+            }
+            const QStringView n = x.Name();
+            const Place parent = stack[depth];
+            auto enter = [&](Place p) { stack[++depth] = p; };
+            // The element (when it is the one wanted) goes on as it is; nothing inside it
+            // is read. false: the loader gave up.
+            auto only = [&](QStringView wanted) {
+                const bool go = n != wanted || hand(element(n));
+                x.Skip();
+                return go;
+            };
+            if (!IsSheetNamespace(x.NamespaceUri())) {
+                x.Skip();
+                continue;
+            }
+            switch (parent) {
+            case Outside:
+                if (n != u"worksheet")
+                    fail(QStringLiteral("это не лист"));
+                enter(Root);
+                continue;
+            case Root:
+                if (n == u"sheetData")
+                    enter(Data);
+                else if (n == u"sheetPr")
+                    enter(SheetPr);
+                else if (n == u"sheetViews")
+                    enter(Views);
+                else if (n == u"cols")
+                    enter(Cols);
+                else if (n == u"mergeCells")
+                    enter(Merges);
+                else if (n == u"hyperlinks")
+                    enter(Links);
+                else if (n == u"rowBreaks") // column breaks are not held
+                    enter(Breaks);
+                else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
+                         || n == u"drawing") {
+                    if (!only(n))
+                        return;
+                } else
+                    x.Skip();
+                continue;
+            case SheetPr:
+                if (!only(u"pageSetUpPr"))
+                    return;
+                continue;
+            case Views:
+                // Only the first view: the one shown.
+                if (n == u"sheetView" && !viewSeen) {
+                    viewSeen = true;
+                    if (!hand(element(n)))
+                        return;
+                    enter(View);
+                } else {
+                    x.Skip();
+                }
+                continue;
+            case View:
+                if (!only(n == u"pane" ? u"pane" : u"selection"))
+                    return;
+                continue;
+            case Cols:
+                if (!only(u"col"))
+                    return;
+                continue;
+            case Merges:
+                if (!only(u"mergeCell"))
+                    return;
+                continue;
+            case Links:
+                if (!only(u"hyperlink"))
+                    return;
+                continue;
+            case Breaks:
+                if (!only(u"brk"))
+                    return;
+                continue;
+            case Data:
+                if (n != u"row") {
+                    x.Skip();
+                    continue;
+                }
+                break;
+            case Row:
+                if (n != u"c") {
+                    x.Skip();
+                    continue;
+                }
+                break;
             }
             if (n == u"c") {
                 if (row < 1)
@@ -292,12 +387,13 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                 }
                 if (!hand(std::move(it)))
                     return;
-            } else if (n == u"row") {
+            } else {
                 const int rr = x.IntAttr(u"r", row + 1);
                 if (rr < 1 || rr > lim.maxRows)
                     fail(QStringLiteral("номер строки вне листа"));
                 row = rr;
                 lastCol = 0;
+                enter(Row);
                 SheetItem it;
                 it.kind = SheetItem::RowItem;
                 it.row = row;
@@ -306,31 +402,11 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                 it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
                 it.customHeight = x.BoolAttr(u"customHeight", false);
                 it.customFormat = x.BoolAttr(u"customFormat", false);
+                it.hidden = x.BoolAttr(u"hidden", false);
                 it.xf = x.IntAttr(u"s", 0);
-                if (it.number >= 0 || it.customFormat)
+                if (it.number >= 0 || it.customFormat || it.hidden)
                     if (!hand(std::move(it)))
                         return;
-            } else if (n == u"sheetView") {
-                inView = !viewSeen;
-                viewSeen = true;
-                if (inView && !hand(element(n)))
-                    return;
-            } else if (n == u"pane" || n == u"selection") {
-                if (inView && !hand(element(n)))
-                    return;
-            } else if (n == u"rowBreaks") {
-                inRowBreaks = true;
-            } else if (n == u"brk") {
-                // Only the row breaks: column breaks are not held.
-                if (inRowBreaks && !hand(element(n)))
-                    return;
-            } else if (n == u"col" || n == u"sheetFormatPr" || n == u"mergeCell" || n == u"hyperlink"
-                       || n == u"pageSetUpPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
-                       || n == u"drawing") {
-                if (!hand(element(n)))
-                    return;
-            } else if (n == u"extLst" || n == u"conditionalFormatting" || n == u"dataValidations") {
-                x.Skip();
             }
         }
         if (!batch.empty() && !queue.Push(std::move(batch)))
@@ -469,6 +545,8 @@ struct SheetLoader {
             const int row = item.row;
             if (item.number >= 0 && (item.customHeight || item.number != ws.DefaultRowHeight()))
                 ws.SetRowHeights(row, row, item.number);
+            if (item.hidden)
+                ws.SetRowsHidden(row, row, true);
             if (item.customFormat) {
                 const int xf = Xf(item.xf);
                 // The engine's whole-row formatting expects the row to be stored when
@@ -492,6 +570,8 @@ struct SheetLoader {
             const QStringView w = x.Attr(u"width");
             if (!w.isEmpty())
                 ws.SetColumnWidths(c1, e, std::clamp(xlsxfmt::CharsOfFileWidth(w.toDouble()), 0.0, 255.0));
+            if (x.BoolAttr(u"hidden", false))
+                ws.SetColumnsHidden(c1, e, true);
             const QStringView st = x.Attr(u"style");
             if (!st.isEmpty() && Xf(st) != 0)
                 ws.ApplyStyle(Area{1, c1, kMaxRows, e}, xfs.Derive(Xf(st)));
@@ -596,7 +676,9 @@ struct SheetLoader {
         case SheetItem::Error:
             if (!it.hasV)
                 return;
-            value = CellValue::FromError(v.trimmed());
+            // A code the format does not know is kept as the text it is.
+            value = xlsxfmt::IsErrorCode(QStringView(v).trimmed()) ? CellValue::FromError(v.trimmed())
+                                                                   : CellValue::FromText(v);
             break;
         case SheetItem::Number:
             if (!it.hasV)
@@ -871,6 +953,7 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
     };
 
     auto book = std::make_shared<Workbook>(nullptr, name, static_cast<int>(names.size()));
+    book->set_Date1904(info.date1904);
     NameSheets(*book, names);
     XfMap xfs(book->Styles(), std::move(styles.cellXfs));
     try {
