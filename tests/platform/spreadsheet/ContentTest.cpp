@@ -88,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"=список!C5 & \"-\"", "=список!C5&\"-\"", "Обозн-", "Обозн-"}),
     [](const auto& info) { return "F" + std::to_string(info.index); });
 
+TEST_F(SheetTest, NumbersInFormulasPrintAsTheParserReadsThem)
+{
+    // Numbers whose shortest form has an exponent, or needs 16 or 17 digits.
+    const QString awkward[] = {QStringLiteral("0.00001001"),
+                               QStringLiteral("0.30000000000000004"),
+                               QStringLiteral("100000000000000000000"),
+                               QStringLiteral("0.000000000000000000000000000001"),
+                               QStringLiteral("123456789.12345679"),
+                               QStringLiteral("0.1"),
+                               QStringLiteral("9007199254740993"),
+                               u'1' + QString(300, u'0'),
+                               QStringLiteral("0.") + QString(320, u'0') + u'5'};
+    Range cell = ws->GetRange(QStringLiteral("C5"));
+    for (const QString& number : awkward) {
+        const double value = number.toDouble();
+        for (const QString& formula : {u'=' + number, QStringLiteral("=IF(1,%1,2)").arg(number)}) {
+            cell.set_Formula(formula);
+            const QString printed = cell.Formula();
+            EXPECT_FALSE(printed.contains(u'e') || printed.contains(u'E')) << printed.toStdString();
+            cell.set_Formula(printed); // what was printed parses again, to the same number
+            EXPECT_EQ(cell.Formula(), printed);
+            EXPECT_EQ(ws->EvaluatedValue(5, 3).number, value) << formula.toStdString();
+        }
+    }
+}
+
 TEST_F(SheetTest, FormulaR1C1ReadsBackRelativeToItsCell)
 {
     ws->GetRange(QStringLiteral("E6")).set_FormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"-\")"));

@@ -209,6 +209,7 @@ TEST_F(XlsxTest, ProgramValuesKeepTheirKindsAndDigits)
     ws.SetFormula(1, 3, QStringLiteral("=B1"), false);                           // an error result
     ws.SetFormula(2, 3, QStringLiteral("=A1=A1"), false);                        // a truth result
     ws.SetFormula(3, 3, QStringLiteral("=A2"), false);                           // a 17-digit result
+    ws.SetFormula(4, 3, QStringLiteral("=IF(1,0.00001001,0.30000000000000004)"), false);
     ws.SetRowsHidden(4, 6, true);
     ws.SetColumnsHidden(5, 5, true);
     ws.SetColumnsHidden(20, kMaxCols, true);
@@ -226,6 +227,7 @@ TEST_F(XlsxTest, ProgramValuesKeepTheirKindsAndDigits)
     std::get<0>(expected.cells[ws.Name()][QStringLiteral("B3")]) = CellValue::Text;
     EXPECT_EQ(Snap(*back), expected);
     EXPECT_TRUE(b.ColumnHidden(kMaxCols));
+    EXPECT_EQ(b.FormulaText(4, 3), QStringLiteral("=IF(1,0.00001001,0.30000000000000004)"));
     EXPECT_FALSE(b.ColumnHidden(19));
 
     // openpyxl reads the cached results with their kinds and all their digits.
