@@ -596,22 +596,25 @@ void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
     }
 }
 
-void Worksheet::SetColumnsHidden(int c1, int c2, bool hidden)
+void Worksheet::ChangeColumns(int c1, int c2, const std::function<void(ColumnData&)>& change)
 {
-    c1 = std::max(c1, 1);
-    c2 = std::min(c2, kMaxCols);
     if (c2 >= kMaxCols) {
         if (static_cast<int>(m_cols.size()) < c1 - 1)
             m_cols.resize(c1 - 1, m_tailCol);
         for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
-            m_cols[c - 1].hidden = hidden;
-        m_tailCol.hidden = hidden;
+            change(m_cols[c - 1]);
+        change(m_tailCol);
         return;
     }
     if (static_cast<int>(m_cols.size()) < c2)
         m_cols.resize(c2, m_tailCol);
     for (int c = c1; c <= c2; ++c)
-        m_cols[c - 1].hidden = hidden;
+        change(m_cols[c - 1]);
+}
+
+void Worksheet::SetColumnsHidden(int c1, int c2, bool hidden)
+{
+    ChangeColumns(std::max(c1, 1), std::min(c2, kMaxCols), [hidden](ColumnData& c) { c.hidden = hidden; });
 }
 
 void Worksheet::SetColumnWidths(int c1, int c2, double width)
@@ -625,18 +628,7 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
         m_tailCol.width = -1;
         return;
     }
-    if (c2 >= kMaxCols) {
-        if (static_cast<int>(m_cols.size()) < c1 - 1)
-            m_cols.resize(c1 - 1, m_tailCol);
-        for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
-            m_cols[c - 1].width = width;
-        m_tailCol.width = width;
-        return;
-    }
-    if (static_cast<int>(m_cols.size()) < c2)
-        m_cols.resize(c2, m_tailCol);
-    for (int c = c1; c <= c2; ++c)
-        m_cols[c - 1].width = width;
+    ChangeColumns(c1, c2, [width](ColumnData& c) { c.width = width; });
 }
 
 // ---- Merges ------------------------------------------------------------------------------

@@ -162,6 +162,9 @@ private:
     uint32_t ColumnStyle(int col) const;
     uint32_t FallbackStyle(int row, int col) const;
     void ApplyToColumns(int c1, int c2, StyleTable::Derivation& d);
+    // Columns c1-c2; a range that reaches the sheet's last column changes every column
+    // past the stored ones too.
+    void ChangeColumns(int c1, int c2, const std::function<void(ColumnData&)>& change);
     void CopyRowFormats(int fromRow, int toRow, int c1, int c2);
     void ShiftRowsDown(int at, int count, int c1, int c2);
     void ShiftRowsUp(int at, int count, int c1, int c2);

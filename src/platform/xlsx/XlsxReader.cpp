@@ -240,10 +240,10 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
             const QStringView n = x.Name();
             const Place parent = stack[depth];
             auto enter = [&](Place p) { stack[++depth] = p; };
-            // The element (when it is the one wanted) goes on as it is; nothing inside it
-            // is read. false: the loader gave up.
-            auto only = [&](QStringView wanted) {
-                const bool go = n != wanted || hand(element(n));
+            // The element (when wanted) goes on as it is; nothing inside it is read.
+            // false: the loader gave up.
+            auto only = [&](bool wanted) {
+                const bool go = !wanted || hand(element(n));
                 x.Skip();
                 return go;
             };
@@ -274,14 +274,10 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                     enter(Breaks);
                 else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
                          || n == u"drawing") {
-                    if (!only(n))
+                    if (!only(true))
                         return;
                 } else
                     x.Skip();
-                continue;
-            case SheetPr:
-                if (!only(u"pageSetUpPr"))
-                    return;
                 continue;
             case Views:
                 // Only the first view: the one shown.
@@ -293,26 +289,6 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                 } else {
                     x.Skip();
                 }
-                continue;
-            case View:
-                if (!only(n == u"pane" ? u"pane" : u"selection"))
-                    return;
-                continue;
-            case Cols:
-                if (!only(u"col"))
-                    return;
-                continue;
-            case Merges:
-                if (!only(u"mergeCell"))
-                    return;
-                continue;
-            case Links:
-                if (!only(u"hyperlink"))
-                    return;
-                continue;
-            case Breaks:
-                if (!only(u"brk"))
-                    return;
                 continue;
             case Data:
                 if (n != u"row") {
@@ -326,6 +302,18 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                     continue;
                 }
                 break;
+            default: {
+                // Places whose children go on whole: the children wanted there.
+                const bool wanted = parent == SheetPr  ? n == u"pageSetUpPr"
+                                    : parent == View   ? n == u"pane" || n == u"selection"
+                                    : parent == Cols   ? n == u"col"
+                                    : parent == Merges ? n == u"mergeCell"
+                                    : parent == Links  ? n == u"hyperlink"
+                                                       : n == u"brk";
+                if (!only(wanted))
+                    return;
+                continue;
+            }
             }
             if (n == u"c") {
                 if (row < 1)

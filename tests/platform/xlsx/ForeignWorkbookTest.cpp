@@ -156,22 +156,17 @@ TEST_F(XlsxTest, OpenpyxlWorkbookOfEveryValueKindRoundTrips)
     const Snapshot s = RoundTrip(file, Path(QStringLiteral("kinds-saved.xlsx")));
     EXPECT_TRUE(s.date1904);
     const auto& cells = s.cells.at(QStringLiteral("Данные"));
-    auto shown = [&](const char* a1) { return std::get<3>(cells.at(QString::fromLatin1(a1))); };
-    // Dates of the 1904 system show their own dates, not ones 1,462 days earlier.
-    EXPECT_EQ(shown("A1"), QStringLiteral("15.03.24"));
-    EXPECT_EQ(shown("A2"), QStringLiteral("02.01.04"));
-    EXPECT_EQ(shown("B1"), QStringLiteral("ИСТИНА"));
-    EXPECT_EQ(shown("B2"), QStringLiteral("ЛОЖЬ"));
-    EXPECT_EQ(shown("C1"), QStringLiteral("#ДЕЛ/0!"));
-    EXPECT_EQ(shown("C2"), QStringLiteral("#Н/Д"));
-    // Escapes of what no text can carry stay as written; the others are decoded.
-    auto text = [&](const char* a1) { return std::get<2>(cells.at(QString::fromLatin1(a1))); };
-    EXPECT_EQ(text("F1"), QStringLiteral("a_x0000_b"));
-    EXPECT_EQ(text("F2"), QStringLiteral("_xD800_"));
-    EXPECT_EQ(text("F3"), QStringLiteral("_xFFFF_"));
-    EXPECT_EQ(text("F4"), QStringLiteral("xAy"));
-    EXPECT_EQ(text("F5"), QStringLiteral("_x0041_"));
-    EXPECT_EQ(text("F6"), QStringLiteral("Текст \t табуляция"));
+    // Dates of the 1904 system show their own dates, not ones 1,462 days earlier; escapes
+    // of what no text can carry stay as written, the others are decoded.
+    const std::pair<const char*, QString> shown[] = {
+        {"A1", QStringLiteral("15.03.24")},  {"A2", QStringLiteral("02.01.04")},
+        {"B1", QStringLiteral("ИСТИНА")},    {"B2", QStringLiteral("ЛОЖЬ")},
+        {"C1", QStringLiteral("#ДЕЛ/0!")},   {"C2", QStringLiteral("#Н/Д")},
+        {"F1", QStringLiteral("a_x0000_b")}, {"F2", QStringLiteral("_xD800_")},
+        {"F3", QStringLiteral("_xFFFF_")},   {"F4", QStringLiteral("xAy")},
+        {"F5", QStringLiteral("_x0041_")},   {"F6", QStringLiteral("Текст \t табуляция")}};
+    for (const auto& [a1, text] : shown)
+        EXPECT_EQ(std::get<3>(cells.at(QString::fromLatin1(a1))), text) << a1;
     EXPECT_EQ(s.hiddenRows.at(QStringLiteral("Данные")), (std::set<int>{5, 9}));
     EXPECT_EQ(s.hiddenCols.at(QStringLiteral("Данные")), (std::set<int>{4, 8, 9}));
     EXPECT_EQ(s.hiddenCols.at(QStringLiteral("Второй")), (std::set<int>{2}));
