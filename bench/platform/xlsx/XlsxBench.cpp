@@ -146,6 +146,7 @@ BENCHMARK(BM_SaveLibxlsxwriterAlone)->Unit(benchmark::kMillisecond)->Iterations(
 
 constexpr int kRichRows = 100000;
 constexpr int kRichCols = 10;
+constexpr int kRichMerges = 3000;
 
 // The rich sheet: every column has its own look, as a filled-in document list would.
 zk::WorkbookPtr BuildRich()
@@ -183,7 +184,7 @@ zk::WorkbookPtr BuildRich()
     col("I").Font().set_Size(12);
     col("J").Interior().set_Color(0xE0E0E0);
     col("J").Borders(zk::xl::xlEdgeLeft).set_Weight(zk::xl::xlMedium);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < kRichMerges; ++i) {
         const int r = 1 + i * 33;
         ws.Merge(zk::Area{r, 9, r, 10});
     }
@@ -247,7 +248,8 @@ void BM_LoadOpenpyxl(benchmark::State& state)
         const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
         state.SetIterationTime(out.value(0).toDouble());
         peak = std::max(peak, out.value(1).toDouble());
-        if (out.value(2).toInt() != (rich ? kRichRows * kRichCols : kRows * kCols))
+        // (the merged-away cells of the rich sheet hold nothing)
+        if (out.value(2).toInt() != (rich ? kRichRows * kRichCols - kRichMerges : kRows * kCols))
             state.SkipWithError("openpyxl read a different number of cells");
     }
     state.counters["peak_MB"] = peak;

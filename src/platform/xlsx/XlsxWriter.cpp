@@ -335,6 +335,9 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
         if (!src || zip_file_replace(za.get(), static_cast<zip_uint64_t>(idx), src.get(), 0) < 0)
             SaveFailed(QStringLiteral("часть %1 не записывается").arg(part));
         src.release(); // the archive owns it now
+        // The fastest level: libzip's default (the strongest) takes several times as
+        // long on a large sheet, for a part a few per cent smaller.
+        zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(za.get()) != 0)
         SaveFailed(QString::fromUtf8(zip_strerror(za.get())));
@@ -351,24 +354,26 @@ struct CellPatch {
     QByteArray value;         // the new content of <v>
 };
 
-QByteArray RewriteCell(QByteArrayView cell, const CellPatch& p)
+void RewriteCell(QByteArrayView cell, const CellPatch& p, QByteArray& out)
 {
-    static const QRegularExpression typeAttr(QStringLiteral(" t=\"[^\"]*\""));
-    const qsizetype tagEnd = cell.indexOf('>');
-    QString start = QString::fromUtf8(cell.first(tagEnd));
-    start.remove(typeAttr);
-    QByteArray out = start.toUtf8();
+    QByteArrayView start = cell.first(cell.indexOf('>'));
+    const qsizetype type = start.indexOf(" t=\"");
+    if (type >= 0) {
+        const qsizetype typeEnd = start.indexOf('"', type + 4);
+        out.append(start.first(type));
+        start = start.sliced(typeEnd + 1);
+    }
+    out.append(start);
     if (!p.type.isEmpty())
-        out += " t=\"" + p.type + '"';
-    out += '>';
+        out.append(" t=\"").append(p.type).append('"');
+    out.append('>');
     if (p.keepFormula) {
         const qsizetype f = cell.indexOf("<f");
         const qsizetype fEnd = cell.indexOf("</f>", f);
         if (f >= 0 && fEnd > f)
-            out += cell.sliced(f, fEnd + 4 - f);
+            out.append(cell.sliced(f, fEnd + 4 - f));
     }
-    out += "<v>" + p.value + "</v></c>";
-    return out;
+    out.append("<v>").append(p.value).append("</v></c>");
 }
 
 // One pass over the sheet's part; the patches come in the order the cells were written.
@@ -377,14 +382,23 @@ QByteArray PatchCells(const QByteArray& xml, const std::vector<CellPatch>& patch
     QByteArray out;
     out.reserve(xml.size() + static_cast<qsizetype>(patches.size()) * 8);
     qsizetype pos = 0;
+    char key[32];
     for (const CellPatch& p : patches) {
-        const QByteArray key = "<c r=\"" + (ColumnLetters(p.col) + QString::number(p.row)).toLatin1() + '"';
-        const qsizetype at = xml.indexOf(key, pos);
+        char letters[4];
+        int n = 0;
+        for (int c = p.col; c > 0; c = (c - 1) / 26)
+            letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+        int k = std::snprintf(key, sizeof key, "<c r=\"");
+        while (n > 0)
+            key[k++] = letters[--n];
+        k += std::snprintf(key + k, sizeof key - k, "%d\"", p.row);
+        const qsizetype at = xml.indexOf(QByteArrayView(key, k), pos);
         const qsizetype end = at < 0 ? -1 : xml.indexOf("</c>", at);
         if (end < 0)
-            SaveFailed(QStringLiteral("ячейка %1 не найдена в записанном листе").arg(QString::fromLatin1(key.mid(6))));
+            SaveFailed(
+                QStringLiteral("ячейка %1 не найдена в записанном листе").arg(QString::fromLatin1(key + 6, k - 7)));
         out.append(xml.constData() + pos, at - pos);
-        out += RewriteCell(QByteArrayView(xml.constData() + at, end + 4 - at), p);
+        RewriteCell(QByteArrayView(xml.constData() + at, end + 4 - at), p, out);
         pos = end + 4;
     }
     out.append(xml.constData() + pos, xml.size() - pos);
