@@ -194,13 +194,47 @@ private:
     std::exception_ptr m_error;
 };
 
+// A stretch of a sheet's inflated XML read as a document of its own: what goes before it,
+// the stretch itself (the part's bytes are shared, never copied whole) and what closes it.
+struct SheetPiece {
+    QByteArray xml; // the whole part
+    qsizetype from = 0, to = 0;
+    QByteArray before, after;
+
+    // The document in pieces, as XmlIn reads them.
+    std::function<QByteArray()> Source() const
+    {
+        auto at = std::make_shared<qsizetype>(-1); // -1: `before` still to come
+        return [piece = *this, at]() -> QByteArray {
+            constexpr qsizetype kPiece = 256 * 1024;
+            if (*at < 0) {
+                *at = piece.from;
+                if (!piece.before.isEmpty())
+                    return piece.before;
+            }
+            if (*at < piece.to) {
+                const qsizetype n = std::min(kPiece, piece.to - *at);
+                const QByteArray out = piece.xml.mid(*at, n);
+                *at += n;
+                return out;
+            }
+            if (*at == piece.to) {
+                ++*at;
+                if (!piece.after.isEmpty())
+                    return piece.after;
+            }
+            return {};
+        };
+    }
+};
+
 // Reads a sheet's XML into items (on the reading thread; touches no model).
-void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits& lim, const QString& sheetName,
+void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
                     SheetItemQueue& queue)
 {
     try {
         auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
-        XmlIn x(xml, part);
+        XmlIn x(piece.Source(), part);
         std::vector<SheetItem> batch;
         batch.reserve(SheetItemQueue::kBatch);
         auto hand = [&](SheetItem&& item) {
@@ -411,30 +445,27 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
 // <worksheet> and <sheetData> tags, and no comment, CDATA section or processing
 // instruction among the rows (inside those a "<row" could be mere text). Anything else
 // is read as one document.
-std::vector<QByteArray> SplitSheet(const QByteArray& xml)
+std::vector<SheetPiece> SplitSheet(const QByteArray& xml)
 {
     constexpr qsizetype kSplitAt = 256 * 1024;
+    const std::vector<SheetPiece> whole{{xml, 0, xml.size(), {}, {}}};
     const qsizetype root = xml.indexOf("<worksheet");
     const qsizetype rootEnd = root < 0 ? -1 : xml.indexOf('>', root);
     const qsizetype open = xml.indexOf("<sheetData>");
     const qsizetype close = xml.lastIndexOf("</sheetData>");
     if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || close - open < kSplitAt || xml[rootEnd - 1] == '/')
-        return {xml};
+        return whole;
     if (xml.left(root).contains("encoding") && !xml.left(root).toLower().contains("utf-8"))
-        return {xml};
+        return whole;
     const qsizetype body = open + 11;
     const QByteArrayView rows(xml.constData() + body, close - body);
     if (rows.contains("<!") || rows.contains("<?"))
-        return {xml};
+        return whole;
     const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) / 2);
     if (cut < 0 || cut >= close)
-        return {xml};
-    QByteArray first = xml.left(cut);
-    first += "</sheetData></worksheet>";
-    QByteArray second = xml.mid(root, rootEnd - root + 1);
-    second += "<sheetData>";
-    second += QByteArrayView(xml.constData() + cut, xml.size() - cut);
-    return {std::move(first), std::move(second)};
+        return whole;
+    return {{xml, 0, cut, {}, "</sheetData></worksheet>"},
+            {xml, cut, xml.size(), xml.mid(root, rootEnd - root + 1) + "<sheetData>", {}}};
 }
 
 struct SheetLoader {
@@ -478,7 +509,7 @@ struct SheetLoader {
     {
         rels = ReadRelationships(pkg, part);
         // The package stays on this thread; the readers get the inflated XML.
-        const std::vector<QByteArray> pieces = SplitSheet(pkg.Read(part));
+        const std::vector<SheetPiece> pieces = SplitSheet(pkg.Read(part));
         // The first half's items are put into the model as they come; the second half's
         // wait for their turn.
         std::vector<std::unique_ptr<SheetItemQueue>> queues;
@@ -495,9 +526,16 @@ struct SheetLoader {
         };
         try {
             for (auto& queue : queues) {
-                for (std::vector<SheetItem> batch; queue->Pop(&batch);)
-                    for (SheetItem& item : batch)
-                        Apply(item);
+                for (std::vector<SheetItem> batch; queue->Pop(&batch);) {
+                    int sizedRow = 0;
+                    for (size_t i = 0; i < batch.size(); ++i) {
+                        if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
+                            sizedRow = batch[i].row;
+                            SizeRow(batch, i);
+                        }
+                        Apply(batch[i]);
+                    }
+                }
                 queue->RethrowError();
             }
         } catch (...) {
@@ -521,6 +559,20 @@ struct SheetLoader {
         for (const Area& a : pendingMerges)
             ws.Merge(a);
         Pictures();
+    }
+
+    // A row's cells are stored in one array that grows as cells are added; formatting
+    // the row's last cell first (with the format it gets anyway) gives the array its
+    // whole length at once, instead of a doubled capacity that stays unused.
+    void SizeRow(const std::vector<SheetItem>& batch, size_t first)
+    {
+        size_t last = first;
+        while (last + 1 < batch.size() && batch[last + 1].kind == SheetItem::CellItem
+               && batch[last + 1].row == batch[first].row)
+            ++last;
+        if (last > first)
+            ws.ApplyStyle(Area{batch[last].row, batch[last].col, batch[last].row, batch[last].col},
+                          xfs.Derive(Xf(batch[last].xf)));
     }
 
     void Apply(SheetItem& item)
@@ -929,10 +981,14 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
     StylesPart styles = stylesPart.isEmpty() ? StylesPart{{Style{}}} : ReadStyles(pkg, stylesPart, theme);
     // The shared strings are parsed on a thread of their own while the sheets are read;
     // the package itself is only ever used by this thread.
-    const QByteArray stringsXml = stringsPart.isEmpty() ? QByteArray() : pkg.Read(stringsPart, true);
+    // The part's bytes go with the job and are let go as soon as they are parsed.
+    QByteArray stringsXml = stringsPart.isEmpty() ? QByteArray() : pkg.Read(stringsPart, true);
     std::future<std::vector<SharedString>> stringsJob =
-        std::async(std::launch::async,
-                   [&stringsXml, &stringsPart, &lim] { return ReadSharedStrings(stringsXml, stringsPart, lim); });
+        std::async(std::launch::async, [xml = std::move(stringsXml), &stringsPart, &lim]() mutable {
+            std::vector<SharedString> parsed = ReadSharedStrings(xml, stringsPart, lim);
+            xml = QByteArray();
+            return parsed;
+        });
     std::optional<std::vector<SharedString>> stringsReady;
     auto strings = [&]() -> const std::vector<SharedString>& {
         if (!stringsReady)
