@@ -874,12 +874,18 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         if (static_cast<int>(rd->cells.size()) > kMaxCols)
             rd->cells.resize(kMaxCols);
     }
+    // New columns take the width and format of the one on their left, never its hiding
+    // (as new rows do not).
+    auto shown = [](ColumnData c) {
+        c.hidden = false;
+        return c;
+    };
     if (whole && at <= static_cast<int>(m_cols.size())) {
-        const ColumnData left = at > 1 ? m_cols[at - 2] : m_tailCol;
+        const ColumnData left = shown(at > 1 ? m_cols[at - 2] : m_tailCol);
         m_cols.insert(m_cols.begin() + (at - 1), count, left);
     } else if (whole && at > 1 && at - 1 <= static_cast<int>(m_cols.size())) {
         // inserting right after the last stored column: the new ones copy it
-        const ColumnData left = m_cols[at - 2];
+        const ColumnData left = shown(m_cols[at - 2]);
         m_cols.insert(m_cols.end(), count, left);
     }
     AdjustForLines(false, at, count, true, r1, r2);
