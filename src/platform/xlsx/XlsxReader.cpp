@@ -439,12 +439,16 @@ void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
     }
 }
 
-// A large sheet is read by two threads: the rows are cut in two at a row element, and
-// each half becomes a document of its own (the second under a copy of the root element).
+// A large sheet is read by several threads: the rows are cut into pieces at row elements,
+// and each piece becomes a document of its own (the later ones under a copy of the root
+// element). The loader takes the first piece's items as they come while the others are
+// read ahead.
 // The cut is made only where it is certain to fall between two rows: UTF-8 text, plain
 // <worksheet> and <sheetData> tags, and no comment, CDATA section or processing
 // instruction among the rows (inside those a "<row" could be mere text). Anything else
 // is read as one document.
+constexpr int kSheetPieces = 4;
+
 std::vector<SheetPiece> SplitSheet(const QByteArray& xml)
 {
     constexpr qsizetype kSplitAt = 256 * 1024;
@@ -461,11 +465,24 @@ std::vector<SheetPiece> SplitSheet(const QByteArray& xml)
     const QByteArrayView rows(xml.constData() + body, close - body);
     if (rows.contains("<!") || rows.contains("<?"))
         return whole;
-    const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) / 2);
-    if (cut < 0 || cut >= close)
+    // Cuts at row elements near each quarter of the rows (fewer when the rows are few).
+    std::vector<qsizetype> cuts;
+    for (int k = 1; k < kSheetPieces; ++k) {
+        const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) * k / kSheetPieces);
+        if (cut > (cuts.empty() ? body : cuts.back()) && cut < close)
+            cuts.push_back(cut);
+    }
+    if (cuts.empty())
         return whole;
-    return {{xml, 0, cut, {}, "</sheetData></worksheet>"},
-            {xml, cut, xml.size(), xml.mid(root, rootEnd - root + 1) + "<sheetData>", {}}};
+    const QByteArray head = xml.mid(root, rootEnd - root + 1) + "<sheetData>";
+    std::vector<SheetPiece> pieces;
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        pieces.push_back({xml, from, cut, from == 0 ? QByteArray() : head, "</sheetData></worksheet>"});
+        from = cut;
+    }
+    pieces.push_back({xml, from, xml.size(), head, {}});
+    return pieces;
 }
 
 struct SheetLoader {
@@ -510,7 +527,7 @@ struct SheetLoader {
         rels = ReadRelationships(pkg, part);
         // The package stays on this thread; the readers get the inflated XML.
         const std::vector<SheetPiece> pieces = SplitSheet(pkg.Read(part));
-        // The first half's items are put into the model as they come; the second half's
+        // The first piece's items are put into the model as they come; the later pieces'
         // wait for their turn.
         std::vector<std::unique_ptr<SheetItemQueue>> queues;
         std::vector<std::thread> readers;
