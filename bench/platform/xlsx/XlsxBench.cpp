@@ -1,10 +1,17 @@
-// Save and load of a sheet of 50,000 rows x 4 styled text cells with row heights:
-// the engine's save against libxlsxwriter writing the same cells by itself, and the
-// engine's load against openpyxl loading the same file, in one run. Peak memory of each
-// operation is reported as peak_MB (resident set, the process's high-water mark reset
-// before the operation).
+// Save and load of two sheets: the plain one, 50,000 rows x 4 styled text cells with row
+// heights, and the rich one, 100,000 rows x 10 columns of Cyrillic text and numbers with
+// fonts, fills, number formats, thin and medium borders, 3,000 merges and 2,000 custom
+// heights. The engine's save is set against libxlsxwriter writing the plain cells by
+// itself, and the engine's load against openpyxl loading the same file, in one run.
+//
+// Memory: peak_MB is the process's high-water mark of resident memory during the
+// operation (reset before it), base_MB the resident memory before it, after the
+// allocator has handed its kept free memory back; own_MB = peak_MB - base_MB is the
+// operation's own share.
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
+
+#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+
+#include <random>
 
 #include "platform/spreadsheet/Range.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -33,8 +42,14 @@ QTemporaryDir& Dir()
     return dir;
 }
 QString SavedPath() { return Dir().filePath(QStringLiteral("engine.xlsx")); }
+QString RichPath() { return Dir().filePath(QStringLiteral("rich.xlsx")); }
 
-void ResetPeak() { std::ofstream(std::string("/proc/self/clear_refs")) << "5"; }
+void ResetPeak()
+{
+    // Freed memory the allocator keeps would otherwise serve the operation unseen.
+    malloc_trim(0);
+    std::ofstream(std::string("/proc/self/clear_refs")) << "5";
+}
 double StatusMb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -50,6 +65,13 @@ double PeakMb() { return StatusMb("VmHWM:"); }
 double BaseMb() { return StatusMb("VmRSS:"); }
 
 QString CellText(int r, int c) { return QStringLiteral("Позиция %1.%2").arg(r).arg(c); }
+
+void Memory(benchmark::State& state, double peak, double base)
+{
+    state.counters["peak_MB"] = peak;
+    state.counters["base_MB"] = base;
+    state.counters["own_MB"] = peak - base;
+}
 
 zk::WorkbookPtr& Book()
 {
@@ -84,8 +106,7 @@ void BM_SaveEngine(benchmark::State& state)
         zk::XlsxWriter::Save(book, SavedPath());
         peak = std::max(peak, PeakMb());
     }
-    state.counters["peak_MB"] = peak;
-    state.counters["base_MB"] = base;
+    Memory(state, peak, base);
 }
 BENCHMARK(BM_SaveEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -119,35 +140,96 @@ void BM_SaveLibxlsxwriterAlone(benchmark::State& state)
         workbook_close(wb);
         peak = std::max(peak, PeakMb());
     }
-    state.counters["peak_MB"] = peak;
-    state.counters["base_MB"] = base;
+    Memory(state, peak, base);
 }
 BENCHMARK(BM_SaveLibxlsxwriterAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+constexpr int kRichRows = 100000;
+constexpr int kRichCols = 10;
+constexpr int kRichMerges = 3000;
+
+// The rich sheet: every column has its own look, as a filled-in document list would.
+zk::WorkbookPtr BuildRich()
+{
+    auto b = std::make_shared<zk::Workbook>(nullptr, QStringLiteral("rich"), 1);
+    zk::Worksheet& ws = *b->Worksheets(1);
+    for (int r = 1; r <= kRichRows; ++r) {
+        ws.SetValue(r, 1, zk::CellValue::FromText(QStringLiteral("Резистор R%1").arg(r)), false);
+        ws.SetValue(r, 2, zk::CellValue::FromNumber(r), false);
+        ws.SetValue(r, 3, zk::CellValue::FromText(QStringLiteral("С2-33Н-0,125-%1 кОм ±5%").arg(r % 997)), false);
+        ws.SetValue(r, 4, zk::CellValue::FromNumber(r * 0.01), false);
+        ws.SetValue(r, 5, zk::CellValue::FromText(QStringLiteral("Поставщик «Электрокомплект» партия %1").arg(r / 7)),
+                    false);
+        ws.SetValue(r, 6, zk::CellValue::FromNumber(r * 1.5), false);
+        ws.SetValue(r, 7, zk::CellValue::FromText(QStringLiteral("Примечание к строке %1").arg(r)), false);
+        ws.SetValue(r, 8, zk::CellValue::FromNumber(45000 + r % 3650), false);
+        ws.SetValue(r, 9, zk::CellValue::FromText(QStringLiteral("Узел А%1").arg(r % 211)), false);
+        ws.SetValue(r, 10, zk::CellValue::FromNumber(r % 100), false);
+    }
+    auto col = [&](const char* letter) {
+        return ws.GetRange(QStringLiteral("%1%2:%1%3").arg(QLatin1String(letter)).arg(1).arg(kRichRows));
+    };
+    col("A").Font().set_Bold(true);
+    col("A").Font().set_Name(QStringLiteral("ISOCPEUR"));
+    col("B").set_NumberFormat(QStringLiteral("0"));
+    col("C").Interior().set_Color(0xCCFFFF);
+    col("D").set_NumberFormat(QStringLiteral("0.00"));
+    col("D").Borders().set_LineStyle(zk::xl::xlContinuous);
+    col("E").set_WrapText(true);
+    col("E").set_HorizontalAlignment(zk::xl::xlCenter);
+    col("F").Borders(zk::xl::xlEdgeBottom).set_Weight(zk::xl::xlMedium);
+    col("G").Font().set_Italic(true);
+    col("G").Font().set_Color(0x0000FF);
+    col("H").set_NumberFormat(QStringLiteral("dd.mm.yy"));
+    col("I").Font().set_Size(12);
+    col("J").Interior().set_Color(0xE0E0E0);
+    col("J").Borders(zk::xl::xlEdgeLeft).set_Weight(zk::xl::xlMedium);
+    for (int i = 0; i < kRichMerges; ++i) {
+        const int r = 1 + i * 33;
+        ws.Merge(zk::Area{r, 9, r, 10});
+    }
+    for (int i = 0; i < 2000; ++i)
+        ws.SetRowHeights(2 + i * 50, 2 + i * 50, 18 + i % 20);
+    return b;
+}
+
+const QString& Saved(bool rich)
+{
+    static const QString plain = [] {
+        zk::XlsxWriter::Save(*Book(), SavedPath());
+        return SavedPath();
+    }();
+    static const QString richFile = [] {
+        zk::XlsxWriter::Save(*BuildRich(), RichPath());
+        malloc_trim(0);
+        return RichPath();
+    }();
+    return rich ? richFile : plain;
+}
+
+// arg 0: the plain sheet, 1: the rich one.
 void BM_LoadEngine(benchmark::State& state)
 {
-    if (!QFile::exists(SavedPath()))
-        zk::XlsxWriter::Save(*Book(), SavedPath());
+    const QString& file = Saved(state.range(0) != 0);
     double peak = 0, base = 0;
     for (auto _ : state) {
         ResetPeak();
         base = BaseMb();
-        zk::WorkbookPtr b = zk::XlsxReader::Load(SavedPath());
+        zk::WorkbookPtr b = zk::XlsxReader::Load(file);
         benchmark::DoNotOptimize(b);
         peak = std::max(peak, PeakMb());
         b.reset();
     }
-    state.counters["peak_MB"] = peak;
-    state.counters["base_MB"] = base;
+    Memory(state, peak, base);
 }
-BENCHMARK(BM_LoadEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // openpyxl loading the same file (the interpreter's start is not counted: the script
 // times the load itself and reports it with its peak memory).
 void BM_LoadOpenpyxl(benchmark::State& state)
 {
-    if (!QFile::exists(SavedPath()))
-        zk::XlsxWriter::Save(*Book(), SavedPath());
+    const bool rich = state.range(0) != 0;
+    const QString& file = Saved(rich);
     const QString script =
         QStringLiteral("import sys, time, resource, openpyxl\n"
                        "t = time.perf_counter()\n"
@@ -158,7 +240,7 @@ void BM_LoadOpenpyxl(benchmark::State& state)
     double peak = 0;
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, SavedPath()});
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
         if (!p.waitForFinished(600000) || p.exitCode() != 0) {
             state.SkipWithError("openpyxl did not run");
             return;
@@ -166,12 +248,32 @@ void BM_LoadOpenpyxl(benchmark::State& state)
         const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
         state.SetIterationTime(out.value(0).toDouble());
         peak = std::max(peak, out.value(1).toDouble());
-        if (out.value(2).toInt() != kRows * kCols)
+        // (the merged-away cells of the rich sheet hold nothing)
+        if (out.value(2).toInt() != (rich ? kRichRows * kRichCols - kRichMerges : kRows * kCols))
             state.SkipWithError("openpyxl read a different number of cells");
     }
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_LoadOpenpyxl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_LoadOpenpyxl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// Numbers written exactly: arg 0 with values of at most 15 digits (written as they
+// are), arg 1 with values that need all 17 (each put right in the written sheet).
+void BM_SaveNumbers(benchmark::State& state)
+{
+    auto b = std::make_shared<zk::Workbook>(nullptr, QStringLiteral("numbers"), 1);
+    zk::Worksheet& ws = *b->Worksheets(1);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> any(0, 1000);
+    for (int r = 1; r <= 50000; ++r)
+        for (int c = 1; c <= 4; ++c) {
+            const double v = any(random);
+            ws.SetValue(r, c, zk::CellValue::FromNumber(state.range(0) ? v : std::round(v * 1000) / 1000), false);
+        }
+    const QString file = Dir().filePath(QStringLiteral("numbers.xlsx"));
+    for (auto _ : state)
+        zk::XlsxWriter::Save(*b, file);
+}
+BENCHMARK(BM_SaveNumbers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

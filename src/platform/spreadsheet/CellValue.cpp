@@ -61,19 +61,28 @@ static bool IsDateFormat(const QString& f)
     return l.contains(QStringLiteral("dd")) || l.contains(QStringLiteral("yy"));
 }
 
-static QString FormatDate(double serial, const QString& fmt)
+static QString FormatDate(double serial, const QString& fmt, bool date1904)
 {
     // Serial day numbers count from 1899-12-30 (the 1900 system with its leap-year quirk
-    // only matters before March 1900).
-    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serial)));
-    QString qt = fmt;
+    // only matters before March 1900), or from 1904-01-01 in the 1904 system.
+    const QDate epoch = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const QDate d = epoch.addDays(static_cast<qint64>(std::floor(serial)));
+    // A character escaped in the format ("DD\.MM\.YY", as LibreOffice writes it) is
+    // shown as it is.
+    QString qt;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] == u'\\' && i + 1 < fmt.size())
+            qt += fmt[++i].isLetter() ? u'\'' + QString(fmt[i]) + u'\'' : QString(fmt[i]);
+        else
+            qt += fmt[i];
+    }
     qt.replace(QStringLiteral("mm"), QStringLiteral("MM"));
     qt.replace(QStringLiteral("m"), QStringLiteral("M"));
     qt.replace(QStringLiteral("MMM"), QStringLiteral("MM")); // month names are not used
     return d.toString(qt);
 }
 
-QString DisplayValue(const CellValue& v, const QString& numberFormat)
+QString DisplayValue(const CellValue& v, const QString& numberFormat, bool date1904)
 {
     switch (v.kind) {
     case CellValue::Empty:
@@ -83,12 +92,13 @@ QString DisplayValue(const CellValue& v, const QString& numberFormat)
     case CellValue::Bool:
         return v.number != 0 ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
     case CellValue::Error: {
-        if (v.text == u"#REF!")
-            return QStringLiteral("#ССЫЛКА!");
-        if (v.text == u"#VALUE!")
-            return QStringLiteral("#ЗНАЧ!");
-        if (v.text == u"#NAME?")
-            return QStringLiteral("#ИМЯ?");
+        static const std::pair<const char16_t*, const char16_t*> names[] = {
+            {u"#REF!", u"#ССЫЛКА!"}, {u"#VALUE!", u"#ЗНАЧ!"}, {u"#NAME?", u"#ИМЯ?"},   {u"#DIV/0!", u"#ДЕЛ/0!"},
+            {u"#N/A", u"#Н/Д"},      {u"#NUM!", u"#ЧИСЛО!"},  {u"#NULL!", u"#ПУСТО!"},
+        };
+        for (const auto& [code, shown] : names)
+            if (v.text == QStringView(code))
+                return QString::fromUtf16(shown);
         return v.text;
     }
     case CellValue::Number:
@@ -97,7 +107,7 @@ QString DisplayValue(const CellValue& v, const QString& numberFormat)
     if (numberFormat == u"General" || numberFormat == u"@" || numberFormat.isEmpty())
         return FormatGeneral(v.number);
     if (IsDateFormat(numberFormat))
-        return FormatDate(v.number, numberFormat);
+        return FormatDate(v.number, numberFormat, date1904);
     if (numberFormat == u"0")
         return QString::number(std::llround(v.number));
     if (numberFormat.startsWith(QStringLiteral("0.")) || numberFormat.startsWith(QStringLiteral("0,"))) {

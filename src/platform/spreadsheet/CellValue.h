@@ -23,7 +23,8 @@ struct CellValue {
 // The text a value shows under a number format: "General", "@", "dd.mm.yy" (and the like
 // date codes), "0", "0.00". Numbers use the decimal comma of the Russian locale the
 // documents are made in; errors and truth values show as a Russian Excel shows them.
-QString DisplayValue(const CellValue& v, const QString& numberFormat);
+// date1904: date serials count from 1904-01-01 (the workbook's date system).
+QString DisplayValue(const CellValue& v, const QString& numberFormat, bool date1904 = false);
 // A number in the General format.
 QString FormatGeneral(double v);
 // A typed-in text that the sheet takes as a number (plain decimal with "," or "."-free

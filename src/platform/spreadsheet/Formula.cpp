@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/Formula.h"
 
+#include <QLocale>
+
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/text/TextRules.h"
@@ -447,7 +449,8 @@ QString NodeText(const FormulaNode& n, const Worksheet& host, bool r1c1, int row
 {
     switch (n.kind) {
     case FormulaNode::Number:
-        return QString::number(n.number, 'g', 15);
+        // Plain digits (the language has no exponent), as few as give the same number back.
+        return QString::number(n.number, 'f', QLocale::FloatingPointShortest);
     case FormulaNode::String: {
         QString t = n.text;
         t.replace(u'"', QStringLiteral("\"\""));

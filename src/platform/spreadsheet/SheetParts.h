@@ -28,7 +28,7 @@ struct CharRun {
 
 // One cell. A cell whose style is kInheritStyle takes its row's or column's format.
 struct Cell {
-    CellValue::Kind kind = CellValue::Empty; // Empty, Number, Text (formulas keep their own)
+    CellValue::Kind kind = CellValue::Empty; // Empty, Number, Text, Bool, Error (formulas keep their own)
     double number = 0;
     QString text;
     uint32_t style = kInheritStyle;
@@ -42,11 +42,13 @@ struct RowData {
     std::vector<Cell> cells; // index c-1; may be shorter than the sheet's width
     double height = -1;      // points; < 0: the sheet's default
     uint32_t style = kInheritStyle;
+    bool hidden = false;
 };
 
 struct ColumnData {
     double width = -1;  // characters; < 0: the sheet's default
     uint32_t style = 0; // the column's format (0: the workbook's default)
+    bool hidden = false;
 };
 
 struct HyperlinkData {

@@ -36,6 +36,10 @@ public:
     double StandardFontSize() const { return m_standardFontSize; }
     void set_StandardFontSize(double points);
     const StyleTable& Styles() const { return m_styles; }
+    // The workbook counts its date serials from 1904-01-01 (the Macintosh date system)
+    // instead of 1899-12-30; the serials stay as stored, only their dates differ.
+    bool Date1904() const { return m_date1904; }
+    void set_Date1904(bool v) { m_date1904 = v; }
 
     // Worksheets, 1-based. A missing index or name fails with 9.
     int Count() const { return static_cast<int>(m_sheets.size()); }
@@ -72,6 +76,7 @@ private:
     FindOptions m_find;
     bool m_open = true;
     double m_standardFontSize = 11;
+    bool m_date1904 = false;
 };
 
 using WorkbookPtr = std::shared_ptr<Workbook>;

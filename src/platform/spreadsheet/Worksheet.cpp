@@ -228,6 +228,17 @@ double Worksheet::ColumnWidth(int col) const
     return w >= 0 ? w : m_defaultColWidth;
 }
 
+bool Worksheet::RowHidden(int row) const
+{
+    const RowData* rd = RowAt(row);
+    return rd && rd->hidden;
+}
+
+bool Worksheet::ColumnHidden(int col) const
+{
+    return col >= 1 && col <= static_cast<int>(m_cols.size()) ? m_cols[col - 1].hidden : m_tailCol.hidden;
+}
+
 QString Worksheet::FormulaText(int row, int col) const
 {
     const Cell* c = CellAt(row, col);
@@ -260,7 +271,7 @@ QString Worksheet::CellText(int row, int col)
     const CellValue v = EvaluatedValue(row, col);
     if (v.kind == CellValue::Number && v.number == 0 && !m_view.displayZeros)
         return {};
-    return DisplayValue(v, EffectiveStyle(row, col).numberFormat);
+    return DisplayValue(v, EffectiveStyle(row, col).numberFormat, m_book && m_book->Date1904());
 }
 
 Area Worksheet::UsedArea() const
@@ -378,7 +389,7 @@ void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
             return;
         }
     }
-    cell.kind = v.kind == CellValue::Error ? CellValue::Text : v.kind;
+    cell.kind = v.kind;
     cell.number = v.number;
     cell.text = v.text;
 }
@@ -575,6 +586,37 @@ void Worksheet::SetRowHeights(int r1, int r2, double height)
         EnsureRow(r).height = height;
 }
 
+void Worksheet::SetRowsHidden(int r1, int r2, bool hidden)
+{
+    for (int r = std::max(r1, 1); r <= std::min(r2, kMaxRows); ++r) {
+        if (hidden)
+            EnsureRow(r).hidden = true;
+        else if (RowData* rd = const_cast<RowData*>(RowAt(r)))
+            rd->hidden = false;
+    }
+}
+
+void Worksheet::ChangeColumns(int c1, int c2, const std::function<void(ColumnData&)>& change)
+{
+    if (c2 >= kMaxCols) {
+        if (static_cast<int>(m_cols.size()) < c1 - 1)
+            m_cols.resize(c1 - 1, m_tailCol);
+        for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
+            change(m_cols[c - 1]);
+        change(m_tailCol);
+        return;
+    }
+    if (static_cast<int>(m_cols.size()) < c2)
+        m_cols.resize(c2, m_tailCol);
+    for (int c = c1; c <= c2; ++c)
+        change(m_cols[c - 1]);
+}
+
+void Worksheet::SetColumnsHidden(int c1, int c2, bool hidden)
+{
+    ChangeColumns(std::max(c1, 1), std::min(c2, kMaxCols), [hidden](ColumnData& c) { c.hidden = hidden; });
+}
+
 void Worksheet::SetColumnWidths(int c1, int c2, double width)
 {
     if (width < 0 || width > 255)
@@ -586,18 +628,7 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
         m_tailCol.width = -1;
         return;
     }
-    if (c2 >= kMaxCols) {
-        if (static_cast<int>(m_cols.size()) < c1 - 1)
-            m_cols.resize(c1 - 1, m_tailCol);
-        for (int c = c1; c <= static_cast<int>(m_cols.size()); ++c)
-            m_cols[c - 1].width = width;
-        m_tailCol.width = width;
-        return;
-    }
-    if (static_cast<int>(m_cols.size()) < c2)
-        m_cols.resize(c2, m_tailCol);
-    for (int c = c1; c <= c2; ++c)
-        m_cols[c - 1].width = width;
+    ChangeColumns(c1, c2, [width](ColumnData& c) { c.width = width; });
 }
 
 // ---- Merges ------------------------------------------------------------------------------
@@ -843,12 +874,18 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         if (static_cast<int>(rd->cells.size()) > kMaxCols)
             rd->cells.resize(kMaxCols);
     }
+    // New columns take the width and format of the one on their left, never its hiding
+    // (as new rows do not).
+    auto shown = [](ColumnData c) {
+        c.hidden = false;
+        return c;
+    };
     if (whole && at <= static_cast<int>(m_cols.size())) {
-        const ColumnData left = at > 1 ? m_cols[at - 2] : m_tailCol;
+        const ColumnData left = shown(at > 1 ? m_cols[at - 2] : m_tailCol);
         m_cols.insert(m_cols.begin() + (at - 1), count, left);
     } else if (whole && at > 1 && at - 1 <= static_cast<int>(m_cols.size())) {
         // inserting right after the last stored column: the new ones copy it
-        const ColumnData left = m_cols[at - 2];
+        const ColumnData left = shown(m_cols[at - 2]);
         m_cols.insert(m_cols.end(), count, left);
     }
     AdjustForLines(false, at, count, true, r1, r2);

@@ -87,6 +87,9 @@ public:
     const Style& EffectiveStyle(int row, int col) const { return Styles().Get(EffectiveStyleId(row, col)); }
     double RowHeight(int row) const;
     double ColumnWidth(int col) const;
+    // Hidden rows and columns keep their height and width for when they are shown again.
+    bool RowHidden(int row) const;
+    bool ColumnHidden(int col) const;
     QString FormulaText(int row, int col) const; // "" when the cell holds none
     CellValue RawValue(int row, int col) const;  // constants; formulas evaluated
     CellValue EvaluatedValue(int row, int col, int depth = 0);
@@ -102,6 +105,8 @@ public:
     void ClearArea(const Area& area, bool contents, bool formats);
     void SetRowHeights(int r1, int r2, double height);
     void SetColumnWidths(int c1, int c2, double width);
+    void SetRowsHidden(int r1, int r2, bool hidden);
+    void SetColumnsHidden(int c1, int c2, bool hidden);
     void Merge(const Area& area);
     void UnMerge(const Area& area);
     // Whole rows (c1 = 1, c2 = kMaxCols) or a block of columns.
@@ -163,6 +168,9 @@ private:
     uint32_t ColumnStyle(int col) const;
     uint32_t FallbackStyle(int row, int col) const;
     void ApplyToColumns(int c1, int c2, StyleTable::Derivation& d);
+    // Columns c1-c2; a range that reaches the sheet's last column changes every column
+    // past the stored ones too.
+    void ChangeColumns(int c1, int c2, const std::function<void(ColumnData&)>& change);
     void CopyRowFormats(int fromRow, int toRow, int c1, int c2);
     void ShiftRowsDown(int at, int count, int c1, int c2);
     void ShiftRowsUp(int at, int count, int c1, int c2);

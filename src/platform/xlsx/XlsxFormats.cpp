@@ -228,4 +228,14 @@ QString BuiltinNumberFormat(int id)
     }
 }
 
+bool IsErrorCode(QStringView code)
+{
+    static const char16_t* const codes[] = {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!",
+                                            u"#NAME?", u"#NUM!",   u"#N/A",    u"#GETTING_DATA"};
+    for (const char16_t* c : codes)
+        if (code == QStringView(c))
+            return true;
+    return false;
+}
+
 } // namespace zk::xlsxfmt

@@ -35,4 +35,8 @@ double CharsOfFileWidth(double fileWidth);
 // no fixed code.
 QString BuiltinNumberFormat(int id);
 
+// The error values a cell of the file may hold ("#DIV/0!", "#N/A", ...); any other text
+// in their place is kept as a text.
+bool IsErrorCode(QStringView code);
+
 } // namespace zk::xlsxfmt

@@ -16,12 +16,95 @@ namespace {
     sheeterr::Fail(QStringLiteral("Файл книги повреждён или не является книгой .xlsx: %1").arg(why));
 }
 
+// The document's root element, read from the start of an XML part: "" when none is found.
+QByteArray RootName(const QByteArray& head)
+{
+    qsizetype at = 0;
+    for (;;) {
+        at = head.indexOf('<', at);
+        if (at < 0 || at + 1 >= head.size())
+            return {};
+        const char next = head[at + 1];
+        if (next != '?' && next != '!')
+            break;
+        at = head.indexOf('>', at);
+        if (at < 0)
+            return {};
+    }
+    qsizetype end = at + 1;
+    while (end < head.size() && !QByteArrayView(" \t\r\n/>").contains(head[end]))
+        ++end;
+    return head.mid(at + 1, end - at - 1);
+}
+
+// Whether an XML part ends where its root element does: a part cut short while being
+// written fails this however it was cut.
+bool XmlEndsWhole(const QByteArray& head, const QByteArray& tail)
+{
+    const QByteArray root = RootName(head);
+    if (root.isEmpty())
+        return false;
+    const QByteArray end = tail.trimmed();
+    if (end.endsWith("</" + root + '>'))
+        return true;
+    // A root element with no content: <root .../> and nothing after it.
+    const qsizetype open = head.indexOf('<' + root);
+    const qsizetype close = head.indexOf('>', open);
+    return close > 0 && head[close - 1] == '/' && end == head.left(close + 1).trimmed();
+}
+
 QString NormalName(QString name)
 {
     name.replace(u'\\', u'/');
     while (name.startsWith(u'/'))
         name.remove(0, 1);
     return name.toLower();
+}
+
+} // namespace
+
+void ZipRelease::operator()(zip* archive) const { zip_discard(archive); }
+void ZipRelease::operator()(zip_file* file) const { zip_fclose(file); }
+void ZipRelease::operator()(zip_source* src) const { zip_source_free(src); }
+
+namespace {
+
+// What libzip's refusal means for the user, in the words of the rest of the messages.
+QString ArchiveFault(zip_error_t* err)
+{
+    switch (zip_error_code_zip(err)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("это не архив zip");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("каталог архива zip противоречит его содержимому");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF:
+        return QStringLiteral("архив zip обрывается");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("не хватает памяти для архива zip");
+    default:
+        return QStringLiteral("архив zip не читается (%1)").arg(QString::fromUtf8(zip_error_strerror(err)));
+    }
+}
+
+// An encrypted workbook is not a zip package at all but an OLE compound file holding
+// the encrypted package; so is a workbook of the old binary format.
+void RefuseCompoundFile(const QByteArray& bytes)
+{
+    static const QByteArray kOleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (!bytes.startsWith(kOleMagic))
+        return;
+    static const QByteArray kEncryptedPackage = [] {
+        QByteArray utf16;
+        for (const char ch : QByteArrayView("EncryptedPackage"))
+            utf16 += QByteArray(1, ch) + QByteArray(1, '\0');
+        return utf16;
+    }();
+    if (bytes.contains(kEncryptedPackage))
+        sheeterr::Fail(QStringLiteral("Книга зашифрована (защищена паролем) и не может быть открыта. "
+                                      "Снимите пароль в программе, где она создана, и откройте её снова."));
+    Damaged(QStringLiteral("это файл OLE (например, книга старого формата .xls), а не книга .xlsx"));
 }
 
 } // namespace
@@ -44,48 +127,37 @@ XlsxPackage XlsxPackage::OpenMemory(QByteArray bytes, const XlsxLimits& limits)
     p.m_bytes = std::move(bytes);
     if (p.m_bytes.isEmpty())
         Damaged(QStringLiteral("файл пуст"));
+    RefuseCompoundFile(p.m_bytes);
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src =
-        zip_source_buffer_create(p.m_bytes.constData(), static_cast<zip_uint64_t>(p.m_bytes.size()), 0, &err);
-    if (!src) {
-        zip_error_fini(&err);
+    const std::unique_ptr<zip_error_t, void (*)(zip_error_t*)> errGuard(&err, zip_error_fini);
+    ZipSource src(
+        zip_source_buffer_create(p.m_bytes.constData(), static_cast<zip_uint64_t>(p.m_bytes.size()), 0, &err));
+    if (!src)
         Damaged(QStringLiteral("архив не читается"));
-    }
-    p.m_zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    if (!p.m_zip) {
-        const QString why = QString::fromUtf8(zip_error_strerror(&err));
-        zip_source_free(src);
-        zip_error_fini(&err);
-        Damaged(QStringLiteral("архив zip не читается (%1)").arg(why));
-    }
-    zip_error_fini(&err);
+    // No ZIP_CHECKCONS: it refuses archives that every other reader takes (LibreOffice's
+    // among them). What matters is checked here instead: the directory against the
+    // limits when indexing, and every entry's size and checksum when it is read.
+    p.m_zip.reset(zip_open_from_source(src.get(), ZIP_RDONLY, &err));
+    if (!p.m_zip)
+        Damaged(ArchiveFault(&err));
+    src.release(); // the archive owns its source now
     p.Index();
     return p;
 }
 
-XlsxPackage::XlsxPackage(XlsxPackage&& other) noexcept
-    : m_limits(other.m_limits), m_bytes(std::move(other.m_bytes)), m_zip(other.m_zip), m_names(std::move(other.m_names))
-{
-    other.m_zip = nullptr;
-}
-
-XlsxPackage::~XlsxPackage()
-{
-    if (m_zip)
-        zip_discard(m_zip);
-}
+XlsxPackage::~XlsxPackage() = default;
 
 void XlsxPackage::Index()
 {
-    const zip_int64_t n = zip_get_num_entries(m_zip, 0);
+    const zip_int64_t n = zip_get_num_entries(m_zip.get(), 0);
     if (n < 0 || n > m_limits.maxEntries)
         Damaged(QStringLiteral("слишком много частей в архиве (%1)").arg(n));
     qint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+        if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
             Damaged(QStringLiteral("каталог архива не читается"));
         if (!(st.valid & ZIP_STAT_NAME) || !st.name)
             continue;
@@ -103,8 +175,11 @@ void XlsxPackage::Index()
                        > m_limits.maxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1)))
                 Damaged(QStringLiteral("часть \"%1\" сжата подозрительно сильно").arg(name));
         }
-        if (!m_names.contains(name))
-            m_names.insert(name, i);
+        // Part names are unique ignoring case; two entries of one name leave it open
+        // which of them is the part, so the package is refused.
+        if (m_names.contains(name))
+            Damaged(QStringLiteral("в архиве две части с именем \"%1\"").arg(name));
+        m_names.insert(name, i);
     }
 }
 
@@ -112,46 +187,57 @@ int XlsxPackage::EntryCount() const { return static_cast<int>(m_names.size()); }
 
 bool XlsxPackage::Contains(const QString& partName) const { return m_names.contains(NormalName(partName)); }
 
+XlsxPackage::Entry XlsxPackage::OpenEntry(const QString& name, qint64 index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        Damaged(QStringLiteral("часть \"%1\" не читается").arg(name));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        Damaged(QStringLiteral("часть \"%1\" зашифрована").arg(name));
+    ZipFile zf(zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!zf)
+        Damaged(
+            QStringLiteral("часть \"%1\" не открывается (%2)").arg(name, QString::fromUtf8(zip_strerror(m_zip.get()))));
+    return {std::move(zf), static_cast<qint64>(st.size)};
+}
+
+namespace {
+
+// One read of an entry; a failure (a checksum that does not match among them: libzip
+// reports it on the read that meets the end of the data) refuses the package.
+qint64 ReadSome(zip_file_t* zf, char* to, qint64 size, const QString& name)
+{
+    const zip_int64_t r = zip_fread(zf, to, static_cast<zip_uint64_t>(size));
+    if (r < 0)
+        Damaged(
+            QStringLiteral("часть \"%1\" не распаковывается (%2)").arg(name, QString::fromUtf8(zip_file_strerror(zf))));
+    return r;
+}
+
+} // namespace
+
 std::function<QByteArray()> XlsxPackage::Stream(const QString& partName) const
 {
     const QString name = NormalName(partName);
     const auto it = m_names.constFind(name);
     if (it == m_names.constEnd())
         Damaged(QStringLiteral("нет части \"%1\"").arg(name));
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(*it), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        Damaged(QStringLiteral("часть \"%1\" не читается").arg(name));
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-        Damaged(QStringLiteral("часть \"%1\" зашифрована").arg(name));
-    zip_file_t* zf = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(*it), 0);
-    if (!zf)
-        Damaged(QStringLiteral("часть \"%1\" не открывается (%2)").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
-    struct State {
-        std::shared_ptr<zip_file_t> file;
-        qint64 left;
-        bool done = false;
-    };
-    auto state = std::make_shared<State>(
-        State{std::shared_ptr<zip_file_t>(zf, [](zip_file_t* f) { zip_fclose(f); }), static_cast<qint64>(st.size)});
+    auto state = std::make_shared<Entry>(OpenEntry(name, *it));
     return [state, name]() -> QByteArray {
-        if (state->done)
+        if (!state->file)
             return {};
         constexpr qint64 kPiece = 256 * 1024;
         QByteArray out(static_cast<qsizetype>(std::min(kPiece, std::max<qint64>(state->left, 1))), Qt::Uninitialized);
-        const zip_int64_t r = zip_fread(state->file.get(), out.data(), static_cast<zip_uint64_t>(out.size()));
-        if (r < 0)
-            Damaged(QStringLiteral("часть \"%1\" не распаковывается (%2)")
-                        .arg(name, QString::fromUtf8(zip_file_strerror(state->file.get()))));
+        const qint64 r = ReadSome(state->file.get(), out.data(), out.size(), name);
         // Never more than the directory declared, whatever the stream holds.
         if (r > state->left)
             Damaged(QStringLiteral("размер части \"%1\" не совпадает с каталогом").arg(name));
         state->left -= r;
         if (r == 0) {
-            state->done = true;
+            state->file.reset();
             if (state->left != 0)
                 Damaged(QStringLiteral("размер части \"%1\" не совпадает с каталогом").arg(name));
-            state->file.reset();
             return {};
         }
         out.truncate(r);
@@ -168,41 +254,43 @@ QByteArray XlsxPackage::Read(const QString& partName, bool optional) const
             return {};
         Damaged(QStringLiteral("нет части \"%1\"").arg(name));
     }
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(*it), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        Damaged(QStringLiteral("часть \"%1\" не читается").arg(name));
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-        Damaged(QStringLiteral("часть \"%1\" зашифрована").arg(name));
-    const qint64 declared = static_cast<qint64>(st.size);
-    zip_file_t* zf = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(*it), 0);
-    if (!zf)
-        Damaged(QStringLiteral("часть \"%1\" не открывается (%2)").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
+    Entry e = OpenEntry(name, *it);
+    const qint64 declared = e.left;
     // Never more than the directory declared (already checked against the limits): a
     // stream that inflates past it is refused, whatever the directory claims.
     QByteArray out;
     out.resize(declared);
     qint64 got = 0;
-    bool overrun = false;
     while (got < declared) {
-        const zip_int64_t r = zip_fread(zf, out.data() + got, static_cast<zip_uint64_t>(declared - got));
-        if (r < 0) {
-            const QString why = QString::fromUtf8(zip_file_strerror(zf));
-            zip_fclose(zf);
-            Damaged(QStringLiteral("часть \"%1\" не распаковывается (%2)").arg(name, why));
-        }
+        const qint64 r = ReadSome(e.file.get(), out.data() + got, declared - got, name);
         if (r == 0)
             break;
         got += r;
     }
-    if (got == declared) {
-        char probe;
-        overrun = zip_fread(zf, &probe, 1) > 0;
-    }
-    zip_fclose(zf);
-    if (got != declared || overrun)
+    // The read after the last byte is where the checksum is compared.
+    char probe;
+    if (got != declared || ReadSome(e.file.get(), &probe, 1, name) > 0)
         Damaged(QStringLiteral("размер части \"%1\" не совпадает с каталогом").arg(name));
     return out;
+}
+
+void XlsxPackage::CheckWhole() const
+{
+    for (auto it = m_names.constBegin(); it != m_names.constEnd(); ++it) {
+        const QString& name = it.key();
+        const bool xml = name.endsWith(QStringLiteral(".xml")) || name.endsWith(QStringLiteral(".rels"));
+        const auto next = Stream(name);
+        QByteArray head, tail;
+        for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+            if (!xml)
+                continue;
+            if (head.size() < 4096)
+                head += piece.left(4096 - head.size());
+            tail = (tail + piece).right(4096);
+        }
+        if (xml && !XmlEndsWhole(head, tail))
+            Damaged(QStringLiteral("часть \"%1\" обрывается").arg(name));
+    }
 }
 
 QString XlsxPackage::ResolveTarget(const QString& sourcePart, const QString& target)

@@ -4,10 +4,23 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 struct zip;
+struct zip_file;
+struct zip_source;
 
 namespace zk {
+
+// Owning handles of libzip objects: each is released however the scope is left.
+struct ZipRelease {
+    void operator()(zip* archive) const;    // discards (never writes)
+    void operator()(zip_file* file) const;  // closes
+    void operator()(zip_source* src) const; // frees
+};
+using ZipArchive = std::unique_ptr<zip, ZipRelease>;
+using ZipFile = std::unique_ptr<zip_file, ZipRelease>;
+using ZipSource = std::unique_ptr<zip_source, ZipRelease>;
 
 // Bounds on what a package may hold before any of it is inflated. A workbook of a few
 // hundred thousand cells stays far inside them; a zip bomb or a crafted directory does not.
@@ -32,10 +45,14 @@ class XlsxPackage {
 public:
     static XlsxPackage OpenFile(const QString& path, const XlsxLimits& limits = {});
     static XlsxPackage OpenMemory(QByteArray bytes, const XlsxLimits& limits = {});
-    XlsxPackage(XlsxPackage&& other) noexcept;
+    XlsxPackage(XlsxPackage&& other) noexcept = default;
     XlsxPackage& operator=(XlsxPackage&&) = delete;
     XlsxPackage(const XlsxPackage&) = delete;
     ~XlsxPackage();
+
+    // Inflates every entry (sizes and checksums checked) and checks that each XML part
+    // ends with its root element's end tag: a package cut short anywhere fails.
+    void CheckWhole() const;
 
     const XlsxLimits& Limits() const { return m_limits; }
     int EntryCount() const;
@@ -58,10 +75,15 @@ public:
 private:
     XlsxPackage(const XlsxLimits& limits) : m_limits(limits) {}
     void Index();
+    struct Entry {
+        ZipFile file;
+        qint64 left = 0; // bytes still to come, as the directory declares
+    };
+    Entry OpenEntry(const QString& name, qint64 index) const;
 
     XlsxLimits m_limits;
     QByteArray m_bytes; // backing store of an archive opened from memory
-    zip* m_zip = nullptr;
+    ZipArchive m_zip;
     QHash<QString, qint64> m_names; // normalised lower-case name -> entry index
 };
 

@@ -159,18 +159,41 @@ void XmlIn::Skip()
     }
 }
 
+bool IsSheetNamespace(QStringView uri)
+{
+    return uri == u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+           || uri == u"http://purl.oclc.org/ooxml/spreadsheetml/main";
+}
+
 QString DecodeEscapes(const QString& s)
 {
     if (!s.contains(u"_x"))
         return s;
+    // An escape of what no text can carry (NUL, a lone surrogate, the non-characters
+    // U+FFFE and U+FFFF) stays as written: decoded, it would cut or spoil the text when
+    // the workbook is saved again.
+    auto code = [&](qsizetype i, uint* out) {
+        if (i + 6 >= s.size() || s[i] != u'_' || s[i + 1] != u'x' || s[i + 6] != u'_')
+            return false;
+        bool ok = false;
+        *out = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
+        return ok;
+    };
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-            bool ok = false;
-            const uint code = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(static_cast<char16_t>(code));
+        uint c = 0;
+        if (code(i, &c)) {
+            if (QChar::isHighSurrogate(c)) {
+                uint low = 0;
+                if (code(i + 7, &low) && QChar::isLowSurrogate(low)) {
+                    out += QChar(static_cast<char16_t>(c));
+                    out += QChar(static_cast<char16_t>(low));
+                    i += 13;
+                    continue;
+                }
+            } else if (c != 0 && !QChar::isLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF) {
+                out += QChar(static_cast<char16_t>(c));
                 i += 6;
                 continue;
             }
@@ -256,6 +279,8 @@ WorkbookPart ReadWorkbook(const XlsxPackage& pkg, const QString& part)
             if (static_cast<int>(wb.sheets.size()) >= pkg.Limits().maxSheets)
                 x.Fail(QStringLiteral("слишком много листов"));
             wb.sheets.push_back({x.Attr(u"name").toString(), x.RelAttr(u"id").toString()});
+        } else if (n == u"workbookPr") {
+            wb.date1904 = x.BoolAttr(u"date1904", false);
         } else if (n == u"workbookView") {
             wb.activeTab = std::max(0, x.IntAttr(u"activeTab", 0));
         } else if (n == u"definedName") {

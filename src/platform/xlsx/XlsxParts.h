@@ -42,6 +42,7 @@ public:
     bool IsStart() const { return m_r.isStartElement(); }
     bool IsEnd() const { return m_r.isEndElement(); }
     QStringView Name() const { return m_r.name(); }
+    QStringView NamespaceUri() const { return m_r.namespaceUri(); }
     Attrs Attributes() const { return Attrs(&m_attrs); }
     const QXmlStreamAttributes& AttributeList() const { return m_attrs; }
     QStringView Attr(QStringView name) const { return Attributes().Attr(name); }
@@ -66,6 +67,9 @@ private:
     QString m_part;
 };
 
+// The namespace of a sheet's own elements (transitional or strict form of the format).
+bool IsSheetNamespace(QStringView uri);
+
 // _xHHHH_ escapes of the file format's strings decoded.
 QString DecodeEscapes(const QString& s);
 
@@ -89,6 +93,7 @@ struct WorkbookPart {
     std::vector<Sheet> sheets;
     std::vector<DefinedName> names;
     int activeTab = 0;
+    bool date1904 = false; // date serials count from 1904-01-01
 };
 WorkbookPart ReadWorkbook(const XlsxPackage& pkg, const QString& part);
 

@@ -110,7 +110,7 @@ std::vector<Area> ParseAreaList(const QString& text)
 struct SheetItem {
     enum Kind : uint8_t { ElementItem, RowItem, CellItem } kind = ElementItem;
     enum Type : uint8_t { Number, Shared, Inline, Str, Bool, Error } type = Number;
-    bool customHeight = false, customFormat = false;
+    bool customHeight = false, customFormat = false, hidden = false;
     bool hasV = false, hasF = false;
     bool valueOk = false; // Shared, Number, Bool: the value parsed into number
     int row = 0, col = 0, xf = 0;
@@ -194,13 +194,47 @@ private:
     std::exception_ptr m_error;
 };
 
+// A stretch of a sheet's inflated XML read as a document of its own: what goes before it,
+// the stretch itself (the part's bytes are shared, never copied whole) and what closes it.
+struct SheetPiece {
+    QByteArray xml; // the whole part
+    qsizetype from = 0, to = 0;
+    QByteArray before, after;
+
+    // The document in pieces, as XmlIn reads them.
+    std::function<QByteArray()> Source() const
+    {
+        auto at = std::make_shared<qsizetype>(-1); // -1: `before` still to come
+        return [piece = *this, at]() -> QByteArray {
+            constexpr qsizetype kPiece = 256 * 1024;
+            if (*at < 0) {
+                *at = piece.from;
+                if (!piece.before.isEmpty())
+                    return piece.before;
+            }
+            if (*at < piece.to) {
+                const qsizetype n = std::min(kPiece, piece.to - *at);
+                const QByteArray out = piece.xml.mid(*at, n);
+                *at += n;
+                return out;
+            }
+            if (*at == piece.to) {
+                ++*at;
+                if (!piece.after.isEmpty())
+                    return piece.after;
+            }
+            return {};
+        };
+    }
+};
+
 // Reads a sheet's XML into items (on the reading thread; touches no model).
-void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits& lim, const QString& sheetName,
+void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
                     SheetItemQueue& queue)
 {
     try {
         auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
-        XmlIn x(xml, part);
+        XmlIn x(piece.Source(), part);
         std::vector<SheetItem> batch;
         batch.reserve(SheetItemQueue::kBatch);
         auto hand = [&](SheetItem&& item) {
@@ -214,7 +248,7 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
             return true;
         };
         int row = 0, lastCol = 0;
-        bool viewSeen = false, inView = false, inRowBreaks = false;
+        bool viewSeen = false;
         QString vbuf;
         auto element = [&](QStringView name) {
             SheetItem it;
@@ -223,14 +257,97 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
             it.X().attrs = x.AttributeList();
             return it;
         };
+        // Elements count only in their place: <row> in <sheetData>, <col> in <cols>, and
+        // so on, all of the sheet's own namespace. The same local names occur elsewhere
+        // (the cell anchors of embedded objects and form controls: <xdr:col>, <xdr:row>),
+        // and whole branches the model does not hold are skipped unread.
+        enum Place : uint8_t { Outside, Root, SheetPr, Views, View, Cols, Data, Row, Merges, Links, Breaks };
+        Place stack[5]; // the deepest place is a row
+        int depth = 0;
+        stack[0] = Outside;
         while (x.Next()) {
-            const QStringView n = x.Name();
             if (!x.IsStart()) {
-                if (n == u"sheetView")
-                    inView = false;
-                else if (n == u"rowBreaks")
-                    inRowBreaks = false;
+                if (depth > 0)
+                    --depth;
                 continue;
+            }
+            const QStringView n = x.Name();
+            const Place parent = stack[depth];
+            auto enter = [&](Place p) { stack[++depth] = p; };
+            // The element (when wanted) goes on as it is; nothing inside it is read.
+            // false: the loader gave up.
+            auto only = [&](bool wanted) {
+                const bool go = !wanted || hand(element(n));
+                x.Skip();
+                return go;
+            };
+            if (!IsSheetNamespace(x.NamespaceUri())) {
+                x.Skip();
+                continue;
+            }
+            switch (parent) {
+            case Outside:
+                if (n != u"worksheet")
+                    fail(QStringLiteral("это не лист"));
+                enter(Root);
+                continue;
+            case Root:
+                if (n == u"sheetData")
+                    enter(Data);
+                else if (n == u"sheetPr")
+                    enter(SheetPr);
+                else if (n == u"sheetViews")
+                    enter(Views);
+                else if (n == u"cols")
+                    enter(Cols);
+                else if (n == u"mergeCells")
+                    enter(Merges);
+                else if (n == u"hyperlinks")
+                    enter(Links);
+                else if (n == u"rowBreaks") // column breaks are not held
+                    enter(Breaks);
+                else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
+                         || n == u"drawing") {
+                    if (!only(true))
+                        return;
+                } else
+                    x.Skip();
+                continue;
+            case Views:
+                // Only the first view: the one shown.
+                if (n == u"sheetView" && !viewSeen) {
+                    viewSeen = true;
+                    if (!hand(element(n)))
+                        return;
+                    enter(View);
+                } else {
+                    x.Skip();
+                }
+                continue;
+            case Data:
+                if (n != u"row") {
+                    x.Skip();
+                    continue;
+                }
+                break;
+            case Row:
+                if (n != u"c") {
+                    x.Skip();
+                    continue;
+                }
+                break;
+            default: {
+                // Places whose children go on whole: the children wanted there.
+                const bool wanted = parent == SheetPr  ? n == u"pageSetUpPr"
+                                    : parent == View   ? n == u"pane" || n == u"selection"
+                                    : parent == Cols   ? n == u"col"
+                                    : parent == Merges ? n == u"mergeCell"
+                                    : parent == Links  ? n == u"hyperlink"
+                                                       : n == u"brk";
+                if (!only(wanted))
+                    return;
+                continue;
+            }
             }
             if (n == u"c") {
                 if (row < 1)
@@ -292,12 +409,13 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                 }
                 if (!hand(std::move(it)))
                     return;
-            } else if (n == u"row") {
+            } else {
                 const int rr = x.IntAttr(u"r", row + 1);
                 if (rr < 1 || rr > lim.maxRows)
                     fail(QStringLiteral("номер строки вне листа"));
                 row = rr;
                 lastCol = 0;
+                enter(Row);
                 SheetItem it;
                 it.kind = SheetItem::RowItem;
                 it.row = row;
@@ -306,31 +424,11 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
                 it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
                 it.customHeight = x.BoolAttr(u"customHeight", false);
                 it.customFormat = x.BoolAttr(u"customFormat", false);
+                it.hidden = x.BoolAttr(u"hidden", false);
                 it.xf = x.IntAttr(u"s", 0);
-                if (it.number >= 0 || it.customFormat)
+                if (it.number >= 0 || it.customFormat || it.hidden)
                     if (!hand(std::move(it)))
                         return;
-            } else if (n == u"sheetView") {
-                inView = !viewSeen;
-                viewSeen = true;
-                if (inView && !hand(element(n)))
-                    return;
-            } else if (n == u"pane" || n == u"selection") {
-                if (inView && !hand(element(n)))
-                    return;
-            } else if (n == u"rowBreaks") {
-                inRowBreaks = true;
-            } else if (n == u"brk") {
-                // Only the row breaks: column breaks are not held.
-                if (inRowBreaks && !hand(element(n)))
-                    return;
-            } else if (n == u"col" || n == u"sheetFormatPr" || n == u"mergeCell" || n == u"hyperlink"
-                       || n == u"pageSetUpPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
-                       || n == u"drawing") {
-                if (!hand(element(n)))
-                    return;
-            } else if (n == u"extLst" || n == u"conditionalFormatting" || n == u"dataValidations") {
-                x.Skip();
             }
         }
         if (!batch.empty() && !queue.Push(std::move(batch)))
@@ -341,36 +439,50 @@ void ReadSheetItems(const QByteArray& xml, const QString& part, const XlsxLimits
     }
 }
 
-// A large sheet is read by two threads: the rows are cut in two at a row element, and
-// each half becomes a document of its own (the second under a copy of the root element).
+// A large sheet is read by several threads: the rows are cut into pieces at row elements,
+// and each piece becomes a document of its own (the later ones under a copy of the root
+// element). The loader takes the first piece's items as they come while the others are
+// read ahead.
 // The cut is made only where it is certain to fall between two rows: UTF-8 text, plain
 // <worksheet> and <sheetData> tags, and no comment, CDATA section or processing
 // instruction among the rows (inside those a "<row" could be mere text). Anything else
 // is read as one document.
-std::vector<QByteArray> SplitSheet(const QByteArray& xml)
+constexpr int kSheetPieces = 4;
+
+std::vector<SheetPiece> SplitSheet(const QByteArray& xml)
 {
     constexpr qsizetype kSplitAt = 256 * 1024;
+    const std::vector<SheetPiece> whole{{xml, 0, xml.size(), {}, {}}};
     const qsizetype root = xml.indexOf("<worksheet");
     const qsizetype rootEnd = root < 0 ? -1 : xml.indexOf('>', root);
     const qsizetype open = xml.indexOf("<sheetData>");
     const qsizetype close = xml.lastIndexOf("</sheetData>");
     if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || close - open < kSplitAt || xml[rootEnd - 1] == '/')
-        return {xml};
+        return whole;
     if (xml.left(root).contains("encoding") && !xml.left(root).toLower().contains("utf-8"))
-        return {xml};
+        return whole;
     const qsizetype body = open + 11;
     const QByteArrayView rows(xml.constData() + body, close - body);
     if (rows.contains("<!") || rows.contains("<?"))
-        return {xml};
-    const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) / 2);
-    if (cut < 0 || cut >= close)
-        return {xml};
-    QByteArray first = xml.left(cut);
-    first += "</sheetData></worksheet>";
-    QByteArray second = xml.mid(root, rootEnd - root + 1);
-    second += "<sheetData>";
-    second += QByteArrayView(xml.constData() + cut, xml.size() - cut);
-    return {std::move(first), std::move(second)};
+        return whole;
+    // Cuts at row elements near each quarter of the rows (fewer when the rows are few).
+    std::vector<qsizetype> cuts;
+    for (int k = 1; k < kSheetPieces; ++k) {
+        const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) * k / kSheetPieces);
+        if (cut > (cuts.empty() ? body : cuts.back()) && cut < close)
+            cuts.push_back(cut);
+    }
+    if (cuts.empty())
+        return whole;
+    const QByteArray head = xml.mid(root, rootEnd - root + 1) + "<sheetData>";
+    std::vector<SheetPiece> pieces;
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        pieces.push_back({xml, from, cut, from == 0 ? QByteArray() : head, "</sheetData></worksheet>"});
+        from = cut;
+    }
+    pieces.push_back({xml, from, xml.size(), head, {}});
+    return pieces;
 }
 
 struct SheetLoader {
@@ -414,8 +526,8 @@ struct SheetLoader {
     {
         rels = ReadRelationships(pkg, part);
         // The package stays on this thread; the readers get the inflated XML.
-        const std::vector<QByteArray> pieces = SplitSheet(pkg.Read(part));
-        // The first half's items are put into the model as they come; the second half's
+        const std::vector<SheetPiece> pieces = SplitSheet(pkg.Read(part));
+        // The first piece's items are put into the model as they come; the later pieces'
         // wait for their turn.
         std::vector<std::unique_ptr<SheetItemQueue>> queues;
         std::vector<std::thread> readers;
@@ -431,9 +543,16 @@ struct SheetLoader {
         };
         try {
             for (auto& queue : queues) {
-                for (std::vector<SheetItem> batch; queue->Pop(&batch);)
-                    for (SheetItem& item : batch)
-                        Apply(item);
+                for (std::vector<SheetItem> batch; queue->Pop(&batch);) {
+                    int sizedRow = 0;
+                    for (size_t i = 0; i < batch.size(); ++i) {
+                        if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
+                            sizedRow = batch[i].row;
+                            SizeRow(batch, i);
+                        }
+                        Apply(batch[i]);
+                    }
+                }
                 queue->RethrowError();
             }
         } catch (...) {
@@ -459,6 +578,20 @@ struct SheetLoader {
         Pictures();
     }
 
+    // A row's cells are stored in one array that grows as cells are added; formatting
+    // the row's last cell first (with the format it gets anyway) gives the array its
+    // whole length at once, instead of a doubled capacity that stays unused.
+    void SizeRow(const std::vector<SheetItem>& batch, size_t first)
+    {
+        size_t last = first;
+        while (last + 1 < batch.size() && batch[last + 1].kind == SheetItem::CellItem
+               && batch[last + 1].row == batch[first].row)
+            ++last;
+        if (last > first)
+            ws.ApplyStyle(Area{batch[last].row, batch[last].col, batch[last].row, batch[last].col},
+                          xfs.Derive(Xf(batch[last].xf)));
+    }
+
     void Apply(SheetItem& item)
     {
         if (item.kind == SheetItem::CellItem) {
@@ -469,6 +602,8 @@ struct SheetLoader {
             const int row = item.row;
             if (item.number >= 0 && (item.customHeight || item.number != ws.DefaultRowHeight()))
                 ws.SetRowHeights(row, row, item.number);
+            if (item.hidden)
+                ws.SetRowsHidden(row, row, true);
             if (item.customFormat) {
                 const int xf = Xf(item.xf);
                 // The engine's whole-row formatting expects the row to be stored when
@@ -492,6 +627,8 @@ struct SheetLoader {
             const QStringView w = x.Attr(u"width");
             if (!w.isEmpty())
                 ws.SetColumnWidths(c1, e, std::clamp(xlsxfmt::CharsOfFileWidth(w.toDouble()), 0.0, 255.0));
+            if (x.BoolAttr(u"hidden", false))
+                ws.SetColumnsHidden(c1, e, true);
             const QStringView st = x.Attr(u"style");
             if (!st.isEmpty() && Xf(st) != 0)
                 ws.ApplyStyle(Area{1, c1, kMaxRows, e}, xfs.Derive(Xf(st)));
@@ -596,7 +733,9 @@ struct SheetLoader {
         case SheetItem::Error:
             if (!it.hasV)
                 return;
-            value = CellValue::FromError(v.trimmed());
+            // A code the format does not know is kept as the text it is.
+            value = xlsxfmt::IsErrorCode(QStringView(v).trimmed()) ? CellValue::FromError(v.trimmed())
+                                                                   : CellValue::FromText(v);
             break;
         case SheetItem::Number:
             if (!it.hasV)
@@ -859,10 +998,14 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
     StylesPart styles = stylesPart.isEmpty() ? StylesPart{{Style{}}} : ReadStyles(pkg, stylesPart, theme);
     // The shared strings are parsed on a thread of their own while the sheets are read;
     // the package itself is only ever used by this thread.
-    const QByteArray stringsXml = stringsPart.isEmpty() ? QByteArray() : pkg.Read(stringsPart, true);
+    // The part's bytes go with the job and are let go as soon as they are parsed.
+    QByteArray stringsXml = stringsPart.isEmpty() ? QByteArray() : pkg.Read(stringsPart, true);
     std::future<std::vector<SharedString>> stringsJob =
-        std::async(std::launch::async,
-                   [&stringsXml, &stringsPart, &lim] { return ReadSharedStrings(stringsXml, stringsPart, lim); });
+        std::async(std::launch::async, [xml = std::move(stringsXml), &stringsPart, &lim]() mutable {
+            std::vector<SharedString> parsed = ReadSharedStrings(xml, stringsPart, lim);
+            xml = QByteArray();
+            return parsed;
+        });
     std::optional<std::vector<SharedString>> stringsReady;
     auto strings = [&]() -> const std::vector<SharedString>& {
         if (!stringsReady)
@@ -871,6 +1014,7 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
     };
 
     auto book = std::make_shared<Workbook>(nullptr, name, static_cast<int>(names.size()));
+    book->set_Date1904(info.date1904);
     NameSheets(*book, names);
     book->set_StandardFontSize(styles.standardFontSize);
     XfMap xfs(book->Styles(), std::move(styles.cellXfs));

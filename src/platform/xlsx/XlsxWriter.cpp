@@ -9,12 +9,17 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
-#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "platform/spreadsheet/Formula.h"
@@ -22,6 +27,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/xlsx/XlsxFormats.h"
+#include "platform/xlsx/XlsxPackage.h"
 
 namespace zk {
 
@@ -279,58 +285,145 @@ struct PartPatch {
     std::function<QByteArray(QByteArray)> edit;
 };
 
+QByteArray ReadEntry(zip_t* za, zip_uint64_t index, const QString& part)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const ZipFile zf(zip_stat_index(za, index, 0, &st) == 0 ? zip_fopen_index(za, index, 0) : nullptr);
+    if (!zf || !(st.valid & ZIP_STAT_SIZE))
+        SaveFailed(QStringLiteral("часть %1 не читается").arg(part));
+    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const zip_int64_t r = zip_fread(zf.get(), bytes.data() + got, static_cast<zip_uint64_t>(bytes.size() - got));
+        if (r <= 0)
+            SaveFailed(QStringLiteral("часть %1 не читается").arg(part));
+        got += r;
+    }
+    return bytes;
+}
+
 void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
 {
     constexpr qsizetype kStoreAbove = 512 * 1024;
     if (patches.empty())
         return;
+    // Every edit of one part is applied to it in turn, in the order they were made.
+    std::vector<QString> order;
+    std::map<QString, std::vector<const PartPatch*>> byPart;
+    for (const PartPatch& p : patches) {
+        auto& list = byPart[p.part];
+        if (list.empty())
+            order.push_back(p.part);
+        list.push_back(&p);
+    }
     int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(file).constData(), 0, &err);
+    ZipArchive za(zip_open(QFile::encodeName(file).constData(), 0, &err));
     if (!za)
         SaveFailed(QStringLiteral("архив не открывается для правки"));
-    for (const PartPatch& p : patches) {
-        const QByteArray name = p.part.toUtf8();
-        const zip_int64_t idx = zip_name_locate(za, name.constData(), 0);
+    // The new contents stay here until the archive is written: libzip reads them then.
+    std::deque<QByteArray> contents;
+    for (const QString& part : order) {
+        const zip_int64_t idx = zip_name_locate(za.get(), part.toUtf8().constData(), 0);
         if (idx < 0)
             continue;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        zip_file_t* zf = zip_stat_index(za, idx, 0, &st) == 0 ? zip_fopen_index(za, idx, 0) : nullptr;
-        if (!zf) {
-            zip_discard(za);
-            SaveFailed(QStringLiteral("часть %1 не читается").arg(p.part));
-        }
-        QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(zf, bytes.data(), st.size);
-        zip_fclose(zf);
-        if (got != static_cast<zip_int64_t>(st.size)) {
-            zip_discard(za);
-            SaveFailed(QStringLiteral("часть %1 не читается").arg(p.part));
-        }
-        const QByteArray out = p.edit(std::move(bytes));
-        void* mem = std::malloc(static_cast<size_t>(std::max<qsizetype>(out.size(), 1)));
-        std::memcpy(mem, out.constData(), static_cast<size_t>(out.size()));
-        zip_source_t* src = zip_source_buffer(za, mem, static_cast<zip_uint64_t>(out.size()), 1);
-        if (!src || zip_file_replace(za, static_cast<zip_uint64_t>(idx), src, 0) < 0) {
-            if (src)
-                zip_source_free(src);
-            else
-                std::free(mem);
-            zip_discard(za);
-            SaveFailed(QStringLiteral("часть %1 не записывается").arg(p.part));
-        }
-        // A patched part is compressed a second time, and libzip compresses at its best (and
-        // slowest) level whatever it is asked: a large part is stored as it is, which keeps a
-        // long sheet's save near the time libxlsxwriter needs alone.
-        if (out.size() > kStoreAbove)
-            zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+        QByteArray bytes = ReadEntry(za.get(), static_cast<zip_uint64_t>(idx), part);
+        for (const PartPatch* p : byPart[part])
+            bytes = p->edit(std::move(bytes));
+        contents.push_back(std::move(bytes));
+        ZipSource src(zip_source_buffer(za.get(), contents.back().constData(),
+                                        static_cast<zip_uint64_t>(contents.back().size()), 0));
+        if (!src || zip_file_replace(za.get(), static_cast<zip_uint64_t>(idx), src.get(), 0) < 0)
+            SaveFailed(QStringLiteral("часть %1 не записывается").arg(part));
+        src.release(); // the archive owns it now
+        // A patched part is compressed a second time: a large one is stored as it is, which
+        // keeps a long sheet's save near the time libxlsxwriter needs alone; the rest at the
+        // fastest level (libzip's default, the strongest, takes several times as long).
+        if (contents.back().size() > kStoreAbove)
+            zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+        else
+            zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
     }
-    if (zip_close(za) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(za));
-        zip_discard(za);
-        SaveFailed(why);
-    }
+    if (zip_close(za.get()) != 0)
+        SaveFailed(QString::fromUtf8(zip_strerror(za.get())));
+    za.release(); // closed
 }
+
+// A value libxlsxwriter cannot write as the file should hold it, put right in the sheet's
+// part afterwards: error values (as constants and as formula results), truth values as
+// formula results, and numbers that need all 17 significant digits.
+struct CellPatch {
+    int row, col;
+    QByteArray type;          // the cell's new t attribute ("" for a number)
+    bool keepFormula = false; // the <f> element stays
+    QByteArray value;         // the new content of <v>
+};
+
+void RewriteCell(QByteArrayView cell, const CellPatch& p, QByteArray& out)
+{
+    QByteArrayView start = cell.first(cell.indexOf('>'));
+    const qsizetype type = start.indexOf(" t=\"");
+    if (type >= 0) {
+        const qsizetype typeEnd = start.indexOf('"', type + 4);
+        out.append(start.first(type));
+        start = start.sliced(typeEnd + 1);
+    }
+    out.append(start);
+    if (!p.type.isEmpty())
+        out.append(" t=\"").append(p.type).append('"');
+    out.append('>');
+    if (p.keepFormula) {
+        const qsizetype f = cell.indexOf("<f");
+        const qsizetype fEnd = cell.indexOf("</f>", f);
+        if (f >= 0 && fEnd > f)
+            out.append(cell.sliced(f, fEnd + 4 - f));
+    }
+    out.append("<v>").append(p.value).append("</v></c>");
+}
+
+// One pass over the sheet's part; the patches come in the order the cells were written.
+QByteArray PatchCells(const QByteArray& xml, const std::vector<CellPatch>& patches)
+{
+    QByteArray out;
+    out.reserve(xml.size() + static_cast<qsizetype>(patches.size()) * 8);
+    qsizetype pos = 0;
+    char key[32];
+    for (const CellPatch& p : patches) {
+        char letters[4];
+        int n = 0;
+        for (int c = p.col; c > 0; c = (c - 1) / 26)
+            letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+        int k = std::snprintf(key, sizeof key, "<c r=\"");
+        while (n > 0)
+            key[k++] = letters[--n];
+        k += std::snprintf(key + k, sizeof key - k, "%d\"", p.row);
+        const qsizetype at = xml.indexOf(QByteArrayView(key, k), pos);
+        const qsizetype end = at < 0 ? -1 : xml.indexOf("</c>", at);
+        if (end < 0)
+            SaveFailed(
+                QStringLiteral("ячейка %1 не найдена в записанном листе").arg(QString::fromLatin1(key + 6, k - 7)));
+        out.append(xml.constData() + pos, at - pos);
+        RewriteCell(QByteArrayView(xml.constData() + at, end + 4 - at), p, out);
+        pos = end + 4;
+    }
+    out.append(xml.constData() + pos, xml.size() - pos);
+    return out;
+}
+
+// libxlsxwriter prints numbers with 16 significant digits; the few values that need 17
+// to come back unchanged get their shortest exact form written in afterwards.
+bool NeedsExactDigits(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0)
+        return false;
+    char buf[32];
+    const auto printed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 16);
+    double back = 0;
+    std::from_chars(buf, printed.ptr, back);
+    return back != v;
+}
+
+QByteArray ExactDigits(double v) { return QByteArray::number(v, 'g', QLocale::FloatingPointShortest); }
 
 QString QuotedSheet(const QString& name)
 {
@@ -348,30 +441,38 @@ struct SheetWriter {
     int sheetNumber;               // 1-based, as libxlsxwriter names sheet parts
     int* drawingNumber;
     std::vector<PartPatch>& patches;
+    std::vector<CellPatch> cellPatches;
 
     void Columns()
     {
         const auto& cols = sheet.StoredColumns();
         const int stored = static_cast<int>(cols.size());
         auto styleOf = [&](int c) { return c <= stored ? cols[c - 1].style : sheet.TailColumn().style; };
+        auto hiddenOf = [&](int c) { return c <= stored ? cols[c - 1].hidden : sheet.TailColumn().hidden; };
+        auto write = [&](int c1, int c2, double w, uint32_t st, bool hidden) {
+            if (w == kDefaultColumnWidth && st == kInheritStyle && !hidden)
+                return;
+            lxw_row_col_options opt{};
+            opt.hidden = hidden ? 1 : 0;
+            Check(
+                worksheet_set_column_opt(ws, c1 - 1, c2 - 1, w, st == kInheritStyle ? nullptr : formats.Cell(st), &opt),
+                QStringLiteral("ширина столбца"));
+        };
         int c = 1;
         while (c <= stored) {
             const double w = sheet.ColumnWidth(c);
             const uint32_t st = styleOf(c);
+            const bool hidden = hiddenOf(c);
             int end = c;
-            while (end + 1 <= stored && sheet.ColumnWidth(end + 1) == w && styleOf(end + 1) == st)
+            while (end + 1 <= stored && sheet.ColumnWidth(end + 1) == w && styleOf(end + 1) == st
+                   && hiddenOf(end + 1) == hidden)
                 ++end;
-            if (w != kDefaultColumnWidth || st != kInheritStyle)
-                Check(worksheet_set_column(ws, c - 1, end - 1, w, st == kInheritStyle ? nullptr : formats.Cell(st)),
-                      QStringLiteral("ширина столбца"));
+            write(c, end, w, st, hidden);
             c = end + 1;
         }
-        const double tailW = sheet.ColumnWidth(stored + 1);
-        const uint32_t tailS = sheet.TailColumn().style;
-        if (stored < kMaxCols && (tailW != kDefaultColumnWidth || tailS != kInheritStyle))
-            Check(worksheet_set_column(ws, stored, kMaxCols - 1, tailW,
-                                       tailS == kInheritStyle ? nullptr : formats.Cell(tailS)),
-                  QStringLiteral("ширина столбца"));
+        if (stored < kMaxCols)
+            write(stored + 1, kMaxCols, sheet.ColumnWidth(stored + 1), sheet.TailColumn().style,
+                  sheet.TailColumn().hidden);
     }
 
     void Merges()
@@ -422,10 +523,13 @@ struct SheetWriter {
             // far less than the file's precision is written instead; the reader rounds it.
             if (height == kDefaultRowHeight && defHeight != kDefaultRowHeight)
                 height += 1e-9;
-            if (rd->height >= 0 || rd->style != kInheritStyle)
-                Check(worksheet_set_row(ws, r - 1, height,
-                                        rd->style == kInheritStyle ? nullptr : formats.Cell(rd->style)),
+            if (rd->height >= 0 || rd->style != kInheritStyle || rd->hidden) {
+                lxw_row_col_options opt{};
+                opt.hidden = rd->hidden ? 1 : 0;
+                Check(worksheet_set_row_opt(ws, r - 1, height,
+                                            rd->style == kInheritStyle ? nullptr : formats.Cell(rd->style), &opt),
                       QStringLiteral("высота строки"));
+            }
             const int n = static_cast<int>(rd->cells.size());
             for (int c = 1; c <= n; ++c)
                 WriteCell(r, c, rd->cells[c - 1]);
@@ -441,23 +545,39 @@ struct SheetWriter {
         if (cell.formula) {
             const QByteArray text = cell.formula->ToA1(sheet).toUtf8();
             const CellValue v = sheet.EvaluatedValue(r, c);
+            const bool error = v.kind == CellValue::Error && xlsxfmt::IsErrorCode(v.text);
             if (v.kind == CellValue::Text || v.kind == CellValue::Error)
                 Check(worksheet_write_formula_str(ws, row, col, text.constData(), f, TextBytes(v.text).constData()),
                       QStringLiteral("формула"));
             else
                 Check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number),
                       QStringLiteral("формула"));
+            if (error)
+                cellPatches.push_back({r, c, "e", true, v.text.toLatin1()});
+            else if (v.kind == CellValue::Bool)
+                cellPatches.push_back({r, c, "b", true, v.number != 0 ? "1" : "0"});
+            else if (v.kind == CellValue::Number && NeedsExactDigits(v.number))
+                cellPatches.push_back({r, c, {}, true, ExactDigits(v.number)});
             return;
         }
         switch (cell.kind) {
         case CellValue::Number:
             Check(worksheet_write_number(ws, row, col, cell.number, f), QStringLiteral("число"));
+            if (NeedsExactDigits(cell.number))
+                cellPatches.push_back({r, c, {}, false, ExactDigits(cell.number)});
             return;
         case CellValue::Bool:
             Check(worksheet_write_boolean(ws, row, col, cell.number != 0, f), QStringLiteral("логическое значение"));
             return;
-        case CellValue::Text:
         case CellValue::Error:
+            if (xlsxfmt::IsErrorCode(cell.text)) {
+                // Written as a number first (libxlsxwriter has no error cells), then made one.
+                Check(worksheet_write_number(ws, row, col, 0, f), QStringLiteral("значение ошибки"));
+                cellPatches.push_back({r, c, "e", false, cell.text.toLatin1()});
+                return;
+            }
+            [[fallthrough]];
+        case CellValue::Text:
             if (cell.runs && !cell.runs->empty() && WriteRich(row, col, cell, st, f))
                 return;
             Check(worksheet_write_string(ws, row, col, TextBytes(cell.text).constData(), f), QStringLiteral("текст"));
@@ -467,6 +587,16 @@ struct SheetWriter {
                 worksheet_write_blank(ws, row, col, f ? f : formats.ExplicitDefault());
             return;
         }
+    }
+
+    // After the cells: the values put right in the written part.
+    void CellPatches()
+    {
+        if (cellPatches.empty())
+            return;
+        patches.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetNumber),
+                           [list = std::move(cellPatches)](QByteArray xml) { return PatchCells(xml, list); }});
+        cellPatches.clear();
     }
 
     bool WriteRich(lxw_row_t row, lxw_col_t col, const Cell& cell, uint32_t st, lxw_format* f)
@@ -645,6 +775,26 @@ struct SheetWriter {
 
 } // namespace
 
+namespace {
+
+// The written file's bytes on the disk before it takes the old file's place.
+void FlushToDisk(const QByteArray& path, bool directory)
+{
+    const int fd = ::open(path.constData(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0)
+            ::close(fd);
+        // A folder that cannot be flushed (some file systems refuse) is no fault of the file.
+        if (directory)
+            return;
+        SaveFailed(QStringLiteral("файл не записывается на диск: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
+    }
+    ::close(fd);
+}
+
+} // namespace
+
 void XlsxWriter::Save(Workbook& book, const QString& path)
 {
     const QFileInfo target(path);
@@ -660,7 +810,12 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     chmod(QFile::encodeName(tmpName).constData(), 0666 & ~mask);
 
     const QByteArray tmpPath = QFile::encodeName(tmpName);
+    // libxlsxwriter stages the parts in temporary files and does not report a failed
+    // write to them; staging them beside the target at least keeps them off a small
+    // system temporary folder. Whatever happens there, the check below catches it.
+    QByteArray stageDir = QFile::encodeName(target.absolutePath());
     lxw_workbook_options opt{};
+    opt.tmpdir = stageDir.data();
     lxw_workbook* wb = workbook_new_opt(tmpPath.constData(), &opt);
     if (!wb)
         SaveFailed(QStringLiteral("нет памяти"));
@@ -679,11 +834,12 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
             lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
             if (!ws)
                 SaveFailed(QStringLiteral("лист \"%1\" не добавляется").arg(sheet->Name()));
-            SheetWriter w{wb, ws, *sheet, formats, keep, number, &drawingNumber, patches};
+            SheetWriter w{wb, ws, *sheet, formats, keep, number, &drawingNumber, patches, {}};
             w.Columns();
             w.Merges();
             w.Hyperlinks();
             w.Rows();
+            w.CellPatches();
             w.Pictures();
             w.PageSetup();
             w.View(sheet == active);
@@ -703,12 +859,31 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
                                return xml;
                            }});
     }
+    if (book.Date1904())
+        patches.push_back({QStringLiteral("xl/workbook.xml"), [](QByteArray xml) {
+                               const qsizetype at = xml.indexOf("<workbookPr");
+                               if (at >= 0)
+                                   xml.insert(at + 11, " date1904=\"1\"");
+                               return xml;
+                           }});
     Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
     ApplyPatches(tmpName, patches);
+    // The old file is replaced only by a whole package: every part inflates with its
+    // checksum and ends where its XML does, and the bytes are on the disk.
+    try {
+        XlsxLimits unbounded;
+        unbounded.maxEntrySize = unbounded.maxTotalSize = std::numeric_limits<qint64>::max() / 4;
+        unbounded.maxRatio = std::numeric_limits<double>::max();
+        XlsxPackage::OpenFile(tmpName, unbounded).CheckWhole();
+    } catch (const SheetError& e) {
+        SaveFailed(QStringLiteral("записанный файл неполон, прежний файл оставлен как был (%1)").arg(e.Description()));
+    }
+    FlushToDisk(tmpPath, false);
     if (std::rename(tmpPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         SaveFailed(
             QStringLiteral("файл \"%1\" не записывается: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     tmp.setAutoRemove(false);
+    FlushToDisk(QFile::encodeName(target.absolutePath()), true);
 }
 
 } // namespace zk

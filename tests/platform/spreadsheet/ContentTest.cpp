@@ -88,6 +88,86 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"=список!C5 & \"-\"", "=список!C5&\"-\"", "Обозн-", "Обозн-"}),
     [](const auto& info) { return "F" + std::to_string(info.index); });
 
+TEST_F(SheetTest, ErrorAndTruthValuesKeepTheirKindsAndShowAsTheSpreadsheetDoes)
+{
+    const std::pair<CellValue, const char*> cases[] = {
+        {CellValue::FromError(QStringLiteral("#DIV/0!")), "#ДЕЛ/0!"},
+        {CellValue::FromError(QStringLiteral("#N/A")), "#Н/Д"},
+        {CellValue::FromError(QStringLiteral("#VALUE!")), "#ЗНАЧ!"},
+        {CellValue::FromError(QStringLiteral("#REF!")), "#ССЫЛКА!"},
+        {CellValue::FromError(QStringLiteral("#NAME?")), "#ИМЯ?"},
+        {CellValue::FromError(QStringLiteral("#NUM!")), "#ЧИСЛО!"},
+        {CellValue::FromError(QStringLiteral("#NULL!")), "#ПУСТО!"},
+        {CellValue::FromBool(true), "ИСТИНА"},
+        {CellValue::FromBool(false), "ЛОЖЬ"},
+    };
+    for (const auto& [value, shown] : cases) {
+        ws->SetValue(1, 1, value, false);
+        EXPECT_EQ(ws->RawValue(1, 1).kind, value.kind) << shown;
+        EXPECT_EQ(T(QStringLiteral("A1")), QString::fromUtf8(shown));
+        // A formula passes the value on as it is.
+        ws->GetRange(QStringLiteral("B1")).set_Formula(QStringLiteral("=A1"));
+        EXPECT_EQ(ws->EvaluatedValue(1, 2).kind, value.kind) << shown;
+        EXPECT_EQ(T(QStringLiteral("B1")), QString::fromUtf8(shown));
+    }
+}
+
+TEST_F(SheetTest, DatesFollowTheWorkbooksDateSystem)
+{
+    ws->GetRange(QStringLiteral("A1")).set_NumberFormat(QStringLiteral("dd.mm.yy"));
+    ws->SetValue(1, 1, CellValue::FromNumber(45366), false);
+    EXPECT_EQ(T(QStringLiteral("A1")), QStringLiteral("15.03.24"));
+    book->set_Date1904(true); // the same serial, 1,462 days later
+    EXPECT_EQ(T(QStringLiteral("A1")), QStringLiteral("16.03.28"));
+    // A character escaped in the format shows as it is.
+    ws->GetRange(QStringLiteral("A1")).set_NumberFormat(QStringLiteral("dd\\.mm\\.yyyy"));
+    book->set_Date1904(false);
+    EXPECT_EQ(T(QStringLiteral("A1")), QStringLiteral("15.03.2024"));
+}
+
+TEST_F(SheetTest, HiddenRowsAndColumnsMoveWithInsertsAndKeepTheirSize)
+{
+    ws->SetRowHeights(3, 3, 30);
+    ws->SetRowsHidden(3, 4, true);
+    ws->SetColumnsHidden(2, 2, true);
+    ws->SetColumnsHidden(10, kMaxCols, true);
+    ws->GetRange(QStringLiteral("1:1")).Insert();
+    ws->GetRange(QStringLiteral("A:A")).Insert();
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(ws->RowHidden(r), r == 4 || r == 5) << r;
+    EXPECT_EQ(ws->RowHeight(4), 30);
+    for (int c : {1, 2, 3, 10, 11, kMaxCols})
+        EXPECT_EQ(ws->ColumnHidden(c), c == 3 || c >= 11) << c;
+    ws->SetRowsHidden(1, 10, false);
+    EXPECT_FALSE(ws->RowHidden(4));
+}
+
+TEST_F(SheetTest, NumbersInFormulasPrintAsTheParserReadsThem)
+{
+    // Numbers whose shortest form has an exponent, or needs 16 or 17 digits.
+    const QString awkward[] = {QStringLiteral("0.00001001"),
+                               QStringLiteral("0.30000000000000004"),
+                               QStringLiteral("100000000000000000000"),
+                               QStringLiteral("0.000000000000000000000000000001"),
+                               QStringLiteral("123456789.12345679"),
+                               QStringLiteral("0.1"),
+                               QStringLiteral("9007199254740993"),
+                               u'1' + QString(300, u'0'),
+                               QStringLiteral("0.") + QString(320, u'0') + u'5'};
+    Range cell = ws->GetRange(QStringLiteral("C5"));
+    for (const QString& number : awkward) {
+        const double value = number.toDouble();
+        for (const QString& formula : {u'=' + number, QStringLiteral("=IF(1,%1,2)").arg(number)}) {
+            cell.set_Formula(formula);
+            const QString printed = cell.Formula();
+            EXPECT_FALSE(printed.contains(u'e') || printed.contains(u'E')) << printed.toStdString();
+            cell.set_Formula(printed); // what was printed parses again, to the same number
+            EXPECT_EQ(cell.Formula(), printed);
+            EXPECT_EQ(ws->EvaluatedValue(5, 3).number, value) << formula.toStdString();
+        }
+    }
+}
+
 TEST_F(SheetTest, FormulaR1C1ReadsBackRelativeToItsCell)
 {
     ws->GetRange(QStringLiteral("E6")).set_FormulaR1C1(QStringLiteral("=IF(R[-3]C=\"\",\"\",\"-\")"));

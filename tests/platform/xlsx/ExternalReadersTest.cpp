@@ -2,10 +2,7 @@
 // format) and LibreOffice (prints them, and converts them to its own format and back,
 // which gives files made by another program for the loader).
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include "platform/spreadsheet/Worksheet.h"
 #include "XlsxFixture.h"
@@ -65,19 +62,6 @@ void BuildFormedLike(Workbook& book, bool withRegister)
     ws->Window().set_View(xl::xlPageBreakPreview);
 }
 
-QJsonObject ReadWithOpenpyxl(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(ZK_SOURCE_DIR "/tests/platform/xlsx/openpyxl_dump.py"), file});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &err);
-    EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
-    return doc.object();
-}
-
 TEST_F(XlsxTest, OpenpyxlReadsWhatWasWritten)
 {
     BuildFormedLike(*book, true);
@@ -134,19 +118,6 @@ TEST_F(XlsxTest, OpenpyxlReadsWhatWasWritten)
     EXPECT_EQ(s[u"view"].toObject()[u"view"].toString(), QStringLiteral("pageBreakPreview"));
     EXPECT_FALSE(s[u"view"].toObject()[u"showGridLines"].toBool());
     EXPECT_EQ(s[u"links"].toObject()[u"Z1"].toObject()[u"location"].toString(), QStringLiteral("'список'!A2"));
-}
-
-QString Soffice() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
-
-// One conversion with a profile folder of its own, so runs never share LibreOffice state.
-bool Convert(const QString& file, const QString& to, const QString& outDir, const QString& profile)
-{
-    QProcess p;
-    p.start(Soffice(), {QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--headless"),
-                        QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000))
-        return false;
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 TEST_F(XlsxTest, LibreOfficePrintsTheFormedSheetOnItsPages)

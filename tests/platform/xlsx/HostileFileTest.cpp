@@ -3,7 +3,9 @@
 // names inside the archive, and no link is followed.
 #include <zip.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <map>
 
 #include "platform/spreadsheet/Worksheet.h"
@@ -15,7 +17,8 @@ namespace {
 
 using Entries = std::map<std::string, QByteArray>;
 
-QByteArray MakeZip(const Entries& entries)
+// stored: the entries are kept uncompressed, so that their bytes can be changed in place.
+QByteArray MakeZip(const Entries& entries, bool stored = false)
 {
     zip_error_t err;
     zip_error_init(&err);
@@ -24,7 +27,9 @@ QByteArray MakeZip(const Entries& entries)
     zip_source_keep(mem);
     for (const auto& [name, data] : entries) {
         zip_source_t* s = zip_source_buffer(za, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-        zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        if (stored)
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     zip_close(za);
     zip_source_open(mem);
@@ -239,6 +244,135 @@ TEST(XlsxPackageNames, TargetsResolveInsideThePackageOnly)
     EXPECT_EQ(pkg.Read(QStringLiteral("/XL/DATA.xml")), QByteArray("<a/>"));
     EXPECT_TRUE(pkg.Read(QStringLiteral("etc/passwd"), true).isNull());
     EXPECT_FALSE(QFile::exists(QStringLiteral("../../evil.txt")));
+}
+
+// The hand-made packages below are left in the build's test-artifacts folder (they go
+// into the fuzzer's seed corpus).
+QByteArray Keep(const QString& name, const QByteArray& bytes)
+{
+    const QString folder = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
+    QDir().mkpath(folder);
+    QFile f(folder + u'/' + name);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return bytes;
+}
+
+TEST(XlsxHostile, AnchorsOfEmbeddedObjectsAndControlsAreNotSheetCells)
+{
+    // Embedded objects and form controls carry cell anchors whose <xdr:col> and <xdr:row>
+    // share their local names with the sheet's columns and rows; so may an element of
+    // another namespace at the sheet's own level.
+    const QByteArray anchor =
+        R"(<anchor moveWithCells="1"><from><xdr:col>2</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>4</xdr:row>)"
+        R"(<xdr:rowOff>0</xdr:rowOff></from><to><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>8</xdr:row>)"
+        R"(<xdr:rowOff>0</xdr:rowOff></to></anchor>)";
+    const QByteArray tail =
+        R"(<mergeCells count="1"><mergeCell ref="A3:B3"/></mergeCells>)"
+        R"(<oleObjects><mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)"
+        R"(<mc:Choice Requires="x14"><oleObject progId="Package" shapeId="1025" r:id="rId3"><objectPr r:id="rId4">)"
+        + anchor
+        + R"(</objectPr></oleObject></mc:Choice><mc:Fallback><oleObject progId="Package" shapeId="1025" r:id="rId3"/>)"
+          R"(</mc:Fallback></mc:AlternateContent><oleObject progId="Package" shapeId="1026" r:id="rId5"><objectPr>)"
+        + anchor + R"(</objectPr></oleObject></oleObjects><controls><control shapeId="1027" r:id="rId6"><controlPr>)"
+        + anchor + R"(</controlPr></control></controls><x:row xmlns:x="urn:elsewhere" r="7"><x:c r="A7"/></x:row>)";
+    const QByteArray sheet =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing">)"
+        R"(<cols><col min="2" max="2" width="20" customWidth="1"/></cols><sheetData>)"
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="3"><c r="A3"><v>3</v></c></row>)"
+        R"(</sheetData>)"
+        + tail + "</worksheet>";
+    WorkbookPtr b = XlsxReader::LoadFromMemory(Keep(QStringLiteral("hand-anchors.xlsx"), MakeZip(Minimal(sheet))),
+                                               QStringLiteral("x.xlsx"));
+    Worksheet& ws = *b->Worksheets(1);
+    EXPECT_EQ(ws.RawValue(1, 1).text, QStringLiteral("один"));
+    EXPECT_EQ(ws.RawValue(3, 1).number, 3);
+    EXPECT_EQ(ws.UsedArea(), (Area{1, 1, 3, 1}));
+    EXPECT_EQ(ws.Merges(), (std::vector<Area>{Area{3, 1, 3, 2}}));
+    EXPECT_EQ(ws.StoredColumns().size(), 2u);
+    EXPECT_EQ(ws.RowHeight(5), ws.DefaultRowHeight());
+}
+
+TEST(XlsxHostile, ChecksumMismatchRefusesThePackage)
+{
+    QByteArray bytes =
+        MakeZip(Minimal(SheetXml(R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2"><v>2.5</v></c></row>)")), true);
+    EXPECT_EQ(XlsxReader::LoadFromMemory(bytes, QStringLiteral("x.xlsx"))->Worksheets(1)->RawValue(2, 3).number, 2.5);
+    // One digit changed in the stored sheet: still well-formed XML, but not the bytes
+    // the checksum was made of.
+    bytes.replace("<v>2.5</v>", "<v>2.6</v>");
+    const QString why = LoadError(Keep(QStringLiteral("hand-crc.xlsx"), bytes));
+    EXPECT_TRUE(why.contains(QStringLiteral("не распаковывается"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("sheet1.xml"))) << why.toStdString();
+}
+
+TEST(XlsxHostile, ArchivesOtherReadersTakeAreTaken)
+{
+    // A local header asking for a newer zip version than the directory does (LibreOffice
+    // and other writers differ so): every reader takes it.
+    QByteArray bytes = MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")));
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    bytes[4] = 45;
+    bytes[5] = 0;
+    WorkbookPtr b =
+        XlsxReader::LoadFromMemory(Keep(QStringLiteral("hand-local-version.xlsx"), bytes), QStringLiteral("x.xlsx"));
+    EXPECT_EQ(b->Worksheets(1)->RawValue(1, 1).number, 1);
+}
+
+TEST(XlsxHostile, MessagesNameTheCause)
+{
+    const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    QByteArray encrypted = ole + QByteArray(504, '\0');
+    for (const char ch : QByteArrayView("EncryptedPackage"))
+        encrypted += QByteArray(1, ch) + QByteArray(1, '\0');
+    encrypted += QByteArray(1024, '\0');
+    const QString locked = LoadError(Keep(QStringLiteral("hand-encrypted.xlsx"), encrypted));
+    EXPECT_TRUE(locked.contains(QStringLiteral("зашифрована"))) << locked.toStdString();
+    EXPECT_FALSE(locked.contains(QStringLiteral("zip"))) << locked.toStdString();
+    const QString oldFormat = LoadError(ole + QByteArray(2048, '\0'));
+    EXPECT_TRUE(oldFormat.contains(QStringLiteral(".xls"))) << oldFormat.toStdString();
+
+    // Two entries of one name, as written and ignoring case.
+    Entries e = Minimal(SheetXml({}));
+    e["xl/worksheets/sheet2.xml"] = SheetXml(R"(<row r="1"><c r="A1"><v>2</v></c></row>)");
+    QByteArray same = MakeZip(e, true);
+    same.replace("xl/worksheets/sheet2.xml", "xl/worksheets/sheet1.xml");
+    e.erase("xl/worksheets/sheet2.xml");
+    e["XL/Worksheets/Sheet1.xml"] = SheetXml({});
+    for (const QByteArray& bytes : {Keep(QStringLiteral("hand-duplicate.xlsx"), same), MakeZip(e)}) {
+        const QString twice = LoadError(bytes);
+        EXPECT_TRUE(twice.contains(QStringLiteral("две части с именем \"xl/worksheets/sheet1.xml\"")))
+            << twice.toStdString();
+    }
+}
+
+TEST(XlsxHostile, CachedTruthAndErrorResultsKeepTheirKinds)
+{
+    const QByteArray rows = R"(<row r="1"><c r="A1" t="b"><f>ISBLANK(B9)</f><v>1</v></c>)"
+                            R"(<c r="B1" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="C1" t="e"><v>#N/A</v></c>)"
+                            R"(<c r="D1" t="e"><v>#BOGUS!</v></c><c r="E1" t="b"><v>0</v></c></row>)";
+    WorkbookPtr b = XlsxReader::LoadFromMemory(
+        Keep(QStringLiteral("hand-cached.xlsx"), MakeZip(Minimal(SheetXml(rows)))), QStringLiteral("x.xlsx"));
+    Worksheet& ws = *b->Worksheets(1);
+    struct Expected {
+        int col;
+        CellValue::Kind kind;
+        const char* shown;
+    };
+    const Expected expected[] = {{1, CellValue::Bool, "ИСТИНА"},
+                                 {2, CellValue::Error, "#ДЕЛ/0!"},
+                                 {3, CellValue::Error, "#Н/Д"},
+                                 {4, CellValue::Text, "#BOGUS!"},
+                                 {5, CellValue::Bool, "ЛОЖЬ"}};
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.xlsx"));
+    XlsxWriter::Save(*b, saved);
+    WorkbookPtr again = XlsxReader::Load(saved);
+    for (const Worksheet* sheet : {&ws, again->Worksheets(1).get()})
+        for (const Expected& e : expected) {
+            EXPECT_EQ(sheet->RawValue(1, e.col).kind, e.kind) << e.col;
+            EXPECT_EQ(const_cast<Worksheet*>(sheet)->CellText(1, e.col), QString::fromUtf8(e.shown)) << e.col;
+        }
 }
 
 } // namespace

@@ -8,6 +8,7 @@ import sys
 import zipfile
 
 import openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
 
 
 def color(c):
@@ -30,7 +31,7 @@ def dump(path):
     wb = openpyxl.load_workbook(path)
     values = openpyxl.load_workbook(path, data_only=True)
     calc = wb.calculation
-    out = {"active": wb.sheetnames.index(wb.active.title), "sheets": {},
+    out = {"active": wb.sheetnames.index(wb.active.title), "sheets": {}, "date1904": wb.epoch == CALENDAR_MAC_1904,
            "calc": {"mode": calc.calcMode or "auto", "fullCalcOnLoad": bool(calc.fullCalcOnLoad)}}
     # The defined names as written (openpyxl hands the print area out without its sheet).
     with zipfile.ZipFile(path) as z:
@@ -79,6 +80,10 @@ def dump(path):
             "links": {c.coordinate: {"target": c.hyperlink.target, "location": c.hyperlink.location}
                       for row in ws.iter_rows() for c in row if c.hyperlink is not None},
             "images": len(ws._images),
+            "hiddenRows": sorted(k for k, d in ws.row_dimensions.items() if d.hidden),
+            # openpyxl keeps a run of columns under its first letter, with min and max.
+            "hiddenCols": sorted(c for d in ws.column_dimensions.values() if d.hidden
+                                 for c in range(d.min or 0, (d.max or 0) + 1)),
         }
     return out
 

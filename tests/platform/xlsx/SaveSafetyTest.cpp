@@ -1,0 +1,84 @@
+// A save that cannot be completed — here a file-size limit, as a full disk would do it —
+// fails with an error and leaves the file it was to replace as it was. Each save runs in
+// a child process of its own, under the limit, with SIGXFSZ ignored so that writes fail
+// with an error instead of ending the process.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/spreadsheet/Worksheet.h"
+#include "XlsxFixture.h"
+
+namespace zk::test {
+namespace {
+
+enum ChildResult { Saved = 0, SaveFailedAsExpected = 3, OtherError = 4, Crashed = 5 };
+
+// Saves in a child process whose files may not grow beyond `limit` bytes.
+int SaveUnderLimit(Workbook& book, const QString& file, rlim_t limit)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        int code = Saved;
+        try {
+            XlsxWriter::Save(book, file);
+        } catch (const SheetError& e) {
+            code = e.Number() == 1004 && e.Description().startsWith(QStringLiteral("Не удалось сохранить"))
+                       ? SaveFailedAsExpected
+                       : OtherError;
+        } catch (...) {
+            code = OtherError;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : Crashed;
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(XlsxTest, FailedSaveNeverReplacesTheFile)
+{
+    Worksheet& ws = *book->Worksheets(1);
+    for (int r = 1; r <= 20000; ++r) {
+        ws.SetValue(r, 1, CellValue::FromText(QStringLiteral("Позиция %1").arg(r)), false);
+        ws.SetValue(r, 2, CellValue::FromNumber(r * 1.25), false);
+    }
+    const QString file = Path(QStringLiteral("book.xlsx"));
+    XlsxWriter::Save(*book, file);
+    const QByteArray good = Bytes(file);
+    ws.SetValue(1, 3, CellValue::FromText(QStringLiteral("изменено")), false);
+
+    // Limits that cut the staged parts, the archive, or only the largest XML part (the
+    // archive of a cut part is itself whole, with checksums that match).
+    const rlim_t limits[] = {
+        8 << 10,   100 << 10, static_cast<rlim_t>(good.size()) / 2, static_cast<rlim_t>(good.size()) + 4096,
+        600 << 10, 1 << 20};
+    for (const rlim_t limit : limits) {
+        EXPECT_EQ(SaveUnderLimit(*book, file, limit), SaveFailedAsExpected) << "limit " << limit;
+        EXPECT_EQ(Bytes(file), good) << "limit " << limit;
+        // Nothing is left behind: neither the new file nor the staged parts.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")})
+            << "limit " << limit;
+    }
+    EXPECT_EQ(XlsxReader::Load(file)->Worksheets(1)->RawValue(1, 3).kind, CellValue::Empty);
+
+    // Without a limit the same save goes through and replaces the file.
+    ASSERT_EQ(SaveUnderLimit(*book, file, RLIM_INFINITY), Saved);
+    EXPECT_EQ(XlsxReader::Load(file)->Worksheets(1)->RawValue(1, 3).text, QStringLiteral("изменено"));
+}
+
+} // namespace
+} // namespace zk::test
