@@ -1,7 +1,6 @@
 #include "model/ComponentName.h"
 
 #include "model/BlankCollapser.h"
-#include "model/TextMemo.h"
 #include "platform/text/TextRules.h"
 
 namespace zk {
@@ -128,23 +127,10 @@ QString DigitsForSort(const QString& text, qsizetype& endPos)
     return n;
 }
 
-namespace {
-QString sortKeyUncached(const QString& value);
-}
-
 QString SortKeyOfValue(const QString& value)
 {
     if (value.isEmpty())
         return {};
-    // Builders ask for the key of the same few formatted values over and over.
-    thread_local TextMemo memo;
-    return memo.get(value, [&value](QStringView) { return sortKeyUncached(value); });
-}
-
-namespace {
-
-QString sortKeyUncached(const QString& value)
-{
     const UnitClass* cls = nullptr;
     for (const UnitClass& c : unitClasses()) {
         if (holdsUnit(value, c)) {
@@ -171,8 +157,6 @@ QString sortKeyUncached(const QString& value)
     end = q - 1;
     return key + DigitsForSort(value, end);
 }
-
-} // namespace
 
 bool IsInDocument(const QString& title, const QString& note)
 {
