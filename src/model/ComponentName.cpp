@@ -37,17 +37,27 @@ const std::vector<UnitClass>& unitClasses()
     return rows;
 }
 
-bool holdsUnit(const QString& v, const UnitClass& c)
+// The first row of the table whose unit the value holds (the capacitance units only right
+// after a digit), found in one pass: every unit begins with a blank, and the letter after
+// the blank leaves few rows to compare.
+const UnitClass* unitClassOf(const QString& v)
 {
-    if (!c.digitBefore)
-        return v.contains(c.unit);
-    if (!v.contains(c.unit.at(1)))
-        return false;
-    for (qsizetype at = v.indexOf(c.unit); at >= 0; at = v.indexOf(c.unit, at + 1)) {
-        if (at > 0 && isDigit(v.at(at - 1)))
-            return true;
+    const std::vector<UnitClass>& rows = unitClasses();
+    size_t best = rows.size();
+    for (qsizetype i = 0; i + 1 < v.size(); ++i) {
+        if (v.at(i) != u' ')
+            continue;
+        const QChar next = v.at(i + 1);
+        for (size_t r = 0; r < best; ++r) {
+            const UnitClass& c = rows[r];
+            if (c.unit.at(1) == next && QStringView(v).sliced(i).startsWith(c.unit)
+                && (!c.digitBefore || (i > 0 && isDigit(v.at(i - 1))))) {
+                best = r;
+                break;
+            }
+        }
     }
-    return false;
+    return best < rows.size() ? &rows[best] : nullptr;
 }
 
 } // namespace
@@ -131,13 +141,7 @@ QString SortKeyOfValue(const QString& value)
 {
     if (value.isEmpty())
         return {};
-    const UnitClass* cls = nullptr;
-    for (const UnitClass& c : unitClasses()) {
-        if (holdsUnit(value, c)) {
-            cls = &c;
-            break;
-        }
-    }
+    const UnitClass* cls = unitClassOf(value);
     if (!cls)
         return {};
     // Positions below are 1-based, 0 meaning "none".
