@@ -9,30 +9,28 @@ namespace zk {
 // Members of the document record that store a text and give it back unchanged.
 #define ZK_ATTDOC_PLAIN_PROPERTIES(X)                                                                                  \
     X(aFile)                                                                                                           \
-    X(aShee)                                                                                                           \
-    X(aPerv) X(aSpra) X(aIzme) X(aIzmk) X(aIzml) X(aNdoc) X(aIzmd) X(aJob1) X(aJob2) X(aJob3) X(aJob4) X(aJob5)        \
-        X(aJob6) X(aJob7) X(aJob8) X(aJob9) X(aDesi) X(aChec) X(aTcon) X(aAddb) X(aAddf) X(aNcon) X(aAppr) X(aFam7)    \
-            X(aFam8) X(aFam9) X(aDesd) X(aChed) X(aTcod) X(aAddd) X(aNcod) X(aAppd) X(aDat7) X(aDat8) X(aDat9)         \
-                X(aAlit) X(aAdoc) X(aIcus) X(aOboz) X(aNaim1) X(aNaim2) X(aNaim3) X(aTdoc1) X(aTdoc2) X(aTdoc3)        \
-                    X(aMate1) X(aMate2) X(aMate3) X(aMateAI) X(aLite) X(aLitePos) X(aMass) X(aScal) X(aPage) X(aPags)  \
-                        X(aFirm1) X(aFirm2) X(aFirm3) X(aForm) X(aInpo) X(aInpd) X(aInvz) X(aIndu) X(aIndd) X(aFileAI)
+    X(aShee) X(aPerv) X(aSpra) X(aIzme) X(aIzmk) X(aIzml) X(aNdoc) X(aIzmd) X(aJob1) X(aJob2) X(aJob3) X(aJob4)        \
+        X(aJob5) X(aJob6) X(aJob7) X(aJob8) X(aJob9) X(aDesi) X(aChec) X(aTcon) X(aAddb) X(aAddf) X(aNcon) X(aAppr)    \
+            X(aFam7) X(aFam8) X(aFam9) X(aDesd) X(aChed) X(aTcod) X(aAddd) X(aNcod) X(aAppd) X(aDat7) X(aDat8)         \
+                X(aDat9) X(aAlit) X(aAdoc) X(aIcus) X(aOboz) X(aNaim1) X(aNaim2) X(aNaim3) X(aTdoc1) X(aTdoc2)         \
+                    X(aTdoc3) X(aMate1) X(aMate2) X(aMate3) X(aMateAI) X(aLite) X(aLitePos) X(aMass) X(aScal) X(aPage) \
+                        X(aPags) X(aFirm1) X(aFirm2) X(aFirm3) X(aForm) X(aInpo) X(aInpd) X(aInvz) X(aIndu) X(aIndd)   \
+                            X(aFileAI)
 
 // Public text fields of the record.
 #define ZK_ATTDOC_FIELDS(X)                                                                                            \
     X(TrueMass)                                                                                                        \
-    X(TrueScal)                                                                                                        \
-    X(TitAppr) X(TitAgre) X(TitHead) X(TitReli) X(TitDepa) X(ObozLU) X(TitCode) X(TitMark) X(TitYear) X(TitYes)        \
-        X(Stamp0) X(Stamp1) X(Stamp2) X(Stamp3) X(Stamp4) X(Stamp5) X(Post0) X(Post1) X(Post2) X(Post3) X(Post4)       \
-            X(Post5) X(Postf0) X(Postf1) X(Postf2) X(Postf3) X(Postf4) X(Postf5) X(Postd0) X(Postd1) X(Postd2)         \
-                X(Postd3) X(Postd4) X(Postd5)
+    X(TrueScal) X(TitAppr) X(TitAgre) X(TitHead) X(TitReli) X(TitDepa) X(ObozLU) X(TitCode) X(TitMark) X(TitYear)      \
+        X(TitYes) X(Stamp0) X(Stamp1) X(Stamp2) X(Stamp3) X(Stamp4) X(Stamp5) X(Post0) X(Post1) X(Post2) X(Post3)      \
+            X(Post4) X(Post5) X(Postf0) X(Postf1) X(Postf2) X(Postf3) X(Postf4) X(Postf5) X(Postd0) X(Postd1)          \
+                X(Postd2) X(Postd3) X(Postd4) X(Postd5)
 
 // The four-letter design attribute codes of title-block fields (DesignAttrCode).
 #define ZK_ATTDOC_CODES(X)                                                                                             \
     X(PROJ)                                                                                                            \
-    X(PERV)                                                                                                            \
-    X(SPRA) X(IZME) X(IZMK) X(IZML) X(NDOC) X(IZMD) X(DESI) X(CHEC) X(TCON) X(ADDB) X(ADDF) X(NCON) X(APPR) X(DESD)    \
-        X(CHED) X(TCOD) X(ADDD) X(NCOD) X(APPD) X(OBLU) X(OBOZ) X(NAIM) X(TDOC) X(MATE) X(LITE) X(MASS) X(SCAL)        \
-            X(PAGE) X(PAGS) X(FIRM) X(FRMT) X(INPO) X(INPD) X(INVZ) X(INDU) X(INDD) X(ALIT) X(ADOC) X(ICUS)
+    X(PERV) X(SPRA) X(IZME) X(IZMK) X(IZML) X(NDOC) X(IZMD) X(DESI) X(CHEC) X(TCON) X(ADDB) X(ADDF) X(NCON) X(APPR)    \
+        X(DESD) X(CHED) X(TCOD) X(ADDD) X(NCOD) X(APPD) X(OBLU) X(OBOZ) X(NAIM) X(TDOC) X(MATE) X(LITE) X(MASS)        \
+            X(SCAL) X(PAGE) X(PAGS) X(FIRM) X(FRMT) X(INPO) X(INPD) X(INVZ) X(INDU) X(INDD) X(ALIT) X(ADOC) X(ICUS)
 
 // The document record: title-block and title-page data of one document set, every value a
 // text. Page forming and the register code reach its members by name (GetByName, SetByName,
