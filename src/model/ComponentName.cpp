@@ -115,26 +115,44 @@ QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView su
     return out.take();
 }
 
-QString DigitsForSort(const QString& text, qsizetype& endPos)
+namespace {
+
+// DigitsForSort written onto the end of `out`, so that a sort key is built in one text.
+void appendDigitsForSort(QString& out, const QString& text, qsizetype& endPos)
 {
-    qsizetype e = std::clamp<qsizetype>(endPos, 0, text.size());
+    const qsizetype e = std::clamp<qsizetype>(endPos, 0, text.size());
     qsizetype i = e;
     while (i >= 1 && (isDigit(text.at(i - 1)) || text.at(i - 1) == u','))
         --i;
-    const QString n = text.mid(i, e - i);
+    const QStringView n = QStringView(text).sliced(i, e - i);
     endPos = i;
+    const auto zeros = [&out](qsizetype count) {
+        for (qsizetype k = 0; k < count; ++k)
+            out += u'0';
+    };
     const qsizetype comma = n.indexOf(u',');
     if (comma >= 0) {
-        QString ip = n.left(comma);
-        QString fp = n.mid(comma + 1);
-        fp = fp.size() < 6 ? fp + QString(6 - fp.size(), u'0') : fp.left(6);
-        if (ip.size() < 6)
-            ip.prepend(QString(6 - ip.size(), u'0'));
-        return ip + fp;
+        const QStringView ip = n.first(comma);
+        const QStringView fp = n.sliced(comma + 1);
+        zeros(6 - ip.size());
+        out += ip;
+        out += fp.first(std::min<qsizetype>(fp.size(), 6));
+        zeros(6 - fp.size());
+        return;
     }
+    zeros(6 - n.size());
+    out += n;
     if (n.size() < 6)
-        return QString(6 - n.size(), u'0') + n + QStringLiteral("000");
-    return n;
+        out += u"000";
+}
+
+} // namespace
+
+QString DigitsForSort(const QString& text, qsizetype& endPos)
+{
+    QString out;
+    appendDigitsForSort(out, text, endPos);
+    return out;
 }
 
 QString SortKeyOfValue(const QString& value)
@@ -148,7 +166,10 @@ QString SortKeyOfValue(const QString& value)
     qsizetype p = value.indexOf(cls->unit) + 1;
     qsizetype q = value.indexOf(cls->unit, p) + 1;
     qsizetype end = p - 1;
-    QString key = cls->prefix + DigitsForSort(value, end);
+    QString key;
+    key.reserve(cls->prefix.size() + 2 * value.size() + 24);
+    key += cls->prefix;
+    appendDigitsForSort(key, value, end);
     p = end;
     if (q == 0) {
         qsizetype at = value.indexOf(QStringLiteral(" %"), p);
@@ -159,7 +180,8 @@ QString SortKeyOfValue(const QString& value)
         q = at + 1;
     }
     end = q - 1;
-    return key + DigitsForSort(value, end);
+    appendDigitsForSort(key, value, end);
+    return key;
 }
 
 bool IsInDocument(const QString& title, const QString& note)
