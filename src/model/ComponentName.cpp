@@ -1,7 +1,6 @@
 #include "model/ComponentName.h"
 
 #include "model/BlankCollapser.h"
-#include "model/TextMemo.h"
 #include "platform/text/TextRules.h"
 
 namespace zk {
@@ -38,17 +37,27 @@ const std::vector<UnitClass>& unitClasses()
     return rows;
 }
 
-bool holdsUnit(const QString& v, const UnitClass& c)
+// The first row of the table whose unit the value holds (the capacitance units only right
+// after a digit), found in one pass: every unit begins with a blank, and the letter after
+// the blank leaves few rows to compare.
+const UnitClass* unitClassOf(const QString& v)
 {
-    if (!c.digitBefore)
-        return v.contains(c.unit);
-    if (!v.contains(c.unit.at(1)))
-        return false;
-    for (qsizetype at = v.indexOf(c.unit); at >= 0; at = v.indexOf(c.unit, at + 1)) {
-        if (at > 0 && isDigit(v.at(at - 1)))
-            return true;
+    const std::vector<UnitClass>& rows = unitClasses();
+    size_t best = rows.size();
+    for (qsizetype i = 0; i + 1 < v.size(); ++i) {
+        if (v.at(i) != u' ')
+            continue;
+        const QChar next = v.at(i + 1);
+        for (size_t r = 0; r < best; ++r) {
+            const UnitClass& c = rows[r];
+            if (c.unit.at(1) == next && QStringView(v).sliced(i).startsWith(c.unit)
+                && (!c.digitBefore || (i > 0 && isDigit(v.at(i - 1))))) {
+                best = r;
+                break;
+            }
+        }
     }
-    return false;
+    return best < rows.size() ? &rows[best] : nullptr;
 }
 
 } // namespace
@@ -106,59 +115,61 @@ QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView su
     return out.take();
 }
 
-QString DigitsForSort(const QString& text, qsizetype& endPos)
+namespace {
+
+// DigitsForSort written onto the end of `out`, so that a sort key is built in one text.
+void appendDigitsForSort(QString& out, const QString& text, qsizetype& endPos)
 {
-    qsizetype e = std::clamp<qsizetype>(endPos, 0, text.size());
+    const qsizetype e = std::clamp<qsizetype>(endPos, 0, text.size());
     qsizetype i = e;
     while (i >= 1 && (isDigit(text.at(i - 1)) || text.at(i - 1) == u','))
         --i;
-    const QString n = text.mid(i, e - i);
+    const QStringView n = QStringView(text).sliced(i, e - i);
     endPos = i;
+    const auto zeros = [&out](qsizetype count) {
+        for (qsizetype k = 0; k < count; ++k)
+            out += u'0';
+    };
     const qsizetype comma = n.indexOf(u',');
     if (comma >= 0) {
-        QString ip = n.left(comma);
-        QString fp = n.mid(comma + 1);
-        fp = fp.size() < 6 ? fp + QString(6 - fp.size(), u'0') : fp.left(6);
-        if (ip.size() < 6)
-            ip.prepend(QString(6 - ip.size(), u'0'));
-        return ip + fp;
+        const QStringView ip = n.first(comma);
+        const QStringView fp = n.sliced(comma + 1);
+        zeros(6 - ip.size());
+        out += ip;
+        out += fp.first(std::min<qsizetype>(fp.size(), 6));
+        zeros(6 - fp.size());
+        return;
     }
+    zeros(6 - n.size());
+    out += n;
     if (n.size() < 6)
-        return QString(6 - n.size(), u'0') + n + QStringLiteral("000");
-    return n;
+        out += u"000";
 }
 
-namespace {
-QString sortKeyUncached(const QString& value);
+} // namespace
+
+QString DigitsForSort(const QString& text, qsizetype& endPos)
+{
+    QString out;
+    appendDigitsForSort(out, text, endPos);
+    return out;
 }
 
 QString SortKeyOfValue(const QString& value)
 {
     if (value.isEmpty())
         return {};
-    // Builders ask for the key of the same few formatted values over and over.
-    thread_local TextMemo memo;
-    return memo.get(value, [&value](QStringView) { return sortKeyUncached(value); });
-}
-
-namespace {
-
-QString sortKeyUncached(const QString& value)
-{
-    const UnitClass* cls = nullptr;
-    for (const UnitClass& c : unitClasses()) {
-        if (holdsUnit(value, c)) {
-            cls = &c;
-            break;
-        }
-    }
+    const UnitClass* cls = unitClassOf(value);
     if (!cls)
         return {};
     // Positions below are 1-based, 0 meaning "none".
     qsizetype p = value.indexOf(cls->unit) + 1;
     qsizetype q = value.indexOf(cls->unit, p) + 1;
     qsizetype end = p - 1;
-    QString key = cls->prefix + DigitsForSort(value, end);
+    QString key;
+    key.reserve(cls->prefix.size() + 2 * value.size() + 24);
+    key += cls->prefix;
+    appendDigitsForSort(key, value, end);
     p = end;
     if (q == 0) {
         qsizetype at = value.indexOf(QStringLiteral(" %"), p);
@@ -169,10 +180,9 @@ QString sortKeyUncached(const QString& value)
         q = at + 1;
     }
     end = q - 1;
-    return key + DigitsForSort(value, end);
+    appendDigitsForSort(key, value, end);
+    return key;
 }
-
-} // namespace
 
 bool IsInDocument(const QString& title, const QString& note)
 {

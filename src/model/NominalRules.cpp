@@ -212,6 +212,171 @@ bool holdsDigitBlankDigit(const QString& t)
     return false;
 }
 
+// ---- Part numbers and the letter-for-decimal-point code ----------------------------------
+
+// Pieces of a value are separated by blanks and by these characters ("0,1uF/X7R").
+bool isPieceSeparator(QChar c) { return c == u' ' || c == u'/' || c == u'(' || c == u')' || c == u';'; }
+
+// A piece names a part or a code rather than a number with a unit when, inside one run of
+// letters and digits, a digit follows a letter: "КТ315-Б", "74HC04-Q1", "SMBJ5.0A-E3",
+// "X7R", "NP0". Such a piece is left as typed: its letters are no units, its "." and "-"
+// belong to its name.
+bool isCodePiece(QStringView piece)
+{
+    bool letterBefore = false;
+    for (QChar c : piece) {
+        if (isDigit(c)) {
+            if (letterBefore)
+                return true;
+        } else {
+            letterBefore = c.isLetter();
+        }
+    }
+    return false;
+}
+
+// Calls f(piece, isSeparator) for the pieces and separators of t in order.
+template <typename F>
+void forEachPiece(QStringView t, F&& f)
+{
+    qsizetype i = 0;
+    while (i < t.size()) {
+        qsizetype j = i;
+        const bool sep = isPieceSeparator(t.at(i));
+        while (j < t.size() && isPieceSeparator(t.at(j)) == sep)
+            ++j;
+        f(t.sliced(i, j - i), sep);
+        i = j;
+    }
+}
+
+// Code pieces are swapped for private-use characters while the unit rules run, so that no
+// rule takes one of their letters for a unit; restoreCodePieces puts them back.
+constexpr char16_t kFirstPlaceholder = 0xE000;
+constexpr qsizetype kMaxPlaceholders = 0x1000;
+
+QString maskCodePieces(const QString& t, std::vector<QString>& pieces)
+{
+    QString out;
+    out.reserve(t.size());
+    forEachPiece(t, [&](QStringView piece, bool sep) {
+        if (!sep && qsizetype(pieces.size()) < kMaxPlaceholders && isCodePiece(piece)) {
+            out += QChar(char16_t(kFirstPlaceholder + pieces.size()));
+            pieces.push_back(piece.toString());
+        } else {
+            out += piece;
+        }
+    });
+    return out;
+}
+
+QString restoreCodePieces(const QString& t, const std::vector<QString>& pieces)
+{
+    if (pieces.empty())
+        return t;
+    QString out;
+    out.reserve(t.size() + 16);
+    for (QChar c : t) {
+        const qsizetype k = qsizetype(c.unicode()) - kFirstPlaceholder;
+        if (k >= 0 && k < qsizetype(pieces.size()))
+            out += pieces[size_t(k)];
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The letter-for-decimal-point code of IEC 60062 ("2k2", "4R7", "1n5", "6V3"): in a run of
+// letters, digits, "," and "." made only of digits, one prefix letter and digits, the letter
+// stands for the decimal point. The run becomes the decimal number followed by the letter,
+// which the unit rules then read as usual: "2k2" -> "2,2k" -> "2,2 кОм".
+struct CodeLetter {
+    char16_t letter;
+    bool keep;          // the letter stays after the number (false: the rule set's default unit)
+    bool withoutDigits; // also with no digit before the letter ("R47" is 0,47)
+};
+
+QString rewriteDecimalLetters(const QString& t, std::initializer_list<CodeLetter> letters)
+{
+    const auto isRunChar = [](QChar c) { return isDigit(c) || c.isLetter() || c == u',' || c == u'.'; };
+    QString out;
+    qsizetype i = 0;
+    bool changed = false;
+    while (i < t.size()) {
+        if (!isRunChar(t.at(i))) {
+            out += t.at(i++);
+            continue;
+        }
+        qsizetype j = i;
+        while (j < t.size() && isRunChar(t.at(j)))
+            ++j;
+        const QStringView run = QStringView(t).sliced(i, j - i);
+        qsizetype k = 0;
+        while (k < run.size() && isDigit(run.at(k)))
+            ++k;
+        const CodeLetter* code = nullptr;
+        if (k < run.size() - 1) {
+            for (const CodeLetter& l : letters)
+                code = code ? code : (run.at(k) == QChar(l.letter) ? &l : nullptr);
+        }
+        qsizetype after = k + 1;
+        while (code && after < run.size() && isDigit(run.at(after)))
+            ++after;
+        if (code && after == run.size() && (k > 0 || code->withoutDigits)) {
+            out += k > 0 ? run.first(k) : QStringView(u"0");
+            out += u',';
+            out += run.sliced(k + 1);
+            if (code->keep)
+                out += run.at(k);
+            changed = true;
+        } else {
+            out += run;
+        }
+        i = j;
+    }
+    return changed ? out : t;
+}
+
+// Latin spellings of the ohm ("47kOhm", "10 ohm", "4,7kΩ") in the Russian notation. The
+// letter before the unit word is its prefix only where it follows a number or a blank.
+QString rewriteOhmWords(const QString& t)
+{
+    const auto unitWordAt = [&t](qsizetype i) -> qsizetype {
+        const QChar c = t.at(i);
+        if (c == QChar(0x03A9) || c == QChar(0x2126)) // Greek capital omega, ohm sign
+            return 1;
+        return QStringView(t).sliced(i).startsWith(u"ohm", Qt::CaseInsensitive) ? 3 : 0;
+    };
+    QString out;
+    bool changed = false;
+    for (qsizetype i = 0; i < t.size();) {
+        const qsizetype len = unitWordAt(i);
+        if (len == 0) {
+            out += t.at(i++);
+            continue;
+        }
+        QString unit = QStringLiteral(" Ом ");
+        if (!out.isEmpty()) {
+            const QChar p = out.back();
+            const bool afterNumber =
+                out.size() < 2 || isDigit(out.at(out.size() - 2)) || out.at(out.size() - 2) == u' ';
+            const char16_t* prefixed = p == u'k' || p == u'K' ? u" кОм "
+                                       : p == u'M'            ? u" МОм "
+                                       : p == u'm'            ? u" мОм "
+                                       : p == u'G'            ? u" ГОм "
+                                                              : nullptr;
+            if (prefixed && afterNumber) {
+                out.chop(1);
+                unit = QString::fromUtf16(prefixed);
+            }
+        }
+        out += unit;
+        i += len;
+        changed = true;
+    }
+    return changed ? out : t;
+}
+
 qsizetype firstDigitFrom(QStringView t, qsizetype from)
 {
     for (qsizetype i = from; i < t.size(); ++i) {
@@ -334,23 +499,35 @@ QChar ruleSetLetter(int set)
     return QChar(letters[set]);
 }
 
-// The same few values recur across every component and variant of a design, load after
-// load: their normalised and their printed forms are kept, one memo per rule set.
-QString normalizeCached(int set, QStringView value)
-{
-    thread_local TextMemo memo[kRuleSets];
-    return memo[set].get(value, [set](QStringView v) { return normalizeUncached(ruleSetLetter(set), v.toString()); });
-}
-
 QString formatNominalUncached(int set, QStringView value)
 {
-    QString t = normalizeCached(set, value);
-    t.replace(u'.', u',');
-    if (t.contains(u'-'))
-        t.replace(QStringLiteral("-"), QStringLiteral(" - "));
-    return TrimBlanks(t);
+    const QString t = normalizeUncached(ruleSetLetter(set), value.toString());
+    // Decimal points written as commas and dashes between numbers given blanks, outside the
+    // pieces that name a part; a dash that touches a letter belongs to a name ("HC-49S").
+    QString out;
+    out.reserve(t.size() + 8);
+    forEachPiece(t, [&out](QStringView piece, bool sep) {
+        if (sep || isCodePiece(piece)) {
+            out += piece;
+            return;
+        }
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const QChar c = piece.at(i);
+            const bool letterBeside =
+                (i > 0 && piece.at(i - 1).isLetter()) || (i + 1 < piece.size() && piece.at(i + 1).isLetter());
+            if (c == u'.')
+                out += u',';
+            else if (c == u'-' && !letterBeside)
+                out += QStringLiteral(" - ");
+            else
+                out += c;
+        }
+    });
+    return CollapseSpaces(out);
 }
 
+// The same few values recur across every component and variant of a design: their printed
+// forms are kept, one memo per rule set (a third less time for the first names of a design).
 QString formatNominalCached(int set, QStringView value)
 {
     thread_local TextMemo memo[kRuleSets];
@@ -360,6 +537,30 @@ QString formatNominalCached(int set, QStringView value)
 QString normalizeUncached(QChar first, const QString& value)
 {
     QString t = value;
+    if (first == u'C')
+        t = rewriteDecimalLetters(t, {{u'p', true, false},
+                                      {u'P', true, false},
+                                      {u'п', true, false},
+                                      {u'n', true, false},
+                                      {u'N', true, false},
+                                      {u'н', true, false},
+                                      {u'u', true, false},
+                                      {u'U', true, false},
+                                      {u'V', true, false},
+                                      {u'v', true, false},
+                                      {u'В', true, false}});
+    else if (first == u'L')
+        t = rewriteDecimalLetters(t,
+                                  {{u'n', true, false}, {u'u', true, false}, {u'm', true, false}, {u'R', false, true}});
+    else if (first == u'R')
+        t = rewriteOhmWords(rewriteDecimalLetters(t, {{u'R', true, true},
+                                                      {u'k', true, false},
+                                                      {u'K', true, false},
+                                                      {u'к', true, false},
+                                                      {u'M', true, false},
+                                                      {u'М', true, false}}));
+    std::vector<QString> codes;
+    t = maskCodePieces(t, codes);
     if (first == u'C') {
         applyFirst(voltageRows(), t);
         if (!applyFirst(capacitanceRows(), t)) {
@@ -380,14 +581,15 @@ QString normalizeUncached(QChar first, const QString& value)
     } else {
         applyFirst(frequencyRows(), t);
     }
-    return CollapseSpaces(t);
+    return CollapseSpaces(restoreCodePieces(t, codes));
 }
 
 } // namespace
 
 QString NormalizeNominalUnits(const QString& refDes, const QString& value)
 {
-    return normalizeCached(ruleSetIndex(refDes), value);
+    const int set = ruleSetIndex(refDes);
+    return normalizeUncached(ruleSetLetter(set), value);
 }
 
 void NanofaradsToPicoOrMicro(QString& text)
@@ -564,11 +766,17 @@ QStringView SplitValueAndTolerance(QStringView value, QString& tolerance)
     const qsizetype n = value.size();
     // "* *%": a blank somewhere and "%" at the end.
     if (value.at(n - 1) == u'%' && indexOfUnit(value.first(n - 1), u' ') >= 0) {
-        qsizetype s = n - 1;
+        // Blanks between the number and "%" ("± 5 %") belong to the tolerance too.
+        qsizetype e = n - 1;
+        while (e > 0 && value.at(e - 1) == u' ')
+            --e;
+        qsizetype s = e;
         while (s > 0 && inSet(value.at(s - 1), u"0123456789,.()/+-"))
             --s;
-        tolerance.reserve(n - s);
-        tolerance += value.sliced(s, n - 1 - s);
+        if (s == e)
+            return value; // no number before the "%": nothing to cut
+        tolerance.reserve(e - s + 1);
+        tolerance += value.sliced(s, e - s);
         tolerance += u'%';
         if (s == 0)
             return {};

@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    struct alignas(64) Slot {
+    struct Slot {
         std::uint64_t hash = 0; // 0: free
         QString key;
         QString value;

@@ -1,12 +1,7 @@
 #include "model/VarTaggedText.h"
 
 #include <algorithm>
-#include <bit>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zk {
 namespace {
@@ -25,27 +20,6 @@ qsizetype findDigitPair(QStringView t, qsizetype from)
 QString openTag(QStringView nn) { return u'<' + nn.toString() + u'>'; }
 QString closeTag(QStringView nn) { return QStringLiteral("</") + nn.toString() + u'>'; }
 
-// Position of the first code unit c in d[from, end); -1 when there is none. The tag search
-// spends most of its time here, so eight units are compared at once where the CPU allows.
-qsizetype findUnit(const char16_t* d, qsizetype from, qsizetype end, char16_t c)
-{
-    qsizetype p = from;
-#if defined(__SSE2__)
-    const __m128i needle = _mm_set1_epi16(static_cast<short>(c));
-    for (; p + 8 <= end; p += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, needle));
-        if (mask != 0)
-            return p + (std::countr_zero(static_cast<unsigned>(mask)) >> 1);
-    }
-#endif
-    for (; p < end; ++p) {
-        if (d[p] == c)
-            return p;
-    }
-    return -1;
-}
-
 // Whether the tag "<nn>" (or "</nn>", `len` units long) starts at p; p + len <= size.
 bool tagAt(const char16_t* d, const char16_t* n, qsizetype nSize, bool closing, qsizetype len, qsizetype p)
 {
@@ -63,36 +37,13 @@ bool tagAt(const char16_t* d, const char16_t* n, qsizetype nSize, bool closing, 
 
 // Position of the tag "<nn>" (or "</nn>") at or after `from`, exact; -1 when there is none.
 // Searching without building the tag text keeps the per-variant reads free of allocations.
-// Where the CPU allows, eight positions are tested at once for "<", the last unit of nn
-// and ">" in their places, and only those candidates are compared in full.
 qsizetype findTag(QStringView t, QStringView nn, bool closing, qsizetype from)
 {
     const qsizetype len = nn.size() + (closing ? 3 : 2);
     const char16_t* d = t.utf16();
     const char16_t* n = nn.utf16();
     const qsizetype last = t.size() - len;
-    qsizetype p = std::max<qsizetype>(from, 0);
-#if defined(__SSE2__)
-    if (!nn.isEmpty()) {
-        const __m128i lt = _mm_set1_epi16(static_cast<short>(u'<'));
-        const __m128i gt = _mm_set1_epi16(static_cast<short>(u'>'));
-        const __m128i nl = _mm_set1_epi16(static_cast<short>(n[nn.size() - 1]));
-        for (; p + 8 <= last + 1; p += 8) {
-            const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p)), lt);
-            const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + len - 2)), nl);
-            const __m128i c = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + p + len - 1)), gt);
-            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), c)));
-            while (mask != 0) {
-                const int bit = std::countr_zero(mask);
-                const qsizetype q = p + (bit >> 1);
-                if (tagAt(d, n, nn.size(), closing, len, q))
-                    return q;
-                mask &= ~(3u << bit);
-            }
-        }
-    }
-#endif
-    for (; p <= last; ++p) {
+    for (qsizetype p = std::max<qsizetype>(from, 0); p <= last; ++p) {
         if (tagAt(d, n, nn.size(), closing, len, p))
             return p;
     }
@@ -104,7 +55,6 @@ bool findSegment(QStringView text, QStringView nn, qsizetype& start, qsizetype& 
 {
     if (text.isEmpty())
         return false;
-    PrefetchText(text);
     start = findTag(text, nn, false, 0);
     if (start < 0)
         return false;
@@ -226,7 +176,7 @@ QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratc
     const qsizetype bodyEnd = end - vn.size() - 3;
     const QStringView body = sAttr.sliced(bodyStart, bodyEnd - bodyStart);
     // Every tag of the number inside the segment goes too; a body without "<" holds none.
-    if (findUnit(body.utf16(), 0, body.size(), u'<') >= 0) {
+    if (std::find(body.begin(), body.end(), u'<') != body.end()) {
         scratch = sAttr.sliced(start, end - start).toString();
         scratch.remove(openTag(vn), Qt::CaseInsensitive);
         scratch.remove(closeTag(vn), Qt::CaseInsensitive);

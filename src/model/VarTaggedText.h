@@ -3,9 +3,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <algorithm>
-#include <cstdint>
-
 // Per-variant tagged text: a common text followed by segments "<NN>body</NN>", one per
 // product variant NN. Writers produce two-digit numbers ("00", "01", ...); readers take
 // whatever stands between the angle brackets. Finding tags is case-sensitive; removing
@@ -31,21 +28,6 @@ QString TextByVarNum(const QString& sAttr, const QString& sVN);
 // The same text without a copy: a view into sAttr, or into `scratch` when the segment held
 // tags of its own that had to be removed. The view lives as long as sAttr and scratch.
 QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratch);
-
-// Asks the CPU to start loading the cache lines of t (its first 1 KB) without waiting:
-// a scan that would otherwise find them missing one after another then finds them
-// arriving together. Changes no result.
-inline void PrefetchText(QStringView t) noexcept
-{
-#if defined(__GNUC__) || defined(__clang__)
-    const auto begin = reinterpret_cast<std::uintptr_t>(t.utf16());
-    const auto end = begin + static_cast<std::uintptr_t>(std::min<qsizetype>(t.size(), 512)) * 2;
-    for (std::uintptr_t line = begin & ~std::uintptr_t(63); line < end; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-#else
-    (void)t;
-#endif
-}
 
 // Writes the text of variant NN and returns the whole new text (also left in `text`).
 //  NN given, bAdd true:  the segment of NN gets the new body; a text without one gets a

@@ -303,9 +303,6 @@ QString clsAttrComp::NaimByVarNum(const QString& nn, const BlankSettings& blanks
                             TextOrMarkerByVarNum(m_addit, nn, CONST_DOB_INF()),
                             TextOrMarkerByVarNum(m_docum, nn, CONST_DOKUMENT()), m_refDes, blanks);
     }
-    // All parts are asked for at once, so that their loads from memory overlap.
-    for (const QString* t : {&m_title, &m_type1, &m_stype, &m_value, &m_addit, &m_docum, &m_refDes})
-        PrefetchText(*t);
     // The parts are read as views into the stored texts: the name is the only new text.
     QString title, stype, val, addit, docum; // hold a part only when its segment held tags
     return ComposedNaimOfViews(TextViewByVarNum(m_title, nn, title), QStringView(m_type1),

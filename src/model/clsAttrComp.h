@@ -25,10 +25,6 @@ inline constexpr int kMaxCardRow = 100;
 // their texts as loaded, and the working-mode card values per variant row (row 0 the
 // untagged value, row r the value of variant r - 1).
 class clsAttrComp {
-    // The texts that every name and value read touches come first and together, so that
-    // reading them for component after component loads few cache lines of each record.
-    QString m_refDes, m_type1, m_title, m_stype, m_value, m_addit, m_docum;
-
 public:
     clsAttrComp();
 
@@ -230,8 +226,8 @@ private:
     bool SetPropsByIndexVN(CardFamily& family, const CardTexts& values, int iVN);
     void RebuildRowString(int row);
 
-    QString m_char, m_refDesForSort, m_type, m_prodVars, m_toler;
-    QString m_note;
+    QString m_refDes, m_char, m_refDesForSort, m_type, m_type1, m_prodVars, m_toler;
+    QString m_title, m_stype, m_value, m_addit, m_docum, m_note;
     QString m_titleFile, m_stypeFile, m_valueFile, m_additFile, m_documFile, m_noteFile;
     CardStore m_cards;
 };

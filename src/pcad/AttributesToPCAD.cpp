@@ -418,6 +418,8 @@ bool CompAttribsAdd(DesignExchange& x, const QString& refDes, TAttribute& rec, c
         } else {
             rec.set_value(piece);
             ctx.gnDbxStatus = dbx.TModifyCompAttribute(ctx.gtContext, ref, rec);
+            // The add already carried the piece, so a failed change leaves an attribute that
+            // exists but whose text is unconfirmed: the same words as a wrong read-back.
             if (ctx.gnDbxStatus != 0 || rec.value() != piece)
                 failure = QStringLiteral(" добавлен, но запись в нем не правильна");
         }

@@ -590,11 +590,20 @@ QString clsPCADMSEDB::ByChar(const QString& sFld, const QString& sChar)
     bool ok = false;
     const TableDef* t = FindTable(QStringLiteral("PCBCHARS"), error);
     if (const ColumnDef* c = FindColumn(*t, sFld, error)) {
-        // A letter without a row simply has no list: the answer is the empty text.
         const QString sql = QStringLiteral("SELECT ") + Quoted(c->name)
                             + QStringLiteral(R"( FROM "PCBCHARS" WHERE "CHR" = ?)") + NoCase()
                             + QStringLiteral(" ORDER BY rowid LIMIT 1");
-        ok = Run(sql, {V(sChar)}, nullptr, error, [&](const QSqlQuery& q) { result = FieldValueText(q.value(0)); });
+        bool found = false;
+        ok = Run(sql, {V(sChar)}, nullptr, error, [&](const QSqlQuery& q) {
+            result = FieldValueText(q.value(0));
+            found = true;
+        });
+        // Every letter of a loaded design is registered at load, so a letter without a row
+        // means the database lost it: reported like any failed read.
+        if (ok && !found) {
+            ok = false;
+            error = QStringLiteral("Нет строки буквы «%1» в таблице PCBCHARS.").arg(sChar);
+        }
     }
     if (!br.Finish(ok, "ByChar", error))
         return QString();
@@ -701,8 +710,9 @@ int clsPCADMSEDB::Type1ToDB(const QString& sType, const QString& sType1, const Q
 int clsPCADMSEDB::TitleToDB(const QString& sType, const QString& sTitle, const QString& sCmpu, const QString& sUser)
 {
     const int rows = TypeColumnToDB("TitleToDB", QStringLiteral("TIT"), sType, sTitle, sCmpu, sUser);
-    if (rows >= 0)
-        ArrayTitleByTypeUpdate();
+    // Reloaded whatever the count: after a failed write the titles show what the database
+    // really holds, also rows written by someone else since the last reload.
+    ArrayTitleByTypeUpdate();
     return rows;
 }
 

@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Inductance, UnitRules,
                                            UnitCase{"L1", "100n", "100 нГн"}));
 
 INSTANTIATE_TEST_SUITE_P(Resistance, UnitRules,
-                         ::testing::Values(UnitCase{"R3", "4к7", "4 кОм 7"}, UnitCase{"R3", "10K", "10 кОм"},
+                         ::testing::Values(UnitCase{"R3", "4к7", "4,7 кОм"}, UnitCase{"R3", "10K", "10 кОм"},
                                            UnitCase{"R3", "2,2М", "2,2 МОм"}, UnitCase{"R3", "10кОм", "10 кОм"},
-                                           UnitCase{"R3", "1,5 Ом", "1,5 Ом"}, UnitCase{"R3", "4R7", "4 Ом 7"},
+                                           UnitCase{"R3", "1,5 Ом", "1,5 Ом"}, UnitCase{"R3", "4R7", "4,7 Ом"},
                                            UnitCase{"R3", "100", "100 Ом"}, UnitCase{"R3", "1MOm", "1 МОм"},
                                            // prefixed units are not taken apart by the shorter "Ом" and "кОм"
                                            UnitCase{"R3", "2,2 МОм", "2,2 МОм"}, UnitCase{"R3", "1ГОм", "1 ГОм"},
@@ -96,8 +96,92 @@ TEST(FormatNominal, NormalisesAndWritesCommasAndDashes)
 {
     EXPECT_EQ(FormatNominal(U("R1"), U("1.5k")), U("1,5 кОм"));
     EXPECT_EQ(FormatNominal(U("C1"), U("10-20")), U("10 - 20 пФ"));
+    // pieces that name a part keep their "." and "-" as typed
+    EXPECT_EQ(FormatNominal(U("VD1"), U("SMBJ5.0A-E3")), U("SMBJ5.0A-E3"));
+    EXPECT_EQ(FormatNominal(U("C1"), U("0,1 мкФ-50 В")), U("0,1 мкФ - 50 В"));
     EXPECT_EQ(FormatNominal(U("R1"), {}), QString());
 }
+
+// What the documents print for values typed as they stand in real bills of materials: the
+// value as FormatNominal writes it and the tolerance cut off it, all blank settings on.
+struct TypedValue {
+    const char* refDes;
+    const char* typed;
+    const char* printed;
+};
+void PrintTo(const TypedValue& c, std::ostream* os) { *os << c.refDes << " '" << c.typed << "'"; }
+
+class TypedValues : public ::testing::TestWithParam<TypedValue> {};
+
+TEST_P(TypedValues, PrintAsTheDesignerMeantThem)
+{
+    const TypedValue& c = GetParam();
+    QString value = U(c.typed);
+    const QString tolerance = SplitValueAndTolerance(value);
+    EXPECT_EQ(FormatNominal(U(c.refDes), value) + FormatTolerance(U(c.refDes), tolerance, BlankSettings{}),
+              U(c.printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resistors, TypedValues,
+                         ::testing::Values(
+                             // the letter stands for the decimal point (IEC 60062)
+                             TypedValue{"R1", "2k2", "2,2 кОм"}, TypedValue{"R2", "4K7", "4,7 кОм"},
+                             TypedValue{"R3", "4к7", "4,7 кОм"}, TypedValue{"R4", "0R1", "0,1 Ом"},
+                             TypedValue{"R5", "4R7", "4,7 Ом"}, TypedValue{"R6", "R010", "0,010 Ом"},
+                             TypedValue{"R7", "4M7", "4,7 МОм"}, TypedValue{"R8", "1М5", "1,5 МОм"},
+                             TypedValue{"R9", "0R", "0 Ом"}, TypedValue{"R10", "2k2 1%", "2,2 кОм ± 1 %"},
+                             // Latin unit words
+                             TypedValue{"R11", "47kOhm", "47 кОм"}, TypedValue{"R12", "100 Ohm", "100 Ом"},
+                             TypedValue{"R13", "1MOhm 5%", "1 МОм ± 5 %"}, TypedValue{"R14", "10mOhm", "10 мОм"},
+                             TypedValue{"R15", "4,7kΩ", "4,7 кОм"}, TypedValue{"R16", "220Ω", "220 Ом"},
+                             // what already read well keeps reading so
+                             TypedValue{"R17", "10к 5%", "10 кОм ± 5 %"}, TypedValue{"R18", "1.5k", "1,5 кОм"},
+                             TypedValue{"R19", "2,2М ±1%", "2,2 МОм ± 1 %"}, TypedValue{"R20", "100", "100 Ом"},
+                             TypedValue{"R21", "1,5kOm 5%", "1,5 кОм ± 5 %"}, TypedValue{"R22", "0,5мОм", "0,5 мОм"},
+                             // a tolerance typed with blanks around its sign and before "%"
+                             TypedValue{"R23", "100 Ом ± 5 %", "100 Ом ± 5 %"},
+                             TypedValue{"R24", "10 кОм 1 %", "10 кОм ± 1 %"},
+                             // a maker's part number stays as typed
+                             TypedValue{"R25", "RC0603FR-0710KL", "RC0603FR-0710KL"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Capacitors, TypedValues,
+    ::testing::Values(
+        TypedValue{"C1", "1n5", "1500 пФ"}, TypedValue{"C2", "6p8", "6,8 пФ"}, TypedValue{"C3", "4u7", "4,7 мкФ"},
+        TypedValue{"C4", "2N2", "2200 пФ"}, TypedValue{"C5", "4u7 6V3", "4,7 мкФ 6,3 В"},
+        TypedValue{"C6", "10u 6V3", "10 мкФ 6,3 В"}, TypedValue{"C7", "0,1 мкФ-50 В", "0,1 мкФ - 50 В"},
+        TypedValue{"C8", "100nF 50V", "0,100 мкФ 50 В"}, TypedValue{"C9", "0.1uF X7R", "0,1 мкФ X7R"},
+        TypedValue{"C10", "10pF NP0", "10 пФ NP0"}, TypedValue{"C11", "10N NP0", "0,010 мкФ NP0"},
+        TypedValue{"C12", "22pF C0G 5%", "22 пФ C0G ± 5 %"}, TypedValue{"C13", "1000 пФ 3кВ", "1000 пФ 3 кВ"},
+        TypedValue{"C14", "0,1мкФ ±10%", "0,1 мкФ ± 10 %"}, TypedValue{"C15", "4.7uF/X5R", "4,7 мкФ /X5R"},
+        TypedValue{"C16", "47 16В", "47 пФ 16 В"}, TypedValue{"C17", "10pF N750", "10 пФ N750"},
+        TypedValue{"C18", "GRM188R71H104KA93D", "GRM188R71H104KA93D"},
+        TypedValue{"C19", "CL10B104KB8NNNC", "CL10B104KB8NNNC"}, TypedValue{"C20", "10-20", "10 - 20 пФ"}));
+
+INSTANTIATE_TEST_SUITE_P(Inductors, TypedValues,
+                         ::testing::Values(TypedValue{"L1", "4R7", "4,7 мкГн"}, TypedValue{"L2", "R47", "0,47 мкГн"},
+                                           TypedValue{"L3", "2u2", "2,2 мкГн"}, TypedValue{"L4", "10uH", "10 мкГн"},
+                                           TypedValue{"L5", "100nH", "100 нГн"}, TypedValue{"L6", "1mH", "1 мГн"},
+                                           TypedValue{"L7", "BLM18PG221SN1D", "BLM18PG221SN1D"}));
+
+INSTANTIATE_TEST_SUITE_P(Crystals, TypedValues,
+                         ::testing::Values(TypedValue{"BQ1", "8MHz", "8 МГц"},
+                                           TypedValue{"BQ2", "32.768kHz", "32,768 кГц"},
+                                           TypedValue{"BQ3", "16 МГц", "16 МГц"},
+                                           TypedValue{"ZQ1", "HC-49S 8MHz", "HC-49S 8 МГц"},
+                                           TypedValue{"BQ4", "32k768", "32k768"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DiodesTransistorsIcsConnectors, TypedValues,
+    ::testing::Values(TypedValue{"VD1", "КД522Б", "КД522Б"}, TypedValue{"VD2", "1N4148", "1N4148"},
+                      TypedValue{"VD3", "SMBJ5.0A-E3", "SMBJ5.0A-E3"}, TypedValue{"VD4", "1.5KE6.8A", "1.5KE6.8A"},
+                      TypedValue{"VD5", "BZX55C5V1", "BZX55C5V1"}, TypedValue{"VT1", "КТ315-Б", "КТ315-Б"},
+                      TypedValue{"VT2", "2N7002", "2N7002"}, TypedValue{"VT3", "IRF540N", "IRF540N"},
+                      TypedValue{"DD1", "74HC04-Q1", "74HC04-Q1"}, TypedValue{"DA1", "LM358D/TR", "LM358D/TR"},
+                      TypedValue{"DD2", "К561ЛА7", "К561ЛА7"}, TypedValue{"XS1", "PLS-40", "PLS-40"},
+                      TypedValue{"XP1", "DB-9F", "DB-9F"}, TypedValue{"XS2", "IDC-10MS", "IDC-10MS"},
+                      TypedValue{"XT1", "WF-02", "WF-02"}, TypedValue{"FU1", "MF-R050", "MF-R050"},
+                      TypedValue{"F1", "0,5А", "0,5 А"}, TypedValue{"F2", "250mA", "250 мА"}));
 
 struct TolCase {
     const char* refDes;
@@ -153,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"100pF ± 0,5pF", "100pF", "± 0,5pF"},
                       SplitCase{"100 пФ ±0,5 пФ", "100 пФ ±0,5 пФ", ""}, // a Cyrillic unit is not split
                       SplitCase{"10%", "10%", ""}, SplitCase{"47", "47", ""}, SplitCase{" 5%", "", "5%"},
+                      // blanks around the sign and before "%" stay out of the value
+                      SplitCase{"100 Ом ± 5 %", "100 Ом ", "5%"}, SplitCase{"10 кОм 1 %", "10 кОм", "1%"},
+                      SplitCase{"abc %", "abc %", ""}, // no number before "%": nothing to cut
                       SplitCase{"", "", ""}));
 
 TEST(TextHelpers, CollapseTidySplit)

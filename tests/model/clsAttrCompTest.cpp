@@ -228,7 +228,7 @@ TEST(ComponentRecord, NamesPerVariant)
     c.set_aValue(U("<00>10к 5%</00><01>4к7</01>"));
     const BlankSettings on{true, true, true};
     EXPECT_EQ(c.NaimForListView(U("00"), on), U("Резистор С2-33Н 10 кОм ± 5 %"));
-    EXPECT_EQ(c.NaimForListView(U("01"), on), U("Резистор С2-33Н 4 кОм 7"));
+    EXPECT_EQ(c.NaimForListView(U("01"), on), U("Резистор С2-33Н 4,7 кОм"));
     EXPECT_EQ(c.PartNumber(on), U("Резистор С2-33Н <НОМИНАЛ>"));
     EXPECT_EQ(c.NaimForListView(U("02"), on), U("С2-33Н")); // no segment of "02": only the type
     EXPECT_EQ(c.NaimForSortByVarNumb(U("00")), U("РЕЗИСТОРС2-33Н10КОМ±5%"));

@@ -352,13 +352,36 @@ TEST_F(RefDbTest, ExtractFromFieldGivesDistinctSortedValuesOptionallyOfOneComput
     EXPECT_EQ(o.ExtractFromField(CH, QStringLiteral("CHR"), QStringLiteral("OTHER")), QStringList{QStringLiteral("C")});
 }
 
-TEST_F(RefDbTest, ByCharOfAnUnregisteredLetterIsEmptyWithoutABox)
+TEST_F(RefDbTest, ByCharOfAnUnregisteredLetterIsReportedAndEmpty)
 {
     clsPCADMSEDB& o = Db(true);
-    EXPECT_EQ(o.ByChar(QStringLiteral("TIT"), QStringLiteral("ZQ")), QString());
     EXPECT_EQ(o.ByChar(QStringLiteral("VLU"), QStringLiteral("L")),
               QStringLiteral("2,2 мкГн\r\n10 мкГн\r\n22 мкГн\r\n100 мкГн\r\n1 мГн"));
     EXPECT_TRUE(prompter.shown().empty());
+    // A registered letter whose list is Null reads as empty without a box.
+    EXPECT_EQ(o.RecordIsInsert(CH, QStringLiteral("CHR"), QStringLiteral("ZQ"), kCmpu, kUser), 1);
+    EXPECT_EQ(o.ByChar(QStringLiteral("TIT"), QStringLiteral("zq")), QString());
+    EXPECT_TRUE(prompter.shown().empty());
+    // A letter without a row is a failed read: one box, the empty text.
+    EXPECT_EQ(o.ByChar(QStringLiteral("TIT"), QStringLiteral("ZW")), QString());
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("ByChar: Нет строки буквы «ZW» в таблице PCBCHARS.")});
+}
+
+TEST_F(RefDbTest, TitleToDBReloadsTheTitlesAlsoAfterAFailedWrite)
+{
+    clsPCADMSEDB& o = Db();
+    o.ArrayTitleByTypeUpdate();
+    // A row written behind the object's back, and a write the database refuses.
+    Sql(QStringLiteral("INSERT INTO PCBTYPES (TYP, TIT) VALUES ('ELSEWHERE', 'Вилка')"));
+    Sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PCBTYPES WHEN NEW.TYP = 'REFUSED' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_EQ(o.TitleByType(QStringLiteral("ELSEWHERE")), QString());
+    EXPECT_EQ(o.TitleToDB(QStringLiteral("REFUSED"), QStringLiteral("Розетка"), kCmpu, kUser), -1);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown().front().text.startsWith(QStringLiteral("TitleToDB: ")))
+        << prompter.shown().front().text.toStdString();
+    EXPECT_EQ(o.TitleByType(QStringLiteral("ELSEWHERE")), QStringLiteral("Вилка"));
+    EXPECT_EQ(o.TitleByType(QStringLiteral("REFUSED")), QString());
 }
 
 TEST_F(RefDbTest, ArrayPropertiesLeavesOutRowsWithoutNameAndKeepsNameOrder)

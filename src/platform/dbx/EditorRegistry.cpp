@@ -69,6 +69,8 @@ EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDi
         return reg;
     }
     const QJsonArray arr = doc.object().value(u"windows").toArray();
+    if (arr.size() > kMaxWindows)
+        reg.warnings << QStringLiteral("windows: %1 listed, only the first %2 read").arg(arr.size()).arg(kMaxWindows);
     for (qsizetype i = 0; i < arr.size() && i < kMaxWindows; ++i) {
         const QString where = QStringLiteral("windows[%1]").arg(i);
         const QJsonObject o = arr[i].toObject();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -12,9 +13,12 @@ namespace zk {
 // The design an editor holds, as the simulated editor keeps it in memory and stores it in
 // its design file (JSON). Names are matched as the editor matches them: without regard to
 // letter case (Latin and Cyrillic alike); a name keeps the spelling it was added with.
+// Each part keeps the keys of its JSON object that this program does not know in `extra`,
+// so that a design written by a newer editor loses nothing when it is saved again.
 struct SimAttribute {
     QString name;
     QString value;
+    QJsonObject extra;
 };
 
 struct SimSymbol {
@@ -22,6 +26,7 @@ struct SimSymbol {
     QString refDes; // designator text, part suffix included ("DD1:A")
     DbxLong x = 0;
     DbxLong y = 0;
+    QJsonObject extra;
 };
 
 struct SimComponent {
@@ -32,6 +37,7 @@ struct SimComponent {
     QString type;
     std::vector<SimAttribute> attributes;
     std::vector<SimSymbol> symbols;
+    QJsonObject extra;
 };
 
 struct SimSelection {
@@ -40,6 +46,7 @@ struct SimSelection {
     QString item;
     QString refDes; // the component of a selected component or symbol
     int symbol = 0; // index of the selected symbol among the component's symbols
+    QJsonObject extra;
 };
 
 struct SimDesign {
@@ -49,6 +56,8 @@ struct SimDesign {
     std::vector<SimAttribute> designAttributes;
     std::vector<SimComponent> components;
     SimSelection selected;
+    QJsonObject infoExtra; // unknown keys of "info"
+    QJsonObject extra;     // unknown keys of the design itself
 
     // Index of the component with this designator (letter case ignored), or -1.
     int FindComponent(const QString& refDes) const;
@@ -75,7 +84,10 @@ struct SimDesignLimits {
 DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr);
 DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail = nullptr);
 
-// Writes the design file atomically (a temporary file renamed over the old one).
+// Writes the design file atomically (a temporary file renamed over the old one), as compact
+// JSON. What would be written is first read back by the loader's own rules: a design the
+// loader would refuse (too large, too many parts, fields too long) is not written, the old
+// file stays, and UnableToOpenFile comes back with the reason in `detail`.
 // Returns 0 or UnableToOpenFile.
 DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail = nullptr);
 QByteArray SimDesignToJson(const SimDesign& design);

@@ -2,7 +2,14 @@
 #include "platform/dbx/SimDesign.h"
 #include "DbxTestFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zk;
 using namespace zk::test;
@@ -106,6 +113,137 @@ INSTANTIATE_TEST_SUITE_P(
         BadDesign{"TooManyComponents", Components(SimDesignLimits::kMaxComponents + 1), DbxStatus::BadServerData,
                   "more than 100000"}),
     [](const testing::TestParamInfo<BadDesign>& info) { return std::string(info.param.name); });
+
+TEST(SimDesign, KeysItDoesNotKnowSurviveASave)
+{
+    const QByteArray newer = R"({"format": 3, "info": {"path": "amp.sch", "units": "mil"},
+        "designAttributes": [{"name": "OBOZ", "value": "X", "locked": true}],
+        "components": [{"refDes": "R1", "type": "RES", "layer": "top", "attributes": [
+            {"name": "Title", "value": "Резистор", "visible": false}],
+            "symbols": [{"refDes": "R1", "x": 1, "y": 2, "rotation": 90}]}],
+        "selected": {"item": "component", "refDes": "R1", "since": "2026-12-14"}})";
+    EditorSandbox box;
+    const QString path = box.WriteDesign(QStringLiteral("newer.sch.json"), newer);
+    SimDesign d;
+    ASSERT_EQ(LoadSimDesign(path, d), DbxStatus::Ok);
+    d.components[0].attributes[0].value = QStringLiteral("Резистор С2-33Н"); // a known key changed
+    d.components[0].attributes.push_back({QStringLiteral("Value"), QStringLiteral("10 кОм"), {}});
+    ASSERT_EQ(SaveSimDesign(d, path), DbxStatus::Ok);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_FALSE(saved.contains('\n')); // compact
+    const QJsonObject root = QJsonDocument::fromJson(saved).object();
+    const QJsonObject comp = root.value(u"components").toArray().at(0).toObject();
+    const QJsonArray attrs = comp.value(u"attributes").toArray();
+    EXPECT_EQ(root.value(u"format").toInt(), 3);
+    EXPECT_EQ(root.value(u"info").toObject().value(u"units").toString(), QStringLiteral("mil"));
+    EXPECT_EQ(root.value(u"info").toObject().value(u"path").toString(), QStringLiteral("amp.sch"));
+    EXPECT_TRUE(root.value(u"designAttributes").toArray().at(0).toObject().value(u"locked").toBool());
+    EXPECT_EQ(comp.value(u"layer").toString(), QStringLiteral("top"));
+    EXPECT_EQ(attrs.at(0).toObject().value(u"value").toString(), QStringLiteral("Резистор С2-33Н"));
+    EXPECT_FALSE(attrs.at(0).toObject().value(u"visible").toBool(true));
+    EXPECT_EQ(attrs.at(1).toObject().keys(), (QStringList{QStringLiteral("name"), QStringLiteral("value")}));
+    EXPECT_EQ(comp.value(u"symbols").toArray().at(0).toObject().value(u"rotation").toInt(), 90);
+    EXPECT_EQ(root.value(u"selected").toObject().value(u"since").toString(), QStringLiteral("2026-12-14"));
+}
+
+// What the indented form of a design would take: the components all stand at one depth, so
+// each adds the size of one of them written alone.
+qint64 IndentedSize(const SimDesign& design)
+{
+    const auto indented = [](const SimDesign& d) {
+        return QJsonDocument::fromJson(SimDesignToJson(d)).toJson(QJsonDocument::Indented).size();
+    };
+    SimDesign one;
+    one.components.push_back(design.components.front());
+    const qint64 base = indented(SimDesign());
+    return base + qint64(design.components.size()) * (indented(one) - base);
+}
+
+// A design within every limit whose indented form would be larger than a design file may
+// be: it is saved compact and opens again.
+TEST(SimDesign, ADesignTooLargeWhenIndentedIsSavedSoThatItOpensAgain)
+{
+    SimDesign big;
+    for (int i = 0; i < 30000; ++i) {
+        SimComponent c;
+        c.refDes = QStringLiteral("R") + QString::number(i + 1);
+        c.type = QStringLiteral("RES0805");
+        for (int k = 0; k < 24; ++k)
+            c.attributes.push_back({QStringLiteral("A") + QString::number(k), QString(), {}});
+        big.components.push_back(std::move(c));
+    }
+    ASSERT_GT(IndentedSize(big), SimDesignLimits::kMaxFileBytes);
+    big.components.back().attributes[0].value = QStringLiteral("Конденсатор");
+
+    EditorSandbox box;
+    const QString path = box.root() + QStringLiteral("/big.sch.json");
+    QString detail;
+    ASSERT_EQ(SaveSimDesign(big, path, &detail), DbxStatus::Ok) << detail.toStdString();
+    EXPECT_LT(QFileInfo(path).size(), SimDesignLimits::kMaxFileBytes);
+    SimDesign back;
+    ASSERT_EQ(LoadSimDesign(path, back, &detail), DbxStatus::Ok) << detail.toStdString();
+    ASSERT_EQ(back.components.size(), 30000u);
+    EXPECT_EQ(back.components.back().attributes[0].value, QStringLiteral("Конденсатор"));
+}
+
+struct UnsavableDesign {
+    const char* name;
+    std::function<void(SimDesign&)> grow; // makes the loaded small design one the loader refuses
+    const char* detailHas;
+};
+
+void PrintTo(const UnsavableDesign& c, std::ostream* os) { *os << c.name; }
+
+class SimDesignUnsavable : public testing::TestWithParam<UnsavableDesign> {};
+
+// What the loader would refuse is never written: the file on disk stays as it was.
+TEST_P(SimDesignUnsavable, LeavesTheOldFileAndSaysWhy)
+{
+    EditorSandbox box;
+    const QString path = box.WriteDesign(QStringLiteral("amp.sch.json"));
+    SimDesign d;
+    ASSERT_EQ(LoadSimDesign(path, d), DbxStatus::Ok);
+    GetParam().grow(d);
+    QString detail;
+    EXPECT_EQ(SaveSimDesign(d, path, &detail), DbxStatus::UnableToOpenFile);
+    EXPECT_TRUE(detail.contains(QString::fromUtf8(GetParam().detailHas))) << detail.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(kSmallDesign));
+    EXPECT_EQ(QDir(box.root()).entryList({QStringLiteral("amp.sch.json*")}, QDir::Files),
+              QStringList{QStringLiteral("amp.sch.json")}); // no temporary file left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimDesignUnsavable,
+    testing::Values(
+        UnsavableDesign{"LargerThanAFileMayBe",
+                        [](SimDesign& d) {
+                            // Control characters take six bytes each in JSON: 45,000 values of
+                            // 256 of them pass 64 MiB while every field still fits.
+                            const QString value(DBX_VALUE_WIDTH, QChar(1));
+                            for (int i = 0; i < 50; ++i) {
+                                SimComponent c;
+                                c.refDes = QStringLiteral("X") + QString::number(i + 1);
+                                for (int k = 0; k < 900; ++k)
+                                    c.attributes.push_back({QStringLiteral("A") + QString::number(k), value, {}});
+                                d.components.push_back(std::move(c));
+                            }
+                        },
+                        "more than the 67108864 a design file may hold"},
+        UnsavableDesign{"TooManyComponents",
+                        [](SimDesign& d) {
+                            for (int i = 0; i < SimDesignLimits::kMaxComponents; ++i)
+                                d.components.push_back({0, QStringLiteral("Z") + QString::number(i), {}, {}, {}, {}});
+                        },
+                        "would not open again: components: more than 100000"},
+        UnsavableDesign{"ValueLongerThanItsField",
+                        [](SimDesign& d) { d.components[0].attributes[0].value = QString(300, u'Ж'); },
+                        "longer than 256 bytes"}),
+    [](const testing::TestParamInfo<UnsavableDesign>& info) { return std::string(info.param.name); });
 
 TEST(SimDesign, MissingFileIsUnableToOpen)
 {

@@ -344,6 +344,17 @@ TEST(EditorRegistry, ReadsWindowsWithPathsFromTheRegistryFolder)
     EXPECT_FALSE(ReadEditorRegistry(box.root() + QStringLiteral("/none.json")).error.isEmpty());
 }
 
+TEST(EditorRegistry, ARegistryCutAtItsWindowLimitSaysSo)
+{
+    QByteArray json = "{\"windows\": [";
+    for (int i = 0; i < 10001; ++i)
+        json += (i ? ",{\"title\":\"w" : "{\"title\":\"w") + QByteArray::number(i) + "\"}";
+    json += "]}";
+    const EditorRegistry reg = ParseEditorRegistry(json, {});
+    EXPECT_EQ(reg.windows.size(), 10000u);
+    EXPECT_EQ(reg.warnings, QStringList{QStringLiteral("windows: 10001 listed, only the first 10000 read")});
+}
+
 TEST(EditorRegistry, LocationComesFromTheVariableThenTheSetting)
 {
     const QByteArray saved = qgetenv(kEditorRegistryEnv);
