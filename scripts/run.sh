@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" zk zk_demo_refdb
+"$root/scripts/build.sh" zk zk_demo_refdb zk_blanks zk_lettering_font
 build=${ZK_BUILD_DIR:-$root/build}
 
 # The example's editors and designs are copied once into the build folder, so that saving

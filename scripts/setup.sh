@@ -11,8 +11,9 @@ packages=(
   python3-openpyxl
   xvfb xauth
   # The program's own needs at run time: a free ISO 3098 lettering font standing in for the
-  # document font ISOCPEUR, and Qt's Russian texts for its standard buttons and dialogs.
-  fonts-osifont qt6-translations-l10n
+  # document font ISOCPEUR (the build completes it with fontTools), and Qt's Russian texts
+  # for its standard buttons and dialogs.
+  fonts-osifont python3-fonttools qt6-translations-l10n
 )
 # Extra groups are asked for by the scripts that need them (tests, fuzzing).
 for extra in "$@"; do

@@ -15,6 +15,9 @@ namespace {
 
 const QString kFontFile = QStringLiteral("isocpeur.ttf");
 const QString kFontFamily = QStringLiteral("ISOCPEUR");
+// The program's own stand-in, made by the build from osifont (see tools/make-lettering-font.py).
+const QString kOwnStandInFile = QStringLiteral("zorvik-lettering.ttf");
+const QString kOwnStandInFamily = QStringLiteral("Zorvik Lettering");
 
 void addFont(const QString& path) { QFontDatabase::addApplicationFont(path); }
 
@@ -33,6 +36,24 @@ bool writeFontAlias(const FontPlaces& places)
         return false;
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(rule) == rule.size() && file.commit();
+}
+
+// Installs the program's own stand-in from beside the program into the user's font folder
+// (again when the build made a new one) and gives its family; "" when there is none.
+QString installOwnStandIn(const FontPlaces& places)
+{
+    const QFileInfo source(QDir(places.appPath).filePath(kOwnStandInFile));
+    if (!source.isFile())
+        return {};
+    const QString target = QDir(places.userFontsDir).filePath(kOwnStandInFile);
+    const QFileInfo installed(target);
+    if (!installed.isFile() || installed.size() != source.size() || installed.lastModified() < source.lastModified()) {
+        QFile::remove(target);
+        if (!QDir().mkpath(places.userFontsDir) || !QFile::copy(source.filePath(), target))
+            return {};
+    }
+    addFont(target);
+    return kOwnStandInFamily;
 }
 
 } // namespace
@@ -96,13 +117,16 @@ bool InstallFont(const FontPlaces& places, Prompter& prompter)
         addFont(target);
         return true;
     }
-    if (!places.standInFamily.isEmpty() && hasFamily(places.standInFamily)) {
-        if (!writeFontAlias(places)) {
+    FontPlaces standIn = places;
+    if (const QString own = installOwnStandIn(places); !own.isEmpty())
+        standIn.standInFamily = own;
+    if (!standIn.standInFamily.isEmpty() && hasFamily(standIn.standInFamily)) {
+        if (!writeFontAlias(standIn)) {
             prompter.Message(QStringLiteral("InstallFont: не удалось записать ")
                              + QDir::toNativeSeparators(FontAliasFile(places.fontConfigDir)));
             return false;
         }
-        QFont::insertSubstitution(kFontFamily, places.standInFamily);
+        QFont::insertSubstitution(kFontFamily, standIn.standInFamily);
         return true;
     }
     prompter.Message(QStringLiteral("Не доступен файл ") + QDir::toNativeSeparators(source), MsgIcon::Warning,

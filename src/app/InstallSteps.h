@@ -11,7 +11,8 @@ struct FontPlaces {
     QString userFontsDir;  // the user's font folder, where it is installed
     QString fontConfigDir; // the user's fontconfig folder for extra rules (conf.d)
     // The free ISO 3098 lettering font that stands in for ISOCPEUR where the real font is
-    // missing (Debian's fonts-osifont).
+    // missing (Debian's fonts-osifont). The program's own copy of it with "Э" and "э" drawn
+    // ("zorvik-lettering.ttf" beside the program, family "Zorvik Lettering") is taken first.
     QString standInFamily = QStringLiteral("osifont");
 };
 

@@ -12,6 +12,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcess>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -234,4 +236,35 @@ TEST(DocumentFont, ARealIsocpeurBesideTheProgramWins)
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ISOCPEUR"), 14)).family(), QStringLiteral("ISOCPEUR"));
     EXPECT_EQ(FontconfigMatch(user.config.path(), user.data.path()), QStringLiteral("ISOCPEUR"));
     QFontDatabase::removeAllApplicationFonts(); // the other tests of this program run without it
+}
+
+// Debian's osifont draws "Э" and "э" as boxes; the program's own copy, made by the build,
+// draws them, and stands in for ISOCPEUR in its place.
+TEST(DocumentFont, TheProgramsOwnStandInDrawsEveryLetter)
+{
+    const QString made = QStringLiteral(ZK_BINARY_DIR "/bin/zorvik-lettering.ttf");
+    if (!QFile::exists(made) || QStandardPaths::findExecutable(QStringLiteral("fc-match")).isEmpty())
+        GTEST_SKIP() << "the build made no lettering font (fonts-osifont and python3-fonttools missing)";
+    const auto outline = [](const QString& file, QChar c) {
+        QRawFont font(file, 100);
+        const QList<quint32> glyphs = font.glyphIndexesForString(QString(c));
+        return glyphs.isEmpty() ? 0 : font.pathForGlyph(glyphs[0]).elementCount();
+    };
+    const QString system = StandInFile();
+    for (QChar c : {QChar(0x42D), QChar(0x44D)}) {
+        if (!system.isEmpty())
+            EXPECT_LE(outline(system, c), 5) << "osifont has drawn the letter; the copy may no longer be needed";
+        EXPECT_GT(outline(made, c), 10); // a curve and a bar, not a box
+    }
+
+    UserFolders user;
+    ASSERT_TRUE(QFile::copy(made, user.app.filePath(QStringLiteral("zorvik-lettering.ttf"))));
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(InstallFont(user.places(), prompter));
+    EXPECT_TRUE(prompter.shown().empty());
+    EXPECT_TRUE(QFile::exists(user.data.filePath(QStringLiteral("fonts/zorvik-lettering.ttf"))));
+    QFile rule(FontAliasFile(user.places().fontConfigDir));
+    ASSERT_TRUE(rule.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rule.readAll(), FontAliasRule(QStringLiteral("Zorvik Lettering")));
+    EXPECT_EQ(FontconfigMatch(user.config.path(), user.data.path()), QStringLiteral("Zorvik Lettering"));
 }
