@@ -251,6 +251,32 @@ TEST_F(ProgramStart, TheMainWindowProducesAFormedListOfElements)
     EXPECT_GT(sheet->UsedRange().Rows().Count(), 37) << Texts().join(QChar(10)).toStdString();
 }
 
+// The card set from the main window: the program's template beside it, saved beside the design.
+TEST_F(ProgramStart, TheMainWindowProducesACardSet)
+{
+    UseExample();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+    frmMain* main = windows.mainWindow();
+    ASSERT_NE(main, nullptr);
+    auto* docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
+    ASSERT_NE(docs, nullptr);
+    QTemporaryDir out;
+    docs->workspace().set_OutputFolder(out.path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/bin/blanks.xlsx"), ctx->gsAppPath + "blanks.xlsx"));
+
+    docs->CardsToExcel(QStringLiteral("01"), 2, main->stateLabel());
+
+    const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << Texts().join(QChar(10)).toStdString();
+    WorkbookPtr book = XlsxReader::Load(QDir(out.path()).filePath(files.first()));
+    // The title sheet, the list of cards and a card page at least, 44 rows each.
+    EXPECT_GE(book->Worksheets(1)->UsedRange().Rows().Count(), 3 * 44);
+}
+
 TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
 {
     UseExample();
