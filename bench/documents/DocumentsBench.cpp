@@ -2,6 +2,7 @@
 // far as the formatter forms) and saved by the build driver, against libxlsxwriter alone
 // writing the same final cells. Peak memory of each run is reported as peak_MB (resident
 // set, the high-water mark reset before the run).
+#include "support/PeakMemory.h"
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -31,16 +32,8 @@ constexpr int kComponents = 2000;
 // figures include forming once it is there.
 std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvexForming>(prompter); }
 
-void ResetPeak() { std::ofstream(std::string("/proc/self/clear_refs")) << "5"; }
-double PeakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
+using zk::bench::PeakMb;
+using zk::bench::ResetPeak;
 
 class BenchHost : public DocumentHost {
 public:

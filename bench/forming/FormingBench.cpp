@@ -2,6 +2,7 @@
 // against libxlsxwriter alone writing the same final cells (values, formats, merges,
 // heights, widths), in one run. Peak memory of each is reported as peak_MB (resident set,
 // the high-water mark reset before the operation).
+#include "support/PeakMemory.h"
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -30,16 +31,8 @@ QTemporaryDir& Dir()
     return dir;
 }
 
-void ResetPeak() { std::ofstream(std::string("/proc/self/clear_refs")) << "5"; }
-double PeakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
+using zk::bench::PeakMb;
+using zk::bench::ResetPeak;
 
 zk::clsAttDoc Record()
 {

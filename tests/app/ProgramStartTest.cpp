@@ -222,57 +222,63 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     EXPECT_EQ(Texts(), QStringList());
 }
 
-// "Выполнить" on the loaded example: the main window's document commands build the list of
-// elements from the window's own design, form it for printing and save it.
-TEST_F(ProgramStart, TheMainWindowProducesAFormedListOfElements)
-{
-    UseExample();
-    auto ctx = MakeContext();
-    ProgramWindows windows(*ctx);
-    ASSERT_TRUE(windows.Start({}));
-    windows.loadDialog()->lstFiles->setCurrentRow(0);
-    windows.loadDialog()->cmdLoad_Click();
-    frmMain* main = windows.mainWindow();
-    ASSERT_NE(main, nullptr);
-    auto* docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
-    ASSERT_NE(docs, nullptr);
-    QTemporaryDir out;
-    docs->workspace().set_OutputFolder(out.path());
-    ctx->settings.gsOutPeFor = QStringLiteral("0"); // for printing
+// The documents of the main window, on the example loaded from the load dialog; they are
+// saved into a folder of the test's own.
+class MainWindowDocuments : public ProgramStart {
+protected:
+    void SetUp() override
+    {
+        ProgramStart::SetUp();
+        UseExample();
+        ctx = MakeContext();
+        windows = std::make_unique<ProgramWindows>(*ctx);
+        ASSERT_TRUE(windows->Start({}));
+        windows->loadDialog()->lstFiles->setCurrentRow(0);
+        windows->loadDialog()->cmdLoad_Click();
+        main = windows->mainWindow();
+        ASSERT_NE(main, nullptr);
+        docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
+        ASSERT_NE(docs, nullptr);
+        docs->workspace().set_OutputFolder(out.path());
+    }
 
+    // The one workbook saved, read back.
+    WorkbookPtr SavedBook()
+    {
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        EXPECT_EQ(files.size(), 1) << Texts().join(QChar(10)).toStdString();
+        return files.isEmpty() ? nullptr : XlsxReader::Load(QDir(out.path()).filePath(files.first()));
+    }
+
+    std::unique_ptr<ProgramContext> ctx;
+    std::unique_ptr<ProgramWindows> windows;
+    frmMain* main = nullptr;
+    DocumentGeneration* docs = nullptr;
+    QTemporaryDir out;
+};
+
+// "Выполнить": the list of elements built from the window's own design, formed for printing.
+TEST_F(MainWindowDocuments, AFormedListOfElements)
+{
+    ctx->settings.gsOutPeFor = QStringLiteral("0"); // for printing
     docs->CreateDocument(main->ProductVarNums(), kKindPE, 1, false, main->stateLabel());
 
-    const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1) << Texts().join('\n').toStdString();
-    WorkbookPtr book = XlsxReader::Load(QDir(out.path()).filePath(files.first()));
+    WorkbookPtr book = SavedBook();
+    ASSERT_NE(book, nullptr);
     WorksheetPtr sheet = book->Worksheets(1);
     EXPECT_EQ(ctx->goKalvex->StateOfDocument(&sheet), ds::PE_FORM);
     EXPECT_GT(docs->workspace().LastProduced()->Worksheets(1)->HPageBreaks().Count(), 0);
-    EXPECT_GT(sheet->UsedRange().Rows().Count(), 37) << Texts().join(QChar(10)).toStdString();
+    EXPECT_GT(sheet->UsedRange().Rows().Count(), 37); // more than the first sheet
 }
 
-// The card set from the main window: the program's template beside it, saved beside the design.
-TEST_F(ProgramStart, TheMainWindowProducesACardSet)
+// The card set of a variant, from the program's template beside it.
+TEST_F(MainWindowDocuments, ACardSet)
 {
-    UseExample();
-    auto ctx = MakeContext();
-    ProgramWindows windows(*ctx);
-    ASSERT_TRUE(windows.Start({}));
-    windows.loadDialog()->lstFiles->setCurrentRow(0);
-    windows.loadDialog()->cmdLoad_Click();
-    frmMain* main = windows.mainWindow();
-    ASSERT_NE(main, nullptr);
-    auto* docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
-    ASSERT_NE(docs, nullptr);
-    QTemporaryDir out;
-    docs->workspace().set_OutputFolder(out.path());
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/bin/blanks.xlsx"), ctx->gsAppPath + "blanks.xlsx"));
-
     docs->CardsToExcel(QStringLiteral("01"), 2, main->stateLabel());
 
-    const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1) << Texts().join(QChar(10)).toStdString();
-    WorkbookPtr book = XlsxReader::Load(QDir(out.path()).filePath(files.first()));
+    WorkbookPtr book = SavedBook();
+    ASSERT_NE(book, nullptr);
     // The title sheet, the list of cards and a card page at least, 44 rows each.
     EXPECT_GE(book->Worksheets(1)->UsedRange().Rows().Count(), 3 * 44);
 }
