@@ -229,12 +229,3 @@ void BM_WriteChangedComponents(benchmark::State& state)
 BENCHMARK(BM_WriteChangedComponents)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -141,12 +141,3 @@ void BM_RegisterLettersEachItsOwnBracket(benchmark::State& state)
 BENCHMARK(BM_RegisterLettersEachItsOwnBracket)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -139,19 +139,7 @@ public:
         all.Font().set_Name(kFont);
         all.Font().set_Italic(true);
         all.set_NumberFormat(QStringLiteral("@"));
-        zk::PageSetup ps = m_ws->PageSetup();
-        ps.set_PrintArea(QStringLiteral("$A$1:$BC$44"));
-        ps.set_LeftMargin(0);
-        ps.set_RightMargin(0);
-        ps.set_TopMargin(0);
-        ps.set_BottomMargin(0);
-        ps.set_HeaderMargin(0);
-        ps.set_FooterMargin(0);
-        ps.set_CenterHorizontally(true);
-        ps.set_CenterVertically(true);
-        ps.set_Orientation(xl::xlLandscape);
-        ps.set_PaperSize(xl::xlPaperA4);
-        ps.set_Zoom(97);
+        SetCardPagePrinting(*m_ws, QStringLiteral("$A$1:$BC$44"));
         m_ws->Window().set_DisplayGridlines(false);
     }
 
@@ -505,6 +493,23 @@ bool SaveCardsTemplate(const QList<QStringList>& arrCards, const QString& path, 
             *error = e.Description();
         return false;
     }
+}
+
+void SetCardPagePrinting(Worksheet& sheet, const QString& printArea)
+{
+    zk::PageSetup ps = sheet.PageSetup();
+    ps.set_PrintArea(printArea);
+    ps.set_LeftMargin(0);
+    ps.set_RightMargin(0);
+    ps.set_TopMargin(0);
+    ps.set_BottomMargin(0);
+    ps.set_HeaderMargin(0);
+    ps.set_FooterMargin(0);
+    ps.set_CenterHorizontally(true);
+    ps.set_CenterVertically(true);
+    ps.set_Orientation(xl::xlLandscape);
+    ps.set_PaperSize(xl::xlPaperA4);
+    ps.set_Zoom(97);
 }
 
 } // namespace zk

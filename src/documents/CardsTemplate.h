@@ -25,4 +25,8 @@ bool SaveCardsTemplate(const QList<QStringList>& arrCards, const QString& path, 
 inline constexpr int kCardPageRows = 44;
 inline constexpr int kCardPageCols = 55; // A..BC
 
+// The print set-up of card pages: A4 landscape without margins, centred, at 97 %, so that
+// every 44-row page prints on one sheet of paper.
+void SetCardPagePrinting(Worksheet& sheet, const QString& printArea);
+
 } // namespace zk

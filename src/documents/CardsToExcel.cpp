@@ -514,19 +514,7 @@ void CardSetBuilder::Totals()
 void CardSetBuilder::PrintSetup()
 {
     State(QStringLiteral("Оформление для печати..."));
-    zk::PageSetup ps = m_out->PageSetup();
-    ps.set_PrintArea(QStringLiteral("$A:$BC"));
-    ps.set_LeftMargin(0);
-    ps.set_RightMargin(0);
-    ps.set_TopMargin(0);
-    ps.set_BottomMargin(0);
-    ps.set_HeaderMargin(0);
-    ps.set_FooterMargin(0);
-    ps.set_CenterHorizontally(true);
-    ps.set_CenterVertically(true);
-    ps.set_Orientation(xl::xlLandscape);
-    ps.set_PaperSize(xl::xlPaperA4);
-    ps.set_Zoom(97);
+    SetCardPagePrinting(*m_out, QStringLiteral("$A:$BC"));
     zk::Window w = m_out->Window();
     w.set_Zoom(75);
     w.set_DisplayGridlines(false);

@@ -78,7 +78,8 @@ QStringList DocumentGeneration::txtNotes_Change()
 
 int DocumentGeneration::VariantListIndex(const QString& varNum)
 {
-    // The variant list is the one the window reads from the design, in its order.
+    // The place among the active variants: until the variants panel shows the whole list,
+    // the active variants are the only list the window has.
     const VariantRows rows = m_main.ProductVarNums();
     for (size_t i = 0; i < rows.size(); ++i)
         if (!varNum.isEmpty() && rows[i].number == varNum)

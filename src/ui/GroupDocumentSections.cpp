@@ -3,6 +3,7 @@
 #include "documents/DocumentBuilders.h"
 #include "model/ComponentName.h"
 #include "model/ModelContext.h"
+#include "platform/text/TextRules.h"
 #include "model/clsAttrComp.h"
 
 #include <QSet>
@@ -10,7 +11,8 @@
 namespace zk {
 namespace {
 
-// Names are the same when they are equal with every blank removed, letter case ignored.
+// Names are the same when they are equal with every blank removed, letter case ignored (the
+// key the reference tables use).
 QString nameKey(const QString& name)
 {
     QString key;
@@ -18,7 +20,7 @@ QString nameKey(const QString& name)
     for (QChar c : name)
         if (!c.isSpace())
             key.append(c);
-    return key.toUpper();
+    return TextUpper(key);
 }
 
 // A component's name in one variant, read as the document builders read it: an attribute

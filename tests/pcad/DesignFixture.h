@@ -2,6 +2,7 @@
 // Shared fixture of the design reader and writer tests: one simulated schematic editor
 // holding a design, bound as the load dialog binds it, a reference database made from the
 // schema and demo rows, the model, the settings and recording status panels.
+#include "pcad/SchematicEditor.h"
 #include "model/ModelContext.h"
 #include "pcad/AttributesFromPCAD.h"
 #include "pcad/AttributesToPCAD.h"
@@ -143,13 +144,7 @@ protected:
     // Starts the editor with the design and binds the link; makes the database.
     void Start(const QByteArray& json)
     {
-        const QString install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
-        const QString design = box.WriteDesign(QStringLiteral("rich.sch.json"), json);
-        box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [rich]"), 18000, QStringLiteral("sch"), install, design);
-        ctx.desktop = box.desktop();
-        FindPcadWindows(ctx);
-        ASSERT_TRUE(SelectPcadWindow(ctx, 0));
-        ASSERT_TRUE(InstalDBXDLL(ctx, prompter));
+        ASSERT_TRUE(StartSchematicEditor(box, ctx, prompter, QStringLiteral("rich"), json));
 
         ASSERT_TRUE(dbDir.isValid());
         QString error;

@@ -1,7 +1,7 @@
 // The asterisk dialog as a user first sees it: on a real (virtual) X server, at the
 // desktop's default font and 96 dpi. Runs under xvfb-run; the screenshots are left in
 // test-artifacts/ to be looked at.
-#include "ui/SchematicEditor.h"
+#include "pcad/SchematicEditor.h"
 #include "ui/frmAster.h"
 
 #include <QDir>

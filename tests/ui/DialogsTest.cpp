@@ -4,7 +4,7 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
-#include "ui/SchematicEditor.h"
+#include "pcad/SchematicEditor.h"
 
 #include <QApplication>
 #include <QLabel>
