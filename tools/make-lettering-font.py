@@ -58,11 +58,9 @@ def main(source, target):
         glyph.recalcBounds(glyf)
         font["hmtx"][name] = (advance, glyph.xMin)
     for record in font["name"].names:
-        if record.nameID in (1, 16):
+        if record.nameID in (1, 4, 16):  # family, full name, typographic family
             record.string = FAMILY
-        elif record.nameID == 4:
-            record.string = FAMILY
-        elif record.nameID == 6:
+        elif record.nameID == 6:  # PostScript name: no blanks
             record.string = FAMILY.replace(" ", "")
     font.save(target)
 

@@ -64,10 +64,7 @@ void ProgramWindows::ShowNewMainWindow()
     m_main = new frmMain(
         m_ctx, [this](frmMain* w) { RunMainAgain(w); }, m_services.makePanels ? m_services.makePanels() : nullptr);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_services.makeDocumentCommands)
-        m_main->set_DocumentCommands(m_services.makeDocumentCommands(*m_main));
-    else
-        m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
+    m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();
 }
 

@@ -25,11 +25,10 @@ public:
     bool Start(const QStringList& arguments);
     MainOutcome lastOutcome() const { return m_lastOutcome; }
 
-    // What every new main window gets: its panels and document generation (none: the
-    // window's own empty panels, and no document commands).
+    // What every new main window gets besides document generation: its panels (none: the
+    // window's own empty panels).
     struct MainWindowServices {
         std::function<std::unique_ptr<MainWindowPanels>()> makePanels;
-        std::function<std::shared_ptr<DocumentCommands>(frmMain&)> makeDocumentCommands;
     };
     void set_MainWindowServices(MainWindowServices services) { m_services = std::move(services); }
 
