@@ -36,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTextDocument>
+#include <cmath>
 
 #include <algorithm>
 
@@ -558,7 +560,12 @@ void frmMain::Layout()
         listWidth -= px(4755 + 50);
     listWidth = std::max(listWidth, px(2000));
     const int listTop = px(5220 - kToolbarTwips);
-    const int notesHeight = px(675);
+    // The label is as high as one whole line of the notes box, so that with the notes view
+    // off the strip left above the status bar shows the first note line uncut.
+    const int oneLine = txtNotes->fontMetrics().lineSpacing() + 2 * txtNotes->frameWidth()
+                        + static_cast<int>(std::ceil(txtNotes->document()->documentMargin()));
+    lblNotes->resize(lblNotes->width(), std::max(px(255), oneLine));
+    const int notesHeight = std::max(px(675), lblNotes->height());
     const int notesTop = m_ctx.settings.gbViewNotes ? b - notesHeight : b - lblNotes->height();
     lblNotes->move(0, notesTop);
     txtNotes->setGeometry(lblNotes->width(), notesTop, std::max(10, listWidth - lblNotes->width()), notesHeight);
