@@ -5,6 +5,7 @@
 #include "platform/desktop/Prompter.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/ProgramContext.h"
+#include "ui/ProgramPanels.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -62,7 +63,8 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
 void ProgramWindows::ShowNewMainWindow()
 {
     m_main = new frmMain(
-        m_ctx, [this](frmMain* w) { RunMainAgain(w); }, m_services.makePanels ? m_services.makePanels() : nullptr);
+        m_ctx, [this](frmMain* w) { RunMainAgain(w); },
+        m_services.makePanels ? m_services.makePanels() : std::make_unique<ProgramPanels>(m_ctx));
     m_main->setAttribute(Qt::WA_DeleteOnClose);
     m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();

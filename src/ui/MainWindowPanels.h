@@ -12,12 +12,14 @@ class QWidget;
 namespace zk {
 
 class StatusPanel;
+class frmMain;
 
 // One product variant chosen for a document: number, code and litera.
 using ProductVariant = VariantRow;
 
 // The places the main window keeps for its panels; a panel fills its own.
 struct MainWindowSlots {
+    frmMain* window = nullptr;   // the window the panels stand in
     QWidget* fraAttr = nullptr;  // attribute panel
     QWidget* fraVars = nullptr;  // product variants
     QWidget* fraRec = nullptr;   // record-by-rows editor

@@ -157,6 +157,7 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
+    m_slots.window = this;
     m_panels->Build(m_slots);
 }
 
