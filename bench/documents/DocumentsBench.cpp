@@ -3,8 +3,8 @@
 // writing the same final cells. Peak memory of each run is reported as peak_MB (resident
 // set, the high-water mark reset before the run).
 #include "support/PeakMemory.h"
+#include "support/SameCellsPeer.h"
 #include <benchmark/benchmark.h>
-#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
@@ -157,8 +157,8 @@ void BM_BuildOnly(benchmark::State& state)
 }
 BENCHMARK(BM_BuildOnly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same final cells (texts and numbers, ISOCPEUR 14, rows 26 pt) written by
-// libxlsxwriter alone.
+// The same final cells (values, formats, merges, heights, widths, breaks, page set-up),
+// read back from the saved workbook, written by libxlsxwriter alone.
 void BM_LibxlsxwriterAlone(benchmark::State& state)
 {
     const int kind = int(state.range(0));
@@ -166,43 +166,14 @@ void BM_LibxlsxwriterAlone(benchmark::State& state)
         state.SkipWithError("run BM_BuildFormSave first");
         return;
     }
-    struct Cell {
-        int r, c;
-        bool number;
-        double n;
-        QByteArray text;
-    };
-    std::vector<Cell> cells;
-    int lastRow = 0;
-    {
-        const WorkbookPtr book = XlsxReader::Load(FinalPath(kind));
-        Worksheet& ws = *book->Worksheets(1);
-        lastRow = ws.UsedArea().r2;
-        for (int r = 1; r <= lastRow; ++r)
-            for (int c = 1; c <= ws.UsedArea().c2; ++c)
-                if (const zk::Cell* cell = ws.CellAt(r, c); cell && cell->HasContent())
-                    cells.push_back({r - 1, c - 1, cell->kind == CellValue::Number, cell->number, cell->text.toUtf8()});
-    }
-    const QByteArray path = QFile::encodeName(QDir::temp().filePath(QStringLiteral("zk-bench-alone.xlsx")));
+    const WorkbookPtr book = XlsxReader::Load(FinalPath(kind));
+    const zk::bench::FinalCells cells = zk::bench::TakeFinalCells(*book);
+    const QString path = QDir::temp().filePath(QStringLiteral("zk-bench-alone.xlsx"));
     for (auto _ : state) {
-        lxw_workbook* wb = workbook_new(path.constData());
-        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-        lxw_format* f = workbook_add_format(wb);
-        format_set_font_name(f, "ISOCPEUR");
-        format_set_font_size(f, 14);
-        format_set_italic(f);
-        format_set_align(f, LXW_ALIGN_CENTER);
-        for (int r = 0; r < lastRow; ++r)
-            worksheet_set_row(ws, r, 26, f);
-        for (const Cell& c : cells) {
-            if (c.number)
-                worksheet_write_number(ws, c.r, c.c, c.n, f);
-            else
-                worksheet_write_string(ws, c.r, c.c, c.text.constData(), f);
-        }
-        workbook_close(wb);
+        if (!zk::bench::WriteWithLibxlsxwriter(cells, path))
+            state.SkipWithError("libxlsxwriter failed");
     }
-    state.counters["cells"] = double(cells.size());
+    state.counters["cells"] = double(cells.CellCount());
     state.SetLabel(kKinds[kind].toStdString());
 }
 BENCHMARK(BM_LibxlsxwriterAlone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
