@@ -73,6 +73,9 @@ public:
     // load dialog, cancelled, may have bound another one meanwhile).
     void RestoreDesignBinding();
 
+    // Places the list, the notes and the panels' places after a size or view change.
+    void Layout();
+
     // ---- loading ----
     void LoadData();
     bool AttrIsChanged() const { return m_session.AttrIsChanged(*m_panels); }
@@ -155,7 +158,6 @@ private:
     void BuildToolbar();
     void BuildClient();
     void BuildStatusBar();
-    void Layout();
     void Timer1_Timer();
     void PlaceWindow();
     void StoreWindowPlace();
