@@ -1,5 +1,6 @@
 #include "ui/ProgramPanels.h"
 
+#include "ui/CardGridPanel.h"
 #include "ui/ProgramContext.h"
 #include "ui/VariantsPanel.h"
 
@@ -17,6 +18,8 @@ void ProgramPanels::Build(const MainWindowSlots& places)
     // ---- product variants, group-document sections, MTBF, card grid ----
     if (places.window && places.fraVars)
         m_variants = new VariantsPanel(m_ctx, places);
+    if (places.window && places.fgCard)
+        m_cards = new CardGridPanel(m_ctx, places);
 
     // ---- settings dialog, reference-data editors ----
 }
@@ -81,6 +84,14 @@ void ProgramPanels::CalculateMTBF()
 {
     if (m_variants)
         m_variants->CalculateMTBF();
+}
+
+bool ProgramPanels::CardMode() const { return m_cards && m_cards->CardMode(); }
+
+void ProgramPanels::CardModeSwitch()
+{
+    if (m_cards)
+        m_cards->CardModeSwitch();
 }
 
 // ---- settings dialog, reference-data editors ----

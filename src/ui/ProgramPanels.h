@@ -5,6 +5,7 @@ namespace zk {
 
 struct ProgramContext;
 class VariantsPanel;
+class CardGridPanel;
 
 // The panels of the program's main window, each answering its own part of the window's
 // questions: the title block, attribute panel and record-by-rows editor; the product
@@ -32,7 +33,11 @@ public:
     void ViewVarsSwitch() override;
     void CompItemsToConstOrVariSections() override;
     void CalculateMTBF() override;
+    bool CardMode() const override;
+    bool HasCardPanel() const override { return true; }
+    void CardModeSwitch() override;
     VariantsPanel* variantsPanel() const { return m_variants; }
+    CardGridPanel* cardPanel() const { return m_cards; }
 
     // ---- settings dialog, reference-data editors ----
 
@@ -40,6 +45,7 @@ private:
     ProgramContext& m_ctx;
     MainWindowSlots m_slots;
     VariantsPanel* m_variants = nullptr;
+    CardGridPanel* m_cards = nullptr;
 };
 
 } // namespace zk

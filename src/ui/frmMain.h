@@ -68,6 +68,8 @@ public:
     // per-name properties (garrProperties).
     const QList<QStringList>& arrCards() const { return m_cards; }
     const QList<QStringList>& garrProperties() const { return m_properties; }
+    // The per-name table after the reference database changed it.
+    void set_garrProperties(QList<QStringList> rows) { m_properties = std::move(rows); }
 
     // Binds the editor link again to the editor this window's design was read from (the
     // load dialog, cancelled, may have bound another one meanwhile).
