@@ -66,16 +66,14 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
     auto* top = new QHBoxLayout();
     chkVars = new QCheckBox(QStringLiteral("&По исполнениям"), this);
     chkVars->setToolTip(QStringLiteral("Редактировать групповой документ"));
-    chkSelection = new QPushButton(QStringLiteral("В&ыбор"), this);
-    chkSelection->setCheckable(true);
     lblVar = new QLabel(this);
     QFont big = lblVar->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
     lblVar->setFont(big);
-    top->addWidget(chkVars);
-    top->addWidget(chkSelection);
-    top->addWidget(lblVar, 1);
+    lblVar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(chkVars, 1);
+    top->addWidget(lblVar);
     box->addLayout(top);
 
     lvVars = new QTreeWidget(this);
@@ -83,13 +81,18 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
     lvVars->setUniformRowHeights(true);
     lvVars->setHeaderLabels(
         {QStringLiteral("Исп."), QStringLiteral("Шифр (код)"), QStringLiteral("Лит."), QStringLiteral("Tо, ч")});
-    lvVars->setColumnWidth(0, 52);
-    lvVars->setColumnWidth(1, 70);
-    lvVars->setColumnWidth(2, 34);
+    lvVars->setColumnWidth(0, 44);
+    lvVars->setColumnWidth(1, 52);
+    lvVars->setColumnWidth(2, 28);
+    lvVars->setColumnWidth(3, 60);
     lvVars->header()->setSectionsClickable(true);
     lvVars->setContextMenuPolicy(Qt::CustomContextMenu);
     lvVars->setEnabled(false); // takes clicks only while the group document is edited
     box->addWidget(lvVars, 1);
+
+    chkSelection = new QPushButton(QStringLiteral("В&ыбор"), this);
+    chkSelection->setCheckable(true);
+    box->addWidget(chkSelection);
 
     fraForVars = new QGroupBox(QStringLiteral("Для исполнений"), this);
     auto* opts = new QHBoxLayout(fraForVars);
