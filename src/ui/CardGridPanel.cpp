@@ -4,7 +4,6 @@
 #include "model/ModelContext.h"
 #include "model/clsAttrComp.h"
 #include "platform/desktop/windows/WindowHelpers.h"
-#include "platform/text/TextRules.h"
 #include "ui/CardGridLogic.h"
 #include "ui/ProgramContext.h"
 #include "ui/frmMain.h"
@@ -24,16 +23,6 @@ namespace zk {
 namespace {
 
 const QString kEditUsersKey = QStringLiteral("PropNtdEditUsers");
-
-QString NameKey(const QString& name)
-{
-    QString key;
-    key.reserve(name.size());
-    for (QChar c : name)
-        if (!c.isSpace())
-            key.append(c);
-    return TextUpper(key);
-}
 
 QTableWidgetItem* GridCell(const QString& text, Qt::Alignment align = Qt::AlignCenter)
 {
@@ -103,6 +92,16 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     connect(m_window->lvComp, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* row) { ShowComponentCard(row); });
     m_slot->hide();
+
+    // Card mode carries over from the last run; it excludes the group-document view.
+    if (m_ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard) == QStringLiteral("1")) {
+        m_cardMode = true;
+        m_window->mnuViewCard->setChecked(true);
+        if (m_window->mnuViewVars->isChecked()) {
+            m_window->mnuViewVars->setChecked(false);
+            m_window->panels().ViewVarsSwitch();
+        }
+    }
 }
 
 bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
@@ -175,7 +174,7 @@ QTreeWidgetItem* CardGridPanel::SelectedRow() const
 QString CardGridPanel::SelectedNameKey() const
 {
     const QTreeWidgetItem* row = SelectedRow();
-    return row ? NameKey(row->text(1)) : QString();
+    return row ? CardNaimKey(row->text(1)) : QString();
 }
 
 QString CardGridPanel::CurrentCardNumber() const
@@ -250,7 +249,7 @@ void CardGridPanel::cboCard_Change()
     const QString number = CurrentCardNumber();
     const bool pins = CardFormHasPins(number);
 
-    if (form >= 0 && !m_fillingPanels && !CardChange(NameKey(row->text(1)), number)) {
+    if (form >= 0 && !m_fillingPanels && !CardChange(CardNaimKey(row->text(1)), number)) {
         cboCard->setCurrentIndex(m_shownItem); // nothing was stored: the old form stays
         return;
     }
@@ -265,7 +264,7 @@ void CardGridPanel::cboCard_Change()
         const QStringList& card = m_window->arrCards().at(form);
         lblCard->setText(number + QStringLiteral("  ") + card.value(33));
         const QList<QStringList>& props = m_window->garrProperties();
-        const int propRow = PropertiesRow(props, NameKey(row->text(1)), number);
+        const int propRow = PropertiesRow(props, CardNaimKey(row->text(1)), number);
         CardFlags schChanged{}, pinChanged{};
         const CardTexts sch = comp ? comp->GetSchPropsByIndexVN(iVN, &schChanged) : CardTexts{};
         const CardTexts pin = comp ? comp->GetPinPropsByIndexVN(iVN, &pinChanged) : CardTexts{};
@@ -303,7 +302,7 @@ bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb
     QStringList keys;
     QList<bool> selected;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        keys << NameKey(list->topLevelItem(i)->text(1));
+        keys << CardNaimKey(list->topLevelItem(i)->text(1));
         selected << list->topLevelItem(i)->isSelected();
     }
     QList<int> rows;
@@ -423,7 +422,7 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
     if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers))
         return;
     cell->setText(sNewProp);
-    const QString key = NameKey(row->text(1));
+    const QString key = CardNaimKey(row->text(1));
     clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
     int stored = 0;
     bool conn = false;

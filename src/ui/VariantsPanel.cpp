@@ -181,6 +181,9 @@ void VariantsPanel::LoadVariants(const QString& prodsText)
 {
     m_vars.Reset();
     m_vars.ListViewVarsCheck(prodsText);
+    // No entry is selected in a fresh list, so the list shows no variant of its own.
+    m_listMode = selectionMode() ? 0 : 1;
+    m_listVariant.clear();
     lblVar->clear();
     ShowEntries();
     VarsButtonMenuFill();

@@ -131,7 +131,8 @@ protected:
         w->Open();
         g = panels->cardPanel();
         ASSERT_NE(g, nullptr);
-        w->mnuViewCard->trigger();
+        if (!panels->CardMode())
+            w->mnuViewCard->trigger();
         ASSERT_TRUE(panels->CardMode());
     }
     void Select(const char* refDes)
@@ -307,6 +308,24 @@ TEST_F(CardGrid, PerStandardValuesOnlyForListedUsers)
     EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("2"));
     Select("R1");
     EXPECT_EQ(Cell(0, 3), QStringLiteral("2")); // read back from the database's table
+}
+
+TEST_F(CardGrid, CardModeCarriesOverAndWantsACurrentVariant)
+{
+    Open(true);
+    EXPECT_EQ(ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard), QStringLiteral("1"));
+    w.reset();
+    Open(true);
+    EXPECT_TRUE(w->mnuViewCard->isChecked()); // on from the start
+    EXPECT_FALSE(g->grid()->parentWidget()->parentWidget()->isHidden());
+    w->mnuViewCard->trigger();
+    EXPECT_FALSE(panels->CardMode());
+    // With an active variant but none chosen, card mode does not start.
+    w->panels().LoadVariants(QStringLiteral("<01>,</01>"));
+    w->mnuViewCard->trigger();
+    EXPECT_FALSE(panels->CardMode());
+    EXPECT_FALSE(w->mnuViewCard->isChecked());
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
 }
 
 } // namespace
