@@ -264,8 +264,10 @@ void VariantsPanel::LiteChange(const QString& litera)
 void VariantsPanel::ViewVarsSwitch()
 {
     const bool on = m_window->mnuViewVars->isChecked();
-    if (on && m_window->panels().CardMode())
+    if (on && m_window->panels().CardMode()) {
+        m_window->mnuViewCard->setChecked(false);
         m_window->panels().CardModeSwitch();
+    }
     m_fraVars->setVisible(on && m_window->isReady());
     fraForVars->setVisible(on && editing());
     // The record-by-rows frame stands to the right of the variants, as far from them as

@@ -318,8 +318,13 @@ TEST_F(CardGrid, CardModeCarriesOverAndWantsACurrentVariant)
     Open(true);
     EXPECT_TRUE(w->mnuViewCard->isChecked()); // on from the start
     EXPECT_FALSE(g->grid()->parentWidget()->parentWidget()->isHidden());
-    w->mnuViewCard->trigger();
+    // The group-document view switches card mode off.
+    w->mnuViewVars->trigger();
     EXPECT_FALSE(panels->CardMode());
+    EXPECT_FALSE(w->mnuViewCard->isChecked());
+    EXPECT_TRUE(w->mnuViewVars->isChecked());
+    EXPECT_TRUE(g->grid()->parentWidget()->parentWidget()->isHidden());
+    EXPECT_EQ(ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard), QStringLiteral("0"));
     // With an active variant but none chosen, card mode does not start.
     w->panels().LoadVariants(QStringLiteral("<01>,</01>"));
     w->mnuViewCard->trigger();
