@@ -3,6 +3,8 @@
 #include "model/clsAttrComp.h"
 #include "ui/MtbfCalculator.h"
 
+#include <QSet>
+
 #include <benchmark/benchmark.h>
 
 using namespace zk;
@@ -34,35 +36,41 @@ Design MakeDesign()
         auto c = std::make_unique<clsAttrComp>();
         const int name = i % kNames;
         c->set_aRefDes(QStringLiteral("R%1").arg(i + 1));
-        c->set_aTitle(QStringLiteral("Резистор С2-33Н-0,125-%1").arg(name));
-        // Most parts are in every variant with one value; every seventh differs per variant.
-        QString value, note;
+        // The texts of a component in variants stand in each variant's segments; most parts
+        // are in most variants with one value, every seventh has another value per variant.
+        QString title, value, note;
         for (int v = 1; v <= kVariants; ++v) {
             if ((i + v) % 5 == 0)
                 continue;
+            title += Seg(v, QStringLiteral("Резистор С2-33Н-0,125-%1").arg(name));
             value += Seg(v, i % 7 == 0 ? QStringLiteral("%1 кОм").arg(v) : QStringLiteral("10 кОм"));
             note += Seg(v, QString());
         }
+        c->set_aTitle(title);
         c->set_aValue(value);
         c->set_aNote(note);
         d.comps.push_back(std::move(c));
     }
-    // A rate for every name the design uses.
+    // A rate for every name the design uses, one row per name as the reference table has.
+    QSet<QString> names;
     for (const auto& c : d.comps)
-        for (const QString& v : d.active) {
-            QStringList row(34);
-            row[0] = c->NaimForSortByVarNumb(v);
-            row[33] = QStringLiteral("~0,5");
-            d.properties << row;
-        }
+        for (const QString& v : d.active)
+            names.insert(c->NaimForSortByVarNumb(v));
+    for (const QString& name : names) {
+        QStringList row(34);
+        row[0] = name;
+        row[33] = QStringLiteral("~0,5");
+        d.properties << row;
+    }
     return d;
 }
 
 void BM_MtbfOfTenVariants(benchmark::State& state)
 {
     const Design d = MakeDesign();
+    MtbfNameCache cache; // as the window keeps it from one calculation to the next
     for (auto _ : state) {
-        const auto sums = SumFailureRates(d.comps, d.active, d.properties);
+        const auto sums = SumFailureRates(d.comps, d.active, d.properties, &cache);
         QString texts = MtbfPanelText(sums);
         for (const auto& s : sums)
             texts += MtbfColumnText(s);
@@ -71,5 +79,16 @@ void BM_MtbfOfTenVariants(benchmark::State& state)
     state.counters["properties"] = static_cast<double>(d.properties.size());
 }
 BENCHMARK(BM_MtbfOfTenVariants)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first calculation after a load, when no name is known yet.
+void BM_MtbfOfTenVariantsFirstTime(benchmark::State& state)
+{
+    const Design d = MakeDesign();
+    for (auto _ : state) {
+        MtbfNameCache cache;
+        benchmark::DoNotOptimize(SumFailureRates(d.comps, d.active, d.properties, &cache));
+    }
+}
+BENCHMARK(BM_MtbfOfTenVariantsFirstTime)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

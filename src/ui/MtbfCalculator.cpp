@@ -50,15 +50,54 @@ bool ReadFailureRate(const QString& text, double& rate, bool& approximate)
     return ok && rate > 0;
 }
 
-std::vector<VariantFailureRate> SumFailureRates(const std::vector<std::unique_ptr<clsAttrComp>>& comps,
-                                                const QStringList& activeNumbers, const QList<QStringList>& properties)
+MtbfNameCache::Entry& MtbfNameCache::Of(const clsAttrComp& comp)
 {
-    // The first row of each name that has a rate text.
-    QHash<QString, const QString*> rates;
+    Entry& e = m_entries[&comp];
+    const QString value = comp.aValueUntrimmed();
+    if (e.varNums.isEmpty() || e.title != comp.aTitle() || e.type1 != comp.aType1() || e.stype != comp.aSType()
+        || e.value != value || e.addit != comp.aAddit() || e.docum != comp.aDocum() || e.note != comp.aNote()
+        || e.refDes != comp.aRefDes()) {
+        e = Entry{comp.aTitle(), comp.aType1(), comp.aSType(), value,
+                  comp.aAddit(), comp.aDocum(), comp.aNote(),  comp.aRefDes()};
+        e.inDocument = IsInDocument(comp.aTitle(), comp.aNote());
+        e.varNums = comp.arrVarNums();
+    }
+    return e;
+}
+
+const QString& MtbfNameCache::Key(Entry& entry, const clsAttrComp& comp, const QString& number)
+{
+    auto it = entry.keys.find(number);
+    if (it == entry.keys.end())
+        it = entry.keys.insert(number, comp.NaimForSortByVarNumb(number));
+    return *it;
+}
+
+void MtbfNameCache::Trim(size_t live)
+{
+    if (m_entries.size() > 2 * live + 1000)
+        m_entries.clear();
+}
+
+std::vector<VariantFailureRate> SumFailureRates(const std::vector<std::unique_ptr<clsAttrComp>>& comps,
+                                                const QStringList& activeNumbers, const QList<QStringList>& properties,
+                                                MtbfNameCache* cache)
+{
+    // The rate of each name: the first row of the name that has a rate text, read once.
+    struct Rate {
+        bool usable = false;
+        double rate = 0;
+        bool approximate = false;
+    };
+    QHash<QString, Rate> rates;
     rates.reserve(properties.size());
-    for (const QStringList& row : properties)
-        if (row.size() > 33 && !row.at(33).isEmpty() && !rates.contains(row.at(0)))
-            rates.insert(row.at(0), &row.at(33));
+    for (const QStringList& row : properties) {
+        if (row.size() <= 33 || row.at(33).isEmpty() || rates.contains(row.at(0)))
+            continue;
+        Rate r;
+        r.usable = ReadFailureRate(row.at(33), r.rate, r.approximate);
+        rates.insert(row.at(0), r);
+    }
 
     std::vector<VariantFailureRate> sums;
     for (const QString& n : activeNumbers)
@@ -66,19 +105,22 @@ std::vector<VariantFailureRate> SumFailureRates(const std::vector<std::unique_pt
     if (sums.empty())
         sums.push_back(VariantFailureRate{});
 
+    MtbfNameCache local;
+    MtbfNameCache& names = cache ? *cache : local;
+    names.Trim(comps.size());
     for (const auto& comp : comps) {
-        if (!comp || !IsInDocument(comp->aTitle(), comp->aNote()))
+        if (!comp)
             continue;
-        const QStringList own = comp->arrVarNums(); // one empty text when it has none
+        MtbfNameCache::Entry& e = names.Of(*comp);
+        if (!e.inDocument)
+            continue;
         for (VariantFailureRate& v : sums) {
-            if (v.sum < 0 || !own.contains(v.number))
+            if (v.sum < 0 || !e.varNums.contains(v.number))
                 continue;
-            const QString* text = rates.value(comp->NaimForSortByVarNumb(v.number));
-            double rate = 0;
-            bool approximate = false;
-            if (text && ReadFailureRate(*text, rate, approximate)) {
-                v.sum += rate;
-                v.approximate = v.approximate || approximate;
+            const auto r = rates.constFind(names.Key(e, *comp, v.number));
+            if (r != rates.constEnd() && r->usable) {
+                v.sum += r->rate;
+                v.approximate = v.approximate || r->approximate;
             } else {
                 v.sum = -1;
             }

@@ -618,7 +618,7 @@ void VariantsPanel::CalculateMTBF()
     }
     const QStringList active = m_vars.ActiveNumbers();
     const std::vector<VariantFailureRate> sums =
-        SumFailureRates(m_window->session().model().garrComps, active, m_window->garrProperties());
+        SumFailureRates(m_window->session().model().garrComps, active, m_window->garrProperties(), &m_names);
     panel->setText(MtbfPanelText(sums));
     if (active.size() >= 2) {
         for (VariantEntry& e : entries) {

@@ -89,6 +89,7 @@ private:
     QWidget* m_fraRec;
     QWidget* m_fraAttr;
     ProductVariants m_vars;
+    MtbfNameCache m_names;
     QTreeWidget* lvVars = nullptr;
     QCheckBox* chkVars = nullptr;
     QPushButton* chkSelection = nullptr;

@@ -221,6 +221,20 @@ TEST_F(Mtbf, OneMissingRateMakesTheVariantUndetermined)
     EXPECT_EQ(MtbfPanelText({sums[0]}), QStringLiteral("Средняя наработка на отказ Tо = ?"));
 }
 
+// The window keeps the names between calculations: an edited text is read again.
+TEST_F(Mtbf, TheKeptNamesFollowEditedTexts)
+{
+    Add("R1", "<01>Резистор А</01>", "<01></01>");
+    Rate("РЕЗИСТОРА", "50");
+    Rate("РЕЗИСТОРБ", "25");
+    MtbfNameCache cache;
+    EXPECT_DOUBLE_EQ(SumFailureRates(comps, {QStringLiteral("01")}, props, &cache)[0].sum, 50);
+    comps[0]->TitleNewVarNum(QStringLiteral("Резистор Б"), QStringLiteral("01"));
+    EXPECT_DOUBLE_EQ(SumFailureRates(comps, {QStringLiteral("01")}, props, &cache)[0].sum, 25);
+    comps[0]->set_aNote(QStringLiteral("Не устанавливается"));
+    EXPECT_DOUBLE_EQ(SumFailureRates(comps, {}, props, &cache)[0].sum, 0);
+}
+
 TEST_F(Mtbf, WithoutVariantsOnlyComponentsWithoutSegmentsCount)
 {
     Add("R1", "Резистор А", "");
