@@ -560,7 +560,8 @@ void VariantsPanel::RecomputeSections()
     ModelContext& model = m_window->session().model();
     CompItemsToConstOrVariSections(model, m_vars.ActiveNumbers(), BlankSettingsOf(m_ctx.settings));
     const int active = static_cast<int>(m_vars.ActiveNumbers().size());
-    const QString current = editing() && forVarsCurrent() ? m_vars.CurrentVarNumber().first : QString();
+    const QString selectedNumber = m_vars.CurrentVarNumber().first;
+    const QString current = editing() && forVarsCurrent() ? selectedNumber : QString();
     QTreeWidget* list = m_window->lvComp;
     const bool shown = list->updatesEnabled();
     list->setUpdatesEnabled(false);
@@ -577,8 +578,13 @@ void VariantsPanel::RecomputeSections()
         QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + comp->aRefDes());
         if (!row || frmMain::RowTag(row) != static_cast<int>(i))
             continue;
-        if (selectionMode() && !row->data(0, Qt::CheckStateRole).isValid())
-            row->setCheckState(0, Qt::Unchecked);
+        // A row listed anew in selection mode shows whether the component is in the
+        // current variant.
+        if (selectionMode() && !row->data(0, Qt::CheckStateRole).isValid()) {
+            const bool mark = !selectedNumber.isEmpty() && comp->ComponentChecked(selectedNumber);
+            row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
+            SetRowBold(row, mark);
+        }
         QColor colour = grey;
         QString mark;
         if (comp->Include()) {

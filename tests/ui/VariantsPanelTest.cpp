@@ -217,6 +217,18 @@ TEST_F(Variants, ClearingEditingReleasesSelectionAndListsTheWholeDesign)
     v->SetSelection(true);
     EXPECT_EQ(w->lvComp->topLevelItemCount(), 2);
     EXPECT_FALSE(w->panel("chk")->isHidden());
+    EXPECT_EQ(Row("R1")->checkState(0), Qt::Checked);
+    EXPECT_EQ(Row("C1")->checkState(0), Qt::Unchecked);
+    // "Текущего": the column names the current variant for its components only.
+    v->SetForVarsCurrent(true);
+    EXPECT_EQ(Row("R1")->text(4), QStringLiteral("01"));
+    EXPECT_EQ(Row("C1")->text(4), QString());
+    // A refresh of the list in selection mode keeps showing who is in the variant.
+    w->ListViewCompRefresh();
+    EXPECT_EQ(Row("R1")->checkState(0), Qt::Checked);
+    EXPECT_EQ(Row("R1")->text(4), QStringLiteral("01"));
+    v->SetForVarsCurrent(false);
+    EXPECT_EQ(Row("C1")->text(4), QString()); // editing: every component's own numbers
     v->SetEditing(false);
     EXPECT_FALSE(v->selectionButton()->isChecked());
     EXPECT_TRUE(w->panel("chk")->isHidden());
