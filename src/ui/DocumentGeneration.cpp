@@ -76,16 +76,7 @@ QStringList DocumentGeneration::txtNotes_Change()
     return notes;
 }
 
-int DocumentGeneration::VariantListIndex(const QString& varNum)
-{
-    // The place among the active variants: until the variants panel shows the whole list,
-    // the active variants are the only list the window has.
-    const VariantRows rows = m_main.ProductVarNums();
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!varNum.isEmpty() && rows[i].number == varNum)
-            return int(i) + 1;
-    return 0;
-}
+int DocumentGeneration::VariantListIndex(const QString& varNum) { return m_main.panels().VariantListPosition(varNum); }
 
 QString DocumentGeneration::CardNameByCardNumb(const QString& cardNumber)
 {

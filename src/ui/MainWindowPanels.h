@@ -60,6 +60,16 @@ public:
     virtual std::vector<ProductVariant> ProductVarNums() const { return {ProductVariant{}}; }
     // The current variant's number (empty for none) and its position in the variant list.
     virtual std::pair<QString, int> CurrentVarNumber() const { return {QString(), 0}; }
+    // The 1-based position of a variant's entry in the whole variant list (0: none); the
+    // card values are kept by it. Without a panel the active variants are the whole list.
+    virtual int VariantListPosition(const QString& varNum) const
+    {
+        const std::vector<ProductVariant> rows = ProductVarNums();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!varNum.isEmpty() && rows[i].number == varNum)
+                return int(i) + 1;
+        return 0;
+    }
     // The component list's mode and variant: 1 every component (no variant), 0 those in
     // documents with check boxes, 2 the components of the variant.
     virtual int ListMode() const { return 1; }

@@ -1,6 +1,8 @@
 #include "ui/ProgramPanels.h"
 
+#include "ui/CardGridPanel.h"
 #include "ui/ProgramContext.h"
+#include "ui/VariantsPanel.h"
 
 namespace zk {
 
@@ -14,6 +16,10 @@ void ProgramPanels::Build(const MainWindowSlots& places)
     // ---- title block, attribute panel, record-by-rows editor ----
 
     // ---- product variants, group-document sections, MTBF, card grid ----
+    if (places.window && places.fraVars)
+        m_variants = new VariantsPanel(m_ctx, places);
+    if (places.window && places.fgCard)
+        m_cards = new CardGridPanel(m_ctx, places);
 
     // ---- settings dialog, reference-data editors ----
 }
@@ -21,6 +27,72 @@ void ProgramPanels::Build(const MainWindowSlots& places)
 // ---- title block, attribute panel, record-by-rows editor ----
 
 // ---- product variants, group-document sections, MTBF, card grid ----
+
+void ProgramPanels::LoadVariants(const QString& prodsText)
+{
+    if (m_variants)
+        m_variants->LoadVariants(prodsText);
+    else
+        MainWindowPanels::LoadVariants(prodsText);
+}
+
+QString ProgramPanels::ProdsText() const
+{
+    return m_variants ? m_variants->variants().ProdsText() : MainWindowPanels::ProdsText();
+}
+
+bool ProgramPanels::VariantsChanged() const { return m_variants && m_variants->variants().VariantsChanged(); }
+
+void ProgramPanels::VariantsWritten()
+{
+    if (m_variants)
+        m_variants->variants().VariantsWritten();
+}
+
+std::vector<ProductVariant> ProgramPanels::ProductVarNums() const
+{
+    return m_variants ? m_variants->variants().ProductVarNums() : MainWindowPanels::ProductVarNums();
+}
+
+std::pair<QString, int> ProgramPanels::CurrentVarNumber() const
+{
+    return m_variants ? m_variants->variants().CurrentVarNumber() : MainWindowPanels::CurrentVarNumber();
+}
+
+int ProgramPanels::VariantListPosition(const QString& varNum) const
+{
+    return m_variants ? m_variants->variants().PositionOf(varNum) : MainWindowPanels::VariantListPosition(varNum);
+}
+
+int ProgramPanels::ListMode() const { return m_variants ? m_variants->ListMode() : 1; }
+
+QString ProgramPanels::ListVariant() const { return m_variants ? m_variants->ListVariant() : QString(); }
+
+void ProgramPanels::ViewVarsSwitch()
+{
+    if (m_variants)
+        m_variants->ViewVarsSwitch();
+}
+
+void ProgramPanels::CompItemsToConstOrVariSections()
+{
+    if (m_variants)
+        m_variants->RecomputeSections();
+}
+
+void ProgramPanels::CalculateMTBF()
+{
+    if (m_variants)
+        m_variants->CalculateMTBF();
+}
+
+bool ProgramPanels::CardMode() const { return m_cards && m_cards->CardMode(); }
+
+void ProgramPanels::CardModeSwitch()
+{
+    if (m_cards)
+        m_cards->CardModeSwitch();
+}
 
 // ---- settings dialog, reference-data editors ----
 

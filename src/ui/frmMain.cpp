@@ -307,9 +307,12 @@ void frmMain::BuildToolbar()
     auto toggle = [&](const QString& key, const QString& tip, const QString& glyph, const QColor& colour,
                       QAction* twin) {
         QToolButton* b = add(key, tip, glyph, colour);
+        // The button takes its picture and tip from the item again whenever the item
+        // changes (its check mark), so the item carries them; the menu shows no picture.
+        twin->setIcon(GlyphIcon(glyph, colour, 20));
+        twin->setIconVisibleInMenu(false);
+        twin->setToolTip(tip);
         b->setDefaultAction(twin);
-        b->setToolTip(tip);
-        b->setIcon(GlyphIcon(glyph, colour, 20));
     };
     toggle(QStringLiteral("vars"), QStringLiteral("Групповой документ"), QStringLiteral("Гр"), QColor(110, 80, 150),
            mnuViewVars);

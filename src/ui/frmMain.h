@@ -68,10 +68,15 @@ public:
     // per-name properties (garrProperties).
     const QList<QStringList>& arrCards() const { return m_cards; }
     const QList<QStringList>& garrProperties() const { return m_properties; }
+    // The per-name table after the reference database changed it.
+    void set_garrProperties(QList<QStringList> rows) { m_properties = std::move(rows); }
 
     // Binds the editor link again to the editor this window's design was read from (the
     // load dialog, cancelled, may have bound another one meanwhile).
     void RestoreDesignBinding();
+
+    // Places the list, the notes and the panels' places after a size or view change.
+    void Layout();
 
     // ---- loading ----
     void LoadData();
@@ -155,7 +160,6 @@ private:
     void BuildToolbar();
     void BuildClient();
     void BuildStatusBar();
-    void Layout();
     void Timer1_Timer();
     void PlaceWindow();
     void StoreWindowPlace();

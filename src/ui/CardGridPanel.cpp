@@ -1,0 +1,444 @@
+#include "ui/CardGridPanel.h"
+
+#include "documents/CardsOrder.h"
+#include "model/ModelContext.h"
+#include "model/clsAttrComp.h"
+#include "platform/desktop/windows/WindowHelpers.h"
+#include "ui/CardGridLogic.h"
+#include "ui/ProgramContext.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zk {
+namespace {
+
+const QString kEditUsersKey = QStringLiteral("PropNtdEditUsers");
+
+QTableWidgetItem* GridCell(const QString& text, Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    return item;
+}
+
+void Warn(Prompter& prompter, const QString& text)
+{
+    prompter.Message(text, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+}
+
+} // namespace
+
+CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
+    : QWidget(places.fgCard), m_ctx(ctx), m_window(places.window), m_slot(places.fgCard)
+{
+    auto* outer = new QVBoxLayout(m_slot);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(this);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout();
+    auto* caption = new QLabel(QStringLiteral("&Карта рабочих режимов :"), this);
+    cboCard = new QComboBox(this);
+    cboCard->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboCard->setMinimumContentsLength(24);
+    cboCard->installEventFilter(this); // no wheel: a card form is chosen on purpose only
+    caption->setBuddy(cboCard);
+    lblCard = new QLabel(this);
+    QFont bold = lblCard->font();
+    bold.setBold(true);
+    lblCard->setFont(bold);
+    top->addWidget(caption);
+    top->addWidget(cboCard);
+    top->addWidget(lblCard, 1);
+    box->addLayout(top);
+
+    fgCard = new QTableWidget(0, 4, this);
+    fgCard->setHorizontalHeaderLabels(
+        {QStringLiteral("Параметр"), QStringLiteral("№"), QStringLiteral("в схеме"), QStringLiteral("по НТД")});
+    const int widths[] = {5000, 300, 1700, 1400};
+    for (int c = 0; c < 4; ++c)
+        fgCard->setColumnWidth(c, TwipsToPixels(widths[c]));
+    fgCard->horizontalHeader()->setStretchLastSection(true);
+    fgCard->verticalHeader()->hide();
+    fgCard->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fgCard->setSelectionMode(QAbstractItemView::SingleSelection);
+    fgCard->installEventFilter(this);
+    box->addWidget(fgCard, 1);
+
+    cbEdit = new QLineEdit(fgCard->viewport());
+    cbEdit->hide();
+    cbEdit->installEventFilter(this);
+    fgCard->verticalHeader()->setMinimumSectionSize(cbEdit->sizeHint().height());
+    fgCard->verticalHeader()->setDefaultSectionSize(cbEdit->sizeHint().height());
+
+    m_editUsers = EditUsersOf(m_ctx.store.Get(kSettingsSection, kEditUsersKey));
+
+    connect(cboCard, &QComboBox::activated, this, &CardGridPanel::ChooseCard);
+    connect(fgCard, &QTableWidget::cellDoubleClicked, this, [this] { PropEdit(QString()); });
+    connect(fgCard, &QTableWidget::currentCellChanged, this, [this] {
+        if (cbEdit->isVisible())
+            CardPropChange(cbEdit->text());
+    });
+    connect(m_window->lvComp, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* row) { ShowComponentCard(row); });
+    m_slot->hide();
+
+    // Card mode carries over from the last run; it excludes the group-document view.
+    if (m_ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard) == QStringLiteral("1")) {
+        m_cardMode = true;
+        m_window->mnuViewCard->setChecked(true);
+        if (m_window->mnuViewVars->isChecked()) {
+            m_window->mnuViewVars->setChecked(false);
+            m_window->panels().ViewVarsSwitch();
+        }
+    }
+}
+
+bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cboCard && event->type() == QEvent::Wheel)
+        return true;
+    if (watched == cbEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (EditorKeyAction(key) != EditorKey::Type) {
+            EditKey(key);
+            return true;
+        }
+    }
+    if (watched == fgCard && event->type() == QEvent::FocusIn && cbEdit->isVisible() && !m_cancelling)
+        CardPropChange(cbEdit->text());
+    if (watched == fgCard && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete) {
+            m_editRow = fgCard->currentRow();
+            m_editColumn = fgCard->currentColumn();
+            CardPropChange(QString());
+            return true;
+        }
+        const bool moves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+                           || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Home
+                           || key->key() == Qt::Key_End;
+        if (!moves && !key->text().isEmpty()) {
+            PropEdit(key->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- card mode
+
+void CardGridPanel::CardModeSwitch()
+{
+    const bool on = m_window->mnuViewCard->isChecked();
+    MainWindowPanels& panels = m_window->panels();
+    if (on && !panels.ProductVarNums().front().number.isEmpty() && panels.CurrentVarNumber().first.isEmpty()) {
+        Warn(m_ctx.prompter, QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
+        m_window->mnuViewCard->setChecked(false);
+        return;
+    }
+    m_cardMode = on;
+    if (on && m_window->mnuViewVars->isChecked()) {
+        m_window->mnuViewVars->setChecked(false);
+        panels.ViewVarsSwitch();
+    }
+    const bool ready = m_window->isReady();
+    m_slot->setVisible(ready && on);
+    panels.SetDocProps();
+    m_window->Layout();
+    m_window->SetMainFormReady(ready);
+    if (!m_window->gbLoading)
+        m_ctx.store.Save(kSettingsSection, WindowSettingKey::ViewCard, on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (on)
+        ShowComponentCard(SelectedRow());
+}
+
+// ---------------------------------------------------------------- the card form
+
+QTreeWidgetItem* CardGridPanel::SelectedRow() const
+{
+    QTreeWidgetItem* row = m_window->lvComp->currentItem();
+    return row && row->isSelected() ? row : nullptr;
+}
+
+QString CardGridPanel::SelectedNameKey() const
+{
+    const QTreeWidgetItem* row = SelectedRow();
+    return row ? CardNaimKey(row->text(1)) : QString();
+}
+
+QString CardGridPanel::CurrentCardNumber() const
+{
+    const int form = cboCard->currentData().toInt();
+    const auto& cards = m_window->arrCards();
+    return form >= 0 && form < cards.size() && cards[form].size() > 32 ? cards[form].at(32) : QString();
+}
+
+void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
+{
+    const auto& cards = m_window->arrCards();
+    if (cboCard->count() != cards.size() + 1) {
+        cboCard->clear();
+        cboCard->addItem(QString(), -1);
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            cboCard->addItem(CardComboText(cards[i].value(32), cards[i].value(33)), static_cast<int>(i));
+    }
+    if (!row)
+        return;
+    m_fillingPanels = true;
+    cboCard->setCurrentIndex(IndexCardByNumb(cards, row->text(6)) + 1);
+    cboCard_Change();
+    m_fillingPanels = false;
+}
+
+void CardGridPanel::ChooseCard(int item)
+{
+    // The form the grid already shows chosen again (or the box touched without a choice):
+    // nothing to assign, and the values per standard stay.
+    if (item == m_shownItem || !SelectedRow())
+        return;
+    if (item > 0) {
+        const QString key = SelectedNameKey();
+        const QList<QStringList>& props = m_window->garrProperties();
+        // A new card form clears the name's values per standard: only whoever may edit them
+        // may do that, and only after saying so.
+        if (HasPerStandardValues(props, key)) {
+            if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers)) {
+                Warn(m_ctx.prompter, QStringLiteral("Значения \"по НТД\" этого компонента может изменить только "
+                                                    "пользователь, которому это разрешено.\r\nКарта рабочих режимов не "
+                                                    "изменена."));
+                cboCard->setCurrentIndex(m_shownItem);
+                return;
+            }
+            if (m_ctx.prompter.Message(QStringLiteral("Значения \"по НТД\" компонента будут удалены.\r\nИзменить карту "
+                                                      "рабочих режимов?"),
+                                       MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
+                != MsgAnswer::Yes) {
+                cboCard->setCurrentIndex(m_shownItem);
+                return;
+            }
+        }
+    }
+    cboCard->setCurrentIndex(item);
+    cboCard_Change();
+}
+
+void CardGridPanel::cboCard_Change()
+{
+    QTreeWidgetItem* row = SelectedRow();
+    if (!row)
+        return;
+    HideEditor();
+    lblCard->clear();
+    const int index = frmMain::RowTag(row);
+    const auto& comps = m_window->session().model().garrComps;
+    const clsAttrComp* comp =
+        index >= 0 && index < static_cast<int>(comps.size()) ? comps[size_t(index)].get() : nullptr;
+    const int iVN = m_window->panels().CurrentVarNumber().second;
+    const int form = cboCard->currentData().toInt();
+    const QString number = CurrentCardNumber();
+    const bool pins = CardFormHasPins(number);
+
+    if (form >= 0 && !m_fillingPanels && !CardChange(CardNaimKey(row->text(1)), number)) {
+        cboCard->setCurrentIndex(m_shownItem); // nothing was stored: the old form stays
+        return;
+    }
+    fgCard->setUpdatesEnabled(false);
+    fgCard->setColumnCount(pins ? 5 : 4);
+    if (pins) {
+        fgCard->setHorizontalHeaderItem(4, new QTableWidgetItem(QStringLiteral("Номера выводов")));
+        fgCard->setColumnWidth(3, TwipsToPixels(1400));
+    }
+    fgCard->setRowCount(0);
+    if (form >= 0) {
+        const QStringList& card = m_window->arrCards().at(form);
+        lblCard->setText(number + QStringLiteral("  ") + card.value(33));
+        const QList<QStringList>& props = m_window->garrProperties();
+        const int propRow = PropertiesRow(props, CardNaimKey(row->text(1)), number);
+        CardFlags schChanged{}, pinChanged{};
+        const CardTexts sch = comp ? comp->GetSchPropsByIndexVN(iVN, &schChanged) : CardTexts{};
+        const CardTexts pin = comp ? comp->GetPinPropsByIndexVN(iVN, &pinChanged) : CardTexts{};
+        for (int n = 1; n <= kCardValueCount && !card.value(n).isEmpty(); ++n) {
+            const int r = fgCard->rowCount();
+            fgCard->insertRow(r);
+            fgCard->setItem(r, 0, GridCell(card.value(n), Qt::AlignLeft));
+            fgCard->setItem(r, 1, GridCell(QString::number(n)));
+            fgCard->setItem(r, 2, GridCell(QString()));
+            fgCard->setItem(r, 3, GridCell(propRow >= 0 ? props[propRow].value(n) : QString()));
+            if (pins)
+                fgCard->setItem(r, 4, GridCell(QString()));
+            // A new card form shows the values of the schematic when the component is
+            // selected again.
+            if (m_fillingPanels) {
+                fgCard->item(r, 2)->setText(sch[size_t(n - 1)]);
+                QFont f = fgCard->item(r, 2)->font();
+                f.setBold(schChanged[size_t(n - 1)]);
+                fgCard->item(r, 2)->setFont(f);
+                if (pins) {
+                    fgCard->item(r, 4)->setText(pin[size_t(n - 1)]);
+                    f.setBold(pinChanged[size_t(n - 1)]);
+                    fgCard->item(r, 4)->setFont(f);
+                }
+            }
+        }
+    }
+    m_shownItem = cboCard->currentIndex();
+    fgCard->setUpdatesEnabled(true);
+}
+
+bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb)
+{
+    QTreeWidget* list = m_window->lvComp;
+    QStringList keys;
+    QList<bool> selected;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        keys << CardNaimKey(list->topLevelItem(i)->text(1));
+        selected << list->topLevelItem(i)->isSelected();
+    }
+    QList<int> rows;
+    const QStringList names = CardChangeNames(keys, selected, sNaimSel, &rows);
+    if (names.isEmpty())
+        return true;
+    clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
+    bool conn = false;
+    // The list shows what the database holds: without a connection nothing changes.
+    if (!db || !db->ConnIsExist(conn)) {
+        Warn(m_ctx.prompter, QStringLiteral("Нет связи с базой данных.\r\nКарта рабочих режимов не изменена."));
+        return false;
+    }
+    for (int r : rows) {
+        list->topLevelItem(r)->setText(6, sCardNumb);
+        list->topLevelItem(r)->setToolTip(0, sCardNumb);
+    }
+    bool changed = false;
+    for (const QString& name : names)
+        changed = db->CardNumberUpdate(name, sCardNumb, m_ctx.gsComputerName, m_ctx.gsUserName) > 0 || changed;
+    if (changed)
+        m_window->set_garrProperties(db->ArrayProperties());
+    db->ConnEnd(conn);
+    return true;
+}
+
+// ---------------------------------------------------------------- in-cell editing
+
+void CardGridPanel::PropEdit(const QString& typed)
+{
+    const int r = fgCard->currentRow();
+    const int c = fgCard->currentColumn();
+    if (r < 0 || c < 0)
+        return;
+    const QTableWidgetItem* cell = fgCard->item(r, c);
+    const std::optional<QString> text = EditorStartText(c, typed, cell ? cell->text() : QString());
+    if (!text)
+        return;
+    m_editRow = r;
+    m_editColumn = c;
+    cbEdit->setGeometry(fgCard->visualRect(fgCard->model()->index(r, c)));
+    cbEdit->setText(*text);
+    cbEdit->setCursorPosition(static_cast<int>(text->size()));
+    cbEdit->show();
+    cbEdit->setFocus();
+}
+
+void CardGridPanel::EditKey(int qtKey)
+{
+    const EditorKey action = EditorKeyAction(qtKey);
+    if (action == EditorKey::Cancel) {
+        m_cancelling = true; // the grid's focus stores nothing now
+        HideEditor();
+        m_cancelling = false;
+        return;
+    }
+    if (action == EditorKey::Type)
+        return;
+    CardPropChange(cbEdit->text());
+    fgCard->setFocus();
+    const int r = fgCard->currentRow();
+    if (action == EditorKey::StoreAndUp && r > 0)
+        fgCard->setCurrentCell(r - 1, fgCard->currentColumn());
+    else if (action == EditorKey::StoreAndDown && r + 1 < fgCard->rowCount())
+        fgCard->setCurrentCell(r + 1, fgCard->currentColumn());
+}
+
+void CardGridPanel::HideEditor()
+{
+    // The grid takes the focus first: a focused editor that disappears would hand it on to
+    // the grid as a Tab would, and the grid would move to the next cell.
+    if (cbEdit->hasFocus())
+        fgCard->setFocus();
+    cbEdit->hide();
+}
+
+void CardGridPanel::CardPropChange(const QString& sNewProp)
+{
+    HideEditor();
+    QTreeWidgetItem* row = SelectedRow();
+    const int form = cboCard->currentData().toInt();
+    const int r = m_editRow;
+    const int c = m_editColumn;
+    if (form < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2 || c >= fgCard->columnCount())
+        return;
+    const QString number = CurrentCardNumber();
+    const int n = r + 1;
+    const int iVN = m_window->panels().CurrentVarNumber().second;
+    auto& comps = m_window->session().model().garrComps;
+    const auto compOf = [&](const QTreeWidgetItem* item) -> clsAttrComp* {
+        const int i = frmMain::RowTag(item);
+        return i >= 0 && i < static_cast<int>(comps.size()) ? comps[size_t(i)].get() : nullptr;
+    };
+    QTableWidgetItem* cell = fgCard->item(r, c);
+    if (c == 2 || c == 4) {
+        const bool pins = c == 4;
+        cell->setText(sNewProp);
+        for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
+            clsAttrComp* comp = compOf(selected);
+            if (!comp)
+                continue;
+            CardTexts values = pins ? comp->GetPinPropsByIndexVN(iVN) : comp->GetSchPropsByIndexVN(iVN);
+            values[size_t(n - 1)] = sNewProp;
+            if (pins)
+                comp->SetPinPropsByIndexVN(values, iVN);
+            else
+                comp->SetSchPropsByIndexVN(values, iVN);
+        }
+        CardFlags changed{};
+        if (const clsAttrComp* comp = compOf(row))
+            pins ? comp->GetPinPropsByIndexVN(iVN, &changed) : comp->GetSchPropsByIndexVN(iVN, &changed);
+        QFont f = cell->font();
+        f.setBold(changed[size_t(n - 1)]);
+        cell->setFont(f);
+        return;
+    }
+    if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers))
+        return;
+    cell->setText(sNewProp);
+    const QString key = CardNaimKey(row->text(1));
+    clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
+    int stored = 0;
+    bool conn = false;
+    if (db && db->ConnIsExist(conn)) {
+        stored = db->PropNtdUpdate(key, number, QString::number(n), sNewProp, m_ctx.gsComputerName, m_ctx.gsUserName);
+        db->ConnEnd(conn);
+    }
+    if (stored <= 0) {
+        Warn(m_ctx.prompter, QStringLiteral("Не удалось изменить значение параметра \"по НТД\" в базе данных."));
+        return;
+    }
+    QList<QStringList> props = m_window->garrProperties();
+    for (QStringList& p : props)
+        if (p.size() > 32 && p.at(0) == key && p.at(32) == number)
+            p[n] = sNewProp;
+    m_window->set_garrProperties(std::move(props));
+}
+
+} // namespace zk

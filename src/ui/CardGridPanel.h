@@ -1,0 +1,74 @@
+#pragma once
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTreeWidgetItem;
+
+namespace zk {
+
+struct MainWindowSlots;
+struct ProgramContext;
+class frmMain;
+
+// The working-mode card of the selected component: the card form chosen in the card combo
+// box and the form's values in the grid, edited in place. Card form numbers and values per
+// standard go into the reference database at once; the values in the schematic and the
+// pin numbers into the component, for the window's write-back.
+class CardGridPanel final : public QWidget {
+public:
+    CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places);
+
+    bool CardMode() const { return m_cardMode; }
+    // The card-mode command: the window's menu item has already changed its check mark.
+    void CardModeSwitch();
+
+    // Shows the card of the component of `row` (the selection changed): no data change.
+    void ShowComponentCard(QTreeWidgetItem* row);
+    // The user chose combo item `item` (0 none, else card form row + 1).
+    void ChooseCard(int item);
+    // The editor opened on the current cell as the key with text `typed` would open it
+    // (empty: a double click).
+    void PropEdit(const QString& typed);
+    // A key pressed in the editor.
+    void EditKey(int qtKey);
+    // Stores `sNewProp` into the current cell's value.
+    void CardPropChange(const QString& sNewProp);
+
+    QComboBox* combo() const { return cboCard; }
+    QTableWidget* grid() const { return fgCard; }
+    QLineEdit* editor() const { return cbEdit; }
+    QLabel* cardLabel() const { return lblCard; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cboCard_Change();
+    void HideEditor();
+    bool CardChange(const QString& sNaimSel, const QString& sCardNumb);
+    QString SelectedNameKey() const;
+    QString CurrentCardNumber() const;
+    QTreeWidgetItem* SelectedRow() const;
+    void ReadProperties();
+
+    ProgramContext& m_ctx;
+    frmMain* m_window;
+    QWidget* m_slot;
+    QComboBox* cboCard = nullptr;
+    QLabel* lblCard = nullptr;
+    QTableWidget* fgCard = nullptr;
+    QLineEdit* cbEdit = nullptr;
+    QStringList m_editUsers;
+    bool m_cardMode = false;
+    bool m_fillingPanels = false;
+    bool m_cancelling = false;
+    int m_shownItem = 0; // the combo item the grid shows
+    int m_editRow = -1;  // the cell the editor stands over
+    int m_editColumn = -1;
+};
+
+} // namespace zk

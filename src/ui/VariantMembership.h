@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace zk {
+
+class clsAttrComp;
+
+// Puts a component into variant sVN (bAdd) or takes it out of it. Adding gives every
+// attribute without a segment of sVN one, seeded with its text read with no variant; a
+// segment already there is kept. A note that only says the part is not fitted (or is part
+// of the board) is emptied first, so the component's note in the variant starts empty.
+void AttribsAddDelVarNum(clsAttrComp& comp, const QString& sVN, bool bAdd);
+
+// Whether some component's note names variant sVN (an empty number is never used).
+bool VarNumberIsUsed(const std::vector<std::unique_ptr<clsAttrComp>>& comps, const QString& sVN);
+
+} // namespace zk

@@ -1,0 +1,639 @@
+#include "ui/VariantsPanel.h"
+
+#include "model/ModelContext.h"
+#include "model/NominalRules.h"
+#include "model/clsAttrComp.h"
+#include "ui/GroupDocumentSections.h"
+#include "ui/ProgramContext.h"
+#include "ui/VariantMembership.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zk {
+namespace {
+
+const QColor kConstantColour(0, 0, 255);
+const QColor kVariableColour(0, 128, 0);
+
+void SetRowBold(QTreeWidgetItem* row, bool bold)
+{
+    for (int c = 0; c < row->columnCount(); ++c) {
+        QFont f = row->font(c);
+        f.setBold(bold);
+        row->setFont(c, f);
+    }
+}
+
+void SetRowColour(QTreeWidgetItem* row, const QColor& colour)
+{
+    for (int c = 0; c < row->columnCount(); ++c)
+        row->setForeground(c, colour);
+}
+
+} // namespace
+
+VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
+    : QWidget(places.fraVars),
+      m_ctx(ctx),
+      m_window(places.window),
+      m_fraVars(places.fraVars),
+      m_fraRec(places.fraRec),
+      m_fraAttr(places.fraAttr)
+{
+    auto* outer = new QVBoxLayout(m_fraVars);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(this);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(3);
+
+    auto* top = new QHBoxLayout();
+    chkVars = new QCheckBox(QStringLiteral("&По исполнениям"), this);
+    chkVars->setToolTip(QStringLiteral("Редактировать групповой документ"));
+    lblVar = new QLabel(this);
+    QFont big = lblVar->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    lblVar->setFont(big);
+    lblVar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(chkVars, 1);
+    top->addWidget(lblVar);
+    box->addLayout(top);
+
+    lvVars = new QTreeWidget(this);
+    lvVars->setRootIsDecorated(false);
+    lvVars->setUniformRowHeights(true);
+    lvVars->setHeaderLabels(
+        {QStringLiteral("Исп."), QStringLiteral("Шифр (код)"), QStringLiteral("Лит."), QStringLiteral("Tо, ч")});
+    lvVars->setColumnWidth(0, 44);
+    lvVars->setColumnWidth(1, 52);
+    lvVars->setColumnWidth(2, 28);
+    lvVars->setColumnWidth(3, 60);
+    lvVars->header()->setSectionsClickable(true);
+    lvVars->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvVars->setEnabled(false); // takes clicks only while the group document is edited
+    box->addWidget(lvVars, 1);
+
+    chkSelection = new QPushButton(QStringLiteral("В&ыбор"), this);
+    chkSelection->setCheckable(true);
+    box->addWidget(chkSelection);
+
+    fraForVars = new QGroupBox(QStringLiteral("Для исполнений"), this);
+    auto* opts = new QHBoxLayout(fraForVars);
+    opts->setContentsMargins(4, 2, 4, 2);
+    optForVars[0] = new QRadioButton(QStringLiteral("Всех"), fraForVars);
+    optForVars[0]->setToolTip(QStringLiteral("Показывать все номера исполнений, в которых применен компонент"));
+    optForVars[1] = new QRadioButton(QStringLiteral("Текущего"), fraForVars);
+    optForVars[1]->setToolTip(QStringLiteral("Показывать номер текущего исполнения, если компонент в нем применен"));
+    optForVars[0]->setChecked(true);
+    opts->addWidget(optForVars[0]);
+    opts->addWidget(optForVars[1]);
+    fraForVars->hide();
+    box->addWidget(fraForVars);
+
+    txtCurrVar = new QLineEdit(m_window->tbMain);
+    txtCurrVar->setReadOnly(true);
+    txtCurrVar->setFrame(false);
+    txtCurrVar->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("Текущее исполнение — 00.00")) + 12);
+    m_txtCurrVarAction = m_window->tbMain->addWidget(txtCurrVar);
+    m_txtCurrVarAction->setVisible(false);
+
+    BuildProductMenu(m_window->mnuProd);
+    if (QToolButton* vars = m_window->ToolButton(QStringLiteral("vars"))) {
+        m_varsMenu = new QMenu(vars);
+        vars->setMenu(m_varsMenu);
+        vars->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+
+    connect(lvVars, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        const int index = lvVars->indexOfTopLevelItem(item);
+        if (m_showing || column != 0 || index < 0)
+            return;
+        const bool checked = item->checkState(0) == Qt::Checked;
+        if (checked == m_vars.entries()[size_t(index)].checked)
+            return;
+        // The click that changed the box is not also a click on the entry.
+        m_checkJustHandled = true;
+        QTimer::singleShot(0, this, [this] { m_checkJustHandled = false; });
+        EntryChecked(index, checked);
+    });
+    connect(lvVars, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!m_showing && !m_checkJustHandled)
+            EntryClick(lvVars->indexOfTopLevelItem(item));
+    });
+    connect(lvVars, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (lvVars->topLevelItemCount() > 0)
+            m_window->mnuProd->popup(lvVars->viewport()->mapToGlobal(p));
+    });
+    connect(lvVars->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column == 1)
+            CodeChange();
+    });
+    connect(chkVars, &QCheckBox::clicked, this, [this](bool on) { SetEditing(on); });
+    connect(chkSelection, &QPushButton::clicked, this, [this](bool on) { SetSelection(on); });
+    connect(optForVars[0], &QRadioButton::clicked, this, [this] { SetForVarsCurrent(false); });
+    connect(optForVars[1], &QRadioButton::clicked, this, [this] { SetForVarsCurrent(true); });
+    connect(m_window->lvComp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        if (!m_settingChecks && column == 0 && selectionMode() && row->data(0, Qt::CheckStateRole).isValid())
+            ComponentRowChecked(row);
+    });
+
+    // The view carries over from the last run: off only when the setting says "0".
+    const bool view =
+        m_ctx.store.Get(kSettingsSection, WindowSettingKey::ViewVars, QStringLiteral("0")) != QStringLiteral("0");
+    m_window->mnuViewVars->setChecked(view);
+    if (view)
+        m_fraRec->move(m_fraVars->geometry().right() + 1 + (m_fraVars->x() - m_fraAttr->geometry().right() - 1),
+                       m_fraRec->y());
+    ListBackground();
+    ShowEntries();
+}
+
+void VariantsPanel::BuildProductMenu(QMenu* menu)
+{
+    menu->addAction(QStringLiteral("&Шифр (код)"), this, [this] { CodeChange(); });
+    QMenu* lite = menu->addMenu(QStringLiteral("&Лит."));
+    for (const char* caption : {"", "&Э", "&О", "О&1", "&А", "&Б"}) {
+        QString litera = QString::fromUtf8(caption);
+        lite->addAction(litera, this, [this, litera] { LiteChange(QString(litera).remove(QLatin1Char('&'))); });
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+void VariantsPanel::LoadVariants(const QString& prodsText)
+{
+    m_vars.Reset();
+    m_vars.ListViewVarsCheck(prodsText);
+    // No entry is selected in a fresh list, so the list shows no variant of its own.
+    m_listMode = selectionMode() ? 0 : 1;
+    m_listVariant.clear();
+    lblVar->clear();
+    ShowEntries();
+    VarsButtonMenuFill();
+}
+
+void VariantsPanel::ShowEntries()
+{
+    m_showing = true;
+    const auto& entries = m_vars.entries();
+    while (lvVars->topLevelItemCount() > static_cast<int>(entries.size()))
+        delete lvVars->takeTopLevelItem(lvVars->topLevelItemCount() - 1);
+    while (lvVars->topLevelItemCount() < static_cast<int>(entries.size()))
+        lvVars->addTopLevelItem(new QTreeWidgetItem());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const VariantEntry& e = entries[i];
+        QTreeWidgetItem* item = lvVars->topLevelItem(static_cast<int>(i));
+        item->setText(0, e.number);
+        item->setText(1, e.code);
+        item->setText(2, e.litera);
+        item->setText(3, e.mtbf);
+        item->setCheckState(0, e.checked ? Qt::Checked : Qt::Unchecked);
+        SetRowBold(item, e.bold);
+    }
+    if (m_vars.selected() >= 0) {
+        lvVars->setCurrentItem(lvVars->topLevelItem(m_vars.selected()));
+    } else {
+        lvVars->clearSelection();
+        lvVars->setCurrentItem(nullptr);
+    }
+    if (!entries.empty() && entries.back().checked == false && entries.size() > 2)
+        lvVars->scrollToItem(lvVars->topLevelItem(lvVars->topLevelItemCount() - 1));
+    m_showing = false;
+}
+
+void VariantsPanel::VarsButtonMenuFill()
+{
+    if (!m_varsMenu)
+        return;
+    m_varsMenu->clear();
+    for (const QString& number : m_vars.TickedNumbers()) {
+        QAction* a = m_varsMenu->addAction(number, this, [this, number] { ChooseFromButton(number); });
+        a->setData(QStringLiteral("vars") + number);
+    }
+}
+
+void VariantsPanel::ChooseFromButton(const QString& number)
+{
+    if (!editing())
+        SetEditing(true);
+    // By its number: a stored list may hold numbers that do not follow their positions.
+    EntryClick(m_vars.IndexOf(number));
+}
+
+void VariantsPanel::CodeChange()
+{
+    VariantEntry* e = m_vars.selectedEntry();
+    if (!e || !e->checked)
+        return;
+    const std::optional<QString> answer =
+        m_ctx.prompter.Input(QStringLiteral("Введите шифр (код) для исполнения -") + e->number + u':',
+                             QStringLiteral("Изменение шифра (кода) исполнения"), e->code);
+    // Cancel keeps the code; only an answer given with OK replaces it.
+    if (answer && *answer != e->code) {
+        e->code = *answer;
+        ShowEntries();
+    }
+}
+
+void VariantsPanel::LiteChange(const QString& litera)
+{
+    VariantEntry* e = m_vars.selectedEntry();
+    if (!e || !e->checked)
+        return;
+    e->litera = litera;
+    ShowEntries();
+}
+
+void VariantsPanel::ViewVarsSwitch()
+{
+    const bool on = m_window->mnuViewVars->isChecked();
+    if (on && m_window->panels().CardMode()) {
+        m_window->mnuViewCard->setChecked(false);
+        m_window->panels().CardModeSwitch();
+    }
+    m_fraVars->setVisible(on && m_window->isReady());
+    fraForVars->setVisible(on && editing());
+    // The record-by-rows frame stands to the right of the variants, as far from them as
+    // they are from the attribute frame, or in their place when they are hidden.
+    const int gap = m_fraVars->x() - m_fraAttr->geometry().right() - 1;
+    m_fraRec->move(on ? m_fraVars->geometry().right() + 1 + gap : m_fraVars->x(), m_fraRec->y());
+    m_window->Layout();
+    if (!m_window->gbLoading)
+        m_ctx.store.Save(kSettingsSection, WindowSettingKey::ViewVars, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------- editing
+
+bool VariantsPanel::editing() const { return chkVars->isChecked(); }
+bool VariantsPanel::selectionMode() const { return chkSelection->isChecked(); }
+bool VariantsPanel::forVarsCurrent() const { return optForVars[1]->isChecked(); }
+
+void VariantsPanel::ListBackground()
+{
+    QPalette p = lvVars->palette();
+    p.setColor(QPalette::Base, editing() ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button));
+    lvVars->setPalette(p);
+}
+
+void VariantsPanel::EntryClick(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_vars.entries().size()))
+        return;
+    QTreeWidget* comps = m_window->lvComp;
+    const QTreeWidgetItem* current = comps->currentItem();
+    const QString remembered = current && current->isSelected() ? current->text(0) : QString();
+    m_vars.select(index);
+    ShowEntries();
+    const VariantEntry& e = m_vars.entries()[size_t(index)];
+    if (selectionMode()) {
+        lvItemsCheckedByVar(e.number);
+    } else {
+        m_listMode = 2;
+        m_listVariant = e.number;
+        m_window->FillingListView(2, e.number, index + 1);
+    }
+    if (!remembered.isEmpty()) {
+        comps->clearSelection();
+        if (QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + remembered)) {
+            comps->setCurrentItem(row);
+            row->setSelected(true);
+            comps->scrollToItem(row);
+            m_window->lvComp_ItemClick(row);
+        }
+    }
+    lblVar->setText(u'-' + e.number);
+    txtCurrVar->setText(QStringLiteral("Текущее исполнение — ") + e.number);
+    lvVars->setFocus();
+}
+
+void VariantsPanel::SetEditing(bool on)
+{
+    chkVars->setChecked(on);
+    if (on) {
+        const int index = m_vars.selected() >= 0 ? m_vars.selected() : 0;
+        EntryClick(index);
+    } else {
+        m_listMode = 1;
+        m_listVariant.clear();
+        m_window->FillingListView(1, QString(), 0);
+        lblVar->clear();
+        m_vars.select(-1);
+        ShowEntries();
+        if (selectionMode())
+            SetSelection(false);
+        m_window->panel(QStringLiteral("chk"))->hide();
+    }
+    ListBackground();
+    lvVars->setEnabled(on);
+    fraForVars->setVisible(on);
+    m_txtCurrVarAction->setVisible(on);
+    if (on)
+        lvVars->setFocus();
+}
+
+void VariantsPanel::SetSelection(bool on)
+{
+    chkSelection->setChecked(on);
+    if (on) {
+        m_listMode = 0;
+        m_listVariant.clear();
+        m_window->FillingListView(0, QString(), 0);
+        RowChecksVisible(true);
+        lvVars->setEnabled(true);
+        if (m_vars.selected() < 0)
+            m_vars.select(0);
+        if (editing())
+            EntryClick(m_vars.selected());
+        else
+            SetEditing(true);
+        m_window->panel(QStringLiteral("chk"))->show();
+    } else {
+        RowChecksVisible(false);
+        m_window->panel(QStringLiteral("chk"))->hide();
+        if (editing())
+            SetEditing(true);
+    }
+}
+
+void VariantsPanel::SetForVarsCurrent(bool current)
+{
+    optForVars[current ? 1 : 0]->setChecked(true);
+    if (const VariantEntry* e = m_vars.selectedEntry())
+        lvItemsCheckedByVar(e->number);
+}
+
+void VariantsPanel::RowChecksVisible(bool on)
+{
+    QTreeWidget* comps = m_window->lvComp;
+    m_settingChecks = true;
+    for (int i = 0; i < comps->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = comps->topLevelItem(i);
+        if (on && !row->data(0, Qt::CheckStateRole).isValid())
+            row->setCheckState(0, Qt::Unchecked);
+        else if (!on)
+            row->setData(0, Qt::CheckStateRole, QVariant());
+    }
+    m_settingChecks = false;
+}
+
+QString VariantsPanel::ForVarsText(const clsAttrComp& comp, bool rowTicked, const QString& current) const
+{
+    if (editing() && forVarsCurrent())
+        return rowTicked ? current : QString();
+    return editing() || !comp.ConstantData ? comp.StrVarNums() : QString();
+}
+
+int VariantsPanel::CheckedRowCount() const
+{
+    int n = 0;
+    QTreeWidget* comps = m_window->lvComp;
+    for (int i = 0; i < comps->topLevelItemCount(); ++i)
+        if (comps->topLevelItem(i)->data(0, Qt::CheckStateRole).toInt() == Qt::Checked)
+            ++n;
+    return n;
+}
+
+void VariantsPanel::lvItemsCheckedByVar(const QString& sVN)
+{
+    QTreeWidget* list = m_window->lvComp;
+    if (list->topLevelItemCount() == 0)
+        return;
+    list->setUpdatesEnabled(false);
+    m_settingChecks = true;
+    const auto& comps = m_window->session().model().garrComps;
+    int marked = 0;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const clsAttrComp* comp = comps[i].get();
+        if (!comp)
+            continue;
+        const bool mark = comp->ComponentChecked(sVN);
+        marked += mark ? 1 : 0;
+        QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + comp->aRefDes());
+        if (!row || frmMain::RowTag(row) != static_cast<int>(i))
+            continue;
+        row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
+        SetRowBold(row, mark);
+        row->setText(4, ForVarsText(*comp, mark, sVN));
+    }
+    m_settingChecks = false;
+    m_window->panel(QStringLiteral("chk"))->setText(QStringLiteral("Отмечено ") + QString::number(marked));
+    list->setUpdatesEnabled(true);
+}
+
+void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
+{
+    auto& comps = m_window->session().model().garrComps;
+    const int index = frmMain::RowTag(row);
+    if (index < 0 || index >= static_cast<int>(comps.size()) || !comps[size_t(index)])
+        return;
+    clsAttrComp& comp = *comps[size_t(index)];
+    const bool ticked = row->checkState(0) == Qt::Checked;
+    m_settingChecks = true;
+    const auto untick = [&] {
+        row->setCheckState(0, Qt::Unchecked);
+        SetRowBold(row, false);
+        m_settingChecks = false;
+    };
+    if (!comp.Include())
+        return untick();
+    QString number = m_vars.CurrentVarNumber().first;
+    bool entryTicked = false;
+    if (number.isEmpty()) {
+        VariantEntry* e = m_vars.selectedEntry();
+        if (!e) {
+            m_ctx.prompter.Message(QStringLiteral("Не выбрано исполение"), MsgIcon::Warning, MsgButtons::Ok,
+                                   kProgramTitle);
+            return untick();
+        }
+        e->checked = true;
+        e->bold = true;
+        entryTicked = true;
+        number = e->number;
+    }
+    AttribsAddDelVarNum(comp, number, ticked);
+    if (!m_checkingInBatch)
+        RecomputeSections();
+    SetRowBold(row, ticked);
+    const QString shown = ticked ? number : QString();
+    row->setText(1, comp.NaimForListView(shown, BlankSettingsOf(m_ctx.settings)));
+    row->setText(3, comp.NoteForListView(shown));
+    row->setText(4, ForVarsText(comp, ticked, number));
+    m_settingChecks = false;
+    if (ticked) {
+        VariantEntry* e = m_vars.selectedEntry();
+        entryTicked = entryTicked || !e->checked || !e->bold;
+        e->checked = true;
+        e->bold = true;
+    }
+    if (entryTicked && !m_checkingInBatch) {
+        m_vars.LastVarNumberAddOrDel();
+        ShowEntries();
+        VarsButtonMenuFill();
+    }
+}
+
+void VariantsPanel::EntryChecked(int index, bool checked)
+{
+    QTreeWidget* comps = m_window->lvComp;
+    QTreeWidgetItem* remembered =
+        comps->currentItem() && comps->currentItem()->isSelected() ? comps->currentItem() : nullptr;
+    const QString rememberedKey = remembered ? QStringLiteral("k") + remembered->text(0) : QString();
+    m_vars.select(index);
+    VariantEntry* e = &m_vars.entries()[size_t(index)];
+    e->checked = checked;
+    const QString number = e->number;
+    if (!selectionMode()) {
+        if (!checked) {
+            e->checked = true;
+            EntryClick(index);
+            m_ctx.prompter.Message(QStringLiteral("Управление наличием и содержанием исполнений\r\nосуществляется при "
+                                                  "нажатой кнопке Выбор"),
+                                   MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+            ShowEntries();
+            return;
+        }
+        SetSelection(true);
+        e = &m_vars.entries()[size_t(index)];
+        e->bold = true;
+    }
+    if (checked) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_checkingInBatch = true;
+        for (int i = 0; i < comps->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = comps->topLevelItem(i);
+            m_settingChecks = true;
+            row->setCheckState(0, Qt::Checked);
+            m_settingChecks = false;
+            ComponentRowChecked(row);
+        }
+        m_checkingInBatch = false;
+        RecomputeSections();
+        QApplication::restoreOverrideCursor();
+    } else if (VarNumberIsUsed(m_window->session().model().garrComps, number)) {
+        e->checked = true;
+        e->bold = true;
+        EntryClick(index);
+        m_ctx.prompter.Message(QStringLiteral("Исполнение ") + number
+                                   + QStringLiteral(" включает элементы.\r\nПеред удалением исполнения удалите из "
+                                                    "него все элементы."),
+                               MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    } else {
+        e->code.clear();
+        e->litera.clear();
+        e->mtbf.clear();
+        e->bold = false;
+        // Always: the documents read the sections, also when no variant is left active.
+        RecomputeSections();
+    }
+    e = &m_vars.entries()[size_t(index)];
+    e->bold = e->checked;
+    lblVar->setText(u'-' + number);
+    if (QTreeWidgetItem* row = rememberedKey.isEmpty() ? nullptr : m_window->RowByKey(rememberedKey))
+        m_window->lvComp_ItemClick(row);
+    m_vars.LastVarNumberAddOrDel();
+    ShowEntries();
+    comps->setFocus();
+    VarsButtonMenuFill();
+}
+
+// ---------------------------------------------------------------- sections and MTBF
+
+void VariantsPanel::RecomputeSections()
+{
+    ModelContext& model = m_window->session().model();
+    CompItemsToConstOrVariSections(model, m_vars.ActiveNumbers(), BlankSettingsOf(m_ctx.settings));
+    const int active = static_cast<int>(m_vars.ActiveNumbers().size());
+    const QString selectedNumber = m_vars.CurrentVarNumber().first;
+    const QString current = editing() && forVarsCurrent() ? selectedNumber : QString();
+    QTreeWidget* list = m_window->lvComp;
+    const bool shown = list->updatesEnabled();
+    list->setUpdatesEnabled(false);
+    m_settingChecks = true;
+    const QColor grey = list->palette().color(QPalette::Disabled, QPalette::Text);
+    int excluded = 0;
+    const auto& comps = model.garrComps;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const clsAttrComp* comp = comps[i].get();
+        if (!comp)
+            continue;
+        if (!comp->Include())
+            ++excluded;
+        QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + comp->aRefDes());
+        if (!row || frmMain::RowTag(row) != static_cast<int>(i))
+            continue;
+        // A row listed anew in selection mode shows whether the component is in the
+        // current variant.
+        if (selectionMode() && !row->data(0, Qt::CheckStateRole).isValid()) {
+            const bool mark = !selectedNumber.isEmpty() && comp->ComponentChecked(selectedNumber);
+            row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
+            SetRowBold(row, mark);
+        }
+        QColor colour = grey;
+        QString mark;
+        if (comp->Include()) {
+            if (active < 2) {
+                colour = Qt::black;
+            } else if (comp->ConstantData && !comp->VariableData) {
+                colour = kConstantColour;
+                mark = QStringLiteral("=");
+            } else if (comp->VariableData && !comp->ConstantData) {
+                colour = kVariableColour;
+                mark = QStringLiteral("--");
+            } else {
+                mark = QStringLiteral("?");
+            }
+        }
+        SetRowColour(row, colour);
+        row->setText(5, mark);
+        row->setText(4, ForVarsText(*comp, row->data(0, Qt::CheckStateRole).toInt() == Qt::Checked, current));
+    }
+    m_settingChecks = false;
+    list->setUpdatesEnabled(shown);
+    CalculateMTBF();
+    m_window->panel(QStringLiteral("chk"))->setText(QStringLiteral("Отмечено ") + QString::number(CheckedRowCount()));
+    m_window->panel(QStringLiteral("exc"))->setText(QStringLiteral("Исключено ") + QString::number(excluded));
+}
+
+void VariantsPanel::CalculateMTBF()
+{
+    auto& entries = m_vars.entries();
+    QLabel* panel = m_window->panel(QStringLiteral("mtbf"));
+    if (!m_ctx.settings.gbReliabilityCalculate) {
+        for (VariantEntry& e : entries)
+            e.mtbf = e.checked && e.bold ? QStringLiteral("—") : QString();
+        panel->setText(QStringLiteral("Средняя наработка на отказ (расчет отключен)"));
+        ShowEntries();
+        return;
+    }
+    const QStringList active = m_vars.ActiveNumbers();
+    const std::vector<VariantFailureRate> sums =
+        SumFailureRates(m_window->session().model().garrComps, active, m_window->garrProperties(), &m_names);
+    panel->setText(MtbfPanelText(sums));
+    if (active.size() >= 2) {
+        for (VariantEntry& e : entries) {
+            e.mtbf.clear();
+            if (e.checked && e.bold)
+                e.mtbf = MtbfColumnText(sums[size_t(active.indexOf(e.number))]);
+        }
+        ShowEntries();
+    }
+}
+
+} // namespace zk

@@ -1,0 +1,110 @@
+#pragma once
+#include "ui/MtbfCalculator.h"
+#include "ui/ProductVariants.h"
+
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zk {
+
+struct MainWindowSlots;
+struct ProgramContext;
+class frmMain;
+
+// The variants panel of the main window: the variant list with its codes, literas and MTBF,
+// the product menu and the toolbar's variant drop-down; group-document editing, selection
+// mode, and the putting of components into variants by ticking their rows.
+class VariantsPanel final : public QWidget {
+public:
+    VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places);
+
+    ProductVariants& variants() { return m_vars; }
+    const ProductVariants& variants() const { return m_vars; }
+
+    // A fresh load: "00", "01", then the design's variant text.
+    void LoadVariants(const QString& prodsText);
+    // Brings the list on screen in step with the variants.
+    void ShowEntries();
+    // The component list's mode (1 whole design, 0 selection mode, 2 one variant).
+    int ListMode() const { return m_listMode; }
+    QString ListVariant() const { return m_listVariant; }
+    void ViewVarsSwitch();
+
+    // ---- user actions, callable as the user would run them ----
+    void EntryClick(int index);
+    // The entry's check box was changed to `checked` by the user.
+    void EntryChecked(int index, bool checked);
+    void SetEditing(bool on);             // chkVars
+    void SetSelection(bool on);           // chkSelection
+    void SetForVarsCurrent(bool current); // optForVars(1) / optForVars(0)
+    void CodeChange();
+    void LiteChange(const QString& litera);
+    // A component row was ticked or cleared in selection mode.
+    void ComponentRowChecked(QTreeWidgetItem* row);
+    // Chosen in the toolbar's variant drop-down.
+    void ChooseFromButton(const QString& number);
+
+    // ---- what the window asks after its changes ----
+    // The group-document sections of every component, the marks of its row, the MTBF and
+    // the counts of the status bar.
+    void RecomputeSections();
+    void CalculateMTBF();
+    // Sets the component list's check marks for variant sVN.
+    void lvItemsCheckedByVar(const QString& sVN);
+
+    bool editing() const;
+    bool selectionMode() const;
+    bool forVarsCurrent() const;
+    QTreeWidget* list() const { return lvVars; }
+    QCheckBox* editingBox() const { return chkVars; }
+    QPushButton* selectionButton() const { return chkSelection; }
+    QLabel* varLabel() const { return lblVar; }
+    QLineEdit* currentVarBox() const { return txtCurrVar; }
+    QMenu* varsMenu() const { return m_varsMenu; }
+
+private:
+    void BuildProductMenu(QMenu* menu);
+    void VarsButtonMenuFill();
+    void ShowEntry(int index);
+    void ListBackground();
+    void RowChecksVisible(bool on);
+    QString ForVarsText(const clsAttrComp& comp, bool rowTicked, const QString& current) const;
+    int CheckedRowCount() const;
+    void ShowCheckedCount();
+    void AfterMembershipChange(bool sections);
+
+    ProgramContext& m_ctx;
+    frmMain* m_window;
+    QWidget* m_fraVars;
+    QWidget* m_fraRec;
+    QWidget* m_fraAttr;
+    ProductVariants m_vars;
+    MtbfNameCache m_names;
+    QTreeWidget* lvVars = nullptr;
+    QCheckBox* chkVars = nullptr;
+    QPushButton* chkSelection = nullptr;
+    QLabel* lblVar = nullptr;
+    QGroupBox* fraForVars = nullptr;
+    QRadioButton* optForVars[2] = {nullptr, nullptr};
+    QLineEdit* txtCurrVar = nullptr;
+    QAction* m_txtCurrVarAction = nullptr;
+    QMenu* m_varsMenu = nullptr;
+    int m_listMode = 1;
+    QString m_listVariant;
+    bool m_showing = false;       // the list is being filled by the program
+    bool m_settingChecks = false; // component check marks set by the program
+    bool m_checkingInBatch = false;
+    bool m_checkJustHandled = false;
+};
+
+} // namespace zk

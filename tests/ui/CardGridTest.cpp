@@ -1,0 +1,336 @@
+// The working-mode card grid: the card form of the selected component, its assignment in
+// the reference database, and the values edited in place.
+#include "FakeDesignDoor.h"
+
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/desktop/SettingsStore.h"
+#include "refdb/RefDbSqlite.h"
+#include "ui/CardGridLogic.h"
+#include "ui/CardGridPanel.h"
+#include "ui/ProgramContext.h"
+#include "ui/ProgramPanels.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+// ---------------------------------------------------------------- rules
+
+TEST(CardGridRules, ComboTextsAndLookUps)
+{
+    EXPECT_EQ(CardComboText(QStringLiteral("5"), QStringLiteral("Карта рабочих режимов диодов")),
+              QStringLiteral("  5    диодов"));
+    EXPECT_EQ(CardComboText(QStringLiteral("10"), QStringLiteral("КАРТА РАБОЧИХ РЕЖИМОВ резисторов")),
+              QStringLiteral("10    резисторов"));
+    EXPECT_EQ(CardComboText(QStringLiteral("64а"), QStringLiteral("Карта рабочих режимов ОУ")),
+              QStringLiteral("64а  ОУ"));
+
+    QList<QStringList> cards{QStringList(34), QStringList(34)};
+    cards[0][32] = QStringLiteral("10");
+    cards[0][33] = QStringLiteral("Резисторы");
+    cards[1][32] = QStringLiteral("64");
+    EXPECT_EQ(IndexCardByNumb(cards, QStringLiteral("64")), 1);
+    EXPECT_EQ(IndexCardByNumb(cards, QStringLiteral("6")), -1);
+    EXPECT_EQ(IndexCardByNumb(cards, QString()), -1);
+
+    QList<QStringList> props{QStringList(34), QStringList(34)};
+    props[0][0] = props[1][0] = QStringLiteral("R");
+    props[0][32] = QStringLiteral("10");
+    props[1][32] = QStringLiteral("15");
+    EXPECT_EQ(PropertiesRow(props, QStringLiteral("R"), QStringLiteral("15")), 1);
+    EXPECT_EQ(PropertiesRow(props, QStringLiteral("r"), QStringLiteral("15")), -1);
+    EXPECT_FALSE(HasPerStandardValues(props, QStringLiteral("R")));
+    props[1][31] = QStringLiteral("x");
+    EXPECT_TRUE(HasPerStandardValues(props, QStringLiteral("R")));
+}
+
+TEST(CardGridRules, EditorKeys)
+{
+    EXPECT_EQ(EditorStartText(0, QStringLiteral("5"), QStringLiteral("a")), std::nullopt);
+    EXPECT_EQ(EditorStartText(1, QStringLiteral("5"), QStringLiteral("a")), std::nullopt);
+    EXPECT_EQ(EditorStartText(2, QStringLiteral("5"), QStringLiteral("abc")), QStringLiteral("5"));
+    EXPECT_EQ(EditorStartText(3, QStringLiteral(" "), QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(EditorStartText(3, QStringLiteral("\r"), QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(EditorStartText(4, QString(), QStringLiteral("abc")), QStringLiteral("abc")); // double click
+    EXPECT_EQ(EditorKeyAction(Qt::Key_Escape), EditorKey::Cancel);
+    EXPECT_EQ(EditorKeyAction(Qt::Key_Return), EditorKey::Store);
+    EXPECT_EQ(EditorKeyAction(Qt::Key_Enter), EditorKey::Store);
+    EXPECT_EQ(EditorKeyAction(Qt::Key_Up), EditorKey::StoreAndUp);
+    EXPECT_EQ(EditorKeyAction(Qt::Key_Down), EditorKey::StoreAndDown);
+    EXPECT_EQ(EditorKeyAction(Qt::Key_A), EditorKey::Type);
+}
+
+TEST(CardGridRules, PerStandardGateAndDistinctNames)
+{
+    const QStringList users = EditUsersOf(QStringLiteral("ivanov, Petrov;  sidorov"));
+    EXPECT_EQ(users, (QStringList{"ivanov", "Petrov", "sidorov"}));
+    EXPECT_TRUE(MayEditPerStandard(true, QString(), {}));
+    EXPECT_TRUE(MayEditPerStandard(false, QStringLiteral("PETROV"), users));
+    EXPECT_FALSE(MayEditPerStandard(false, QStringLiteral("kuznetsov"), users));
+    EXPECT_FALSE(MayEditPerStandard(false, QString(), {QString()}));
+
+    QList<int> rows;
+    const QStringList names =
+        CardChangeNames({"A", "B", "A", "C", "B"}, {false, false, false, true, false}, QStringLiteral("A"), &rows);
+    EXPECT_EQ(names, (QStringList{"A", "C"})); // one update per distinct name
+    EXPECT_EQ(rows, (QList<int>{0, 2, 3}));
+}
+
+// ---------------------------------------------------------------- the grid in the window
+
+class CardGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto read = [](const char* name) {
+            QFile f(QStringLiteral(ZK_SOURCE_DIR "/data/") + QLatin1String(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return QString::fromUtf8(f.readAll());
+        };
+        QString error;
+        ASSERT_TRUE(CreateRefDatabase(dir.filePath("BAZA.mdb"), {read("schema.sql"), read("seed.sql")}, &error))
+            << error.toStdString();
+    }
+    void Open(bool baza, const QString& editUsers = {})
+    {
+        ctx.gbDBIsBaza = baza;
+        ctx.gsUserName = QStringLiteral("petrov");
+        ctx.store.Save(kSettingsSection, QStringLiteral("PropNtdEditUsers"), editUsers);
+        ctx.goPCADMSEDB = std::make_unique<clsPCADMSEDB>(prompter, ctx.clock);
+        ctx.goPCADMSEDB->set_ThisAppPath(dir.path());
+        ctx.model = std::make_shared<ModelContext>();
+        auto d = std::make_unique<FakeDesignDoor>();
+        d->comps = {{"R1", "Резистор Р1-12", "", ""},
+                    {"R2", "Резистор Р1-12", "", ""},
+                    {"R3", "Резистор С2-29", "", ""},
+                    {"D1", "Микросхема К140УД7", "", ""}};
+        auto p = std::make_unique<ProgramPanels>(ctx);
+        panels = p.get();
+        w = std::make_unique<frmMain>(ctx, nullptr, std::move(p), nullptr, std::move(d));
+        // R1's name has card form 10 with a value per standard.
+        bool conn = false;
+        clsPCADMSEDB& db = *ctx.goPCADMSEDB;
+        ASSERT_TRUE(db.ConnIsExist(conn));
+        db.CardNumberUpdate(QStringLiteral("РЕЗИСТОРР1-12"), QStringLiteral("10"), QString(), QString());
+        db.PropNtdUpdate(QStringLiteral("РЕЗИСТОРР1-12"), QStringLiteral("10"), QStringLiteral("1"),
+                         QStringLiteral("1000"), QString(), QString());
+        db.ConnEnd(conn);
+        w->Open();
+        g = panels->cardPanel();
+        ASSERT_NE(g, nullptr);
+        if (!panels->CardMode())
+            w->mnuViewCard->trigger();
+        ASSERT_TRUE(panels->CardMode());
+    }
+    void Select(const char* refDes)
+    {
+        QTreeWidgetItem* row = w->RowByKey(QStringLiteral("k") + refDes);
+        w->lvComp->clearSelection();
+        w->lvComp->setCurrentItem(row);
+        row->setSelected(true);
+        g->ShowComponentCard(row);
+    }
+    int Item(const char* number) const { return IndexCardByNumb(w->arrCards(), QString::fromUtf8(number)) + 1; }
+    QString Cell(int r, int c) const { return g->grid()->item(r, c) ? g->grid()->item(r, c)->text() : QString(); }
+    int NamedValues(const char* number) const
+    {
+        const QStringList& card = w->arrCards().at(Item(number) - 1);
+        int n = 0;
+        while (n < 31 && !card.value(n + 1).isEmpty())
+            ++n;
+        return n;
+    }
+    QString PerStandard(const char* name, const char* number, int n) const
+    {
+        for (const QStringList& row : w->garrProperties())
+            if (row.value(0) == QString::fromUtf8(name) && row.value(32) == QString::fromUtf8(number))
+                return row.value(n);
+        return QStringLiteral("<none>");
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ProgramContext ctx{prompter, SettingsStore::AtFile(dir.filePath("zk.ini")), QStringLiteral("zk"), dir.path()};
+    ProgramPanels* panels = nullptr;
+    CardGridPanel* g = nullptr;
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_F(CardGrid, ShowsTheFormOfTheSelectedComponent)
+{
+    Open(true);
+    Select("R1");
+    EXPECT_EQ(g->combo()->currentIndex(), Item("10"));
+    EXPECT_EQ(g->grid()->rowCount(), NamedValues("10"));
+    EXPECT_EQ(g->grid()->columnCount(), 4);
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("1000"));
+    EXPECT_EQ(g->cardLabel()->text(), QStringLiteral("10  Карта рабочих режимов резисторов"));
+    EXPECT_EQ(w->RowByKey("kR2")->text(6), QStringLiteral("10")); // the same name
+    // A component without a form: empty grid, no label.
+    Select("R3");
+    EXPECT_EQ(g->combo()->currentIndex(), 0);
+    EXPECT_EQ(g->grid()->rowCount(), 0);
+    EXPECT_TRUE(g->cardLabel()->text().isEmpty());
+}
+
+TEST_F(CardGrid, AssigningAFormStoresItForEveryRowOfTheName)
+{
+    Open(true);
+    Select("R3");
+    w->RowByKey("kD1")->setSelected(true); // a second selected name
+    g->ChooseCard(Item("64"));
+    EXPECT_EQ(g->grid()->columnCount(), 5);
+    EXPECT_EQ(g->grid()->horizontalHeaderItem(4)->text(), QStringLiteral("Номера выводов"));
+    EXPECT_EQ(g->grid()->rowCount(), NamedValues("64"));
+    EXPECT_EQ(w->RowByKey("kR3")->text(6), QStringLiteral("64"));
+    EXPECT_EQ(w->RowByKey("kD1")->text(6), QStringLiteral("64"));
+    EXPECT_EQ(PerStandard("РЕЗИСТОРС2-29", "64", 1), QString());
+    EXPECT_EQ(PerStandard("МИКРОСХЕМАК140УД7", "64", 1), QString());
+    EXPECT_TRUE(prompter.shown().empty());
+    // A form without pins drops the pin column.
+    Select("R3");
+    g->ChooseCard(Item("15"));
+    EXPECT_EQ(g->grid()->columnCount(), 4);
+    // Item 0: nothing shown, nothing stored.
+    g->ChooseCard(0);
+    EXPECT_EQ(g->grid()->rowCount(), 0);
+    EXPECT_EQ(w->RowByKey("kR3")->text(6), QStringLiteral("15"));
+}
+
+TEST_F(CardGrid, TheSameFormAgainKeepsTheValuesPerStandard)
+{
+    Open(true);
+    Select("R1");
+    g->ChooseCard(Item("10"));
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000"));
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("1000"));
+    EXPECT_TRUE(prompter.shown().empty());
+    // Another form clears them only when the user says so.
+    prompter.Answer(MsgAnswer::No);
+    g->ChooseCard(Item("15"));
+    EXPECT_EQ(g->combo()->currentIndex(), Item("10"));
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000"));
+    prompter.Answer(MsgAnswer::Yes);
+    g->ChooseCard(Item("15"));
+    EXPECT_EQ(w->RowByKey("kR2")->text(6), QStringLiteral("15"));
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "15", 1), QString());
+}
+
+TEST_F(CardGrid, ACardChangeDoesNotPassTheGate)
+{
+    Open(false, QStringLiteral("ivanov"));
+    Select("R1");
+    g->ChooseCard(Item("15"));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(g->combo()->currentIndex(), Item("10"));
+    EXPECT_EQ(w->RowByKey("kR1")->text(6), QStringLiteral("10"));
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000"));
+}
+
+TEST_F(CardGrid, WithoutTheDatabaseNothingChanges)
+{
+    Open(true);
+    Select("R3");
+    QFile::remove(dir.filePath("BAZA.mdb"));
+    ctx.goPCADMSEDB->set_ThisAppPath(dir.filePath("nowhere"));
+    g->ChooseCard(Item("15"));
+    ASSERT_FALSE(prompter.shown().empty());
+    EXPECT_EQ(prompter.shown().back().text,
+              QStringLiteral("Нет связи с базой данных.\r\nКарта рабочих режимов не изменена."));
+    EXPECT_EQ(w->RowByKey("kR3")->text(6), QString());
+    EXPECT_EQ(g->combo()->currentIndex(), 0);
+}
+
+TEST_F(CardGrid, EditorStoresIntoEverySelectedComponent)
+{
+    Open(true);
+    Select("R1");
+    w->RowByKey("kR2")->setSelected(true);
+    g->grid()->setCurrentCell(0, 2);
+    g->PropEdit(QStringLiteral("5"));
+    ASSERT_FALSE(g->editor()->isHidden());
+    EXPECT_EQ(g->editor()->text(), QStringLiteral("5"));
+    g->EditKey(Qt::Key_Return);
+    EXPECT_TRUE(g->editor()->isHidden());
+    EXPECT_EQ(g->grid()->currentRow(), 0);
+    const auto& comps = w->session().model().garrComps;
+    EXPECT_EQ(comps[0]->GetSchPropsByIndexVN(0)[0], QStringLiteral("5"));
+    EXPECT_EQ(comps[1]->GetSchPropsByIndexVN(0)[0], QStringLiteral("5"));
+    EXPECT_TRUE(g->grid()->item(0, 2)->font().bold());
+    EXPECT_TRUE(w->AttrIsChanged());
+    // Esc stores nothing.
+    g->PropEdit(QStringLiteral("7"));
+    g->EditKey(Qt::Key_Escape);
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("5"));
+    EXPECT_EQ(comps[0]->GetSchPropsByIndexVN(0)[0], QStringLiteral("5"));
+    // Down stores and moves one row on.
+    ASSERT_EQ(g->grid()->currentRow(), 0);
+    g->PropEdit(QStringLiteral("8"));
+    g->EditKey(Qt::Key_Down);
+    EXPECT_EQ(comps[0]->GetSchPropsByIndexVN(0)[0], QStringLiteral("8"));
+    EXPECT_EQ(g->grid()->currentRow(), 1);
+    // The name and number columns take no editor.
+    g->grid()->setCurrentCell(0, 0);
+    g->PropEdit(QStringLiteral("9"));
+    EXPECT_TRUE(g->editor()->isHidden());
+}
+
+TEST_F(CardGrid, PerStandardValuesOnlyForListedUsers)
+{
+    Open(false, QStringLiteral("ivanov"));
+    Select("R1");
+    g->grid()->setCurrentCell(0, 3);
+    g->PropEdit(QStringLiteral("2"));
+    g->EditKey(Qt::Key_Return);
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000")); // dropped silently
+    EXPECT_TRUE(prompter.shown().empty());
+    w.reset();
+    Open(false, QStringLiteral("ivanov,PETROV"));
+    Select("R1");
+    g->grid()->setCurrentCell(0, 3);
+    g->PropEdit(QStringLiteral("2"));
+    g->EditKey(Qt::Key_Return);
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("2"));
+    Select("R1");
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("2")); // read back from the database's table
+}
+
+TEST_F(CardGrid, CardModeCarriesOverAndWantsACurrentVariant)
+{
+    Open(true);
+    EXPECT_EQ(ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard), QStringLiteral("1"));
+    w.reset();
+    Open(true);
+    EXPECT_TRUE(w->mnuViewCard->isChecked()); // on from the start
+    EXPECT_FALSE(g->grid()->parentWidget()->parentWidget()->isHidden());
+    // The group-document view switches card mode off.
+    w->mnuViewVars->trigger();
+    EXPECT_FALSE(panels->CardMode());
+    EXPECT_FALSE(w->mnuViewCard->isChecked());
+    EXPECT_TRUE(w->mnuViewVars->isChecked());
+    EXPECT_TRUE(g->grid()->parentWidget()->parentWidget()->isHidden());
+    EXPECT_EQ(ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard), QStringLiteral("0"));
+    // With an active variant but none chosen, card mode does not start.
+    w->panels().LoadVariants(QStringLiteral("<01>,</01>"));
+    w->mnuViewCard->trigger();
+    EXPECT_FALSE(panels->CardMode());
+    EXPECT_FALSE(w->mnuViewCard->isChecked());
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
+}
+
+} // namespace
