@@ -1,6 +1,10 @@
 #include "ui/ProgramPanels.h"
 
+#include "ui/AttributePanel.h"
 #include "ui/ProgramContext.h"
+#include "ui/TitleBlockPanel.h"
+
+#include <QVBoxLayout>
 
 namespace zk {
 
@@ -12,6 +16,14 @@ void ProgramPanels::Build(const MainWindowSlots& places)
 {
     m_slots = places;
     // ---- title block, attribute panel, record-by-rows editor ----
+    if (places.window && places.fraAttr) {
+        m_attr = new AttributePanel(m_ctx, *places.window, *this, places.fraAttr);
+        FillPlace(places.fraAttr, m_attr);
+    }
+    if (places.window && places.fraStamp) {
+        m_stamp = new TitleBlockPanel(*places.window, *this, places.fraStamp);
+        FillPlace(places.fraStamp, m_stamp);
+    }
 
     // ---- product variants, group-document sections, MTBF, card grid ----
 
@@ -19,6 +31,31 @@ void ProgramPanels::Build(const MainWindowSlots& places)
 }
 
 // ---- title block, attribute panel, record-by-rows editor ----
+
+void ProgramPanels::FillPlace(QWidget* place, QWidget* panel)
+{
+    auto* layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+}
+
+void ProgramPanels::SetDocProps()
+{
+    if (m_stamp)
+        m_stamp->SetDocProps();
+}
+
+void ProgramPanels::ShowComponent(int index)
+{
+    if (m_attr)
+        m_attr->ShowComponent(index);
+}
+
+void ProgramPanels::ClearAttributes()
+{
+    if (m_attr)
+        m_attr->Clear();
+}
 
 // ---- product variants, group-document sections, MTBF, card grid ----
 
