@@ -2,6 +2,7 @@
 
 #include "ui/AttributePanel.h"
 #include "ui/ProgramContext.h"
+#include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 
 #include <QVBoxLayout>
@@ -16,9 +17,15 @@ void ProgramPanels::Build(const MainWindowSlots& places)
 {
     m_slots = places;
     // ---- title block, attribute panel, record-by-rows editor ----
+    if (places.window && places.fraRec) {
+        m_rec = new RecordRowsPanel(m_ctx, *places.window, *this, places.fraRec);
+        FillPlace(places.fraRec, m_rec);
+    }
     if (places.window && places.fraAttr) {
         m_attr = new AttributePanel(m_ctx, *places.window, *this, places.fraAttr);
         FillPlace(places.fraAttr, m_attr);
+        if (m_rec)
+            m_attr->recordsByRows = [rec = m_rec](const QString& sVN, int index) { rec->RecordsByRows(sVN, index); };
     }
     if (places.window && places.fraStamp) {
         m_stamp = new TitleBlockPanel(*places.window, *this, places.fraStamp);

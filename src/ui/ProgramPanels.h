@@ -26,6 +26,7 @@ public:
     void ClearAttributes() override;
     AttributePanel* attributePanel() const { return m_attr; }
     TitleBlockPanel* titleBlockPanel() const { return m_stamp; }
+    RecordRowsPanel* recordRowsPanel() const { return m_rec; }
 
     // ---- product variants, group-document sections, MTBF, card grid ----
 
@@ -41,6 +42,7 @@ private:
     // Owned by the window's places.
     AttributePanel* m_attr = nullptr;
     TitleBlockPanel* m_stamp = nullptr;
+    RecordRowsPanel* m_rec = nullptr;
 };
 
 } // namespace zk
