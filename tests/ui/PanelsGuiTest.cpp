@@ -1,9 +1,7 @@
 // The editing panels on a real (virtual) display with the example design: the attribute
 // panel, the record-by-rows editor and the title block, each saved as a picture in
 // <build>/test-artifacts/ for a person to look at.
-#include "app/ProgramWindows.h"
-#include "support/ExampleDesign.h"
-#include "platform/desktop/ScriptedPrompter.h"
+#include "ExampleProgram.h"
 #include "ui/AttributePanel.h"
 #include "ui/ProgramContext.h"
 #include "ui/ProgramPanels.h"
@@ -32,17 +30,8 @@ namespace {
 TEST(PanelsOnADisplay, ShowTheExampleAndSavePictures)
 {
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
-    zk::test::UseExampleIn(QDir(dir.path()));
-    ScriptedPrompter prompter;
-    ProgramContext ctx(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
-                       QStringLiteral("zk-panels-gui-test-%1").arg(QCoreApplication::applicationPid()), dir.path());
-    ProgramWindows windows(ctx);
-    ASSERT_TRUE(windows.Start({}));
-    windows.loadDialog()->lstFiles->setCurrentRow(0);
-    windows.loadDialog()->cmdLoad_Click();
-    frmMain* main = windows.mainWindow();
+    zk::test::ExampleProgram program(QStringLiteral("zk-panels-gui-test-"));
+    frmMain* main = program.Open();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
@@ -101,9 +90,8 @@ TEST(PanelsOnADisplay, ShowTheExampleAndSavePictures)
         const QString path = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/") + QLatin1String(name);
         EXPECT_TRUE(widget->grab().save(path)) << name;
     }
-    EXPECT_EQ(prompter.texts().filter(QStringLiteral("Не доступен файл")).size(), prompter.texts().size())
-        << prompter.texts().join(u'\n').toStdString();
-    qunsetenv("ZK_EDITOR_REGISTRY");
+    const QStringList texts = program.prompter.texts();
+    EXPECT_EQ(texts.filter(QStringLiteral("Не доступен файл")).size(), texts.size()) << texts.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 // from a drop-down and a line break; the write-back puts each into the design file and a
 // refresh shows them.
 #include "PanelTestSupport.h"
-#include "app/ProgramWindows.h"
-#include "support/ExampleDesign.h"
+#include "ExampleProgram.h"
 
 #include "model/ModelContext.h"
 #include "platform/desktop/ScriptedPrompter.h"
@@ -53,24 +52,16 @@ QHash<QString, QString> SavedAttributes(const QString& file, const QString& refD
 
 TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
-    UseExampleIn(QDir(dir.path()));
-    ScriptedPrompter prompter;
-    ProgramContext ctx(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
-                       QStringLiteral("zk-road-test-%1").arg(QCoreApplication::applicationPid()), dir.path());
+    ExampleProgram program(QStringLiteral("zk-road-test-"));
+    ScriptedPrompter& prompter = program.prompter;
     VariantState state;
     ProgramPanelsWithVariants* panels = nullptr;
-    ProgramWindows windows(ctx);
-    windows.set_MainWindowServices({[&] {
-        auto p = std::make_unique<ProgramPanelsWithVariants>(ctx, state);
+    program.windows->set_MainWindowServices({[&] {
+        auto p = std::make_unique<ProgramPanelsWithVariants>(*program.ctx, state);
         panels = p.get();
         return std::unique_ptr<MainWindowPanels>(std::move(p));
     }});
-    ASSERT_TRUE(windows.Start({}));
-    windows.loadDialog()->lstFiles->setCurrentRow(0);
-    windows.loadDialog()->cmdLoad_Click();
-    frmMain* main = windows.mainWindow();
+    frmMain* main = program.Open();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(panels, nullptr);
     AttributePanel* attr = panels->attributePanel();
@@ -125,7 +116,7 @@ TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
     main->mnuFileUnload_Click();
     EXPECT_FALSE(main->AttrIsChanged());
 
-    const QString file = dir.filePath("power-module.sch.json");
+    const QString file = program.dir.filePath("power-module.sch.json");
     EXPECT_EQ(SavedAttributes(file, {}).value("DESI"), QStringLiteral("Кузнецов"));
     EXPECT_EQ(SavedAttributes(file, QStringLiteral("R1")).value("Note"),
               QStringLiteral("<00></00><01>Подбирают при регулировании</01><02></02>"));
@@ -145,7 +136,6 @@ TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
     EXPECT_EQ(comp(QStringLiteral("R3")).aValue(), QStringLiteral("7,5 кОм 1%"));
     select(QStringLiteral("R3"));
     EXPECT_EQ(single->toPlainText(), brokenName);
-    qunsetenv("ZK_EDITOR_REGISTRY");
 }
 
 } // namespace
