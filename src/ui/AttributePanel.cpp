@@ -13,7 +13,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -65,8 +68,19 @@ AttributePanel::AttributePanel(ProgramContext& ctx, frmMain& window, const MainW
     chkViewSpaces->setToolTip(QStringLiteral("Показывать пробелы"));
     chkViewSpaces->setChecked(bViewSpaces);
     connect(chkViewSpaces, &QCheckBox::clicked, this, [this](bool on) { ViewSpacesSwitch(on); });
-    grid->addWidget(lblRefDes, 0, 0, 1, 2);
-    grid->addWidget(chkViewSpaces, 0, 2, 1, 2, Qt::AlignRight);
+    imgRefDes = new QLabel(this);
+    imgRefDes->setFixedSize(18, 18);
+    imgRefDes->hide(); // until the first component is shown
+    scrRefDes = new QScrollBar(Qt::Vertical, this);
+    scrRefDes->setMinimum(1);
+    scrRefDes->setMaximum(1);
+    connect(scrRefDes, &QScrollBar::valueChanged, this, &AttributePanel::scrRefDes_Change);
+    auto* head = new QHBoxLayout();
+    head->addWidget(imgRefDes);
+    head->addWidget(lblRefDes, 1);
+    head->addWidget(chkViewSpaces);
+    grid->addLayout(head, 0, 0, 1, 4);
+    grid->addWidget(scrRefDes, 1, 4, kAttrBoxCount, 1);
 
     for (int i = 0; i < kAttrBoxCount; ++i) {
         const AttrBox b = kBoxes[i].box;
@@ -90,6 +104,7 @@ AttributePanel::AttributePanel(ProgramContext& ctx, frmMain& window, const MainW
             grid->addWidget(chkToler, i + 1, 2);
             connect(chkToler, &QToolButton::clicked, this, [this] { PopupMenuShow(AttrBox::Value, true); });
         }
+        box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, b] { TextBoxAttrChange(b); });
         connect(box, &QLineEdit::returnPressed, this, [this, b] {
             if (b == AttrBox::Type1)
@@ -182,8 +197,13 @@ void AttributePanel::ShowComponent(int index)
     const bool ticked = row && row->data(0, Qt::CheckStateRole).isValid() && row->checkState(0) == Qt::Checked;
     m_index = index;
     lblRefDes->setText(comp.aRefDes());
-    if (row)
+    if (row) {
         lblRefDes->setStyleSheet(QStringLiteral("color: %1").arg(row->foreground(0).color().name()));
+        scrRefDes->setMaximum(std::max(1, m_window.lvComp->topLevelItemCount()));
+        scrRefDes->setValue(m_window.lvComp->indexOfTopLevelItem(row) + 1);
+        imgRefDes->setPixmap(row->icon(0).pixmap(16, 16));
+        imgRefDes->show();
+    }
 
     const AttributeEdits::Shown s = m_edits->Show(index, ticked);
     const QString sVN = m_edits->DisplayVariant(ticked);
@@ -218,6 +238,40 @@ void AttributePanel::ShowComponent(int index)
         TextBoxAttrChange(kBoxes[i].box);
     if (recordsByRows)
         recordsByRows(sVN, index);
+}
+
+void AttributePanel::scrRefDes_Change(int value)
+{
+    if (bFillingPanels)
+        return;
+    QTreeWidget* list = m_window.lvComp;
+    QTreeWidgetItem* row = list->topLevelItem(value - 1);
+    if (!row)
+        return;
+    list->clearSelection();
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    list->scrollToItem(row);
+    m_window.lvComp_ItemClick(row);
+    list->setFocus();
+}
+
+bool AttributePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double click on a box opens the settings on that attribute's list of values.
+    static const int kSettingsRow[kAttrBoxCount] = {0, -1, 1, 2, 4, 5, 6};
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < kAttrBoxCount; ++i) {
+            if (watched != m_boxes[static_cast<size_t>(i)] || kSettingsRow[i] < 0)
+                continue;
+            if (m_window.mnuSettsAction && m_window.mnuSettsAction->isEnabled()) {
+                m_ctx.gnSettsAttrIndex = kSettingsRow[i];
+                m_window.mnuSettsAction->trigger();
+            }
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AttributePanel::ShowAgain()

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QScrollBar;
 class QToolButton;
 
 namespace zk {
@@ -53,7 +54,14 @@ public:
     QLabel* lblRefDes = nullptr;
     QLineEdit* txtFr = nullptr;
     QCheckBox* chkViewSpaces = nullptr;
+    QLabel* imgRefDes = nullptr;
+    QScrollBar* scrRefDes = nullptr;
+    // The stepper moved to list position `value` (counted from 1).
+    void scrRefDes_Change(int value);
     const AttributeEdits& edits() const { return *m_edits; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void TextBoxAttrSet(QLineEdit* box, const QString& text, const QString& tip);

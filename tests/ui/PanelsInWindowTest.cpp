@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -79,6 +80,18 @@ TEST_F(PanelsInWindow, TheClickedComponentIsShown)
 
 // The first Enter applies: every selected resistor gets the nominal with its own
 // tolerance, its row shows it, and the box is regular again.
+// The stepper beside the boxes walks the list.
+TEST_F(PanelsInWindow, TheStepperShowsTheRowAtItsPosition)
+{
+    Select({"R1"});
+    EXPECT_EQ(attr->scrRefDes->value(), w->lvComp->indexOfTopLevelItem(w->RowByKey("kR1")) + 1);
+    EXPECT_EQ(attr->scrRefDes->maximum(), 4);
+    attr->scrRefDes->setValue(w->lvComp->indexOfTopLevelItem(w->RowByKey("kVD1")) + 1);
+    EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("VD1"));
+    EXPECT_EQ(w->SelectedRowsInListOrder(), QList<QTreeWidgetItem*>{w->RowByKey("kVD1")});
+    EXPECT_FALSE(attr->imgRefDes->isHidden());
+}
+
 TEST_F(PanelsInWindow, EnterAppliesToEverySelectedRowAndRefreshesIt)
 {
     Select({"R1", "R2", "R3"});
