@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,8 +25,8 @@ QTreeWidget* MakeList(QWidget* parent)
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
-    list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::SelectedClicked);
+    // Editing starts only where the panel starts it: in the value column.
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setColumnWidth(0, 150);
     return list;
 }
@@ -70,12 +71,14 @@ TitleBlockPanel::TitleBlockPanel(frmMain& window, MainWindowPanels& variants, QW
     bottom->addWidget(cboTitle, 1);
     layout->addLayout(bottom);
 
-    // Only the value column is edited in place.
-    for (QTreeWidget* list : {lvStamp, lvTitlePage})
+    // Only the value column is edited in place, started by a double click or F2.
+    for (QTreeWidget* list : {lvStamp, lvTitlePage}) {
         connect(list, &QTreeWidget::itemDoubleClicked, list, [list](QTreeWidgetItem* item, int) {
             if (item->flags() & Qt::ItemIsEditable)
                 list->editItem(item, 1);
         });
+        list->installEventFilter(this);
+    }
     connect(lvStamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (!m_showing && column == 1)
             lvStamp_AfterLabelEdit(lvStamp->indexOfTopLevelItem(item), item->text(1));
@@ -89,6 +92,18 @@ TitleBlockPanel::TitleBlockPanel(frmMain& window, MainWindowPanels& variants, QW
     connect(chkLU, &QCheckBox::clicked, this, &TitleBlockPanel::chkLU_Click);
     connect(cboTitle, &QComboBox::activated, this, [this](int i) { cboTitle_Click(cboTitle->itemText(i)); });
     lvTitlePage->hide();
+}
+
+bool TitleBlockPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        auto* list = qobject_cast<QTreeWidget*>(watched);
+        QTreeWidgetItem* item = list ? list->currentItem() : nullptr;
+        if (item && (item->flags() & Qt::ItemIsEditable))
+            list->editItem(item, 1);
+        return list != nullptr;
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 bool TitleBlockPanel::CardMode() const { return m_variants.CardMode(); }

@@ -40,6 +40,9 @@ public:
     QComboBox* cboTitle = nullptr;
     const TitleBlockRows& rows() const { return m_rows; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool CardMode() const;
     clsAttDoc& Record() const;

@@ -142,6 +142,19 @@ TEST_F(PanelsInWindow, TitleBlockEditIsAnUnsavedChange)
     EXPECT_EQ(w->session().model().goAttDoc.aDesi(), QStringLiteral("Кузнецов"));
     EXPECT_TRUE(stamp->lvStamp->topLevelItem(4)->font(1).bold());
     EXPECT_TRUE(w->AttrIsChanged());
+    // F2 edits the value in place; the caption and the separator rows stay as they are.
+    stamp->lvStamp->setCurrentItem(stamp->lvStamp->topLevelItem(3));
+    QTest::keyClick(stamp->lvStamp, Qt::Key_F2);
+    EXPECT_EQ(stamp->lvStamp->viewport()->findChild<QLineEdit*>(), nullptr);
+    stamp->lvStamp->setCurrentItem(stamp->lvStamp->topLevelItem(5), 0);
+    QTest::keyClick(stamp->lvStamp, Qt::Key_F2);
+    auto* editor = stamp->lvStamp->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Орлов"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits through the event loop
+    EXPECT_EQ(w->session().model().goAttDoc.aChec(), QStringLiteral("Орлов"));
+    EXPECT_EQ(stamp->lvStamp->topLevelItem(5)->text(0), QStringLiteral("Пров."));
     // Choosing a litera for the document leaves the variants without one.
     stamp->lvStamp->setCurrentItem(stamp->lvStamp->topLevelItem(TitleBlockRows::kRowLitera));
     stamp->cboTitle_Click(QStringLiteral("О1"));
