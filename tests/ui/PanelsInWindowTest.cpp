@@ -7,13 +7,16 @@
 #include "platform/desktop/SettingsStore.h"
 #include "ui/AttributePanel.h"
 #include "ui/ProgramContext.h"
+#include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -160,6 +163,37 @@ TEST_F(PanelsInWindow, TitleBlockEditIsAnUnsavedChange)
     stamp->cboTitle_Click(QStringLiteral("О1"));
     EXPECT_EQ(w->session().model().goAttDoc.aLite(), QStringLiteral("О1"));
     EXPECT_EQ(state.literasCleared, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The record boxes take only break keys; the splitter stays on the first box and its
+// place is kept per tab.
+TEST_F(PanelsInWindow, RecordBoxesKeepTheirTextAndTheSplitterItsPlace)
+{
+    RecordRowsPanel* rec = panels->recordRowsPanel();
+    ASSERT_NE(rec, nullptr);
+    rec->resize(400, 300);
+    Select({"R1"});
+    QPlainTextEdit* single = rec->box(RecBox::Single);
+    const QString shown = single->toPlainText();
+    ASSERT_FALSE(shown.isEmpty());
+    QTest::keyClick(single, Qt::Key_X);
+    single->insertPlainText(QStringLiteral("вставка"));
+    EXPECT_EQ(single->toPlainText(), shown);
+    EXPECT_EQ(single->toolTip(), QStringLiteral("1 строка"));
+
+    ctx.store.Save(QStringLiteral("Settings"), QStringLiteral("SplitterSpLeft"), QStringLiteral("999999"));
+    ctx.store.Save(QStringLiteral("Settings"), QStringLiteral("SplitterVpLeft"), QStringLiteral("abc"));
+    rec->tsRec->setCurrentIndex(1);
+    EXPECT_EQ(rec->picRec->x(), single->geometry().right() + 1 - rec->picRec->width());
+    EXPECT_TRUE(rec->box(RecBox::Note)->toPlainText().isEmpty());
+    EXPECT_FALSE(rec->box(RecBox::Note)->isEnabled());
+    rec->tsRec->setCurrentIndex(2);
+    EXPECT_EQ(rec->picRec->x(), single->x() + single->width() / 2);
+    EXPECT_EQ(ctx.store.Get(QStringLiteral("Settings"), QStringLiteral("LastTabRecSelected")), QStringLiteral("3"));
 }
 
 } // namespace
