@@ -7,7 +7,6 @@
 #include "platform/text/Like.h"
 #include "platform/text/TextRules.h"
 #include "refdb/clsPCADMSEDB.h"
-#include "settings/ProgramSettings.h"
 #include "ui/MainWindowPanels.h"
 
 #include <utility>
@@ -62,10 +61,9 @@ void WriteVariant(clsAttrComp& comp, Getter get, Writer write, const QString& te
 
 } // namespace
 
-AttributeEdits::AttributeEdits(ModelContext& model, const ProgramSettings& settings, const MainWindowPanels& variants,
-                               DatabaseGetter db, QString computerName, QString userName)
+AttributeEdits::AttributeEdits(ModelContext& model, const MainWindowPanels& variants, DatabaseGetter db,
+                               QString computerName, QString userName)
     : m_model(model),
-      m_settings(settings),
       m_variants(variants),
       m_db(std::move(db)),
       m_cmpu(std::move(computerName)),

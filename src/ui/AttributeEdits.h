@@ -13,7 +13,6 @@ class MainWindowPanels;
 class clsAttrComp;
 class clsPCADMSEDB;
 struct ModelContext;
-struct ProgramSettings;
 
 // The attribute boxes of the attribute panel, in the order of the panel.
 enum class AttrBox { Title, Type1, SType, Value, Addit, Docum, Note };
@@ -38,8 +37,8 @@ public:
     // The reference database is asked for at each use (a repeated program start makes a
     // new one); `db` may give null, and nothing is then learned.
     using DatabaseGetter = std::function<clsPCADMSEDB*()>;
-    AttributeEdits(ModelContext& model, const ProgramSettings& settings, const MainWindowPanels& variants,
-                   DatabaseGetter db, QString computerName, QString userName);
+    AttributeEdits(ModelContext& model, const MainWindowPanels& variants, DatabaseGetter db, QString computerName,
+                   QString userName);
 
     // ---- show-spaces mode: blanks shown as "•" ----
     static QString FromBox(const QString& boxText);
@@ -94,7 +93,6 @@ private:
     static void MakeVariantsEqual(clsAttrComp& comp, AttrBox except);
 
     ModelContext& m_model;
-    const ProgramSettings& m_settings;
     const MainWindowPanels& m_variants;
     clsPCADMSEDB* Db() const { return m_db ? m_db() : nullptr; }
     DatabaseGetter m_db;

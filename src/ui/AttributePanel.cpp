@@ -52,7 +52,7 @@ AttributePanel::AttributePanel(ProgramContext& ctx, frmMain& window, const MainW
     : QWidget(parent), m_ctx(ctx), m_window(window), m_variants(variants)
 {
     m_edits = std::make_unique<AttributeEdits>(
-        window.session().model(), ctx.settings, variants, [&ctx] { return ctx.goPCADMSEDB.get(); }, ctx.gsComputerName,
+        window.session().model(), variants, [&ctx] { return ctx.goPCADMSEDB.get(); }, ctx.gsComputerName,
         ctx.gsUserName);
     bViewSpaces = window.ViewSpaces();
 

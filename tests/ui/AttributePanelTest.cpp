@@ -4,7 +4,6 @@
 
 #include "model/ModelContext.h"
 #include "model/clsRefDes.h"
-#include "settings/ProgramSettings.h"
 #include "ui/AttributeEdits.h"
 #include "ui/AttributeValueLists.h"
 
@@ -51,11 +50,9 @@ protected:
     void SetUp() override { model.garrComps.clear(); }
 
     ModelContext model;
-    ProgramSettings settings;
     VariantsDouble variants;
     clsPCADMSEDB* db = nullptr;
-    AttributeEdits edits{
-        model, settings, variants, [this] { return db; }, QStringLiteral("PC"), QStringLiteral("user")};
+    AttributeEdits edits{model, variants, [this] { return db; }, QStringLiteral("PC"), QStringLiteral("user")};
 };
 
 TEST_F(AttributeRules, ShowSpacesTurnsBlanksIntoBulletsAndBack)
