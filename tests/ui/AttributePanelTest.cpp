@@ -256,6 +256,15 @@ TEST_F(AttributeRules, EditableState)
     EXPECT_FALSE(edits.Show(other, true).editable);
 }
 
+// The value box is red unless its text begins with its first number.
+TEST_F(AttributeRules, ValueColourFollowsTheFirstNumber)
+{
+    const std::pair<const char*, bool> cases[] = {{"4,7 кОм", true},  {"4•кОм", true}, {"", true},
+                                                  {"кОм 4,7", false}, {"Ом", false},   {",5 кОм", false}};
+    for (const auto& [text, black] : cases)
+        EXPECT_EQ(AttributeEdits::ValueLooksNumeric(QString::fromUtf8(text)), black) << text;
+}
+
 TEST_F(AttributeRules, FailureRateText)
 {
     const QList<QStringList> props{[] {
