@@ -75,6 +75,11 @@ public:
     virtual int ListMode() const { return 1; }
     virtual QString ListVariant() const { return {}; }
     virtual bool HasVariantsPanel() const { return false; }
+    // Group-document editing is on: the attribute panel shows and writes the current
+    // variant of ticked components.
+    virtual bool GroupDocumentEditing() const { return false; }
+    // The title block took one litera for the whole document: the variants keep none.
+    virtual void VariantLiterasClear() {}
     virtual void ViewVarsSwitch() {}
 
     // ---- attribute panel ----

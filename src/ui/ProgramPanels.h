@@ -10,7 +10,11 @@ class CardGridPanel;
 // The panels of the program's main window, each answering its own part of the window's
 // questions: the title block, attribute panel and record-by-rows editor; the product
 // variants, group-document sections, MTBF and card grid; the settings dialog.
-class ProgramPanels final : public MainWindowPanels {
+class AttributePanel;
+class RecordRowsPanel;
+class TitleBlockPanel;
+
+class ProgramPanels : public MainWindowPanels {
 public:
     explicit ProgramPanels(ProgramContext& ctx);
     ~ProgramPanels() override;
@@ -18,6 +22,13 @@ public:
     void Build(const MainWindowSlots& places) override;
 
     // ---- title block, attribute panel, record-by-rows editor ----
+    void SetDocProps() override;
+    bool HasTitleBlockPanel() const override { return m_stamp != nullptr; }
+    void ShowComponent(int index) override;
+    void ClearAttributes() override;
+    AttributePanel* attributePanel() const { return m_attr; }
+    TitleBlockPanel* titleBlockPanel() const { return m_stamp; }
+    RecordRowsPanel* recordRowsPanel() const { return m_rec; }
 
     // ---- product variants, group-document sections, MTBF, card grid ----
     void LoadVariants(const QString& prodsText) override;
@@ -31,6 +42,8 @@ public:
     QString ListVariant() const override;
     bool HasVariantsPanel() const override { return true; }
     void ViewVarsSwitch() override;
+    bool GroupDocumentEditing() const override;
+    void VariantLiterasClear() override;
     void CompItemsToConstOrVariSections() override;
     void CalculateMTBF() override;
     bool CardMode() const override;
@@ -42,10 +55,18 @@ public:
     // ---- settings dialog, reference-data editors ----
 
 private:
+    // A panel fills the place the window keeps for it.
+    static void FillPlace(QWidget* place, QWidget* panel);
+
     ProgramContext& m_ctx;
     MainWindowSlots m_slots;
     VariantsPanel* m_variants = nullptr;
     CardGridPanel* m_cards = nullptr;
+    // ---- title block, attribute panel, record-by-rows editor ----
+    // Owned by the window's places.
+    AttributePanel* m_attr = nullptr;
+    TitleBlockPanel* m_stamp = nullptr;
+    RecordRowsPanel* m_rec = nullptr;
 };
 
 } // namespace zk

@@ -261,6 +261,13 @@ void VariantsPanel::LiteChange(const QString& litera)
     ShowEntries();
 }
 
+void VariantsPanel::LiterasClear()
+{
+    for (VariantEntry& e : m_vars.entries())
+        e.litera.clear();
+    ShowEntries();
+}
+
 void VariantsPanel::ViewVarsSwitch()
 {
     const bool on = m_window->mnuViewVars->isChecked();

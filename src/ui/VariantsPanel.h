@@ -49,6 +49,8 @@ public:
     void SetForVarsCurrent(bool current); // optForVars(1) / optForVars(0)
     void CodeChange();
     void LiteChange(const QString& litera);
+    // The title block took one litera for the whole document: no variant keeps its own.
+    void LiterasClear();
     // A component row was ticked or cleared in selection mode.
     void ComponentRowChecked(QTreeWidgetItem* row);
     // Chosen in the toolbar's variant drop-down.

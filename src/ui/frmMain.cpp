@@ -868,6 +868,30 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* item)
     SelectionCountInStatusBar();
 }
 
+void frmMain::CompItemRefresh(QTreeWidgetItem* row, const QString& sVN, bool ticked)
+{
+    const int index = RowTag(row);
+    const auto& comps = m_session.model().garrComps;
+    if (!row || index < 0 || static_cast<size_t>(index) >= comps.size() || !comps[static_cast<size_t>(index)])
+        return;
+    const clsAttrComp& comp = *comps[static_cast<size_t>(index)];
+    row->setIcon(0, RowIcon(IconByRefDes(comp.Include(), comp.aRefDes(),
+                                         [](const QString& k) { return RefDesIconKeys().contains(k); })));
+    row->setText(1, comp.NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
+    row->setText(3, comp.NoteForListView(sVN));
+    row->setText(4, comp.StrVarNums());
+    if (row->data(0, Qt::CheckStateRole).isValid())
+        row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void frmMain::CompItemRemove(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    m_rowsByKey.remove(QStringLiteral("k") + row->text(0));
+    delete row;
+}
+
 QList<QTreeWidgetItem*> frmMain::SelectedRowsInListOrder() const
 {
     QList<QTreeWidgetItem*> rows;

@@ -108,6 +108,13 @@ public:
     // The component index a row stands for (its tag).
     static int RowTag(const QTreeWidgetItem* item);
     const ListSortState& sortState() const { return m_sort; }
+    // The selected rows, top to bottom.
+    QList<QTreeWidgetItem*> SelectedRowsInListOrder() const;
+    // A row whose component was edited shows it anew: icon, name and note of variant `sVN`,
+    // its variants, and the tick `ticked` (when the row has a check box).
+    void CompItemRefresh(QTreeWidgetItem* row, const QString& sVN, bool ticked);
+    // Takes a row out of the list.
+    void CompItemRemove(QTreeWidgetItem* row);
 
     // ---- search ----
     void FindComponent();
@@ -167,7 +174,6 @@ private:
     void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
                      const QHash<QString, QString>& cardNumbers);
     void SortList();
-    QList<QTreeWidgetItem*> SelectedRowsInListOrder() const;
     void SelectOnly(QTreeWidgetItem* item);
     void txtFind_GotFocus(int index);
     void txtFind_Change(int index);

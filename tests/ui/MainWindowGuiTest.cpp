@@ -1,8 +1,7 @@
 // The program on a real (virtual) display: started on the example design, the design
 // loaded from the load dialog, a component selected, and the window saved as a picture in
 // <build>/test-artifacts/ for a person to look at.
-#include "app/ProgramWindows.h"
-#include "support/ExampleDesign.h"
+#include "ExampleProgram.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "ui/ProgramContext.h"
 #include "ui/frmMain.h"
@@ -27,21 +26,10 @@ namespace {
 TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
 {
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
-    zk::test::UseExampleIn(QDir(dir.path()));
-
-    ScriptedPrompter prompter;
-    ProgramContext ctx(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
-                       QStringLiteral("zk-gui-test-%1").arg(QCoreApplication::applicationPid()), dir.path());
-    ProgramWindows windows(ctx);
-    ASSERT_TRUE(windows.Start({}));
-    ASSERT_NE(windows.loadDialog(), nullptr);
-    windows.loadDialog()->lstFiles->setCurrentRow(0);
-    windows.loadDialog()->cmdLoad_Click();
-
-    frmMain* main = windows.mainWindow();
+    zk::test::ExampleProgram program(QStringLiteral("zk-gui-test-"));
+    frmMain* main = program.Open();
     ASSERT_NE(main, nullptr);
+    ScriptedPrompter& prompter = program.prompter;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -71,7 +59,6 @@ TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_EQ(prompter.texts().filter(QStringLiteral("Не доступен файл")).size(), prompter.texts().size())
         << prompter.texts().join(u'\n').toStdString();
-    qunsetenv("ZK_EDITOR_REGISTRY");
 }
 
 } // namespace

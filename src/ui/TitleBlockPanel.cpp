@@ -1,0 +1,177 @@
+#include "ui/TitleBlockPanel.h"
+
+#include "model/ModelContext.h"
+#include "ui/MainWindowPanels.h"
+#include "ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zk {
+
+namespace {
+
+QTreeWidget* MakeList(QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setColumnCount(2);
+    list->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    list->header()->hide();
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    // Editing starts only where the panel starts it: in the value column.
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setColumnWidth(0, 150);
+    return list;
+}
+
+void ShowRow(QTreeWidgetItem* item, const StampRow& row)
+{
+    item->setText(1, row.text);
+    QFont f = item->font(1);
+    f.setBold(row.bold);
+    item->setFont(1, f);
+    item->setForeground(1, row.colour);
+}
+
+} // namespace
+
+TitleBlockPanel::TitleBlockPanel(frmMain& window, MainWindowPanels& variants, QWidget* parent)
+    : QGroupBox(QStringLiteral("Основная надпись ПЭ"), parent),
+      m_window(window),
+      m_variants(variants),
+      m_rows(window.session().model().docProps)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    lvTitlePage = MakeList(this);
+    for (const TitPropsRow& r : TitPropsRows()) {
+        auto* item = new QTreeWidgetItem(lvTitlePage, {r.header, QString()});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    lvTitlePage->setFixedHeight(lvTitlePage->sizeHintForRow(0) * kTitPropsRows + 6);
+    lvStamp = MakeList(this);
+    for (int r = 0; r < kDocPropsRows; ++r) {
+        auto* item = new QTreeWidgetItem(lvStamp, {TitleBlockRows::Caption(r), QString()});
+        if (TitleBlockRows::LabelEditable(r))
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    chkLU = new QCheckBox(QStringLiteral("ЛУ"), this);
+    cboTitle = new QComboBox(this);
+    layout->addWidget(lvTitlePage);
+    layout->addWidget(lvStamp, 1);
+    auto* bottom = new QHBoxLayout();
+    bottom->addWidget(chkLU);
+    bottom->addWidget(cboTitle, 1);
+    layout->addLayout(bottom);
+
+    // Only the value column is edited in place, started by a double click or F2.
+    for (QTreeWidget* list : {lvStamp, lvTitlePage}) {
+        connect(list, &QTreeWidget::itemDoubleClicked, list, [list](QTreeWidgetItem* item, int) {
+            if (item->flags() & Qt::ItemIsEditable)
+                list->editItem(item, 1);
+        });
+        list->installEventFilter(this);
+    }
+    connect(lvStamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (!m_showing && column == 1)
+            lvStamp_AfterLabelEdit(lvStamp->indexOfTopLevelItem(item), item->text(1));
+    });
+    connect(lvTitlePage, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (!m_showing && column == 1)
+            lvTitlePage_AfterLabelEdit(lvTitlePage->indexOfTopLevelItem(item), item->text(1));
+    });
+    connect(lvStamp, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { lvStamp_ItemClick(lvStamp->indexOfTopLevelItem(item)); });
+    connect(chkLU, &QCheckBox::clicked, this, &TitleBlockPanel::chkLU_Click);
+    connect(cboTitle, &QComboBox::activated, this, [this](int i) { cboTitle_Click(cboTitle->itemText(i)); });
+    lvTitlePage->hide();
+}
+
+bool TitleBlockPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        auto* list = qobject_cast<QTreeWidget*>(watched);
+        QTreeWidgetItem* item = list ? list->currentItem() : nullptr;
+        if (item && (item->flags() & Qt::ItemIsEditable))
+            list->editItem(item, 1);
+        return list != nullptr;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+bool TitleBlockPanel::CardMode() const { return m_variants.CardMode(); }
+
+clsAttDoc& TitleBlockPanel::Record() const
+{
+    ModelContext& model = m_window.session().model();
+    return CardMode() ? model.goAttDocCards : model.goAttDoc;
+}
+
+void TitleBlockPanel::ShowRows()
+{
+    m_showing = true;
+    for (int r = 0; r < kDocPropsRows; ++r)
+        if (!TitleBlockRows::IsSeparator(r))
+            ShowRow(lvStamp->topLevelItem(r), m_rows.row(r));
+    for (int r = 0; r < kTitPropsRows; ++r)
+        ShowRow(lvTitlePage->topLevelItem(r), m_rows.titleRow(r));
+    chkLU->setChecked(m_rows.luTicked());
+    m_showing = false;
+}
+
+void TitleBlockPanel::SetDocProps()
+{
+    const bool cards = CardMode();
+    setTitle(cards ? QStringLiteral("Основная надпись комплекта КРР") : QStringLiteral("Основная надпись ПЭ"));
+    lvTitlePage->setVisible(cards);
+    chkLU->setVisible(!cards);
+    m_rows.SetDocProps(Record(), cards);
+    ShowRows();
+}
+
+void TitleBlockPanel::lvStamp_AfterLabelEdit(int row, const QString& text)
+{
+    m_rows.AfterLabelEdit(row, text, CardMode(), Record());
+    ShowRows();
+}
+
+void TitleBlockPanel::lvTitlePage_AfterLabelEdit(int row, const QString& text)
+{
+    m_rows.TitleAfterLabelEdit(row, text, CardMode(), m_window.session().model().goAttDocCards);
+    ShowRows();
+}
+
+void TitleBlockPanel::chkLU_Click(bool ticked)
+{
+    if (isHidden())
+        return;
+    lvStamp->setCurrentItem(lvStamp->topLevelItem(TitleBlockRows::kRowDesignationLU));
+    m_rows.LUClick(ticked, CardMode(), Record());
+    ShowRows();
+}
+
+void TitleBlockPanel::lvStamp_ItemClick(int row)
+{
+    cboTitle->clear();
+    if (row >= 0)
+        cboTitle->addItems(m_rows.TitleChoices(row));
+}
+
+void TitleBlockPanel::cboTitle_Click(const QString& entry)
+{
+    const int row = lvStamp->indexOfTopLevelItem(lvStamp->currentItem());
+    if (row < 0 || TitleBlockRows::IsSeparator(row))
+        return;
+    if (row == TitleBlockRows::kRowLitera)
+        m_variants.VariantLiterasClear();
+    lvStamp_AfterLabelEdit(row, entry);
+}
+
+} // namespace zk

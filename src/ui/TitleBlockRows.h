@@ -1,0 +1,73 @@
+#pragma once
+#include "model/DocProps.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace zk {
+
+class clsAttDoc;
+
+// One row of the title-block lists: its text, the value it had when a record was last
+// shown in each mode (the reference), the bold mark and the text colour.
+struct StampRow {
+    QString text;
+    QString ref[2]; // [0] the ordinary documents, [1] the card set
+    bool bold = false;
+    QColor colour = Qt::black;
+};
+
+// The title-block panel's rules without a window: the 29 rows of the title block and the
+// four signature rows of the card set's title page, shown from a document record and
+// edited back into it. In the ordinary mode every edit recomputes the change marks of
+// garrDocProps, which tell the write-back which design attributes to store. Rows are
+// counted from 0 here (row 0 "Проект").
+class TitleBlockRows {
+public:
+    static constexpr int kRowDesignationLU = 11; // "Обозначение ЛУ"
+    static constexpr int kRowDesignation = 12;   // "Обозначение"
+    static constexpr int kRowLitera = 15;        // "Лит."
+
+    explicit TitleBlockRows(DocProps& props) : m_props(props) {}
+
+    const StampRow& row(int r) const { return m_rows.at(static_cast<size_t>(r)); }
+    const StampRow& titleRow(int r) const { return m_titleRows.at(static_cast<size_t>(r)); }
+    static QString Caption(int r) { return DocPropsRows().at(static_cast<size_t>(r)).caption; }
+    static bool IsSeparator(int r) { return DocPropsRows().at(static_cast<size_t>(r)).member.isEmpty(); }
+    // Rows typed into: not a separator, not the litera (chosen from its list only).
+    static bool LabelEditable(int r) { return !IsSeparator(r) && r != kRowLitera; }
+    // The approval-sheet box is shown ticked.
+    bool luTicked() const { return m_luTicked; }
+
+    // Shows a record: every shown value becomes the reference of the mode, nothing is bold.
+    void SetDocProps(const clsAttDoc& record, bool cardMode);
+
+    // An edit of row `r` ended with `text`: the row shows it, and all rows are stored into
+    // the record of the mode.
+    void AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record);
+    // An edit of a title-page row ended; the rows are stored into the card set's record.
+    void TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards);
+    // The approval-sheet box clicked: row 11 gets the designation and "-ЛУ", or nothing.
+    void LUClick(bool ticked, bool cardMode, clsAttDoc& record);
+
+    // The ready-made values offered when row `r` is clicked.
+    QStringList TitleChoices(int r) const;
+
+    // The colour rules of the ordinary mode.
+    static bool DesignationIsPE(const QString& sOboz);
+    static bool DesignationLUMatches(const QString& sOboz, const QString& sObLU);
+
+private:
+    void Recolour(bool cardMode);
+    void GetDocProps(clsAttDoc& record, bool cardMode);
+
+    DocProps& m_props;
+    std::array<StampRow, kDocPropsRows> m_rows{};
+    std::array<StampRow, kTitPropsRows> m_titleRows{};
+    bool m_luTicked = false;
+};
+
+} // namespace zk

@@ -1,0 +1,141 @@
+// The whole road of an edit, offscreen, on the example design in the simulated editor: a
+// title-block field, an attribute of one variant and one of all variants, a value picked
+// from a drop-down and a line break; the write-back puts each into the design file and a
+// refresh shows them.
+#include "PanelTestSupport.h"
+#include "ExampleProgram.h"
+
+#include "model/ModelContext.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "ui/AttributePanel.h"
+#include "ui/ProgramContext.h"
+#include "ui/RecordRowsPanel.h"
+#include "ui/TitleBlockPanel.h"
+#include "ui/frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+// The attributes of `refDes` (or of the design with an empty one) in the saved design file.
+QHash<QString, QString> SavedAttributes(const QString& file, const QString& refDes)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject design = QJsonDocument::fromJson(f.readAll()).object();
+    QJsonArray attrs = design.value("designAttributes").toArray();
+    if (!refDes.isEmpty())
+        for (const QJsonValue& c : design.value("components").toArray())
+            if (c.toObject().value("refDes").toString() == refDes)
+                attrs = c.toObject().value("attributes").toArray();
+    QHash<QString, QString> out;
+    for (const QJsonValue& a : attrs)
+        out.insert(a.toObject().value("name").toString(), a.toObject().value("value").toString());
+    return out;
+}
+
+TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
+{
+    ExampleProgram program(QStringLiteral("zk-road-test-"));
+    ScriptedPrompter& prompter = program.prompter;
+    VariantState state;
+    ProgramPanelsWithVariants* panels = nullptr;
+    program.windows->set_MainWindowServices({[&] {
+        auto p = std::make_unique<ProgramPanelsWithVariants>(*program.ctx, state);
+        panels = p.get();
+        return std::unique_ptr<MainWindowPanels>(std::move(p));
+    }});
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(panels, nullptr);
+    AttributePanel* attr = panels->attributePanel();
+    auto select = [&](const QString& refDes) {
+        QTreeWidgetItem* row = main->RowByKey(QStringLiteral("k") + refDes);
+        ASSERT_NE(row, nullptr) << refDes.toStdString();
+        main->lvComp->setCurrentItem(row);
+        main->lvComp->clearSelection();
+        row->setSelected(true);
+        ASSERT_EQ(attr->lblRefDes->text(), refDes);
+    };
+    auto comp = [&](const QString& refDes) -> const clsAttrComp& {
+        return *main->session().model().garrComps.at(
+            static_cast<size_t>(frmMain::RowTag(main->RowByKey(QStringLiteral("k") + refDes))));
+    };
+
+    // Title block: the designer.
+    panels->titleBlockPanel()->lvStamp_AfterLabelEdit(4, QStringLiteral("Кузнецов"));
+    // The note of variant 01 only, with group-document editing on.
+    const QString note = QStringLiteral("Подбирают при регулировании");
+    state = {QStringLiteral("01"), true, 1, 0};
+    select(QStringLiteral("R1"));
+    attr->box(AttrBox::Note)->setText(note);
+    QTest::keyClick(attr->box(AttrBox::Note), Qt::Key_Return);
+    // The document of R2 in all its variants.
+    state = {};
+    select(QStringLiteral("R2"));
+    attr->box(AttrBox::Docum)->setText(QStringLiteral("ОЖО.467.173 ТУ"));
+    QTest::keyClick(attr->box(AttrBox::Docum), Qt::Key_Return);
+    // A tolerance picked from the drop-down for R3.
+    select(QStringLiteral("R3"));
+    const ValueMenu tolerances = attr->PopupMenuFill(AttrBox::Value, true);
+    ASSERT_TRUE(tolerances.values.contains(QStringLiteral("±1%")));
+    attr->PopupMenuClick(AttrBox::Value, true, QStringLiteral("±1%"));
+    // A line break in R3's name on the list of elements.
+    RecordRowsPanel* rec = panels->recordRowsPanel();
+    rec->tsRec_Click(1, QString());
+    QPlainTextEdit* single = rec->box(RecBox::Single);
+    const QString name = single->toPlainText();
+    const int blank = static_cast<int>(name.indexOf(u' '));
+    ASSERT_GT(blank, 0);
+    QTextCursor caret = single->textCursor();
+    caret.setPosition(blank);
+    single->setTextCursor(caret);
+    rec->RecMaskKeyDown(RecBox::Single, Qt::Key_Return);
+    const QString brokenName = single->toPlainText();
+    EXPECT_EQ(brokenName.count(u'\n'), 1);
+
+    ASSERT_TRUE(main->AttrIsChanged());
+    prompter.Answer(MsgAnswer::Ok);  // the summary
+    prompter.Answer(MsgAnswer::Yes); // "Сохранить файл?"
+    main->mnuFileUnload_Click();
+    EXPECT_FALSE(main->AttrIsChanged());
+
+    const QString file = program.dir.filePath("power-module.sch.json");
+    EXPECT_EQ(SavedAttributes(file, {}).value("DESI"), QStringLiteral("Кузнецов"));
+    EXPECT_EQ(SavedAttributes(file, QStringLiteral("R1")).value("Note"),
+              QStringLiteral("<00></00><01>Подбирают при регулировании</01><02></02>"));
+    // A chosen tolerance is written without its sign; the documents print it with one.
+    EXPECT_EQ(SavedAttributes(file, QStringLiteral("R3")).value("Value"), QStringLiteral("7,5 кОм 1%"));
+    EXPECT_EQ(SavedAttributes(file, QStringLiteral("R2")).value("Docum"), QStringLiteral("ОЖО.467.173 ТУ"));
+
+    // A refresh reads the design again: every edit is there, and the learned break too.
+    main->mnuViewRefresh_Click();
+    EXPECT_EQ(main->session().model().goAttDoc.aDesi(), QStringLiteral("Кузнецов"));
+    EXPECT_EQ(panels->titleBlockPanel()->lvStamp->topLevelItem(4)->text(1), QStringLiteral("Кузнецов"));
+    EXPECT_EQ(comp(QStringLiteral("R1")).NoteVarNum(QStringLiteral("01")), note);
+    EXPECT_EQ(comp(QStringLiteral("R1")).NoteVarNum(QStringLiteral("02")), QString());
+    // R2 belongs to the constant data (no variant is active): written for all variants.
+    EXPECT_TRUE(comp(QStringLiteral("R2")).ConstantData);
+    EXPECT_EQ(comp(QStringLiteral("R2")).DocumForTextBox({}), QStringLiteral("ОЖО.467.173 ТУ"));
+    EXPECT_EQ(comp(QStringLiteral("R3")).aValue(), QStringLiteral("7,5 кОм 1%"));
+    select(QStringLiteral("R3"));
+    EXPECT_EQ(single->toPlainText(), brokenName);
+}
+
+} // namespace
