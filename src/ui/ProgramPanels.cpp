@@ -1,6 +1,7 @@
 #include "ui/ProgramPanels.h"
 
 #include "ui/ProgramContext.h"
+#include "ui/frmSettings.h"
 
 namespace zk {
 
@@ -23,5 +24,11 @@ void ProgramPanels::Build(const MainWindowSlots& places)
 // ---- product variants, group-document sections, MTBF, card grid ----
 
 // ---- settings dialog, reference-data editors ----
+
+void ProgramPanels::ShowSettings(QWidget* owner)
+{
+    frmSettings dialog(m_ctx, m_loginPhrase, m_slots.window, owner);
+    dialog.exec();
+}
 
 } // namespace zk

@@ -1,4 +1,5 @@
 #pragma once
+#include "settings/LoginPhrase.h"
 #include "ui/MainWindowPanels.h"
 
 namespace zk {
@@ -20,10 +21,13 @@ public:
     // ---- product variants, group-document sections, MTBF, card grid ----
 
     // ---- settings dialog, reference-data editors ----
+    bool HasSettings() const override { return true; }
+    void ShowSettings(QWidget* owner) override;
 
 private:
     ProgramContext& m_ctx;
     MainWindowSlots m_slots;
+    LoginPhrase m_loginPhrase; // the installation's, as the administrator set it
 };
 
 } // namespace zk

@@ -68,6 +68,8 @@ public:
     // per-name properties (garrProperties).
     const QList<QStringList>& arrCards() const { return m_cards; }
     const QList<QStringList>& garrProperties() const { return m_properties; }
+    // The per-name properties read anew (the settings dialog, after it stored a failure rate).
+    void set_garrProperties(QList<QStringList> properties) { m_properties = std::move(properties); }
 
     // Binds the editor link again to the editor this window's design was read from (the
     // load dialog, cancelled, may have bound another one meanwhile).
