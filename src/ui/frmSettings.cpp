@@ -379,17 +379,24 @@ QWidget* frmSettings::BuildPePage()
     return page;
 }
 
+QCheckBox* frmSettings::NewFlagBox(const QString& caption, SettingsFlag flag)
+{
+    auto* box = new QCheckBox(caption);
+    connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+        if (m_loading)
+            return;
+        m_logic.SetFlag(flag, on);
+        RefreshApplyState();
+    });
+    return box;
+}
+
 QWidget* frmSettings::BuildSpPage()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    chkSp0 = new QCheckBox(QStringLiteral("Вс&тавлять значение атрибута \"Примечание\" в спецификацию"));
-    connect(chkSp0, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_loading)
-            return;
-        m_logic.SetFlag(SettingsFlag::NoteToSp, on);
-        RefreshApplyState();
-    });
+    chkSp0 = NewFlagBox(QStringLiteral("Вс&тавлять значение атрибута \"Примечание\" в спецификацию"),
+                        SettingsFlag::NoteToSp);
     box->addWidget(chkSp0);
     box->addStretch();
     return page;
@@ -399,13 +406,7 @@ QWidget* frmSettings::BuildReliabilityPage()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    chkRc = new QCheckBox(QStringLiteral("&Расчитывать надежность"));
-    connect(chkRc, &QCheckBox::toggled, this, [this](bool on) {
-        if (m_loading)
-            return;
-        m_logic.SetFlag(SettingsFlag::ReliabilityCalculate, on);
-        RefreshApplyState();
-    });
+    chkRc = NewFlagBox(QStringLiteral("&Расчитывать надежность"), SettingsFlag::ReliabilityCalculate);
     auto* fraFr = new QGroupBox(QStringLiteral("&Интенсивность отказов элементов"));
     auto* frBox = new QVBoxLayout(fraFr);
     lvFr = new QTreeWidget;

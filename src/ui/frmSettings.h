@@ -86,6 +86,8 @@ private:
     QWidget* BuildPePage();
     QWidget* BuildSpPage();
     QWidget* BuildReliabilityPage();
+    // A check box of the specification or reliability page that records its flag.
+    QCheckBox* NewFlagBox(const QString& caption, SettingsFlag flag);
     void Open();
     void RefreshApplyState();
     void FlagClicked(int index, bool on);

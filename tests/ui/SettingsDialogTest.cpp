@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -187,6 +188,40 @@ TEST_F(SettingsDialog, TheListsPageWritesTheEditedListOnly)
     EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), QStringLiteral("Резистор\nРезистор \"чип\""));
     EXPECT_FALSE(d->cmdApplay->isEnabled());
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(SettingsDialog, TheLogoPathIsCheckedAndACancelledFileDialogKeepsIt)
+{
+    const QString logo = tmp.path() + QStringLiteral("/Logo.png");
+    QPixmap picture(40, 20);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(logo));
+    ctx->settings.gsLogoPath = logo;
+    auto d = Open();
+    EXPECT_EQ(d->txtLogoPath->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_FALSE(d->imgLogo->pixmap().isNull());
+
+    // Cancelled: the path stays and nothing is pending.
+    d->chooseLogoFile = [] { return QString(); };
+    d->cmdLogoPath->click();
+    EXPECT_EQ(d->txtLogoPath->text(), logo);
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+
+    // Another letter case is another (here missing) file: red, no preview, and a change.
+    const QString other = tmp.path() + QStringLiteral("/logo.png");
+    d->chooseLogoFile = [other] { return other; };
+    d->cmdLogoPath->click();
+    EXPECT_EQ(d->txtLogoPath->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(d->imgLogo->pixmap().isNull());
+    EXPECT_TRUE(d->cmdApplay->isEnabled());
+
+    // Without the logo the path cannot be edited.
+    d->chkPe[16]->click();
+    EXPECT_FALSE(d->txtLogoPath->isEnabled());
+    EXPECT_FALSE(d->cmdLogoPath->isEnabled());
+    d->cmdApplay->click();
+    EXPECT_EQ(StoredKeys(), (QStringList{"LogoAdd", "LogoPath"}));
+    EXPECT_EQ(ctx->settings.gsLogoPath, other);
 }
 
 // Answers the login dialog while it runs modally: each step types a phrase and presses OK
