@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +223,29 @@ TEST_F(SettingsDialog, TheLogoPathIsCheckedAndACancelledFileDialogKeepsIt)
     d->cmdApplay->click();
     EXPECT_EQ(StoredKeys(), (QStringList{"LogoAdd", "LogoPath"}));
     EXPECT_EQ(ctx->settings.gsLogoPath, other);
+}
+
+TEST_F(SettingsDialog, TheFailureRateListCountsItsRowsAndEveryHeaderClickTurnsTheOrder)
+{
+    auto c = std::make_unique<clsAttrComp>();
+    c->set_aRefDes(QStringLiteral("C1"));
+    c->set_aTitle(QStringLiteral("Конденсатор"));
+    c->set_aValue(QStringLiteral("1 мкФ"));
+    ctx->model->garrComps.push_back(std::move(c));
+    ctx->goPCADMSEDB->FailureRateUpdate(QStringLiteral("Резистор 1 кОм"), QStringLiteral("5,0000"), kCmpu, kUser);
+    auto d = Open();
+    EXPECT_EQ(d->lvFr->headerItem()->text(0), QStringLiteral("Наименование (2)"));
+    EXPECT_EQ(d->lvFr->headerItem()->text(1), QStringLiteral("x 10^-8  1/ч"));
+    auto order = [&] { return d->lvFr->topLevelItem(0)->text(0) + u'|' + d->lvFr->topLevelItem(1)->text(0); };
+    EXPECT_EQ(order(), QStringLiteral("Конденсатор 1 мкФ|Резистор 1 кОм"));
+    EXPECT_EQ(d->lvFr->topLevelItem(1)->text(1), QStringLiteral("5,0000"));
+    EXPECT_EQ(d->lvFr->topLevelItem(0)->text(1), QStringLiteral("?"));
+    emit d->lvFr->header()->sectionClicked(0);
+    EXPECT_EQ(order(), QStringLiteral("Резистор 1 кОм|Конденсатор 1 мкФ"));
+    emit d->lvFr->header()->sectionClicked(1); // ascending by rate: "5,0000" before "?"
+    EXPECT_EQ(order(), QStringLiteral("Резистор 1 кОм|Конденсатор 1 мкФ"));
+    emit d->lvFr->header()->sectionClicked(1);
+    EXPECT_EQ(order(), QStringLiteral("Конденсатор 1 мкФ|Резистор 1 кОм"));
 }
 
 // Answers the login dialog while it runs modally: each step types a phrase and presses OK
