@@ -1,7 +1,9 @@
 #include "app/ProgramWindows.h"
 #include "app/QtTranslations.h"
+#include "app/SetLoginPhrase.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "platform/desktop/SettingsStore.h"
+#include "settings/LoginPhrase.h"
 #include "ui/ProgramContext.h"
 
 #include <QApplication>
@@ -9,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // The administrator's command needs no display.
+    if (zk::IsSetLoginPhraseCommand(argc, argv))
+        return zk::SetLoginPhraseCommand(stdin, stdout, zk::LoginPhrase::DefaultFilePath());
     QApplication app(argc, argv);
     zk::LoadQtTranslations(app);
     const QString appName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();

@@ -38,6 +38,8 @@ struct ProgramContext {
     QString gsNaimDB;
     bool gbDBIsBaza = false;
     int gnSettsAttrIndex = -1;
+    // The login that guards failure-rate edits was passed in this program run.
+    bool gbLoginPassed = false;
 
     ProgramSettings settings;
     PcadContext pcad;

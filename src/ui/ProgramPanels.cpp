@@ -6,6 +6,7 @@
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"
+#include "ui/frmSettings.h"
 
 #include <QVBoxLayout>
 
@@ -147,5 +148,11 @@ void ProgramPanels::CardModeSwitch()
 }
 
 // ---- settings dialog, reference-data editors ----
+
+void ProgramPanels::ShowSettings(QWidget* owner)
+{
+    frmSettings dialog(m_ctx, m_loginPhrase, m_slots.window, owner);
+    dialog.exec();
+}
 
 } // namespace zk

@@ -1,4 +1,5 @@
 #pragma once
+#include "settings/LoginPhrase.h"
 #include "ui/MainWindowPanels.h"
 
 namespace zk {
@@ -53,6 +54,8 @@ public:
     CardGridPanel* cardPanel() const { return m_cards; }
 
     // ---- settings dialog, reference-data editors ----
+    bool HasSettings() const override { return true; }
+    void ShowSettings(QWidget* owner) override;
 
 private:
     // A panel fills the place the window keeps for it.
@@ -67,6 +70,7 @@ private:
     AttributePanel* m_attr = nullptr;
     TitleBlockPanel* m_stamp = nullptr;
     RecordRowsPanel* m_rec = nullptr;
+    LoginPhrase m_loginPhrase; // the installation's, as the administrator set it
 };
 
 } // namespace zk

@@ -7,9 +7,16 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/ProgramContext.h"
+#include "ui/frmMain.h"
+#include "ui/frmSettings.h"
 #include "workbook/DocumentState.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -219,6 +226,48 @@ TEST_F(ProgramStart, TheExampleLoadsIntoTheMainWindow)
     EXPECT_EQ(main->CardNameByCardNumb("10"), QStringLiteral("Карта рабочих режимов резисторов"));
     EXPECT_EQ(main->CardNameByCardNumb("999"), QString());
     EXPECT_FALSE(main->garrProperties().isEmpty());
+    EXPECT_EQ(Texts(), QStringList());
+}
+
+// "Настройки" on the loaded example: the dialog opens on the kind of the component last
+// clicked, and a changed tolerance spacing shows in the component list at once.
+TEST_F(ProgramStart, TheSettingsCommandChangesWhatTheWindowShows)
+{
+    UseExample();
+    auto ctx = MakeContext();
+    ProgramWindows windows(*ctx);
+    ASSERT_TRUE(windows.Start({}));
+    windows.loadDialog()->lstFiles->setCurrentRow(0);
+    windows.loadDialog()->cmdLoad_Click();
+    frmMain* main = windows.mainWindow();
+    ASSERT_NE(main, nullptr);
+    auto listText = [main] {
+        QStringList texts;
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+            for (int c = 0; c < main->lvComp->columnCount(); ++c)
+                texts << main->lvComp->topLevelItem(i)->text(c);
+        return texts.join(u'\n');
+    };
+    ASSERT_TRUE(listText().contains(QStringLiteral(" %"))) << "the example has tolerances";
+    QTreeWidgetItem* capacitor = nullptr;
+    for (int i = 0; i < main->lvComp->topLevelItemCount() && !capacitor; ++i)
+        if (main->lvComp->topLevelItem(i)->text(0).startsWith(u'C'))
+            capacitor = main->lvComp->topLevelItem(i);
+    ASSERT_NE(capacitor, nullptr);
+    main->lvComp->setCurrentItem(capacitor);
+
+    QString kindShown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmSettings*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        kindShown = dialog->cboChar->currentText();
+        dialog->chkPe[13]->click(); // no blank before "%"
+        dialog->cmdOK->click();
+    });
+    main->mnuSettsAction->trigger();
+    EXPECT_EQ(kindShown, QStringLiteral("C"));
+    EXPECT_FALSE(ctx->settings.gbSpaceBeforeProc);
+    EXPECT_FALSE(listText().contains(QStringLiteral(" %")));
     EXPECT_EQ(Texts(), QStringList());
 }
 

@@ -1,0 +1,135 @@
+#include "settings/LoginPhrase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace zk {
+
+namespace {
+
+const QByteArray kScheme = QByteArrayLiteral("pbkdf2-sha256");
+constexpr int kSaltBytes = 16;
+constexpr int kDigestBytes = 32;
+constexpr qsizetype kMaxRecordBytes = 1024;
+
+QByteArray derive(const QString& phrase, const QByteArray& salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, phrase.toUtf8(), salt, iterations,
+                                              kDigestBytes);
+}
+
+} // namespace
+
+bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+QString LoginPhrase::DefaultFilePath() { return QStringLiteral("/etc/zorvik/login.conf"); }
+
+LoginPhrase::LoginPhrase(QString filePath, uid_t owner) : m_path(std::move(filePath)), m_owner(owner) {}
+
+bool LoginPhrase::ReadRecord(QByteArray& record, QString* why) const
+{
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    struct stat st {};
+    if (::lstat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return fail(QStringLiteral("нет файла %1").arg(m_path));
+    if (!S_ISREG(st.st_mode))
+        return fail(QStringLiteral("%1 не обычный файл").arg(m_path));
+    if (st.st_uid != m_owner)
+        return fail(QStringLiteral("владелец файла %1 не тот").arg(m_path));
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return fail(QStringLiteral("файл %1 доступен для записи другим").arg(m_path));
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("файл %1 не читается").arg(m_path));
+    record = f.read(kMaxRecordBytes).trimmed();
+    return true;
+}
+
+bool LoginPhrase::ReadDigest(Digest& digest, QString* why) const
+{
+    QByteArray record;
+    if (!ReadRecord(record, why))
+        return false;
+    const QList<QByteArray> parts = record.split(':');
+    if (parts.size() == 4 && parts[0] == kScheme) {
+        digest.iterations = parts[1].toInt();
+        digest.salt = QByteArray::fromBase64(parts[2]);
+        digest.key = QByteArray::fromBase64(parts[3]);
+        if (digest.iterations > 0 && !digest.salt.isEmpty() && digest.key.size() == kDigestBytes)
+            return true;
+    }
+    if (why)
+        *why = QStringLiteral("файл %1 испорчен").arg(m_path);
+    return false;
+}
+
+bool LoginPhrase::IsUsable(QString* why) const
+{
+    Digest digest;
+    return ReadDigest(digest, why);
+}
+
+bool LoginPhrase::Matches(const QString& typed) const
+{
+    Digest digest;
+    if (!ReadDigest(digest, nullptr))
+        return false;
+    return ConstantTimeEqual(derive(typed, digest.salt, digest.iterations), digest.key);
+}
+
+QByteArray LoginPhrase::MakeRecord(const QString& phrase, int iterations)
+{
+    QByteArray salt(kSaltBytes, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(salt.data()),
+                                         reinterpret_cast<quint32*>(salt.data() + salt.size()));
+    return kScheme + ':' + QByteArray::number(iterations) + ':' + salt.toBase64() + ':'
+           + derive(phrase, salt, iterations).toBase64() + '\n';
+}
+
+bool LoginPhrase::WriteFile(const QString& filePath, const QString& phrase, QString& error, int iterations)
+{
+    const QString dir = QFileInfo(filePath).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        error = QStringLiteral("Не удалось создать папку %1").arg(dir);
+        return false;
+    }
+    QSaveFile f(filePath);
+    if (!f.open(QIODevice::WriteOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    f.write(MakeRecord(phrase, iterations));
+    if (!f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    // Readable by every user (the program checks the phrase as the user who runs it),
+    // writable by the owner alone.
+    if (!QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                             | QFileDevice::ReadOther)) {
+        error = QStringLiteral("Не удалось задать права файла %1").arg(filePath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zk

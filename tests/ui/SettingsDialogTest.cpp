@@ -1,0 +1,374 @@
+// The settings dialog offscreen: the Apply and OK states, the names refusal, the lists
+// page, and the login that guards failure-rate edits.
+#include "refdb/RefDbTestSupport.h"
+
+#include "model/clsAttrComp.h"
+#include "settings/LoginPhrase.h"
+#include "ui/ProgramContext.h"
+#include "ui/frmLogin.h"
+#include "ui/frmSettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <unistd.h>
+
+namespace zk {
+namespace {
+
+const QString kPhrase = QStringLiteral("верный пароль");
+
+class SettingsDialog : public RefDbTest {
+protected:
+    void SetUp() override
+    {
+        RefDbTest::SetUp();
+        Db(); // the database file in the program folder
+        ctx = std::make_unique<ProgramContext>(prompter, SettingsStore::AtFile(tmp.path() + QStringLiteral("/zk.ini")),
+                                               QStringLiteral("zk"), appDir);
+        ctx->goPCADMSEDB = NewObject();
+        ctx->gsNaimDB = QStringLiteral("BAZA.mdb");
+        ctx->gsUserName = kUser;
+        ctx->gsComputerName = kCmpu;
+        ctx->model = std::make_shared<ModelContext>();
+        auto c = std::make_unique<clsAttrComp>();
+        c->set_aRefDes(QStringLiteral("R1"));
+        c->set_aTitle(QStringLiteral("Резистор"));
+        c->set_aValue(QStringLiteral("1 кОм"));
+        ctx->model->garrComps.push_back(std::move(c));
+        QString error;
+        ASSERT_TRUE(LoginPhrase::WriteFile(phraseFile, kPhrase, error, 1000)) << error.toStdString();
+    }
+
+    std::unique_ptr<frmSettings> Open()
+    {
+        auto d = std::make_unique<frmSettings>(*ctx, phrase, nullptr, nullptr);
+        d->show();
+        return d;
+    }
+
+    QStringList StoredKeys() const
+    {
+        QSettings ini(tmp.path() + QStringLiteral("/zk.ini"), QSettings::IniFormat);
+        ini.beginGroup(kSettingsSection);
+        QStringList keys = ini.childKeys();
+        keys.removeAll(WindowSettingKey::LastTabSettSelected);
+        keys.sort();
+        return keys;
+    }
+
+    static void TypeInto(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
+
+    std::unique_ptr<ProgramContext> ctx;
+    QString phraseFile = tmp.path() + QStringLiteral("/login.conf");
+    LoginPhrase phrase{phraseFile, ::getuid()};
+};
+
+TEST_F(SettingsDialog, ApplyAndOkFollowWhatIsPending)
+{
+    auto d = Open();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Настройки"));
+    EXPECT_EQ(d->tsSetts->count(), 5);
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    EXPECT_TRUE(d->cmdOK->isEnabled());
+    d->chkPe[2]->click();
+    EXPECT_TRUE(d->cmdApplay->isEnabled());
+    d->chkPe[2]->click();
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    EXPECT_FALSE(d->cmdOK->isEnabled());
+
+    // The spacing captions follow their boxes.
+    ASSERT_TRUE(d->chkPe[12]->text() == QStringLiteral("&C1,C2"));
+    d->chkPe[12]->click();
+    EXPECT_EQ(d->chkPe[12]->text(), QStringLiteral("&C1,  C2"));
+    d->chkPe[15]->click();
+    EXPECT_EQ(d->lblPlusMinus->text(), QStringLiteral("#  ±#"));
+
+    d->cmdApplay->click();
+    EXPECT_EQ(StoredKeys(), (QStringList{"SpaceAfterComma", "SpaceAfterPlusMinus"}));
+    EXPECT_TRUE(ctx->settings.gbSpaceAfterComma);
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+}
+
+TEST_F(SettingsDialog, UngroupingUnticksTheHiddenSortingBox)
+{
+    ctx->settings.gbPeSortSubHeads = true;
+    auto d = Open();
+    EXPECT_FALSE(d->chkPe[7]->isVisible());
+    EXPECT_TRUE(d->chkPe[7]->isChecked());
+    d->tsSetts->setCurrentIndex(2);
+    d->chkPe[0]->click();
+    EXPECT_FALSE(d->chkPe[7]->isChecked());
+    EXPECT_FALSE(d->chkPe[7]->isEnabled());
+    d->cmdOK->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(StoredKeys(), (QStringList{"PEGroupElements", "PeSortSubHeads"}));
+    EXPECT_EQ(ctx->store.Get(kSettingsSection, QStringLiteral("PeSortSubHeads")), QStringLiteral("0"));
+    // The tab is stored as soon as it is chosen.
+    EXPECT_EQ(ctx->store.Get(kSettingsSection, WindowSettingKey::LastTabSettSelected), QStringLiteral("3"));
+}
+
+TEST_F(SettingsDialog, CollidingNamesAreRefusedAndTheDialogStaysOpen)
+{
+    auto d = Open();
+    EXPECT_TRUE(d->chkAttrNameDef->isChecked());
+    EXPECT_FALSE(d->txtAttrName[0]->isEnabled());
+    d->chkAttrNameDef->click();
+    ASSERT_TRUE(d->txtAttrName[0]->isEnabled());
+    d->chkPe[9]->click();
+    TypeInto(d->txtAttrName[1], QStringLiteral("Title"));
+    d->cmdOK->click();
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown()[0].text.contains(QStringLiteral("\"Title\"")))
+        << prompter.texts().join('\n').toStdString();
+    EXPECT_EQ(StoredKeys(), QStringList());
+    EXPECT_FALSE(ctx->settings.gbAutoType);
+
+    // Corrected, the names are stored; back at the defaults the default box is ticked.
+    TypeInto(d->txtAttrName[1], QStringLiteral("SType"));
+    TypeInto(d->txtAttrName[4], QStringLiteral("Remark"));
+    d->cmdApplay->click();
+    EXPECT_EQ(ctx->settings.gsAttrNameNote, QStringLiteral("Remark"));
+    EXPECT_FALSE(d->chkAttrNameDef->isChecked());
+    d->chkAttrNameDef->click();
+    EXPECT_EQ(d->txtAttrName[4]->text(), QStringLiteral("Note"));
+    d->cmdApplay->click();
+    EXPECT_TRUE(d->chkAttrNameDef->isChecked());
+    EXPECT_EQ(ctx->settings.gsAttrNameNote, QStringLiteral("Note"));
+}
+
+TEST_F(SettingsDialog, TheListsPageWritesTheEditedListOnly)
+{
+    clsPCADMSEDB& db = *ctx->goPCADMSEDB;
+    for (const char* kind : {"C", "R"})
+        db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QString::fromLatin1(kind), kCmpu, kUser);
+    db.AttrListUpdate(QStringLiteral("PCBCHARS"), QStringLiteral("R"), QStringLiteral("TIT"),
+                      QStringLiteral("Резистор"), kCmpu, kUser);
+    ctx->gnSettsAttrIndex = 0; // opened from the title box of the main window
+    auto d = Open();
+    EXPECT_EQ(d->tsSetts->currentIndex(), 1);
+    EXPECT_EQ(ctx->gnSettsAttrIndex, -1);
+    EXPECT_EQ(d->FieldByAttrName(), QStringLiteral("TIT"));
+    d->cboChar->setCurrentText(QStringLiteral("R"));
+    EXPECT_EQ(d->txtAttrList->toPlainText(), QStringLiteral("Резистор"));
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+
+    d->txtAttrList->setPlainText(QStringLiteral("Резистор\nРезистор \"чип\""));
+    EXPECT_TRUE(d->cmdApplay->isEnabled());
+    d->txtAttrList->setPlainText(QStringLiteral("Резистор"));
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    // Choosing another attribute drops the edit.
+    d->txtAttrList->setPlainText(QStringLiteral("Резистор 2"));
+    d->lstAttrName->setCurrentRow(1);
+    d->lstAttrName->setCurrentRow(0);
+    EXPECT_EQ(d->txtAttrList->toPlainText(), QStringLiteral("Резистор"));
+
+    d->txtAttrList->setPlainText(QStringLiteral("Резистор\nРезистор \"чип\""));
+    d->cmdApplay->click();
+    EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), QStringLiteral("Резистор\nРезистор \"чип\""));
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(SettingsDialog, TheLogoPathIsCheckedAndACancelledFileDialogKeepsIt)
+{
+    const QString logo = tmp.path() + QStringLiteral("/Logo.png");
+    QPixmap picture(40, 20);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(logo));
+    ctx->settings.gsLogoPath = logo;
+    auto d = Open();
+    EXPECT_EQ(d->txtLogoPath->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_FALSE(d->imgLogo->pixmap().isNull());
+
+    // Cancelled: the path stays and nothing is pending.
+    d->chooseLogoFile = [] { return QString(); };
+    d->cmdLogoPath->click();
+    EXPECT_EQ(d->txtLogoPath->text(), logo);
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+
+    // Another letter case is another (here missing) file: red, no preview, and a change.
+    const QString other = tmp.path() + QStringLiteral("/logo.png");
+    d->chooseLogoFile = [other] { return other; };
+    d->cmdLogoPath->click();
+    EXPECT_EQ(d->txtLogoPath->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(d->imgLogo->pixmap().isNull());
+    EXPECT_TRUE(d->cmdApplay->isEnabled());
+
+    // Without the logo the path cannot be edited.
+    d->chkPe[16]->click();
+    EXPECT_FALSE(d->txtLogoPath->isEnabled());
+    EXPECT_FALSE(d->cmdLogoPath->isEnabled());
+    d->cmdApplay->click();
+    EXPECT_EQ(StoredKeys(), (QStringList{"LogoAdd", "LogoPath"}));
+    EXPECT_EQ(ctx->settings.gsLogoPath, other);
+}
+
+TEST_F(SettingsDialog, TheFailureRateListCountsItsRowsAndEveryHeaderClickTurnsTheOrder)
+{
+    auto c = std::make_unique<clsAttrComp>();
+    c->set_aRefDes(QStringLiteral("C1"));
+    c->set_aTitle(QStringLiteral("Конденсатор"));
+    c->set_aValue(QStringLiteral("1 мкФ"));
+    ctx->model->garrComps.push_back(std::move(c));
+    ctx->goPCADMSEDB->FailureRateUpdate(QStringLiteral("Резистор 1 кОм"), QStringLiteral("5,0000"), kCmpu, kUser);
+    auto d = Open();
+    EXPECT_EQ(d->lvFr->headerItem()->text(0), QStringLiteral("Наименование (2)"));
+    EXPECT_EQ(d->lvFr->headerItem()->text(1), QStringLiteral("x 10^-8  1/ч"));
+    auto order = [&] { return d->lvFr->topLevelItem(0)->text(0) + u'|' + d->lvFr->topLevelItem(1)->text(0); };
+    EXPECT_EQ(order(), QStringLiteral("Конденсатор 1 мкФ|Резистор 1 кОм"));
+    EXPECT_EQ(d->lvFr->topLevelItem(1)->text(1), QStringLiteral("5,0000"));
+    EXPECT_EQ(d->lvFr->topLevelItem(0)->text(1), QStringLiteral("?"));
+    emit d->lvFr->header()->sectionClicked(0);
+    EXPECT_EQ(order(), QStringLiteral("Резистор 1 кОм|Конденсатор 1 мкФ"));
+    emit d->lvFr->header()->sectionClicked(1); // ascending by rate: "5,0000" before "?"
+    EXPECT_EQ(order(), QStringLiteral("Резистор 1 кОм|Конденсатор 1 мкФ"));
+    emit d->lvFr->header()->sectionClicked(1);
+    EXPECT_EQ(order(), QStringLiteral("Конденсатор 1 мкФ|Резистор 1 кОм"));
+}
+
+// Answers the login dialog while it runs modally: each step types a phrase and presses OK
+// (or Cancel for an empty step), and records whether the dialog was still shown after it.
+struct LoginAnswers {
+    QStringList steps;
+    QList<bool> shownAfter;
+    int asked = 0;
+    QTimer timer; // dies with the answers, so nothing fires after the test
+
+    explicit LoginAnswers(QStringList s = {}) : steps(std::move(s))
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this] { Answer(); });
+    }
+    void Arm() { timer.start(); }
+
+    void Answer()
+    {
+        auto* login = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+        if (!login)
+            return; // not shown (yet)
+        timer.stop();
+        ++asked;
+        for (const QString& step : steps) {
+            if (step.isNull()) {
+                login->cmdCancel->click();
+            } else {
+                login->txtPassword->setText(step);
+                login->cmdOK->click();
+            }
+            shownAfter << login->isVisible();
+            if (!login->isVisible())
+                return;
+        }
+        login->close();
+    }
+};
+
+TEST_F(SettingsDialog, FailureRatesOfTheStockDatabaseNeedTheLoginOncePerRun)
+{
+    ctx->gsNaimDB = QStringLiteral("database.mdb");
+    ctx->settings.gbReliabilityCalculate = true;
+    auto d = Open();
+    ASSERT_EQ(d->lvFr->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = d->lvFr->topLevelItem(0);
+    EXPECT_EQ(row->text(1), QStringLiteral("?"));
+    d->lvFr->setCurrentItem(row);
+
+    // Closed by its close box: no edit.
+    LoginAnswers closeBox;
+    closeBox.Arm();
+    EXPECT_FALSE(d->StartFailureRateEdit());
+    EXPECT_EQ(closeBox.asked, 1);
+    EXPECT_FALSE(ctx->gbLoginPassed);
+
+    // A wrong phrase keeps the dialog open without a message; the right one passes.
+    LoginAnswers answers({QStringLiteral("неверный"), kPhrase.toUpper(), kPhrase});
+    answers.Arm();
+    EXPECT_TRUE(d->StartFailureRateEdit());
+    EXPECT_EQ(answers.shownAfter, (QList<bool>{true, true, false}));
+    EXPECT_TRUE(ctx->gbLoginPassed);
+    EXPECT_TRUE(prompter.shown().empty());
+    // The phrase is not kept in the hidden dialog.
+    EXPECT_TRUE(d->login()->txtPassword->text().isEmpty());
+    EXPECT_EQ(d->login()->txtUserName->text(), kUser);
+    EXPECT_EQ(d->login()->txtPassword->echoMode(), QLineEdit::Password);
+
+    // The edit ends with Enter: stored and shown as stored.
+    auto commit = [&](const QString& typed) {
+        auto* editor = d->lvFr->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+    };
+    commit(QStringLiteral("-"));
+    EXPECT_EQ(row->text(1), QStringLiteral("—"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"—"});
+    ASSERT_TRUE(d->StartFailureRateEdit());
+    commit(QStringLiteral("0"));
+    EXPECT_EQ(row->text(1), QStringLiteral("0"));
+    EXPECT_EQ(row->foreground(1).color(), QColor(255, 0, 0));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"—"});
+
+    // Asked no more in this run.
+    LoginAnswers again;
+    again.Arm();
+    EXPECT_TRUE(d->StartFailureRateEdit());
+    QApplication::processEvents();
+    EXPECT_EQ(again.asked, 0);
+}
+
+TEST_F(SettingsDialog, CancelRefusesTheEdit_AndOtherDatabasesAskNothing)
+{
+    ctx->settings.gbReliabilityCalculate = true;
+    ctx->gsNaimDB = QStringLiteral("DATABASE.mdb");
+    {
+        auto d = Open();
+        d->lvFr->setCurrentItem(d->lvFr->topLevelItem(0));
+        LoginAnswers cancel({QString()});
+        cancel.Arm();
+        EXPECT_FALSE(d->StartFailureRateEdit());
+        EXPECT_EQ(cancel.asked, 1);
+        EXPECT_FALSE(ctx->gbLoginPassed);
+    }
+    ctx->gsNaimDB = QStringLiteral("BAZA.mdb");
+    auto d = Open();
+    d->lvFr->setCurrentItem(d->lvFr->topLevelItem(0));
+    LoginAnswers none;
+    none.Arm();
+    EXPECT_TRUE(d->StartFailureRateEdit());
+    QApplication::processEvents();
+    EXPECT_EQ(none.asked, 0);
+
+    // With the calculation off the list takes no edit at all.
+    ctx->settings.gbReliabilityCalculate = false;
+    auto off = Open();
+    off->lvFr->setCurrentItem(off->lvFr->topLevelItem(0));
+    EXPECT_FALSE(off->lvFr->isEnabled());
+    EXPECT_FALSE(off->StartFailureRateEdit());
+}
+
+} // namespace
+} // namespace zk
