@@ -1186,69 +1186,87 @@ namespace {
 // Collation of sort keys: numbers before texts; texts without regard to letter case,
 // character by character with blanks and punctuation (in code order, so "_" among them)
 // before digits before letters; Latin before Cyrillic; "Ё" right after "Е".
-long long CollationWeight(QChar ch)
+char32_t CollationWeight(QChar ch)
 {
     const QChar u = ch.toUpper();
-    const long long code = u.unicode();
+    const char32_t code = u.unicode();
     if (u.isDigit())
-        return (1LL << 40) + code * 4;
+        return (1U << 18) + code * 4;
     if (u.isLetter()) {
         if (u == QChar(0x0401)) // Ё
-            return (2LL << 40) + 0x0415 * 4 + 1;
-        return (2LL << 40) + code * 4;
+            return (2U << 18) + 0x0415 * 4 + 1;
+        return (2U << 18) + code * 4;
     }
     return code * 4;
 }
 
-int CompareSortText(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const long long wa = CollationWeight(a[i]), wb = CollationWeight(b[i]);
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+// One sort key of one row, read once before the sort: the comparisons then compare
+// numbers and collation weights, never the cells' texts.
+struct SortKey {
+    enum Order { Number, Text, Blank } order = Blank;
+    double number = 0;
+    std::u32string weights; // of the shown text, character by character
 
-int CompareSortValues(const CellValue& a, const CellValue& b)
+    explicit SortKey(const CellValue& v)
+    {
+        if (v.IsEmpty() || (v.kind == CellValue::Text && v.text.isEmpty()))
+            return;
+        if (v.kind == CellValue::Number) {
+            order = Number;
+            number = v.number;
+            return;
+        }
+        order = Text;
+        const QString shown = DisplayValue(v, QStringLiteral("General"));
+        weights.reserve(static_cast<size_t>(shown.size()));
+        for (QChar ch : shown)
+            weights.push_back(CollationWeight(ch));
+    }
+};
+
+// Texts compare weight by weight, a text before every longer one it begins.
+int CompareSortKeys(const SortKey& a, const SortKey& b)
 {
-    const bool an = a.kind == CellValue::Number, bn = b.kind == CellValue::Number;
-    if (an && bn)
+    if (a.order != b.order)
+        return a.order < b.order ? -1 : 1;
+    if (a.order == SortKey::Number)
         return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    if (an != bn)
-        return an ? -1 : 1;
-    return CompareSortText(DisplayValue(a, QStringLiteral("General")), DisplayValue(b, QStringLiteral("General")));
+    const int c = a.weights.compare(b.weights);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 } // namespace
 
 void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bool>>& keys)
 {
-    Area area = ClampForReading(areaIn);
+    Area area = areaIn;
     area.r2 = std::min(area.r2, static_cast<int>(m_rows.size()));
     if (area.r2 <= area.r1 || keys.empty())
         return;
     const int n = area.Rows();
-    std::vector<std::vector<CellValue>> keyVals(n);
-    for (int i = 0; i < n; ++i)
+    std::vector<SortKey> keyVals;
+    keyVals.reserve(static_cast<size_t>(n) * keys.size());
+    int width = 0; // of the widest row of the area: nothing lies right of it
+    for (int i = 0; i < n; ++i) {
+        if (const RowData* rd = m_rows[area.r1 + i - 1].get())
+            width = std::max(width, static_cast<int>(rd->cells.size()));
         for (const auto& k : keys)
-            keyVals[i].push_back(EvaluatedValue(area.r1 + i, k.first));
+            keyVals.emplace_back(EvaluatedValue(area.r1 + i, k.first));
+    }
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const CellValue& a = keyVals[x][k];
-            const CellValue& b = keyVals[y][k];
-            const bool ae = a.IsEmpty() || (a.kind == CellValue::Text && a.text.isEmpty());
-            const bool be = b.IsEmpty() || (b.kind == CellValue::Text && b.text.isEmpty());
+            const SortKey& a = keyVals[static_cast<size_t>(x) * keys.size() + k];
+            const SortKey& b = keyVals[static_cast<size_t>(y) * keys.size() + k];
+            const bool ae = a.order == SortKey::Blank, be = b.order == SortKey::Blank;
             if (ae || be) {
                 if (ae && be)
                     continue;
                 return be; // empty keys last in either order
             }
-            int c = CompareSortValues(a, b);
+            int c = CompareSortKeys(a, b);
             if (!keys[k].second)
                 c = -c;
             if (c != 0)
@@ -1256,27 +1274,51 @@ void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bo
         }
         return false;
     });
-    // Take the cells of the sorted columns out, then put them back in the new order.
-    std::vector<std::vector<Cell>> taken(n);
-    for (int i = 0; i < n; ++i) {
-        taken[i].resize(area.Cols());
+    const int c1 = area.c1, c2 = std::min(area.c2, width);
+    if (c2 < c1)
+        return;
+    // Row i takes the cells of row order[i]: the permutation is walked cycle by cycle, with
+    // the cells of one row held aside, so that no cell is copied and no row is allocated.
+    auto cellsOf = [&](int i) -> Cell* {
         RowData* rd = m_rows[area.r1 + i - 1].get();
-        if (!rd)
-            continue;
-        const int cEnd = std::min(area.c2, static_cast<int>(rd->cells.size()));
-        for (int c = area.c1; c <= cEnd; ++c)
-            MoveCell(taken[i][c - area.c1], rd->cells[c - 1]);
-    }
-    for (int i = 0; i < n; ++i) {
-        std::vector<Cell>& src = taken[order[i]];
-        for (int c = area.c1; c <= area.c2; ++c) {
-            Cell& s = src[c - area.c1];
+        return rd ? rd->cells.data() : nullptr;
+    };
+    auto widthOf = [&](int i) {
+        const RowData* rd = m_rows[area.r1 + i - 1].get();
+        return rd ? static_cast<int>(rd->cells.size()) : 0;
+    };
+    // The cells c1..c2 of `from` (a row's, or the held ones) into row i.
+    auto place = [&](int i, Cell* from, int fromWidth) {
+        const int r = area.r1 + i;
+        for (int c = c1; c <= c2; ++c) {
+            Cell empty;
+            Cell& s = c <= fromWidth ? from[c - 1] : empty;
             if (!s.HasContent() && s.style == kInheritStyle) {
-                if (Cell* d = const_cast<Cell*>(CellAt(area.r1 + i, c)))
+                if (Cell* d = const_cast<Cell*>(CellAt(r, c)))
                     *d = Cell{};
                 continue;
             }
-            MoveCell(EnsureCell(area.r1 + i, c), s);
+            MoveCell(EnsureCell(r, c), s);
+        }
+    };
+    std::vector<Cell> held(static_cast<size_t>(c2));
+    std::vector<bool> done(n, false);
+    for (int start = 0; start < n; ++start) {
+        if (done[start] || order[start] == start)
+            continue;
+        const int heldWidth = std::min(c2, widthOf(start));
+        Cell* first = cellsOf(start);
+        for (int c = c1; c <= heldWidth; ++c)
+            MoveCell(held[c - 1], first[c - 1]);
+        for (int i = start;;) {
+            done[i] = true;
+            const int j = order[i];
+            if (j == start) {
+                place(i, held.data(), heldWidth);
+                break;
+            }
+            place(i, cellsOf(j), widthOf(j));
+            i = j;
         }
     }
 }
