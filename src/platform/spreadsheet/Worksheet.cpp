@@ -276,6 +276,8 @@ QString Worksheet::CellText(int row, int col)
 
 Area Worksheet::UsedArea() const
 {
+    if (m_usedArea)
+        return *m_usedArea;
     int lastRow = 0, lastCol = 0;
     for (int r = static_cast<int>(m_rows.size()); r >= 1; --r) {
         const RowData* rd = m_rows[r - 1].get();
@@ -294,7 +296,8 @@ Area Worksheet::UsedArea() const
         if (!lastRow && lastCol)
             lastRow = r;
     }
-    return Area{1, 1, std::max(1, lastRow), std::max(1, lastCol)};
+    m_usedArea = Area{1, 1, std::max(1, lastRow), std::max(1, lastCol)};
+    return *m_usedArea;
 }
 
 std::optional<Area> Worksheet::MergeAt(int row, int col) const
@@ -334,6 +337,7 @@ void Worksheet::ForEachStoredCell(const Area& area, const std::function<void(int
 
 RowData& Worksheet::EnsureRow(int row)
 {
+    CellsChanged();
     if (row < 1 || row > kMaxRows)
         sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(row));
     if (row > static_cast<int>(m_rows.size()))
@@ -356,6 +360,7 @@ Cell& Worksheet::EnsureCell(int row, int col)
 
 void Worksheet::ClearCell(Cell& cell)
 {
+    CellsChanged();
     if (cell.formula)
         m_formulas.erase(cell.formula.get());
     cell.formula.reset();
@@ -374,6 +379,7 @@ void Worksheet::SetCellFormula(Cell& cell, std::unique_ptr<Formula> f)
 
 void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
 {
+    CellsChanged();
     if (v.kind == CellValue::Empty || (v.kind == CellValue::Text && v.text.isEmpty())) {
         if (Cell* c = const_cast<Cell*>(CellAt(row, col)))
             ClearCell(*c);
@@ -396,6 +402,7 @@ void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
 
 void Worksheet::SetFormula(int row, int col, const QString& text, bool r1c1Only)
 {
+    CellsChanged();
     if (!text.startsWith(u'=')) {
         SetValue(row, col, CellValue::FromText(text), true);
         return;
@@ -440,6 +447,7 @@ void Worksheet::ApplyToColumns(int c1, int c2, StyleTable::Derivation& d)
 
 void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
 {
+    CellsChanged();
     if (area.WholeRows() && area.WholeColumns()) {
         ApplyToColumns(1, kMaxCols, d);
         for (auto& rd : m_rows) {
@@ -526,9 +534,10 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
 
 void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
 {
+    CellsChanged();
     if (formats) {
-        for (auto it = m_merges.begin(); it != m_merges.end();)
-            it = area.Intersects(*it) ? m_merges.erase(it) : it + 1;
+        if (std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); }))
+            MergesChanged();
         RemoveHyperlinks(area);
     }
     const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
@@ -633,20 +642,52 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
 
 // ---- Merges ------------------------------------------------------------------------------
 
+namespace {
+
+bool ByFirstRow(const Area& a, const Area& b) { return a.r1 != b.r1 ? a.r1 < b.r1 : a.c1 < b.c1; }
+
+} // namespace
+
+std::vector<Area> Worksheet::MergesTouching(const Area& area)
+{
+    if (!m_mergeIndexValid) {
+        m_mergesByRow = m_merges;
+        std::sort(m_mergesByRow.begin(), m_mergesByRow.end(), ByFirstRow);
+        m_mergeSpan = 0;
+        for (const Area& m : m_merges)
+            m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
+        m_mergeIndexValid = true;
+    }
+    std::vector<Area> found;
+    const Area from{std::max(1, area.r1 - m_mergeSpan), 0, 0, 0};
+    for (auto it = std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRow);
+         it != m_mergesByRow.end() && it->r1 <= area.r2; ++it)
+        if (it->Intersects(area))
+            found.push_back(*it);
+    return found;
+}
+
 void Worksheet::Merge(const Area& area)
 {
+    CellsChanged();
     Area a = area;
     // Grow over every merge the area touches, so that merges never overlap.
+    bool touches = false;
     for (bool grown = true; grown;) {
         grown = false;
-        for (const Area& m : m_merges) {
-            if (a.Intersects(m) && !a.Contains(m)) {
+        const Area before = a;
+        for (const Area& m : MergesTouching(before)) {
+            touches = true;
+            if (!a.Contains(m)) {
                 a = {std::min(a.r1, m.r1), std::min(a.c1, m.c1), std::max(a.r2, m.r2), std::max(a.c2, m.c2)};
                 grown = true;
             }
         }
     }
-    std::erase_if(m_merges, [&](const Area& m) { return a.Contains(m); });
+    if (touches) {
+        std::erase_if(m_merges, [&](const Area& m) { return a.Contains(m); });
+        std::erase_if(m_mergesByRow, [&](const Area& m) { return a.Contains(m); });
+    }
     if (a.IsSingleCell())
         return;
     // Keep the first value in reading order at the top-left, clear the others.
@@ -683,11 +724,14 @@ void Worksheet::Merge(const Area& area)
         }
     }
     m_merges.push_back(a);
+    m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), a, ByFirstRow), a);
+    m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
 }
 
 void Worksheet::UnMerge(const Area& area)
 {
-    std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); });
+    if (std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); }))
+        MergesChanged();
 }
 
 // ---- Insert and delete -------------------------------------------------------------------
@@ -807,6 +851,7 @@ void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
 
 void Worksheet::InsertRows(int at, int count, int c1, int c2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(true, at, c1, c2);
@@ -832,6 +877,7 @@ void Worksheet::InsertRows(int at, int count, int c1, int c2)
 
 void Worksheet::DeleteRows(int at, int count, int c1, int c2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(true, at, c1, c2);
@@ -855,6 +901,7 @@ void Worksheet::DeleteRows(int at, int count, int c1, int c2)
 
 void Worksheet::InsertColumns(int at, int count, int r1, int r2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(false, at, r1, r2);
@@ -893,6 +940,7 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
 
 void Worksheet::DeleteColumns(int at, int count, int r1, int r2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(false, at, r1, r2);
@@ -924,10 +972,15 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
 
     for (auto it = m_merges.begin(); it != m_merges.end();) {
         Area& m = *it;
-        if (inBlock(m) && (!adjust(m) || m.IsSingleCell()))
+        const Area before = m;
+        if (inBlock(m) && (!adjust(m) || m.IsSingleCell())) {
             it = m_merges.erase(it);
-        else
+            MergesChanged();
+        } else {
+            if (!(m == before))
+                MergesChanged();
             ++it;
+        }
     }
     for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
         if (inBlock(it->anchor) && !adjust(it->anchor))
@@ -994,6 +1047,7 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
 
 void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col, bool cut)
 {
+    CellsChanged();
     const bool wholeRows = srcIn.WholeRows();
     Area src = source.ClampForReading(srcIn);
     if (srcIn.WholeColumns())
@@ -1098,6 +1152,8 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
             EnsureRow(r + dr).style = st;
     for (const Area& m : merges)
         m_merges.push_back(m);
+    if (!merges.empty())
+        MergesChanged();
     for (const HyperlinkData& l : links)
         m_hyperlinks.push_back(l);
     TrimRows();
@@ -1239,6 +1295,7 @@ int CompareSortKeys(const SortKey& a, const SortKey& b)
 
 void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bool>>& keys)
 {
+    CellsChanged();
     Area area = areaIn;
     area.r2 = std::min(area.r2, static_cast<int>(m_rows.size()));
     if (area.r2 <= area.r1 || keys.empty())
@@ -1491,6 +1548,7 @@ void Worksheet::RemoveBreak(int row) { std::erase(m_breaks, row); }
 
 void Worksheet::CopyContentsFrom(const Worksheet& src)
 {
+    CellsChanged();
     for (auto& row : m_rows)
         if (row)
             for (Cell& cell : row->cells)
@@ -1527,6 +1585,7 @@ void Worksheet::CopyContentsFrom(const Worksheet& src)
     m_defaultRowHeight = src.m_defaultRowHeight;
     m_defaultColWidth = src.m_defaultColWidth;
     m_merges = src.m_merges;
+    MergesChanged();
     m_hyperlinks = src.m_hyperlinks;
     m_pictures = src.m_pictures;
     m_pictureSerial = src.m_pictureSerial;
