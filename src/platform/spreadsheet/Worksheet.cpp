@@ -536,8 +536,7 @@ void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
 {
     CellsChanged();
     if (formats) {
-        if (std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); }))
-            MergesChanged();
+        RemoveMerges([&](const Area& m) { return area.Intersects(m); });
         RemoveHyperlinks(area);
     }
     const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
@@ -684,10 +683,8 @@ void Worksheet::Merge(const Area& area)
             }
         }
     }
-    if (touches) {
-        std::erase_if(m_merges, [&](const Area& m) { return a.Contains(m); });
-        std::erase_if(m_mergesByRow, [&](const Area& m) { return a.Contains(m); });
-    }
+    if (touches)
+        RemoveMerges([&](const Area& m) { return a.Contains(m); });
     if (a.IsSingleCell())
         return;
     // Keep the first value in reading order at the top-left, clear the others.
@@ -723,15 +720,27 @@ void Worksheet::Merge(const Area& area)
             }
         }
     }
+    AddMerge(a);
+}
+
+void Worksheet::AddMerge(const Area& a)
+{
     m_merges.push_back(a);
-    m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), a, ByFirstRow), a);
-    m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
+    if (m_mergeIndexValid) {
+        m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), a, ByFirstRow), a);
+        m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
+    }
+}
+
+void Worksheet::RemoveMerges(const std::function<bool(const Area&)>& which)
+{
+    if (std::erase_if(m_merges, which) && m_mergeIndexValid)
+        std::erase_if(m_mergesByRow, which);
 }
 
 void Worksheet::UnMerge(const Area& area)
 {
-    if (std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); }))
-        MergesChanged();
+    RemoveMerges([&](const Area& m) { return area.Intersects(m); });
 }
 
 // ---- Insert and delete -------------------------------------------------------------------
@@ -1151,9 +1160,7 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
         if (st != kInheritStyle || RowAt(r + dr))
             EnsureRow(r + dr).style = st;
     for (const Area& m : merges)
-        m_merges.push_back(m);
-    if (!merges.empty())
-        MergesChanged();
+        AddMerge(m);
     for (const HyperlinkData& l : links)
         m_hyperlinks.push_back(l);
     TrimRows();

@@ -182,6 +182,8 @@ private:
     // of the merges but a merge of its own).
     std::vector<Area> MergesTouching(const Area& area);
     void MergesChanged() { m_mergeIndexValid = false; }
+    void AddMerge(const Area& area);
+    void RemoveMerges(const std::function<bool(const Area&)>& which);
     // Every operation that may change a cell, a row's or a column's format calls this first.
     void CellsChanged() { m_usedArea.reset(); }
 
