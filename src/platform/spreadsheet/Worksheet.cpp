@@ -1351,18 +1351,17 @@ void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bo
         const RowData* rd = m_rows[area.r1 + i - 1].get();
         return rd ? static_cast<int>(rd->cells.size()) : 0;
     };
-    // The cells c1..c2 of `from` (a row's, or the held ones) into row i.
+    // The cells c1..c2 of `from` (a row's, or the held ones) into row i, whose own cells
+    // have been taken out already. A cell with neither a value nor a format of its own
+    // leaves nothing.
     auto place = [&](int i, Cell* from, int fromWidth) {
         const int r = area.r1 + i;
-        for (int c = c1; c <= c2; ++c) {
-            Cell empty;
-            Cell& s = c <= fromWidth ? from[c - 1] : empty;
-            if (!s.HasContent() && s.style == kInheritStyle) {
-                if (Cell* d = const_cast<Cell*>(CellAt(r, c)))
-                    *d = Cell{};
-                continue;
-            }
-            MoveCell(EnsureCell(r, c), s);
+        for (int c = c1; c <= std::min(c2, fromWidth); ++c) {
+            Cell& s = from[c - 1];
+            if (!s.HasContent() && s.style == kInheritStyle)
+                s = Cell{};
+            else
+                MoveCell(EnsureCell(r, c), s);
         }
     };
     std::vector<Cell> held(static_cast<size_t>(c2));
