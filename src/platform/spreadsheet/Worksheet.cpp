@@ -643,7 +643,14 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
 
 namespace {
 
-bool ByFirstRow(const Area& a, const Area& b) { return a.r1 != b.r1 ? a.r1 < b.r1 : a.c1 < b.c1; }
+bool ByFirstRow(const Area& a, const Area& b) { return a.r1 < b.r1; }
+
+// Takes the merges `which` picks out of a list; true when there were any.
+template <class Which>
+bool EraseMerges(std::vector<Area>& list, const Which& which)
+{
+    return std::erase_if(list, which) > 0;
+}
 
 } // namespace
 
@@ -732,10 +739,11 @@ void Worksheet::AddMerge(const Area& a)
     }
 }
 
-void Worksheet::RemoveMerges(const std::function<bool(const Area&)>& which)
+template <class Which>
+void Worksheet::RemoveMerges(const Which& which)
 {
-    if (std::erase_if(m_merges, which) && m_mergeIndexValid)
-        std::erase_if(m_mergesByRow, which);
+    if (EraseMerges(m_merges, which) && m_mergeIndexValid)
+        EraseMerges(m_mergesByRow, which);
 }
 
 void Worksheet::UnMerge(const Area& area)
@@ -979,16 +987,32 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
     auto inBlock = [&](const Area& a) { return a.*ax.crossLo >= from && a.*ax.crossHi <= to; };
     auto adjust = [&](Area& a) { return AdjustSpan(a.*ax.lo, a.*ax.hi, at, count, insert, ax.limit); };
 
-    for (auto it = m_merges.begin(); it != m_merges.end();) {
-        Area& m = *it;
-        const Area before = m;
-        if (inBlock(m) && (!adjust(m) || m.IsSingleCell())) {
-            it = m_merges.erase(it);
+    // The index by first row takes the same change: its order stays, since whole rows move
+    // in step and columns leave first rows as they are; rows moved in a block only are put
+    // in order again when next needed.
+    auto adjustMerges = [&](std::vector<Area>& list) {
+        bool changed = false;
+        for (auto it = list.begin(); it != list.end();) {
+            Area& m = *it;
+            const Area before = m;
+            if (inBlock(m) && (!adjust(m) || m.IsSingleCell())) {
+                it = list.erase(it);
+                changed = true;
+            } else {
+                changed = changed || !(m == before);
+                ++it;
+            }
+        }
+        return changed;
+    };
+    if (adjustMerges(m_merges) && m_mergeIndexValid) {
+        if (rows && !(from == 1 && to == kMaxCols)) {
             MergesChanged();
         } else {
-            if (!(m == before))
-                MergesChanged();
-            ++it;
+            adjustMerges(m_mergesByRow);
+            m_mergeSpan = 0;
+            for (const Area& m : m_mergesByRow)
+                m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
         }
     }
     for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {

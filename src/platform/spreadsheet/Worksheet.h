@@ -183,7 +183,8 @@ private:
     std::vector<Area> MergesTouching(const Area& area);
     void MergesChanged() { m_mergeIndexValid = false; }
     void AddMerge(const Area& area);
-    void RemoveMerges(const std::function<bool(const Area&)>& which);
+    template <class Which>
+    void RemoveMerges(const Which& which);
     // Every operation that may change a cell, a row's or a column's format calls this first.
     void CellsChanged() { m_usedArea.reset(); }
 
