@@ -147,14 +147,17 @@ void SheetRows::MergeEqualRows(int refDesCol, int firstRow, int matchCol) const
             const QString match = matchCol ? Text(r, matchCol) : QString();
             QString list = refDes;
             int count = 1;
+            // The equal rows below go in one delete: one at a time would move every row
+            // under them once for each.
             for (;;) {
-                const QString next = Text(r + 1, m_map.colNaim);
-                if (next.isEmpty() || next != name || (matchCol ? Text(r + 1, matchCol) : QString()) != match)
+                const int next = r + count;
+                const QString nextName = Text(next, m_map.colNaim);
+                if (nextName.isEmpty() || nextName != name || (matchCol ? Text(next, matchCol) : QString()) != match)
                     break;
-                list += u',' + Text(r + 1, refDesCol);
-                m_ws.DeleteRows(r + 1, 1);
+                list += u',' + Text(next, refDesCol);
                 ++count;
             }
+            m_ws.DeleteRows(r + 1, count - 1);
             SetText(r, refDesCol, clsRefDes::CommaToP3(list));
             if (count > 1)
                 SetNumber(r, m_map.colKol, count);

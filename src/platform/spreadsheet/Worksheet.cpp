@@ -276,6 +276,8 @@ QString Worksheet::CellText(int row, int col)
 
 Area Worksheet::UsedArea() const
 {
+    if (m_usedArea)
+        return *m_usedArea;
     int lastRow = 0, lastCol = 0;
     for (int r = static_cast<int>(m_rows.size()); r >= 1; --r) {
         const RowData* rd = m_rows[r - 1].get();
@@ -294,7 +296,8 @@ Area Worksheet::UsedArea() const
         if (!lastRow && lastCol)
             lastRow = r;
     }
-    return Area{1, 1, std::max(1, lastRow), std::max(1, lastCol)};
+    m_usedArea = Area{1, 1, std::max(1, lastRow), std::max(1, lastCol)};
+    return *m_usedArea;
 }
 
 std::optional<Area> Worksheet::MergeAt(int row, int col) const
@@ -334,6 +337,7 @@ void Worksheet::ForEachStoredCell(const Area& area, const std::function<void(int
 
 RowData& Worksheet::EnsureRow(int row)
 {
+    CellsChanged();
     if (row < 1 || row > kMaxRows)
         sheeterr::Fail(QStringLiteral("Строка вне листа: %1").arg(row));
     if (row > static_cast<int>(m_rows.size()))
@@ -356,6 +360,7 @@ Cell& Worksheet::EnsureCell(int row, int col)
 
 void Worksheet::ClearCell(Cell& cell)
 {
+    CellsChanged();
     if (cell.formula)
         m_formulas.erase(cell.formula.get());
     cell.formula.reset();
@@ -374,6 +379,7 @@ void Worksheet::SetCellFormula(Cell& cell, std::unique_ptr<Formula> f)
 
 void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
 {
+    CellsChanged();
     if (v.kind == CellValue::Empty || (v.kind == CellValue::Text && v.text.isEmpty())) {
         if (Cell* c = const_cast<Cell*>(CellAt(row, col)))
             ClearCell(*c);
@@ -396,6 +402,7 @@ void Worksheet::SetValue(int row, int col, const CellValue& v, bool asTyped)
 
 void Worksheet::SetFormula(int row, int col, const QString& text, bool r1c1Only)
 {
+    CellsChanged();
     if (!text.startsWith(u'=')) {
         SetValue(row, col, CellValue::FromText(text), true);
         return;
@@ -440,6 +447,7 @@ void Worksheet::ApplyToColumns(int c1, int c2, StyleTable::Derivation& d)
 
 void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
 {
+    CellsChanged();
     if (area.WholeRows() && area.WholeColumns()) {
         ApplyToColumns(1, kMaxCols, d);
         for (auto& rd : m_rows) {
@@ -526,9 +534,9 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
 
 void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
 {
+    CellsChanged();
     if (formats) {
-        for (auto it = m_merges.begin(); it != m_merges.end();)
-            it = area.Intersects(*it) ? m_merges.erase(it) : it + 1;
+        RemoveMerges([&](const Area& m) { return area.Intersects(m); });
         RemoveHyperlinks(area);
     }
     const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
@@ -633,20 +641,57 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
 
 // ---- Merges ------------------------------------------------------------------------------
 
+namespace {
+
+bool ByFirstRow(const Area& a, const Area& b) { return a.r1 < b.r1; }
+
+// Takes the merges `which` picks out of a list; true when there were any.
+template <class Which>
+bool EraseMerges(std::vector<Area>& list, const Which& which)
+{
+    return std::erase_if(list, which) > 0;
+}
+
+} // namespace
+
+std::vector<Area> Worksheet::MergesTouching(const Area& area)
+{
+    if (!m_mergeIndexValid) {
+        m_mergesByRow = m_merges;
+        std::sort(m_mergesByRow.begin(), m_mergesByRow.end(), ByFirstRow);
+        m_mergeSpan = 0;
+        for (const Area& m : m_merges)
+            m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
+        m_mergeIndexValid = true;
+    }
+    std::vector<Area> found;
+    const Area from{std::max(1, area.r1 - m_mergeSpan), 0, 0, 0};
+    for (auto it = std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRow);
+         it != m_mergesByRow.end() && it->r1 <= area.r2; ++it)
+        if (it->Intersects(area))
+            found.push_back(*it);
+    return found;
+}
+
 void Worksheet::Merge(const Area& area)
 {
+    CellsChanged();
     Area a = area;
     // Grow over every merge the area touches, so that merges never overlap.
+    bool touches = false;
     for (bool grown = true; grown;) {
         grown = false;
-        for (const Area& m : m_merges) {
-            if (a.Intersects(m) && !a.Contains(m)) {
+        const Area before = a;
+        for (const Area& m : MergesTouching(before)) {
+            touches = true;
+            if (!a.Contains(m)) {
                 a = {std::min(a.r1, m.r1), std::min(a.c1, m.c1), std::max(a.r2, m.r2), std::max(a.c2, m.c2)};
                 grown = true;
             }
         }
     }
-    std::erase_if(m_merges, [&](const Area& m) { return a.Contains(m); });
+    if (touches)
+        RemoveMerges([&](const Area& m) { return a.Contains(m); });
     if (a.IsSingleCell())
         return;
     // Keep the first value in reading order at the top-left, clear the others.
@@ -682,12 +727,28 @@ void Worksheet::Merge(const Area& area)
             }
         }
     }
+    AddMerge(a);
+}
+
+void Worksheet::AddMerge(const Area& a)
+{
     m_merges.push_back(a);
+    if (m_mergeIndexValid) {
+        m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), a, ByFirstRow), a);
+        m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
+    }
+}
+
+template <class Which>
+void Worksheet::RemoveMerges(const Which& which)
+{
+    if (EraseMerges(m_merges, which) && m_mergeIndexValid)
+        EraseMerges(m_mergesByRow, which);
 }
 
 void Worksheet::UnMerge(const Area& area)
 {
-    std::erase_if(m_merges, [&](const Area& m) { return area.Intersects(m); });
+    RemoveMerges([&](const Area& m) { return area.Intersects(m); });
 }
 
 // ---- Insert and delete -------------------------------------------------------------------
@@ -807,6 +868,7 @@ void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
 
 void Worksheet::InsertRows(int at, int count, int c1, int c2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(true, at, c1, c2);
@@ -832,6 +894,7 @@ void Worksheet::InsertRows(int at, int count, int c1, int c2)
 
 void Worksheet::DeleteRows(int at, int count, int c1, int c2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(true, at, c1, c2);
@@ -855,6 +918,7 @@ void Worksheet::DeleteRows(int at, int count, int c1, int c2)
 
 void Worksheet::InsertColumns(int at, int count, int r1, int r2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(false, at, r1, r2);
@@ -893,6 +957,7 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
 
 void Worksheet::DeleteColumns(int at, int count, int r1, int r2)
 {
+    CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(false, at, r1, r2);
@@ -922,12 +987,33 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
     auto inBlock = [&](const Area& a) { return a.*ax.crossLo >= from && a.*ax.crossHi <= to; };
     auto adjust = [&](Area& a) { return AdjustSpan(a.*ax.lo, a.*ax.hi, at, count, insert, ax.limit); };
 
-    for (auto it = m_merges.begin(); it != m_merges.end();) {
-        Area& m = *it;
-        if (inBlock(m) && (!adjust(m) || m.IsSingleCell()))
-            it = m_merges.erase(it);
-        else
-            ++it;
+    // The index by first row takes the same change: its order stays, since whole rows move
+    // in step and columns leave first rows as they are; rows moved in a block only are put
+    // in order again when next needed.
+    auto adjustMerges = [&](std::vector<Area>& list) {
+        bool changed = false;
+        for (auto it = list.begin(); it != list.end();) {
+            Area& m = *it;
+            const Area before = m;
+            if (inBlock(m) && (!adjust(m) || m.IsSingleCell())) {
+                it = list.erase(it);
+                changed = true;
+            } else {
+                changed = changed || !(m == before);
+                ++it;
+            }
+        }
+        return changed;
+    };
+    if (adjustMerges(m_merges) && m_mergeIndexValid) {
+        if (rows && !(from == 1 && to == kMaxCols)) {
+            MergesChanged();
+        } else {
+            adjustMerges(m_mergesByRow);
+            m_mergeSpan = 0;
+            for (const Area& m : m_mergesByRow)
+                m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
+        }
     }
     for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
         if (inBlock(it->anchor) && !adjust(it->anchor))
@@ -994,6 +1080,7 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
 
 void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col, bool cut)
 {
+    CellsChanged();
     const bool wholeRows = srcIn.WholeRows();
     Area src = source.ClampForReading(srcIn);
     if (srcIn.WholeColumns())
@@ -1097,7 +1184,7 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
         if (st != kInheritStyle || RowAt(r + dr))
             EnsureRow(r + dr).style = st;
     for (const Area& m : merges)
-        m_merges.push_back(m);
+        AddMerge(m);
     for (const HyperlinkData& l : links)
         m_hyperlinks.push_back(l);
     TrimRows();
@@ -1186,69 +1273,88 @@ namespace {
 // Collation of sort keys: numbers before texts; texts without regard to letter case,
 // character by character with blanks and punctuation (in code order, so "_" among them)
 // before digits before letters; Latin before Cyrillic; "Ё" right after "Е".
-long long CollationWeight(QChar ch)
+char32_t CollationWeight(QChar ch)
 {
     const QChar u = ch.toUpper();
-    const long long code = u.unicode();
+    const char32_t code = u.unicode();
     if (u.isDigit())
-        return (1LL << 40) + code * 4;
+        return (1U << 18) + code * 4;
     if (u.isLetter()) {
         if (u == QChar(0x0401)) // Ё
-            return (2LL << 40) + 0x0415 * 4 + 1;
-        return (2LL << 40) + code * 4;
+            return (2U << 18) + 0x0415 * 4 + 1;
+        return (2U << 18) + code * 4;
     }
     return code * 4;
 }
 
-int CompareSortText(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const long long wa = CollationWeight(a[i]), wb = CollationWeight(b[i]);
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+// One sort key of one row, read once before the sort: the comparisons then compare
+// numbers and collation weights, never the cells' texts.
+struct SortKey {
+    enum Order { Number, Text, Blank } order = Blank;
+    double number = 0;
+    std::u32string weights; // of the shown text, character by character
 
-int CompareSortValues(const CellValue& a, const CellValue& b)
+    explicit SortKey(const CellValue& v)
+    {
+        if (v.IsEmpty() || (v.kind == CellValue::Text && v.text.isEmpty()))
+            return;
+        if (v.kind == CellValue::Number) {
+            order = Number;
+            number = v.number;
+            return;
+        }
+        order = Text;
+        const QString shown = DisplayValue(v, QStringLiteral("General"));
+        weights.reserve(static_cast<size_t>(shown.size()));
+        for (QChar ch : shown)
+            weights.push_back(CollationWeight(ch));
+    }
+};
+
+// Texts compare weight by weight, a text before every longer one it begins.
+int CompareSortKeys(const SortKey& a, const SortKey& b)
 {
-    const bool an = a.kind == CellValue::Number, bn = b.kind == CellValue::Number;
-    if (an && bn)
+    if (a.order != b.order)
+        return a.order < b.order ? -1 : 1;
+    if (a.order == SortKey::Number)
         return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-    if (an != bn)
-        return an ? -1 : 1;
-    return CompareSortText(DisplayValue(a, QStringLiteral("General")), DisplayValue(b, QStringLiteral("General")));
+    const int c = a.weights.compare(b.weights);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 } // namespace
 
 void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bool>>& keys)
 {
-    Area area = ClampForReading(areaIn);
+    CellsChanged();
+    Area area = areaIn;
     area.r2 = std::min(area.r2, static_cast<int>(m_rows.size()));
     if (area.r2 <= area.r1 || keys.empty())
         return;
     const int n = area.Rows();
-    std::vector<std::vector<CellValue>> keyVals(n);
-    for (int i = 0; i < n; ++i)
+    std::vector<SortKey> keyVals;
+    keyVals.reserve(static_cast<size_t>(n) * keys.size());
+    int width = 0; // of the widest row of the area: nothing lies right of it
+    for (int i = 0; i < n; ++i) {
+        if (const RowData* rd = m_rows[area.r1 + i - 1].get())
+            width = std::max(width, static_cast<int>(rd->cells.size()));
         for (const auto& k : keys)
-            keyVals[i].push_back(EvaluatedValue(area.r1 + i, k.first));
+            keyVals.emplace_back(EvaluatedValue(area.r1 + i, k.first));
+    }
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const CellValue& a = keyVals[x][k];
-            const CellValue& b = keyVals[y][k];
-            const bool ae = a.IsEmpty() || (a.kind == CellValue::Text && a.text.isEmpty());
-            const bool be = b.IsEmpty() || (b.kind == CellValue::Text && b.text.isEmpty());
+            const SortKey& a = keyVals[static_cast<size_t>(x) * keys.size() + k];
+            const SortKey& b = keyVals[static_cast<size_t>(y) * keys.size() + k];
+            const bool ae = a.order == SortKey::Blank, be = b.order == SortKey::Blank;
             if (ae || be) {
                 if (ae && be)
                     continue;
                 return be; // empty keys last in either order
             }
-            int c = CompareSortValues(a, b);
+            int c = CompareSortKeys(a, b);
             if (!keys[k].second)
                 c = -c;
             if (c != 0)
@@ -1256,27 +1362,50 @@ void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bo
         }
         return false;
     });
-    // Take the cells of the sorted columns out, then put them back in the new order.
-    std::vector<std::vector<Cell>> taken(n);
-    for (int i = 0; i < n; ++i) {
-        taken[i].resize(area.Cols());
+    const int c1 = area.c1, c2 = std::min(area.c2, width);
+    if (c2 < c1)
+        return;
+    // Row i takes the cells of row order[i]: the permutation is walked cycle by cycle, with
+    // the cells of one row held aside, so that no cell is copied and no row is allocated.
+    auto cellsOf = [&](int i) -> Cell* {
         RowData* rd = m_rows[area.r1 + i - 1].get();
-        if (!rd)
+        return rd ? rd->cells.data() : nullptr;
+    };
+    auto widthOf = [&](int i) {
+        const RowData* rd = m_rows[area.r1 + i - 1].get();
+        return rd ? static_cast<int>(rd->cells.size()) : 0;
+    };
+    // The cells c1..c2 of `from` (a row's, or the held ones) into row i, whose own cells
+    // have been taken out already. A cell with neither a value nor a format of its own
+    // leaves nothing.
+    auto place = [&](int i, Cell* from, int fromWidth) {
+        const int r = area.r1 + i;
+        for (int c = c1; c <= std::min(c2, fromWidth); ++c) {
+            Cell& s = from[c - 1];
+            if (!s.HasContent() && s.style == kInheritStyle)
+                s = Cell{};
+            else
+                MoveCell(EnsureCell(r, c), s);
+        }
+    };
+    std::vector<Cell> held(static_cast<size_t>(c2));
+    std::vector<bool> done(n, false);
+    for (int start = 0; start < n; ++start) {
+        if (done[start] || order[start] == start)
             continue;
-        const int cEnd = std::min(area.c2, static_cast<int>(rd->cells.size()));
-        for (int c = area.c1; c <= cEnd; ++c)
-            MoveCell(taken[i][c - area.c1], rd->cells[c - 1]);
-    }
-    for (int i = 0; i < n; ++i) {
-        std::vector<Cell>& src = taken[order[i]];
-        for (int c = area.c1; c <= area.c2; ++c) {
-            Cell& s = src[c - area.c1];
-            if (!s.HasContent() && s.style == kInheritStyle) {
-                if (Cell* d = const_cast<Cell*>(CellAt(area.r1 + i, c)))
-                    *d = Cell{};
-                continue;
+        const int heldWidth = std::min(c2, widthOf(start));
+        Cell* first = cellsOf(start);
+        for (int c = c1; c <= heldWidth; ++c)
+            MoveCell(held[c - 1], first[c - 1]);
+        for (int i = start;;) {
+            done[i] = true;
+            const int j = order[i];
+            if (j == start) {
+                place(i, held.data(), heldWidth);
+                break;
             }
-            MoveCell(EnsureCell(area.r1 + i, c), s);
+            place(i, cellsOf(j), widthOf(j));
+            i = j;
         }
     }
 }
@@ -1449,6 +1578,7 @@ void Worksheet::RemoveBreak(int row) { std::erase(m_breaks, row); }
 
 void Worksheet::CopyContentsFrom(const Worksheet& src)
 {
+    CellsChanged();
     for (auto& row : m_rows)
         if (row)
             for (Cell& cell : row->cells)
@@ -1485,6 +1615,7 @@ void Worksheet::CopyContentsFrom(const Worksheet& src)
     m_defaultRowHeight = src.m_defaultRowHeight;
     m_defaultColWidth = src.m_defaultColWidth;
     m_merges = src.m_merges;
+    MergesChanged();
     m_hyperlinks = src.m_hyperlinks;
     m_pictures = src.m_pictures;
     m_pictureSerial = src.m_pictureSerial;

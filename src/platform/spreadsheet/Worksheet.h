@@ -178,15 +178,32 @@ private:
     void AdjustForLines(bool rows, int at, int count, bool insert, int from, int to);
     void TrimRows();
     void CopyContentsFrom(const Worksheet& src);
+    // The merges an area touches, found through m_mergesByRow (built again after any change
+    // of the merges but a merge of its own).
+    std::vector<Area> MergesTouching(const Area& area);
+    void MergesChanged() { m_mergeIndexValid = false; }
+    void AddMerge(const Area& area);
+    template <class Which>
+    void RemoveMerges(const Which& which);
+    // Every operation that may change a cell, a row's or a column's format calls this first.
+    void CellsChanged() { m_usedArea.reset(); }
 
     Workbook* m_book;
     QString m_name;
     std::vector<std::unique_ptr<RowData>> m_rows;
     std::vector<ColumnData> m_cols;
+    // The used area, kept until the cells change: loops over a long sheet ask for it on
+    // every row.
+    mutable std::optional<Area> m_usedArea;
     ColumnData m_tailCol;
     double m_defaultRowHeight = 15;
     double m_defaultColWidth = 8.43;
-    std::vector<Area> m_merges;
+    std::vector<Area> m_merges; // in the order they were made, as they are written
+    // The same merges ordered by first row, and the most rows any of them spans less one: a
+    // new merge is checked against the few that start near it, not against all.
+    std::vector<Area> m_mergesByRow;
+    int m_mergeSpan = 0;
+    bool m_mergeIndexValid = false;
     std::vector<HyperlinkData> m_hyperlinks;
     std::vector<PictureData> m_pictures;
     int m_pictureSerial = 0;

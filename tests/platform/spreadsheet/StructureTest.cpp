@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 
 #include "SheetFixture.h"
 
@@ -383,6 +384,173 @@ TEST_F(SheetTest, SnapshotGivesTheSheetBackAsItWas)
     EXPECT_TRUE(s.ManualBreaks().empty());
     EXPECT_EQ(s.PageSetup().Zoom(), 100);
     EXPECT_EQ(s.UsedArea(), usedBefore);
+}
+
+} // namespace
+} // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+// The sheet keeps the merges ordered by first row and its used area between changes. After
+// every step of a long mixed run (merges, unmerges, whole and partial row and column
+// inserts and deletes, copies, values, formats) the live sheet must agree with a copy that
+// works both out afresh: the same merge made on each leaves the same merges in the same
+// order, and the used areas are equal.
+TEST_F(SheetTest, KeptMergeOrderAndUsedAreaFollowEveryChange)
+{
+    std::mt19937 random(19);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto someArea = [&](int maxRows, int maxCols) {
+        const int r = pick(1, 40), c = pick(1, 12);
+        return Area{r, c, r + pick(0, maxRows), c + pick(0, maxCols)};
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const Area a = someArea(4, 3);
+        try {
+            switch (pick(0, 9)) {
+            case 0:
+            case 1:
+                ws->Merge(a);
+                break;
+            case 2:
+                ws->UnMerge(a);
+                break;
+            case 3:
+                if (pick(0, 1))
+                    ws->InsertRows(a.r1, pick(1, 3));
+                else
+                    ws->InsertRows(a.r1, pick(1, 3), a.c1, a.c2);
+                break;
+            case 4:
+                if (pick(0, 1))
+                    ws->DeleteRows(a.r1, pick(1, 3));
+                else
+                    ws->DeleteRows(a.r1, pick(1, 3), a.c1, a.c2);
+                break;
+            case 5:
+                if (pick(0, 1))
+                    ws->InsertColumns(a.c1, pick(1, 2));
+                else
+                    ws->DeleteColumns(a.c1, pick(1, 2));
+                break;
+            case 6:
+                ws->PasteFrom(*ws, a, pick(1, 40), pick(1, 12), false);
+                break;
+            case 7:
+                ws->SetValue(a.r1, a.c1, CellValue::FromText(QStringLiteral("x")), false);
+                break;
+            case 8:
+                ws->GetRange(ws->Cells(a.r1, a.c1), ws->Cells(a.r2, a.c2)).Font().set_Bold(pick(0, 1) == 1);
+                break;
+            default:
+                ws->ClearArea(a, pick(0, 1) == 1, pick(0, 1) == 1);
+                break;
+            }
+        } catch (const SheetError&) {
+            // a change that would cut a merge is refused and changes nothing
+        }
+        const std::unique_ptr<Worksheet> fresh = ws->TakeSnapshot();
+        ASSERT_EQ(ws->UsedArea(), fresh->UsedArea()) << "step " << step;
+        const Area m = someArea(6, 4);
+        ws->Merge(m);
+        fresh->Merge(m);
+        ASSERT_EQ(ws->Merges(), fresh->Merges()) << "step " << step;
+        for (size_t i = 0; i < ws->Merges().size(); ++i)
+            for (size_t j = i + 1; j < ws->Merges().size(); ++j)
+                ASSERT_FALSE(ws->Merges()[i].Intersects(ws->Merges()[j])) << "step " << step;
+    }
+}
+
+// The same check on the changes that move the kept merge order or the used area most.
+struct KeptStateCase {
+    const char* name;
+    std::function<void(Worksheet&)> setup, change;
+    Area probe; // merged on both sheets after the change
+};
+
+class KeptStateTest : public SheetTest, public ::testing::WithParamInterface<KeptStateCase> {};
+
+TEST_P(KeptStateTest, AgreesWithAFreshCopy)
+{
+    const KeptStateCase& k = GetParam();
+    k.setup(*ws);
+    ws->Merge(Area{200, 1, 200, 1}); // the merge order is now kept
+    ws->UsedArea();                  // and so is the used area
+    k.change(*ws);
+    const std::unique_ptr<Worksheet> fresh = ws->TakeSnapshot();
+    EXPECT_EQ(ws->UsedArea(), fresh->UsedArea());
+    ws->Merge(k.probe);
+    fresh->Merge(k.probe);
+    EXPECT_EQ(ws->Merges(), fresh->Merges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptStateTest,
+    ::testing::Values(KeptStateCase{"RowsInsertedInABlockMoveAMergePastAnother",
+                                    [](Worksheet& w) {
+                                        w.Merge(Area{5, 1, 6, 2});
+                                        w.Merge(Area{6, 4, 7, 5});
+                                    },
+                                    [](Worksheet& w) { w.InsertRows(3, 15, 1, 2); }, Area{7, 5, 8, 6}},
+                      KeptStateCase{"RowsInsertedInsideAMergeMakeItTaller",
+                                    [](Worksheet& w) {
+                                        w.Merge(Area{5, 1, 6, 2});
+                                    },
+                                    [](Worksheet& w) { w.InsertRows(6, 10); }, Area{16, 2, 16, 3}},
+                      KeptStateCase{"ColumnsInsertedBeforeAMergeMoveIt",
+                                    [](Worksheet& w) {
+                                        w.Merge(Area{5, 3, 6, 4});
+                                    },
+                                    [](Worksheet& w) { w.InsertColumns(1, 3); }, Area{6, 7, 7, 8}},
+                      KeptStateCase{"FormatsClearedFromTheLastCell",
+                                    [](Worksheet& w) {
+                                        w.SetValue(1, 1, CellValue::FromText(QStringLiteral("a")), false);
+                                        w.Cells(9, 4).Font().set_Bold(true);
+                                    },
+                                    [](Worksheet& w) {
+                                        w.ClearArea(Area{9, 4, 9, 4}, false, true);
+                                    },
+                                    Area{1, 1, 1, 2}},
+                      KeptStateCase{"TheLastColumnDeleted",
+                                    [](Worksheet& w) {
+                                        w.SetValue(1, 1, CellValue::FromText(QStringLiteral("a")), false);
+                                        w.SetValue(3, 5, CellValue::FromText(QStringLiteral("e")), false);
+                                    },
+                                    [](Worksheet& w) { w.DeleteColumns(5, 1); }, Area{1, 1, 1, 2}},
+                      KeptStateCase{"TheLastRowsSorted",
+                                    [](Worksheet& w) {
+                                        w.SetValue(1, 1, CellValue::FromText(QStringLiteral("b")), false);
+                                        w.SetValue(2, 1, CellValue::FromText(QStringLiteral("a")), false);
+                                        w.SetValue(2, 3, CellValue::FromText(QStringLiteral("c")), false);
+                                    },
+                                    [](Worksheet& w) {
+                                        w.SortRows(Area{1, 1, 2, 3}, {{1, true}});
+                                    },
+                                    Area{1, 1, 1, 2}}),
+    [](const ::testing::TestParamInfo<KeptStateCase>& info) { return std::string(info.param.name); });
+
+// Rows of different widths sort as whole rows of the area: values and own formats move,
+// empty cells without a format leave nothing behind, the column right of the area stays.
+TEST_F(SheetTest, SortMovesRowsOfDifferentWidthsWholeWithinTheArea)
+{
+    ws->Cells(1, 1).set_Value(QStringLiteral("в"));
+    ws->Cells(1, 3).set_Value(QStringLiteral("в3"));
+    ws->Cells(2, 1).set_Value(QStringLiteral("а"));
+    ws->Cells(2, 2).Font().set_Bold(true); // a format with no value
+    ws->Cells(3, 1).set_Value(QStringLiteral("б"));
+    ws->Cells(3, 5).set_Value(QStringLiteral("б5"));
+    for (int r = 1; r <= 3; ++r)
+        ws->Cells(r, 6).set_Value(r); // right of the sorted area
+    ws->SortRows(Area{1, 1, 3, 5}, {{1, true}});
+    const std::vector<std::vector<const char*>> expected = {
+        {"а", "", "", "", "", "1"}, {"б", "", "", "", "б5", "2"}, {"в", "", "в3", "", "", "3"}};
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 6; ++c)
+            EXPECT_EQ(ws->CellText(r, c), QString::fromUtf8(expected[r - 1][c - 1])) << r << ',' << c;
+    EXPECT_TRUE(ws->EffectiveStyle(1, 2).bold);
+    EXPECT_FALSE(ws->EffectiveStyle(2, 2).bold);
+    EXPECT_FALSE(ws->EffectiveStyle(3, 2).bold);
 }
 
 } // namespace
