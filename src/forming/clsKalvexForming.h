@@ -73,8 +73,8 @@ public:
     // Places the logo picture into the rectangle (points), 1 % of the width inside it.
     void LogoInsert(Worksheet& sheet, const QString& sLogoPath, float Left, float Top, float Width, float Height);
 
-    // The print fit of a formed A4 sheet: one page of paper per formed sheet, the frame
-    // where ESKD puts it. Computed from the sheet's own widths and heights and the rows the
+    // The print fit of a formed sheet: one page of paper per formed sheet, the frame where
+    // ESKD puts it. Computed from the sheet's own widths and heights and the rows the
     // manual breaks cut it into.
     struct PrintFit {
         int zoom = 100;        // percent
@@ -82,7 +82,17 @@ public:
         double topMargin = 0;  // points
         double normalFontSize = 11;
     };
-    static PrintFit ComputePrintFitA4(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow);
+    // The paper of a formed sheet and the grid columns its frame spans (C to lastColumn).
+    struct SheetPaper {
+        int lastColumn;
+        double frameWidthMm;
+        int orientation;
+        int paperSize;
+    };
+    static constexpr SheetPaper kPaperA4{26, 185, xl::xlPortrait, xl::xlPaperA4};  // frame C..Z
+    static constexpr SheetPaper kPaperA3{46, 395, xl::xlLandscape, xl::xlPaperA3}; // frame C..AT
+    static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
+                                    const SheetPaper& paper = kPaperA4);
 
 protected:
     // Grid and repaint.
@@ -94,7 +104,12 @@ private:
     void PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
     void PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD);
     void PageRevisions(const Range& oRange, clsAttDoc& oAD, int pageNumber, int lastRow, bool bAccoFields);
-    void PrintSetUpA4(Worksheet& ws, int p);
+    void TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
+    void TitleBlockA3Next(int pageNumber, const Range& oRange, clsAttDoc& oAD);
+    // The five signature rows 32-36 of a first-sheet title block, by the columns of its boxes.
+    void SignatureRows(clsAttDoc& oAD, int labelCol, int surnameCol, int dateCol, int fitLastCol, bool bReduceFontSize);
+    // The print set-up of a formed sheet of p pages.
+    void PrintSetUp(Worksheet& ws, int p, const SheetPaper& paper);
     Worksheet& Current() const { return SheetOrCurrent(nullptr); }
 
     // Added to the page numbers of the section references while Forming moves sections:

@@ -71,6 +71,8 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
         case ds::VSA_EDIT:
         case ds::VPA_EDIT:
         case ds::VI_EDIT: {
+            if (bPedaWithNewPage)
+                MovingSectionsOnNewPage(sheet, QString(), peda, 25, 28, 2);
             int sod = state;
             FormingA3(oAD, sheet, sod, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
                       bReduceFontSize, sLogoPath);
@@ -97,12 +99,6 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
         sheeterr::Throw(e.Number(), QStringLiteral("Forming: ") + e.Description());
     }
     return false;
-}
-
-bool clsKalvexForming::FormingA3(clsAttDoc&, const WorksheetPtr&, int&, int, bool, bool, bool, bool, bool, bool,
-                                 const QString&)
-{
-    KindNotFormedYet(QStringLiteral("А3"));
 }
 
 } // namespace zk

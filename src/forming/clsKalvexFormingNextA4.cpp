@@ -28,20 +28,7 @@ QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& 
     return QStringLiteral("=IF(") + c.mid(1) + QStringLiteral("=\"Зам.\",") + shown + QStringLiteral(",)");
 }
 
-namespace {
-
-// Writes what ChangeCellIfReplaced made: its own formula as a formula, any other text as
-// the record value it is.
-void PutChangeCell(const Range& cell, const QString& c, const QString& v)
-{
-    const QString value = clsKalvexForming::ChangeCellIfReplaced(c, v);
-    if (IsLink(c) && value.startsWith(QStringLiteral("=IF(") + c.mid(1) + u'='))
-        cell.set_Formula(value);
-    else
-        PutValue(cell, value);
-}
-
-} // namespace
+using forming::PutChangeCell;
 
 void clsKalvexForming::PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD)
 {
@@ -100,7 +87,7 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
         date.Font().set_Size(8);
         date.set_HorizontalAlignment(xl::xlCenter);
         date.set_NumberFormat(QStringLiteral("dd.mm.yy"));
-        PutChangeCell(B("K33"), izml, M("aIzmd"));
+        PutChangeCell(B("K33"), izml, M("aIzmd"), true);
         B("C35").Font().set_Size(10);
         B("C35").set_ShrinkToFit(false);
         for (const char* a : {"D32:E32", "F32:H32", "I32:J32", "K32:L32", "D35:E35", "F35:H35", "I35:J35", "K35:L35"})

@@ -1,6 +1,7 @@
 #include "forming/clsKalvexForming.h"
 
 #include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/CellRef.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 
@@ -14,11 +15,11 @@ namespace zk {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kA4Height = 297 * kPointsPerMm;
-// ESKD frame on A4 portrait: 20 mm from the left edge, 5 mm from the others.
+// Portrait A4 and landscape A3 are both 297 mm high.
+constexpr double kPaperHeight = 297 * kPointsPerMm;
+// ESKD frame: 20 mm from the left edge, 5 mm from the others.
 constexpr double kFrameLeft = 20 * kPointsPerMm;
 constexpr double kFrameTop = 5 * kPointsPerMm;
-constexpr double kFrameWidth = 185 * kPointsPerMm;
 // Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems: the
 // unit of a column width. LibreOffice measures it on a device of its own, up to about half a
 // percent off either way depending on the size.
@@ -41,8 +42,9 @@ double ColumnsDigits(const Worksheet& ws, int c1, int c2)
 
 } // namespace
 
-clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFitA4(const Worksheet& sheet,
-                                                               const std::vector<int>& pageFirstRows, int lastRow)
+clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sheet,
+                                                             const std::vector<int>& pageFirstRows, int lastRow,
+                                                             const SheetPaper& paper)
 {
     // The tallest page decides the scale: with the frame's top 5 mm below the paper's edge,
     // every page, the line under its frame included, must end on the paper.
@@ -57,13 +59,13 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFitA4(const Worksheet& 
     }
     PrintFit fit;
     if (tallest > 0)
-        fit.zoom = std::clamp(static_cast<int>(std::floor(100 * (kA4Height - kFrameTop - 1) / tallest)), 10, 100);
+        fit.zoom = std::clamp(static_cast<int>(std::floor(100 * (kPaperHeight - kFrameTop - 1) / tallest)), 10, 100);
     const double scale = fit.zoom / 100.0;
     // The standard font sets the printed width of a character: chosen so that the frame
-    // (columns C..Z) is as wide as ESKD's.
-    const double frameDigits = ColumnsDigits(sheet, 3, 26);
+    // (columns C to the paper's last column) is as wide as ESKD's.
+    const double frameDigits = ColumnsDigits(sheet, 3, paper.lastColumn);
     if (frameDigits > 0) {
-        const double size = kFrameWidth / (scale * frameDigits * kDigitEm);
+        const double size = paper.frameWidthMm * kPointsPerMm / (scale * frameDigits * kDigitEm);
         fit.normalFontSize = std::round(size * 20) / 20; // twentieths of a point: the finest step of a font size
     }
     const double marginWidth = ColumnsDigits(sheet, 1, 2) * kDigitEm * fit.normalFontSize * scale;
@@ -72,7 +74,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFitA4(const Worksheet& 
     return fit;
 }
 
-void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
+void clsKalvexForming::PrintSetUp(Worksheet& ws, int p, const SheetPaper& paper)
 {
     // From here on a failing setting is skipped: the sheet is formed, only its printing
     // would be less exact.
@@ -86,9 +88,9 @@ void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
     std::vector<int> firstRows{1};
     for (int i = 1; i < p; ++i)
         firstRows.push_back(35 * i + 3);
-    const PrintFit fit = ComputePrintFitA4(ws, firstRows, 35 * p + 2);
+    const PrintFit fit = ComputePrintFit(ws, firstRows, 35 * p + 2, paper);
     zk::PageSetup ps = ws.PageSetup();
-    step([&] { ps.set_PrintArea(QStringLiteral("$A:$Z")); });
+    step([&] { ps.set_PrintArea(QStringLiteral("$A:$") + ColumnLetters(paper.lastColumn)); });
     step([&] { ps.set_LeftMargin(fit.leftMargin); });
     step([&] { ps.set_RightMargin(0); });
     step([&] { ps.set_TopMargin(fit.topMargin); });
@@ -97,8 +99,8 @@ void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
     step([&] { ps.set_FooterMargin(0); });
     step([&] { ps.set_CenterHorizontally(false); });
     step([&] { ps.set_CenterVertically(false); });
-    step([&] { ps.set_Orientation(xl::xlPortrait); });
-    step([&] { ps.set_PaperSize(xl::xlPaperA4); });
+    step([&] { ps.set_Orientation(paper.orientation); });
+    step([&] { ps.set_PaperSize(paper.paperSize); });
     step([&] { ps.set_Zoom(fit.zoom); });
     step([&] { ws.Parent()->set_StandardFontSize(fit.normalFontSize); });
     const zk::Window window = ws.Window();

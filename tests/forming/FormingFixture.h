@@ -28,6 +28,34 @@ protected:
         }
     }
 
+    // An editable purchased-items list of n content rows: items of three rows each, two
+    // uses and the total of both ("всего" alone), so totals follow another "всего" value.
+    void FillPurchasedItems(int n)
+    {
+        kalvex.DocumentBlank(ws, ds::VPA_EDIT, 10, false);
+        for (int i = 0; i < n; ++i) {
+            const int r = 3 + i, item = i / 3 + 1;
+            switch (i % 3) {
+            case 0:
+                ws->Cells(r, 2).set_Value(QStringLiteral("Микросхема К1533ЛА3-%1").arg(item));
+                ws->Cells(r, 3).set_Value(QStringLiteral("6331%1").arg(item, 3, 10, QLatin1Char('0')));
+                ws->Cells(r, 4).set_Value(QStringLiteral("бК0.347.364 ТУ"));
+                ws->Cells(r, 5).set_Value(QStringLiteral("АО \"Поставщик\""));
+                ws->Cells(r, 6).set_Value(QStringLiteral("АБВГ.468332.001"));
+                ws->Cells(r, 7).set_Value(2);
+                ws->Cells(r, 10).set_Value(2);
+                break;
+            case 1:
+                ws->Cells(r, 6).set_Value(QStringLiteral("АБВГ.468332.002"));
+                ws->Cells(r, 7).set_Value(item % 4 + 1);
+                ws->Cells(r, 10).set_Value(item % 4 + 1);
+                break;
+            default:
+                ws->Cells(r, 10).set_Value(item % 4 + 3);
+            }
+        }
+    }
+
     // A record with every title-block text filled.
     static clsAttDoc Record()
     {

@@ -1,0 +1,185 @@
+// The A3 lists (list of specifications, purchased-items list, list of permitted items)
+// formed, saved and read back.
+#include "FormingFixture.h"
+#include "SheetDump.h"
+
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
+
+namespace zk::test {
+namespace {
+
+constexpr int kA3Columns = 46; // A..AT
+
+class FormedA3 : public FormingTest {
+protected:
+    // Forms the sheet, saves the workbook into the artifacts folder and reads it back.
+    WorksheetPtr FormAndReload(clsAttDoc& d, const QString& name, int nFirst = 1, bool pageRevi = false,
+                               bool thinLines = false)
+    {
+        face.Forming(d, ws, {}, nFirst, true, true, true, pageRevi, thinLines, false);
+        const QString path = ArtifactsDir() + u'/' + name + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, path);
+        loaded = XlsxReader::Load(path);
+        WorksheetPtr sheet = loaded->Worksheets(1);
+        dump = DumpSheet(*loaded, *sheet, kA3Columns);
+        return sheet;
+    }
+    void ExpectGolden(const QString& name) const
+    {
+        const QString diff = CompareGolden(name, dump);
+        EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+    }
+    static bool DoubleAbove(const WorksheetPtr& s, int row, int col)
+    {
+        return s->ReadEdge(row, col, kEdgeTop).lineStyle == xl::xlDouble;
+    }
+    // Every text the sheet shows, cell by cell.
+    static QStringList Texts(Worksheet& s)
+    {
+        QStringList out;
+        const Area used = s.UsedArea();
+        for (int r = 1; r <= used.r2; ++r)
+            for (int c = 1; c <= used.c2; ++c)
+                if (const QString t = s.CellText(r, c); !t.isEmpty())
+                    out << t;
+        return out;
+    }
+    WorkbookPtr loaded;
+    QString dump;
+};
+
+TEST_F(FormedA3, PurchasedItemsListOverThreeSheetsFromSheetFive)
+{
+    FillPurchasedItems(60); // 23 rows on sheet 1, 28 on sheet 2, 9 on sheet 3
+    clsAttDoc d = Record();
+    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("purchased-items-3-sheets"), 5);
+    EXPECT_EQ(kalvex.StateOfDocument(&sheet), ds::VPA_FORM);
+    EXPECT_EQ(sheet->ManualBreaks(), (std::vector<int>{38, 73}));
+    EXPECT_EQ(sheet->PageSetupInfo().paperSize, xl::xlPaperA3);
+    EXPECT_EQ(sheet->PageSetupInfo().orientation, xl::xlLandscape);
+    // Sheet numbers: first sheet 5 of 7, the next sheets 6 and 7 as numbers.
+    EXPECT_EQ(T(sheet, "AQ33"), u"5");
+    EXPECT_EQ(T(sheet, "AS33"), u"7");
+    EXPECT_EQ(sheet->GetRange("AT70").Value(), QVariant(6.0));
+    EXPECT_EQ(sheet->GetRange("AT105").Value(), QVariant(7.0));
+    // Groups of the grid: the header widened over the spacer columns, content merged per row.
+    EXPECT_EQ(sheet->GetRange("AK1").MergeArea().Address(false, false), u"AK1:AQ1");
+    EXPECT_EQ(sheet->GetRange("AP2").MergeArea().Address(false, false), u"AP2:AQ2");
+    EXPECT_EQ(sheet->GetRange("AE3").MergeArea().Address(false, false), u"AE3:AJ3");
+    EXPECT_EQ(T(sheet, "D3"), u"Микросхема К1533ЛА3-1");
+    EXPECT_EQ(T(sheet, "AP2"), u"всего");
+    // Each sheet numbers its own rows in column C.
+    EXPECT_EQ(T(sheet, "C3"), u"1");
+    EXPECT_EQ(T(sheet, "C25"), u"23");
+    EXPECT_EQ(T(sheet, "C40"), u"1");
+    EXPECT_EQ(T(sheet, "C67"), u"28");
+    // Sheet 2 is rows 38-72: header copy, 28 content rows, title block, line under the frame.
+    EXPECT_EQ(T(sheet, "AP39"), u"всего");
+    EXPECT_EQ(sheet->RowHeight(38), 24);
+    EXPECT_EQ(sheet->RowHeight(39), 50);
+    EXPECT_EQ(T(sheet, "AH68"), u"АБВГ.468332.001ПЭ3");
+    EXPECT_EQ(T(sheet, "AH72"), u"Копировал:");
+    EXPECT_EQ(T(sheet, "AN107"), u"Формат А3");
+    // Editable row 26, a total, is the first content row of sheet 2; row 60 the last of sheet 3.
+    EXPECT_EQ(T(sheet, "AP40"), u"3");
+    EXPECT_EQ(T(sheet, "AP81"), u"2");
+    // Double lines above totals that follow another "всего" value (rows 5 and 8 of sheet 1)...
+    EXPECT_TRUE(DoubleAbove(sheet, 5, 42));
+    EXPECT_TRUE(DoubleAbove(sheet, 8, 43));
+    EXPECT_FALSE(DoubleAbove(sheet, 4, 42)); // the second use of an item is no total
+    // ...but none under a header: its "всего" caption is no value.
+    EXPECT_FALSE(DoubleAbove(sheet, 40, 42));
+    EXPECT_TRUE(DoubleAbove(sheet, 43, 42));
+    ExpectGolden(QStringLiteral("purchased-items-3-sheets"));
+}
+
+TEST_F(FormedA3, OneSheetListOfSpecifications)
+{
+    kalvex.DocumentBlank(ws, ds::VSA_EDIT, 10, false);
+    for (int i = 0; i < 12; ++i) {
+        const int r = 3 + i;
+        ws->Cells(r, 2).set_Value(QStringLiteral("АБВГ.468332.%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+        ws->Cells(r, 3).set_Value(QStringLiteral("Модуль %1").arg(i + 1));
+        ws->Cells(r, 4).set_Value(QStringLiteral("АБВГ.468332.000"));
+        ws->Cells(r, 5).set_Value(1);
+        ws->Cells(r, 6).set_Value(i % 3 + 1);
+        ws->Cells(r, 7).set_Value(i == 0 ? QStringLiteral("Примечание первой строки") : QString());
+    }
+    clsAttDoc d = Record();
+    d.set_aLitePos(QStringLiteral("2"));
+    d.set_aIzmd(QStringLiteral("12")); // a date field holding a plain number
+    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("list-of-specifications-1-sheet"));
+    EXPECT_EQ(kalvex.StateOfDocument(&sheet), ds::VSA_FORM);
+    EXPECT_TRUE(sheet->ManualBreaks().empty());
+    EXPECT_EQ(T(sheet, "AQ33"), u"");
+    EXPECT_EQ(T(sheet, "AS33"), u"1");
+    EXPECT_EQ(sheet->GetRange("AC1").MergeArea().Address(false, false), u"AC1:AI1");
+    EXPECT_EQ(T(sheet, "AC1"), u"Куда входит");
+    EXPECT_EQ(T(sheet, "AI3"), u"1");
+    EXPECT_EQ(T(sheet, "AK3"), u"Примечание первой строки");
+    EXPECT_EQ(T(sheet, "AP33"), u"О1"); // litera in its third box
+    // The date shows what the record holds, not a day of 1900.
+    EXPECT_EQ(T(sheet, "AG30"), u"12");
+    EXPECT_EQ(T(sheet, "AG32"), u"01.02.26");
+    EXPECT_EQ(sheet->UsedArea().r2, 37);
+    ExpectGolden(QStringLiteral("list-of-specifications-1-sheet"));
+}
+
+TEST_F(FormedA3, ListOfPermittedItemsWithChangeSheetAndTitlePage)
+{
+    kalvex.DocumentBlank(ws, ds::VI_EDIT, 10, false);
+    for (int i = 0; i < 60; ++i) {
+        const int r = 3 + i;
+        ws->Cells(r, 2).set_Value(QStringLiteral("Разъём РС%1").arg(i + 1));
+        ws->Cells(r, 3).set_Value(QStringLiteral("ГЕО.364.126 ТУ"));
+        ws->Cells(r, 4).set_Value(QStringLiteral("Заказчик"));
+        ws->Cells(r, 5).set_Value(QStringLiteral("№ %1 от 01.02.26").arg(i + 1));
+        ws->Cells(r, 6).set_Value(QStringLiteral("АБВГ.468332.001"));
+        ws->Cells(r, 7).set_Value(QStringLiteral("прим. %1").arg(i + 1));
+    }
+    clsAttDoc d = Record();
+    d.TitYes = QStringLiteral("1");
+    d.TitDepa = QStringLiteral("Отдел 5");
+    d.Stamp0 = QStringLiteral("Утверждаю");
+    d.TitYear = QStringLiteral("2026");
+    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("permitted-items-change-title"), 1, true, true);
+    EXPECT_EQ(kalvex.StateOfDocument(&sheet), ds::VI_FORM);
+    EXPECT_EQ(T(sheet, "AP1"), u"Приме-\nчание");
+    EXPECT_EQ(T(sheet, "AP3"), u"прим. 1");
+    // Title page 1, content sheets 2-4, change sheet 5.
+    EXPECT_EQ(T(sheet, "AQ33"), u"2");
+    EXPECT_EQ(T(sheet, "AS33"), u"5");
+    EXPECT_EQ(sheet->GetRange("AT70").Value(), QVariant(3.0));
+    EXPECT_EQ(T(sheet, "C108"), u"Лист регистрации изменений");
+    EXPECT_EQ(sheet->GetRange("Z140").Value(), QVariant(5.0));
+    EXPECT_EQ(T(sheet, "D143"), u"Отдел 5");
+    EXPECT_EQ(sheet->ManualBreaks(), (std::vector<int>{38, 73, 108, 143}));
+    ExpectGolden(QStringLiteral("permitted-items-change-title"));
+}
+
+TEST_F(FormedA3, ContentAfterFifteenEmptyRowsIsFormedNotLost)
+{
+    // Three full sheets, then 20 empty rows, then content: the gap begins the fourth sheet,
+    // and the change sheet comes after it instead of over the content.
+    FillPurchasedItems(79);
+    for (int i = 0; i < 6; ++i)
+        ws->Cells(102 + i, 2).set_Value(QStringLiteral("После пропуска %1").arg(i + 1));
+    clsAttDoc d = Record();
+    const QStringList before = Texts(*ws);
+    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("purchased-items-gap"), 1, true);
+    const QStringList after = Texts(*sheet);
+    for (const QString& t : before)
+        EXPECT_TRUE(after.contains(t)) << t.toStdString();
+    // Editable row 102 is the 21st content row of sheet 4 (worksheet rows 110-137).
+    EXPECT_EQ(T(sheet, "D130"), u"После пропуска 1");
+    EXPECT_EQ(T(sheet, "C130"), u"21");
+    EXPECT_EQ(sheet->GetRange("D130").MergeArea().Address(false, false), u"D130:N130");
+    EXPECT_EQ(T(sheet, "C143"), u"Лист регистрации изменений");
+    EXPECT_EQ(T(sheet, "AS33"), u"5");
+    EXPECT_EQ(sheet->ManualBreaks(), (std::vector<int>{38, 73, 108, 143}));
+    ExpectGolden(QStringLiteral("purchased-items-gap"));
+}
+
+} // namespace
+} // namespace zk::test
