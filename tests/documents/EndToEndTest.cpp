@@ -152,14 +152,17 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
         QString file;
         QString sheet;
         QStringList texts; // shown somewhere on the sheet
+        bool formed;       // formed for printing: one printed page per formed sheet
     };
     const std::vector<Expect> expects{
         {0,
          "АБВГ.468332.015ПЭ3.xlsx",
          "АБВГ.468332.015ПЭ3",
-         {"Переменные данные для исполнений", "АБВГ.468332.015", "АБВГ.468332.015-01", "Примечания"}},
-        {1, "АБВГ.468332.015.xlsx", "АБВГ.468332.015", {"Прочие изделия", "АБВГ.468332.015-01"}},
-        {2, "АБВГ.468332.015 ВП.xlsx", "АБВГ.468332.015 ВП", {"Переменные данные для исполнений", "всего"}},
+         {"Переменные данные для исполнений", "АБВГ.468332.015", "АБВГ.468332.015-01", "Примечания"},
+         true},
+        // The group specification has no forming engine yet: saved as built.
+        {1, "АБВГ.468332.015.xlsx", "АБВГ.468332.015", {"Прочие изделия", "АБВГ.468332.015-01"}, false},
+        {2, "АБВГ.468332.015 ВП.xlsx", "АБВГ.468332.015 ВП", {"Переменные данные для исполнений", "всего"}, true},
     };
     const QString designation = model.goAttDoc.aOboz();
     for (const Expect& e : expects) {
@@ -183,7 +186,7 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
             EXPECT_TRUE(shown.contains(t)) << t.toStdString();
         EXPECT_GT(cells.size(), 150);
 
-        // Printed by LibreOffice; once the formatter forms, one page per formed sheet.
+        // Printed by LibreOffice: a formed document on one page per formed sheet.
         const QString pdf = ConvertToPdf(path, out, dir.filePath(QStringLiteral("profile")));
         if (pdf.isEmpty()) {
             ADD_FAILURE() << "LibreOffice did not print " << path.toStdString();
@@ -196,10 +199,12 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
             if (IsFormedState(kalvex->StateOfDocument(&s)))
                 formedPages += int(ws->ManualBreaks().size()) + 1;
         }
-        if (formedPages > 0)
+        if (e.formed) {
+            EXPECT_GT(formedPages, 0);
             EXPECT_EQ(PdfPages(pdf), formedPages);
-        else
+        } else {
             EXPECT_GE(PdfPages(pdf), 1);
+        }
     }
 }
 
