@@ -76,6 +76,29 @@ void PutText(const Range& cell, const QString& v)
     cell.Parent().SetValue(a.r1, a.c1, v.isEmpty() ? CellValue{} : CellValue::FromText(v), false);
 }
 
+void PlainFont(const Range& range)
+{
+    const RangeFont f = range.Font();
+    f.set_Bold(false);
+    f.set_Color(0);
+    f.set_Name(QStringLiteral("ISOCPEUR"));
+    f.set_Size(11);
+    f.set_Underline(xl::xlUnderlineStyleNone);
+}
+
+void NextTitleRowsFormat(const Range& rows, bool italic)
+{
+    rows.set_RowHeight(15);
+    rows.set_HorizontalAlignment(xl::xlCenter);
+    rows.set_VerticalAlignment(xl::xlCenter);
+    rows.set_WrapText(false);
+    rows.Interior().set_ColorIndex(xl::xlColorIndexNone);
+    rows.set_NumberFormat(QStringLiteral("General"));
+    rows.set_ShrinkToFit(false);
+    PlainFont(rows);
+    rows.Font().set_Italic(italic);
+}
+
 void Yield() { QCoreApplication::processEvents(); }
 
 std::pair<int, int> GroupColumns(const char* group)

@@ -44,6 +44,12 @@ bool MergeKeepingContent(const Range& range);
 // field holding "12" shows "12", not a day of 1900. A register link becomes a formula.
 void PutText(const Range& cell, const QString& v);
 
+// The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
+void PlainFont(const Range& range);
+
+// The base format of the rows of a next-sheet title block, before any cell is filled.
+void NextTitleRowsFormat(const Range& rows, bool italic);
+
 // Lets pending window messages be processed; the engines do so between their steps.
 void Yield();
 

@@ -104,6 +104,14 @@ private:
     void PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
     void PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD);
     void PageRevisions(const Range& oRange, clsAttDoc& oAD, int pageNumber, int lastRow, bool bAccoFields);
+    // The first steps of every engine: the sheet becomes the current one, the record is
+    // linked to the register, the panes freeze above the first content row and the
+    // left-margin columns A:B are inserted.
+    Worksheet& BeginForming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int firstContentRow, bool bAccoFields);
+    // The change-registration sheet (more than two content sheets and bPageRevi) and the
+    // title page (when asked) below the last sheet, whose last row is top. Gives the count
+    // of sheets; top moves to the last row of the change sheet.
+    int ClosingSheets(clsAttDoc& oAD, int& top, int p, int firstNumber, bool bPageRevi, bool bAccoFields);
     void TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
     void TitleBlockA3Next(int pageNumber, const Range& oRange, clsAttDoc& oAD);
     // The five signature rows 32-36 of a first-sheet title block, by the columns of its boxes.

@@ -93,33 +93,8 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
 
     // Preparation.
     const int t = Member(oAD, QStringLiteral("TitYes")).isEmpty() ? 0 : 1;
-    if (oWorksheet)
-        set_oCurrentSheet(oWorksheet);
-    Worksheet& ws = Current();
-    AttribsRefFromSPIS(oAD, nullptr);
-    ScreenRefresh();
-    ws.Activate();
+    Worksheet& ws = BeginForming(oAD, oWorksheet, 3, bAccoFields);
     const zk::Window window = ws.Window();
-    ws.Rows(3).Select();
-    window.set_FreezePanes(true);
-    window.set_DisplayZeros(false);
-    Yield();
-
-    ws.GetRange(QStringLiteral("A:B")).Insert();
-    {
-        const Range ab = ws.GetRange(QStringLiteral("A:B"));
-        ab.set_NumberFormat(QStringLiteral("General"));
-        const RangeFont f = ab.Font();
-        f.set_Bold(false);
-        f.set_Color(bAccoFields ? 0 : 0xFFFFFF);
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        f.set_Size(11);
-        f.set_Underline(xl::xlUnderlineStyleNone);
-        ab.set_Orientation(90);
-        ab.set_HorizontalAlignment(xl::xlCenter);
-        ab.set_VerticalAlignment(xl::xlCenter);
-    }
-    Yield();
 
     // Grid: each editable column becomes the first column of its group.
     for (const char* run : l.spacers)
@@ -185,21 +160,7 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     }
 
     // Closing sheets and numbers.
-    if (p > 2 && bPageRevi) {
-        ++p;
-        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
-        PageRevisions(block, oAD, nFirstPageNumber + t + p - 1, 36, bAccoFields);
-        Yield();
-        block.GetRange(QStringLiteral("C2:Z35")).Borders().set_LineStyle(xl::xlContinuous);
-        top += 35;
-        ws.Cells(top, 1).Select();
-        Yield();
-    }
-    if (t == 1) {
-        ++p;
-        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
-        TitlePage(block, oAD, nFirstPageNumber, 36, bAccoFields, true);
-    }
+    p = ClosingSheets(oAD, top, p, nFirstPageNumber + t, bPageRevi, bAccoFields);
     if (p > 1)
         ws.GetRange(QStringLiteral("AQ33")).set_Value(QString::number(nFirstPageNumber + t));
     ws.GetRange(QStringLiteral("AS33")).set_Value(QString::number(nFirstPageNumber + p - 1));

@@ -84,31 +84,8 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
 
     // Preparation.
     const int t = Member(oAD, QStringLiteral("TitYes")).isEmpty() ? 0 : 1;
-    if (oWorksheet)
-        set_oCurrentSheet(oWorksheet);
-    Worksheet& ws = Current();
-    AttribsRefFromSPIS(oAD, nullptr);
-    Yield();
-    ScreenRefresh();
-    ws.Activate();
+    Worksheet& ws = BeginForming(oAD, oWorksheet, 2, bAccoFields);
     const zk::Window window = ws.Window();
-    ws.Rows(2).Select();
-    window.set_FreezePanes(true);
-    window.set_DisplayZeros(false);
-
-    ws.GetRange(QStringLiteral("A:B")).Insert();
-    {
-        const Range ab = ws.GetRange(QStringLiteral("A:B"));
-        const RangeFont f = ab.Font();
-        f.set_Color(bAccoFields ? 0 : 0xFFFFFF);
-        f.set_Size(11);
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        ab.set_NumberFormat(QStringLiteral("General"));
-        ab.set_Orientation(90);
-        ab.set_HorizontalAlignment(xl::xlCenter);
-        ab.set_VerticalAlignment(xl::xlCenter);
-    }
-    Yield();
 
     // Grid.
     for (const char* run : l.spacers)
@@ -184,26 +161,7 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
         ws.Cells(top, 1).Select();
         ScreenRefresh();
     }
-    const int contentSheets = p;
-
-    // Closing sheets and numbers.
-    if (contentSheets > 2 && bPageRevi) {
-        window.set_ScrollRow(36 * p);
-        ++p;
-        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
-        PageRevisions(block, oAD, nFirstPageNumber + t + p - 1, 36, bAccoFields);
-        Yield();
-        block.GetRange(QStringLiteral("C2:Z35")).Borders().set_LineStyle(xl::xlContinuous);
-        top += 35;
-        ws.Cells(top, 1).Select();
-    }
-    if (!Member(oAD, QStringLiteral("TitYes")).isEmpty()) {
-        window.set_ScrollRow(36 * p);
-        ++p;
-        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
-        TitlePage(block, oAD, nFirstPageNumber, 36, bAccoFields, true);
-        top += 35;
-    }
+    p = ClosingSheets(oAD, top, p, nFirstPageNumber + t, bPageRevi, bAccoFields);
     if (p > 1)
         ws.GetRange(QStringLiteral("V33")).set_Value(QString::number(nFirstPageNumber + t));
     ws.GetRange(QStringLiteral("Y33")).set_Value(QString::number(nFirstPageNumber + p - 1));

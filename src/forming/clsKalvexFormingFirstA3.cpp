@@ -37,14 +37,7 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool 
     R("26:37").Insert();
     const Range zone = R("A26:AT37");
     zone.set_NumberFormat(QStringLiteral("General"));
-    {
-        const RangeFont f = zone.Font();
-        f.set_Bold(false);
-        f.set_Color(0);
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        f.set_Size(11);
-        f.set_Underline(xl::xlUnderlineStyleNone);
-    }
+    forming::PlainFont(zone);
     if (!bAccoFields)
         R("A26:B36").Font().set_Color(0xFFFFFF);
     zone.set_WrapText(false);

@@ -31,14 +31,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         const Range zone = R("A25:Z37");
         zone.set_NumberFormat(QStringLiteral("General"));
         zone.set_VerticalAlignment(xl::xlCenter);
-        {
-            const RangeFont f = zone.Font();
-            f.set_Bold(false);
-            f.set_Color(0);
-            f.set_Name(QStringLiteral("ISOCPEUR"));
-            f.set_Size(11);
-            f.set_Underline(xl::xlUnderlineStyleNone);
-        }
+        forming::PlainFont(zone);
         if (!bAccoFields)
             R("A25:B36").Font().set_Color(0xFFFFFF);
         zone.set_WrapText(false);

@@ -29,23 +29,7 @@ void clsKalvexForming::TitleBlockA3Next(int pageNumber, const Range& oRange, cls
 
     // The title block rows; the content from block row 32 on moves below the block.
     B("32:36").EntireRow().Insert();
-    const Range rows = B("32:36").EntireRow();
-    rows.set_RowHeight(15);
-    rows.set_HorizontalAlignment(xl::xlCenter);
-    rows.set_VerticalAlignment(xl::xlCenter);
-    rows.set_WrapText(false);
-    rows.Interior().set_ColorIndex(xl::xlColorIndexNone);
-    rows.set_NumberFormat(QStringLiteral("General"));
-    rows.set_ShrinkToFit(false);
-    {
-        const RangeFont f = rows.Font();
-        f.set_Bold(false);
-        f.set_Color(0);
-        f.set_Italic(bCurrentFontItalic());
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        f.set_Size(11);
-        f.set_Underline(xl::xlUnderlineStyleNone);
-    }
+    forming::NextTitleRowsFormat(B("32:36").EntireRow(), bCurrentFontItalic());
     merged("C32:AA35");
     merged("AD32:AE32");
 

@@ -53,23 +53,7 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
     const auto M = [&oAD](const char* name) { return Member(oAD, QString::fromLatin1(name)); };
 
     B("32:36").EntireRow().Insert();
-    const Range rows = B("32:36").EntireRow();
-    rows.set_RowHeight(15);
-    rows.set_HorizontalAlignment(xl::xlCenter);
-    rows.set_VerticalAlignment(xl::xlCenter);
-    rows.set_WrapText(false);
-    rows.Interior().set_ColorIndex(xl::xlColorIndexNone);
-    rows.set_NumberFormat(QStringLiteral("General"));
-    rows.set_ShrinkToFit(false);
-    {
-        const RangeFont f = rows.Font();
-        f.set_Bold(false);
-        f.set_Color(0);
-        f.set_Italic(bCurrentFontItalic());
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        f.set_Size(11);
-        f.set_Underline(xl::xlUnderlineStyleNone);
-    }
+    forming::NextTitleRowsFormat(B("32:36").EntireRow(), bCurrentFontItalic());
     B("33:33").EntireRow().set_RowHeight(6);
     B("34:34").EntireRow().set_RowHeight(9);
 

@@ -1,29 +1,19 @@
 // The A3 lists (list of specifications, purchased-items list, list of permitted items)
 // formed, saved and read back.
 #include "FormingFixture.h"
-#include "SheetDump.h"
-
-#include "platform/xlsx/XlsxReader.h"
-#include "platform/xlsx/XlsxWriter.h"
 
 namespace zk::test {
 namespace {
 
-constexpr int kA3Columns = 46; // A..AT
-
-class FormedA3 : public FormingTest {
+class FormedA3 : public FormedBook {
 protected:
-    // Forms the sheet, saves the workbook into the artifacts folder and reads it back.
-    WorksheetPtr FormAndReload(clsAttDoc& d, const QString& name, int nFirst = 1, bool pageRevi = false,
-                               bool thinLines = false)
+    FormedA3() { lastColumn = 46; } // A..AT
+
+    WorksheetPtr FormAndReloadSheet(clsAttDoc& d, const QString& name, int nFirst = 1, bool pageRevi = false,
+                                    bool thinLines = false)
     {
-        face.Forming(d, ws, {}, nFirst, true, true, true, pageRevi, thinLines, false);
-        const QString path = ArtifactsDir() + u'/' + name + QStringLiteral(".xlsx");
-        XlsxWriter::Save(*book, path);
-        loaded = XlsxReader::Load(path);
-        WorksheetPtr sheet = loaded->Worksheets(1);
-        dump = DumpSheet(*loaded, *sheet, kA3Columns);
-        return sheet;
+        loaded = FormAndReload(d, name, nFirst, pageRevi, thinLines);
+        return loaded->Worksheets(1);
     }
     void ExpectGolden(const QString& name) const
     {
@@ -46,14 +36,13 @@ protected:
         return out;
     }
     WorkbookPtr loaded;
-    QString dump;
 };
 
 TEST_F(FormedA3, PurchasedItemsListOverThreeSheetsFromSheetFive)
 {
     FillPurchasedItems(60); // 23 rows on sheet 1, 28 on sheet 2, 9 on sheet 3
     clsAttDoc d = Record();
-    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("purchased-items-3-sheets"), 5);
+    WorksheetPtr sheet = FormAndReloadSheet(d, QStringLiteral("purchased-items-3-sheets"), 5);
     EXPECT_EQ(kalvex.StateOfDocument(&sheet), ds::VPA_FORM);
     EXPECT_EQ(sheet->ManualBreaks(), (std::vector<int>{38, 73}));
     EXPECT_EQ(sheet->PageSetupInfo().paperSize, xl::xlPaperA3);
@@ -109,7 +98,7 @@ TEST_F(FormedA3, OneSheetListOfSpecifications)
     clsAttDoc d = Record();
     d.set_aLitePos(QStringLiteral("2"));
     d.set_aIzmd(QStringLiteral("12")); // a date field holding a plain number
-    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("list-of-specifications-1-sheet"));
+    WorksheetPtr sheet = FormAndReloadSheet(d, QStringLiteral("list-of-specifications-1-sheet"));
     EXPECT_EQ(kalvex.StateOfDocument(&sheet), ds::VSA_FORM);
     EXPECT_TRUE(sheet->ManualBreaks().empty());
     EXPECT_EQ(T(sheet, "AQ33"), u"");
@@ -143,7 +132,7 @@ TEST_F(FormedA3, ListOfPermittedItemsWithChangeSheetAndTitlePage)
     d.TitDepa = QStringLiteral("Отдел 5");
     d.Stamp0 = QStringLiteral("Утверждаю");
     d.TitYear = QStringLiteral("2026");
-    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("permitted-items-change-title"), 1, true, true);
+    WorksheetPtr sheet = FormAndReloadSheet(d, QStringLiteral("permitted-items-change-title"), 1, true, true);
     EXPECT_EQ(kalvex.StateOfDocument(&sheet), ds::VI_FORM);
     EXPECT_EQ(T(sheet, "AP1"), u"Приме-\nчание");
     EXPECT_EQ(T(sheet, "AP3"), u"прим. 1");
@@ -167,7 +156,7 @@ TEST_F(FormedA3, ContentAfterFifteenEmptyRowsIsFormedNotLost)
         ws->Cells(102 + i, 2).set_Value(QStringLiteral("После пропуска %1").arg(i + 1));
     clsAttDoc d = Record();
     const QStringList before = Texts(*ws);
-    WorksheetPtr sheet = FormAndReload(d, QStringLiteral("purchased-items-gap"), 1, true);
+    WorksheetPtr sheet = FormAndReloadSheet(d, QStringLiteral("purchased-items-gap"), 1, true);
     const QStringList after = Texts(*sheet);
     for (const QString& t : before)
         EXPECT_TRUE(after.contains(t)) << t.toStdString();

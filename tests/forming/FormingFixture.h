@@ -1,9 +1,13 @@
 #pragma once
+#include "SheetDump.h"
+
 #include "forming/FormingValues.h"
 #include "forming/clsKalvexForming.h"
 #include "model/clsAttDoc.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
 #include "support/BookFixture.h"
 
 #include <QDir>
@@ -94,6 +98,24 @@ protected:
     ScriptedPrompter prompter;
     clsKalvexForming kalvex;
     KalvexInterface& face = kalvex;
+};
+
+// Forms the sheet for printing, saves the workbook into the artifacts folder and reads it
+// back; the dump of the sheet read back covers the grid up to lastColumn.
+class FormedBook : public FormingTest {
+protected:
+    WorkbookPtr FormAndReload(clsAttDoc& d, const QString& name, int nFirst = 1, bool pageRevi = false,
+                              bool thinLines = false)
+    {
+        face.Forming(d, ws, {}, nFirst, true, true, true, pageRevi, thinLines, false);
+        const QString path = ArtifactsDir() + u'/' + name + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, path);
+        WorkbookPtr loaded = XlsxReader::Load(path);
+        dump = DumpSheet(*loaded, *loaded->Worksheets(1), lastColumn);
+        return loaded;
+    }
+    int lastColumn = 26;
+    QString dump;
 };
 
 } // namespace zk::test

@@ -47,6 +47,17 @@ std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QS
     return pages;
 }
 
+// ESKD: the frame 20 mm from the paper's left edge and 5 mm from the others.
+void ExpectEskdFrame(const QJsonObject& page, double width, double widthTolerance, double heightTolerance)
+{
+    EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
+    EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
+    EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), width, widthTolerance);
+    EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), 5, widthTolerance);
+    EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, heightTolerance);
+    EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
+}
+
 TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPlace)
 {
     FillListOfElements(60);
@@ -58,14 +69,8 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
     ASSERT_EQ(pages->size(), 3u);
     for (const QJsonObject& page : *pages) {
         SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
-        // ESKD: 20 mm on the left, 5 mm at the top, a frame 185 mm wide; its rows of 5 mm.
-        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 185, 1);
-        EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), 5, 1);
         // The rows set in points cannot give 287 mm at the scale that keeps a row near 5 mm.
-        EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, 4);
-        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
+        ExpectEskdFrame(page, 185, 1, 4);
     }
     EXPECT_NEAR((*pages)[0][QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
 }
@@ -81,16 +86,14 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedA3SheetOnOneLandscapeA3Page)
     ASSERT_EQ(pages->size(), 3u);
     for (const QJsonObject& page : *pages) {
         SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
-        // ESKD on A3: 20 mm on the left, 5 mm at the top, a frame 395 mm wide, the title
-        // block about 185 mm wide at the lower right. The font's digit, whole twips wide
-        // in LibreOffice, lets the width land only to about half a percent.
-        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 395, 2.5);
-        EXPECT_GE(page[QStringLiteral("right")].toDouble(), 2.5);
+        // A frame 395 mm wide, the title block about 185 mm wide at the lower right. The
+        // font's digit, whole twips wide in LibreOffice, lets the width land only to about
+        // half a percent.
+        ExpectEskdFrame(page, 395, 2.5, 6);
+        const double paperWidth = page[QStringLiteral("left")].toDouble() + page[QStringLiteral("width")].toDouble()
+                                  + page[QStringLiteral("right")].toDouble();
+        EXPECT_NEAR(paperWidth, 420, 0.5); // landscape A3
         EXPECT_NEAR(page[QStringLiteral("stamp_width")].toDouble(), 185, 2);
-        EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, 6);
-        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
     }
 }
 
