@@ -66,14 +66,21 @@ void FormContentRows(Worksheet& ws, const A3Layout& l, int r1, int r2)
 // caption never counts as a value.
 void TotalsDoubleLines(Worksheet& ws, const std::vector<std::pair<int, int>>& contentRows)
 {
-    const auto shows = [&ws](const QString& a) { return ws.GetRange(a).Text() != std::optional<QString>(QString()); };
+    constexpr int kWhere = 31, kAdjust = 39, kTotal = 42; // AE, AM, AP
+    // Cell by cell: the hidden cells of a merge hold nothing, so none of them shows text.
+    const auto shows = [&ws](int r, int c) { return !ws.CellText(r, c).isEmpty(); };
+    const auto showsAny = [&shows](int r, int c1, int c2) {
+        for (int c = c1; c <= c2; ++c)
+            if (shows(r, c))
+                return true;
+        return false;
+    };
     for (const auto& [first, last] : contentRows) {
         // The first sheet's pairs begin below its second content row.
         for (int v = first == 3 ? 5 : first + 1; v <= last; ++v) {
-            if (!shows(QStringLiteral("AE%1:AM%1").arg(v)) && shows(QStringLiteral("AP%1").arg(v))
-                && shows(QStringLiteral("AP%1").arg(v - 1))) {
-                ws.GetRange(QStringLiteral("AP%1").arg(v)).set_VerticalAlignment(xl::xlCenter);
-                ws.GetRange(QStringLiteral("AP%1:AQ%2").arg(v - 1).arg(v))
+            if (!showsAny(v, kWhere, kAdjust) && shows(v, kTotal) && shows(v - 1, kTotal)) {
+                ws.Cells(v, kTotal).set_VerticalAlignment(xl::xlCenter);
+                ws.GetRange(ws.Cells(v - 1, kTotal), ws.Cells(v, kTotal + 1))
                     .Borders(xl::xlInsideHorizontal)
                     .set_LineStyle(xl::xlDouble);
             }
