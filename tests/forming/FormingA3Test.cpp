@@ -170,5 +170,66 @@ TEST_F(FormedA3, ContentAfterFifteenEmptyRowsIsFormedNotLost)
     ExpectGolden(QStringLiteral("purchased-items-gap"));
 }
 
+// The options of the forming call as the A3 title blocks show them.
+TEST_F(FormingTest, A3TitleBlockOptions)
+{
+    struct Case {
+        bool cust, acco, italic, fit;
+        QString litePos;
+    };
+    const Case cases[] = {{true, true, false, false, QStringLiteral("0")},
+                          {false, false, true, true, QStringLiteral("1")},
+                          {true, false, false, true, QStringLiteral("2")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cust << c.acco << c.italic << c.fit << c.litePos.toStdString());
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, ds::VPA_EDIT, 10, false);
+        for (int r = 3; r <= 30; ++r)
+            sheet->Cells(r, 2).set_Value(QStringLiteral("Изделие %1").arg(r));
+        clsAttDoc d = Record();
+        d.set_aChec(QString(15, QChar(u'Ж')));
+        d.set_aAlit(QStringLiteral("О1"));
+        d.set_aLitePos(c.litePos);
+        face.Forming(d, sheet, {}, 1, c.cust, c.acco, false, false, false, c.fit, false, false, c.italic);
+        const int white = 0xFFFFFF;
+        // Customer fields: texts white and the box without inner lines when not shown.
+        EXPECT_EQ(sheet->GetRange("AI26").Font().Color(), c.cust ? 0 : white);
+        EXPECT_EQ(sheet->ReadEdge(28, 34, kEdgeTop).IsNone(), !c.cust);
+        EXPECT_TRUE(sheet->ReadEdge(26, 28, kEdgeLeft).IsNone()); // AB26:AG28 stands open to the left
+        // Accounting fields: texts white without lines, on the first and the next sheet.
+        EXPECT_EQ(sheet->GetRange("A1").Font().Color(), c.acco ? 0 : white);
+        EXPECT_EQ(sheet->GetRange("A67").Font().Color(), c.acco ? 0 : white);
+        EXPECT_EQ(sheet->ReadEdge(7, 1, kEdgeTop).IsNone(), !c.acco);
+        EXPECT_EQ(T(sheet, "A67"), u"Инв. № подл."); // block rows 31-35 of sheet 2
+        // Next-sheet title block italic as asked; a long surname fitted into AD:AF.
+        EXPECT_EQ(sheet->GetRange("AH68").Font().Italic(), c.italic);
+        EXPECT_EQ(sheet->GetRange("AD33").MergeArea().Address(false, false), c.fit ? u"AD33:AF33" : u"AD33:AE33");
+        EXPECT_EQ(sheet->GetRange("AD33").Font().Size(), c.fit ? 8 : 11);
+        // The litera in the box its position names.
+        const QString box = c.litePos == u"1"   ? QStringLiteral("AO33")
+                            : c.litePos == u"2" ? QStringLiteral("AP33")
+                                                : QStringLiteral("AN33");
+        EXPECT_EQ(T(sheet, box), u"О1");
+        EXPECT_EQ(sheet->GetRange(box).VerticalAlignment(), xl::xlBottom);
+    }
+}
+
+TEST_F(FormingTest, A3VariableDataSectionBeginsANewSheet)
+{
+    FillPurchasedItems(9);
+    ws->Cells(13, 2).set_Value(QStringLiteral("Переменные данные для исполнений"));
+    ws->Cells(14, 2).set_Value(QStringLiteral("Конденсатор К10-17"));
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, false, false, false, false, false, true);
+    EXPECT_EQ(kalvex.StateOfDocument(&ws), ds::VPA_FORM);
+    // The section begins the second sheet (worksheet rows 38-72, content from row 40),
+    // its heading under the empty line the move keeps above it, as on A4 sheets.
+    EXPECT_EQ(T(ws, "D40"), u"");
+    EXPECT_EQ(T(ws, "D41"), u"Переменные данные для исполнений");
+    EXPECT_EQ(T(ws, "D42"), u"Конденсатор К10-17");
+    EXPECT_EQ(T(ws, "C42"), u"3");
+    EXPECT_EQ(T(ws, "AS33"), u"2");
+}
+
 } // namespace
 } // namespace zk::test
