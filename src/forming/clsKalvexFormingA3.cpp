@@ -147,7 +147,11 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     ws.Cells(37, 1).Select();
     int p = 1;
     int top = 37;
-    while (top < ws.UsedArea().r2 && RowsShowText(ws, top + 1, ws.UsedArea().r2)) {
+    const auto contentBelow = [&ws](int row) {
+        const int last = ws.UsedArea().r2;
+        return row < last && RowsShowText(ws, row + 1, last);
+    };
+    while (contentBelow(top)) {
         ++p;
         const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
         TitleBlockA3Next(nFirstPageNumber + t + p - 1, block, oAD);
