@@ -231,5 +231,33 @@ TEST_F(FormingTest, A3VariableDataSectionBeginsANewSheet)
     EXPECT_EQ(T(ws, "AS33"), u"2");
 }
 
+// A date field holding a plain number shows that number, not a day of 1900, wherever a
+// title block or the change sheet shows a date; a date text shows as written.
+TEST_F(FormingTest, DateFieldsShowTheTextTheRecordHolds)
+{
+    struct Case {
+        const char* kind;
+        bool a3;
+        const char *change, *signature, *nextChange;
+    };
+    const Case cases[] = {{"list of elements", false, "K30", "K32", "K69"},
+                          {"purchased-items list", true, "AG30", "AG32", "AG69"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, c.a3 ? ds::VPA_EDIT : ds::PE_EDIT, 10, false);
+        for (int r = 3; r <= 40; ++r)
+            sheet->Cells(r, 2).set_Value(QStringLiteral("Строка %1").arg(r));
+        clsAttDoc d = Record();
+        d.set_aIzmd(QStringLiteral("12"));
+        d.set_aDesd(QStringLiteral("2026"));
+        face.Forming(d, sheet, {}, 1, true, true, false, false, false, false);
+        EXPECT_EQ(T(sheet, c.change), u"12");
+        EXPECT_EQ(T(sheet, c.signature), u"2026");
+        EXPECT_EQ(T(sheet, c.nextChange), u"12");
+        EXPECT_EQ(sheet->GetRange(c.change).NumberFormat(), u"dd.mm.yy");
+    }
+}
+
 } // namespace
 } // namespace zk::test
