@@ -1,4 +1,5 @@
 #include "forming/FormingValues.h"
+#include "forming/clsKalvexForming.h"
 
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/SheetError.h"
@@ -61,6 +62,38 @@ bool MergeKeepingContent(const Range& range)
         return false;
     range.Merge();
     return true;
+}
+
+bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
+
+void PutFirstUse(const Range& cell, const QString& p, const QString& j)
+{
+    static const QString kGap = QStringLiteral("     ");
+    if (IsLink(p)) {
+        // The project's register link is kept without its "=".
+        if (IsSpisLinkText(j) && !j.startsWith(u'=')) {
+            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + j);
+        } else if (const auto literal = forming::FormulaString(j)) {
+            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + *literal);
+        } else {
+            cell.set_Formula(p);
+        }
+    } else if (!p.isEmpty() && !j.isEmpty()) {
+        cell.set_Value(p + kGap + j);
+    } else if (!p.isEmpty()) {
+        cell.set_Value(p);
+    } else if (!j.isEmpty()) {
+        cell.set_Value(j);
+    }
+}
+
+void PutChangeCell(const Range& cell, const QString& c, const QString& v)
+{
+    const QString value = zk::clsKalvexForming::ChangeCellIfReplaced(c, v);
+    if (IsLink(c) && value.startsWith(QStringLiteral("=IF(") + c.mid(1) + u'='))
+        cell.set_Formula(value);
+    else
+        PutValue(cell, value);
 }
 
 } // namespace zk::forming

@@ -37,5 +37,16 @@ void PutUpper(const Range& cell, const QString& v);
 // never drops a value; gives whether it merged.
 bool MergeKeepingContent(const Range& range);
 
+// A litera of a non-digit and a digit ("О1"): its digit is set as an index.
+bool IsLiteraWithIndex(const QString& v);
+
+// The first-use box: first use p, five blanks and project j; a register link stays a link.
+void PutFirstUse(const Range& cell, const QString& p, const QString& j);
+
+// Writes a change cell of a next sheet (clsKalvexForming::ChangeCellIfReplaced of the
+// change's sheet field c and value v): its own formula as a formula, any other text as the
+// record value it is.
+void PutChangeCell(const Range& cell, const QString& c, const QString& v);
+
 } // namespace forming
 } // namespace zk

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -38,6 +39,24 @@ public:
                    bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines, bool bReduceFontSize,
                    const QString& sLogoPath) override;
     void FormingRolledMetal(const WorksheetPtr& oSheet) override;
+
+    // ---- Rollback and the editable row --------------------------------------------------------
+    // Turns a formed sheet back into its editable table. A sheet that is not formed (an
+    // editable table or no document) is left as it is.
+    void Rollback(const WorksheetPtr& oWorksheet) override;
+    // Inserts a blank row before row r formatted as an editable content row; with a range,
+    // only within the range's columns.
+    void RowInsert(const WorksheetPtr& oWorksheet, int r, const Range& oRng = {}) override;
+
+    // ---- Group specification ------------------------------------------------------------------
+    // Appends the sheet numbers of a variant block (from sheet count tfpn to k) to the
+    // reference text: " - см. лист 3", "3, 4" or "3...5".
+    void FormingSPB_AddPageNumber(QString& sRefText, int k, int tfpn, int nFirstPageNumber) override;
+    // The variant numbers of a block as the reference text lists them: runs of three or
+    // more consecutive numbers as "11...20", the others one by one, joined by ", ".
+    static QString SpbVariantList(const QStringList& numbers);
+    // A designation that marks a variant block's first row: one to three digits.
+    static bool IsSpbBlockNumber(const QString& text);
 
     // ---- Title page, change sheet helpers, next-sheet title block --------------------------
     void TitlePage(const Range& oRange, clsAttDoc& oAD, int nFirstPageNumber, int lastRow, bool bAccoFields,
@@ -84,6 +103,16 @@ public:
     };
     static PrintFit ComputePrintFitA4(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow);
 
+    // Where ESKD puts the frame on the paper, in millimetres, and which columns form it; the
+    // first rowsAboveFrame rows of every page lie in the binding margin above the frame.
+    struct PageFrame {
+        double paperHeightMm, leftMm, topMm, widthMm;
+        int firstColumn, lastColumn;
+        int rowsAboveFrame;
+    };
+    static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
+                                    const PageFrame& frame);
+
 protected:
     // Grid and repaint.
     void ColumnsWidthBase();
@@ -95,11 +124,31 @@ private:
     void PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD);
     void PageRevisions(const Range& oRange, clsAttDoc& oAD, int pageNumber, int lastRow, bool bAccoFields);
     void PrintSetUpA4(Worksheet& ws, int p);
+    static void ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const QString& printArea, int orientation,
+                              const std::vector<int>& firstRows);
+
+    // The group specification, in its stages.
+    void FormingSPB(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, const QString& sProjIndexName, int nFirstPageNumber,
+                    bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines,
+                    bool bReduceFontSize, const QString& sLogoPath, bool bPageSpliterUpdate);
+    void SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, bool bAccoFields, bool bPageSpliterUpdate);
+    void SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexName, bool bCustFields, bool bAccoFields,
+                       bool bThinLines, bool bReduceFontSize, const QString& sLogoPath);
+    int SpbPages(clsAttDoc& oAD, int nFirstPageNumber, bool bThinLines);
+    void SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumber, bool bForPrint, bool bPageRevi);
+    void MergeSpbContentRow(int row, bool withLeftColumns);
+    void PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, int lastRow);
+
+    // Deletes, from firstRow down, the rows forming added: those whose height is not an
+    // editable row's and that hold nothing of the table.
+    void RowsExtraDelete(int firstRow);
     Worksheet& Current() const { return SheetOrCurrent(nullptr); }
 
     // Added to the page numbers of the section references while Forming moves sections:
     // the references then name the document's sheet numbers.
     int m_sheetNumberOffset = 0;
+    // The formed state being rolled back: tells RowsExtraDelete where the content rows lie.
+    int m_rollbackState = 0;
 };
 
 } // namespace zk

@@ -3,41 +3,14 @@
 
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/Worksheet.h"
-#include "workbook/SpisColumns.h"
 
 namespace zk {
 
 using forming::IsLink;
+using forming::IsLiteraWithIndex;
 using forming::Member;
+using forming::PutFirstUse;
 using forming::PutValue;
-
-namespace {
-
-bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
-
-// The first-use box: first use, five blanks and project; a register link stays a link.
-void PutFirstUse(const Range& cell, const QString& p, const QString& j)
-{
-    static const QString kGap = QStringLiteral("     ");
-    if (IsLink(p)) {
-        // The project's register link is kept without its "=".
-        if (IsSpisLinkText(j) && !j.startsWith(u'=')) {
-            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + j);
-        } else if (const auto literal = forming::FormulaString(j)) {
-            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + *literal);
-        } else {
-            cell.set_Formula(p);
-        }
-    } else if (!p.isEmpty() && !j.isEmpty()) {
-        cell.set_Value(p + kGap + j);
-    } else if (!p.isEmpty()) {
-        cell.set_Value(p);
-    } else if (!j.isEmpty()) {
-        cell.set_Value(j);
-    }
-}
-
-} // namespace
 
 void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath)
 {

@@ -8,6 +8,7 @@ namespace zk {
 
 using forming::IsLink;
 using forming::Member;
+using forming::PutChangeCell;
 using forming::PutValue;
 
 QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& v)
@@ -27,21 +28,6 @@ QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& 
         return v;
     return QStringLiteral("=IF(") + c.mid(1) + QStringLiteral("=\"Зам.\",") + shown + QStringLiteral(",)");
 }
-
-namespace {
-
-// Writes what ChangeCellIfReplaced made: its own formula as a formula, any other text as
-// the record value it is.
-void PutChangeCell(const Range& cell, const QString& c, const QString& v)
-{
-    const QString value = clsKalvexForming::ChangeCellIfReplaced(c, v);
-    if (IsLink(c) && value.startsWith(QStringLiteral("=IF(") + c.mid(1) + u'='))
-        cell.set_Formula(value);
-    else
-        PutValue(cell, value);
-}
-
-} // namespace
 
 void clsKalvexForming::PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD)
 {

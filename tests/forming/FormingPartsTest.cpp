@@ -26,7 +26,7 @@ TEST_F(FormingTest, FormedSheetIsLeftAloneByASecondForming)
 
 TEST_F(FormingTest, KindsWithoutTheirEngineAreRefusedUntouched)
 {
-    for (int sod : {int(ds::SPB_EDIT), int(ds::VSA_EDIT), int(ds::VPA_EDIT), int(ds::VI_EDIT)}) {
+    for (int sod : {int(ds::VSA_EDIT), int(ds::VPA_EDIT), int(ds::VI_EDIT)}) {
         kalvex.DocumentBlank(ws, sod, 10, false);
         ws->Cells(6, 4).set_Value(QStringLiteral("Переменные данные"));
         const QString before = DumpSheet(*book, *ws);
