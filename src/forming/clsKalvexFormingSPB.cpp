@@ -183,6 +183,8 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
 
     // Accounting fields across the top: labels in row 1, values in row 2.
     ws.GetRange(QStringLiteral("1:2")).Insert();
+    // The inserted rows take the header's formats, whose captions stand upright.
+    ws.GetRange(QStringLiteral("1:2")).set_Orientation(0);
     const int colour = bAccoFields ? 0 : 0xFFFFFF;
     {
         const Range row = ws.Rows(1);

@@ -62,6 +62,57 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
     EXPECT_NEAR(first[QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
 }
 
+TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapePage)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    // Three sheets of the table (8 + 17 + 15 rows) and the change-registration sheet.
+    kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
+    kalvex.ColumnsWidthAndHead_SPB(true, 10);
+    for (int k = 1; k <= 10; ++k)
+        ws->Cells(2, 5 + k).set_Value(k == 1 ? QStringLiteral("-") : QStringLiteral("0%1").arg(k - 1));
+    for (int i = 0; i < 40; ++i) {
+        ws->Rows(5 + i).set_RowHeight(26);
+        ws->Cells(5 + i, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
+        ws->Cells(5 + i, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
+        ws->Cells(5 + i, 6).set_Value(1);
+    }
+    clsAttDoc d = Record();
+    face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
+    const QString dir = ArtifactsDir();
+    const QString xlsx = dir + QStringLiteral("/printed-group-specification-3.xlsx");
+    XlsxWriter::Save(*book, xlsx);
+
+    QTemporaryDir profile;
+    const QString pdf = dir + QStringLiteral("/printed-group-specification-3.pdf");
+    QFile::remove(pdf);
+    RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+                         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.3"))) << info.toStdString(); // A4 landscape
+
+    const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
+                                        {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
+    const QStringList pages = measured.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 4) << measured.toStdString();
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QJsonObject page = QJsonDocument::fromJson(pages[i].toUtf8()).object();
+        SCOPED_TRACE(pages[i].toStdString());
+        // ESKD on a landscape sheet bound at its top: 20 mm above the frame, 5 mm on the other
+        // sides, a frame 287 mm wide.
+        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 5, 1);
+        // The topmost full line is the accounting fields' (35 pt above the frame, scaled).
+        EXPECT_NEAR(page[QStringLiteral("top")].toDouble() + 35 / (72 / 25.4) * 0.97, 20, 1);
+        // Next sheets repeat only the left half of the accounting fields, whose lines then
+        // outrun the frame's right edge in the measurement: the width is read on the first.
+        if (i == 0)
+            EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 287, 2);
+        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 4);
+    }
+}
+
 TEST_F(FormingTest, OpenpyxlReadsTheFormedWorkbook)
 {
     FillListOfElements(60);
