@@ -66,6 +66,32 @@ bool MergeKeepingContent(const Range& range)
 
 bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
 
+const SignatureRow kSignatureRows[5] = {{"Разраб.", nullptr, "aDesi", "aDesd"},
+                                        {"Пров.", nullptr, "aChec", "aChed"},
+                                        {nullptr, "aAddb", "aAddf", "aAddd"},
+                                        {"Н. контр.", nullptr, "aNcon", "aNcod"},
+                                        {"Утв.", nullptr, "aAppr", "aAppd"}};
+
+void PutLines(const Range& cell, const QString& v)
+{
+    if (IsLink(v)) {
+        PutValue(cell, v);
+        return;
+    }
+    QString text = v;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    PutValue(cell, text);
+}
+
+void PutLitera(const Range& cell, const QString& lite)
+{
+    PutValue(cell, lite);
+    if (IsLiteraWithIndex(lite)) {
+        cell.Characters(2, 1).Font().set_Subscript(true);
+        cell.set_VerticalAlignment(xl::xlBottom);
+    }
+}
+
 void PutFirstUse(const Range& cell, const QString& p, const QString& j)
 {
     static const QString kGap = QStringLiteral("     ");

@@ -40,6 +40,21 @@ bool MergeKeepingContent(const Range& range);
 // A litera of a non-digit and a digit ("О1"): its digit is set as an index.
 bool IsLiteraWithIndex(const QString& v);
 
+// The five signature rows of a first-sheet title block, top down: a fixed label or the
+// record member naming the post, then the surname and date members.
+struct SignatureRow {
+    const char *label, *labelMember, *surname, *date;
+};
+extern const SignatureRow kSignatureRows[5];
+
+// Writes the litera into its cell; a litera with an index gets its digit as a subscript and
+// the cell bottom-aligned.
+void PutLitera(const Range& cell, const QString& lite);
+
+// Writes a record text that may run over several lines: its CR LF breaks become the cell's
+// line breaks; a register link is written as the link.
+void PutLines(const Range& cell, const QString& v);
+
 // The first-use box: first use p, five blanks and project j; a register link stays a link.
 void PutFirstUse(const Range& cell, const QString& p, const QString& j);
 

@@ -7,7 +7,6 @@
 namespace zk {
 
 using forming::IsLink;
-using forming::IsLiteraWithIndex;
 using forming::Member;
 using forming::PutFirstUse;
 using forming::PutValue;
@@ -71,10 +70,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         {
             const Range naim = field("M32:R35", true, 14, 0);
             naim.set_WrapText(true);
-            QString v = M("aNaim");
-            if (!IsLink(v))
-                v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            PutValue(naim.Cells(1, 1), v);
+            forming::PutLines(naim.Cells(1, 1), M("aNaim"));
         }
         {
             const Range kind = field("M36:R36", true, 12, 0);
@@ -114,25 +110,18 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
             d.set_NumberFormat(QStringLiteral("dd.mm.yy"));
             R("C32:H36").set_HorizontalAlignment(xl::xlLeft);
         }
-        struct Signature {
-            int row;
-            const char *label, *labelMember, *surname, *date;
-        };
-        static const Signature kSignatures[] = {{32, "Разраб.", nullptr, "aDesi", "aDesd"},
-                                                {33, "Пров.", nullptr, "aChec", "aChed"},
-                                                {34, nullptr, "aAddb", "aAddf", "aAddd"},
-                                                {35, "Н. контр.", nullptr, "aNcon", "aNcod"},
-                                                {36, "Утв.", nullptr, "aAppr", "aAppd"}};
-        for (const Signature& s : kSignatures) {
-            const Range label = ws.Cells(s.row, 3);
+        for (int i = 0; i < 5; ++i) {
+            const forming::SignatureRow& s = forming::kSignatureRows[i];
+            const int row = 32 + i;
+            const Range label = ws.Cells(row, 3);
             if (s.label)
                 label.set_Value(QString::fromUtf8(s.label));
             else
                 PutValue(label, M(s.labelMember));
-            PutValue(ws.Cells(s.row, 6), M(s.surname));
-            PutValue(ws.Cells(s.row, 11), M(s.date));
-            if (bReduceFontSize && FontSizeByTextLen(ws.Cells(s.row, 6)) > 14)
-                ws.GetRange(QStringLiteral("F%1:J%1").arg(s.row)).Merge();
+            PutValue(ws.Cells(row, 6), M(s.surname));
+            PutValue(ws.Cells(row, 11), M(s.date));
+            if (bReduceFontSize && FontSizeByTextLen(ws.Cells(row, 6)) > 14)
+                ws.GetRange(QStringLiteral("F%1:J%1").arg(row)).Merge();
         }
 
         // Litera, sheet and organisation boxes, and the logo.
@@ -144,23 +133,14 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         R("Y32").set_Value(QStringLiteral("Листов"));
         {
             const QString pos = M("aLitePos");
-            const Range lit = R(pos == u"1" ? "T33" : pos == u"2" ? "U33" : "S33");
-            const QString lite = M("aLite");
-            PutValue(lit, lite);
-            if (IsLiteraWithIndex(lite)) {
-                lit.Characters(2, 1).Font().set_Subscript(true);
-                lit.set_VerticalAlignment(xl::xlBottom);
-            }
+            forming::PutLitera(R(pos == u"1" ? "T33" : pos == u"2" ? "U33" : "S33"), M("aLite"));
         }
         R("V33:X33").Merge();
         R("Y33:Z33").Merge();
         {
             const Range firm = field("S34:Z36", true, 12, 0);
             firm.set_WrapText(true);
-            QString v = M("aFirm");
-            if (!IsLink(v))
-                v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            PutValue(firm.Cells(1, 1), v);
+            forming::PutLines(firm.Cells(1, 1), M("aFirm"));
             LogoInsert(ws, sLogoPath, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
                        static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
         }

@@ -102,24 +102,17 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
     L("J22:L26").set_HorizontalAlignment(xl::xlLeft);
 
     // Signature rows.
-    struct Signature {
-        int row;
-        const char *label, *labelMember, *surname, *date;
-    };
-    static const Signature kSignatures[] = {{22, "Разраб.", nullptr, "aDesi", "aDesd"},
-                                            {23, "Пров.", nullptr, "aChec", "aChed"},
-                                            {24, nullptr, "aAddb", "aAddf", "aAddd"},
-                                            {25, "Н. контр.", nullptr, "aNcon", "aNcod"},
-                                            {26, "Утв.", nullptr, "aAppr", "aAppd"}};
-    for (const Signature& s : kSignatures) {
+    for (int i = 0; i < 5; ++i) {
+        const forming::SignatureRow& s = forming::kSignatureRows[i];
+        const int row = 22 + i;
         if (s.label)
-            ws.Cells(s.row, 10).set_Value(QString::fromUtf8(s.label));
+            ws.Cells(row, 10).set_Value(QString::fromUtf8(s.label));
         else
-            PutValue(ws.Cells(s.row, 10), M(s.labelMember));
-        PutValue(ws.Cells(s.row, 12), M(s.surname));
-        putDate(ws.Cells(s.row, 15), M(s.date));
-        if (bReduceFontSize && FontSizeByTextLen(ws.Cells(s.row, 12)) > 14)
-            R(QStringLiteral("L%1:N%1").arg(s.row)).Merge();
+            PutValue(ws.Cells(row, 10), M(s.labelMember));
+        PutValue(ws.Cells(row, 12), M(s.surname));
+        putDate(ws.Cells(row, 15), M(s.date));
+        if (bReduceFontSize && FontSizeByTextLen(ws.Cells(row, 12)) > 14)
+            R(QStringLiteral("L%1:N%1").arg(row)).Merge();
     }
     dateCells(L("O22:O26"));
 
@@ -139,23 +132,14 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
         const Range naim = L("P22:X26");
         naim.set_WrapText(true);
         naim.Merge();
-        QString v = M("aNaim");
-        if (!IsLink(v))
-            v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        PutValue(naim.Cells(1, 1), v);
+        forming::PutLines(naim.Cells(1, 1), M("aNaim"));
     }
 
     // Litera, sheet and organisation boxes, and the logo.
     merged("Y22:AA22", 0, 0).set_Value(QStringLiteral("Лит."));
     {
         const QString pos = M("aLitePos");
-        const Range lit = L(pos == u"1" ? "Z23" : pos == u"2" ? "AA23" : "Y23");
-        const QString lite = M("aLite");
-        PutValue(lit, lite);
-        if (forming::IsLiteraWithIndex(lite)) {
-            lit.Characters(2, 1).Font().set_Subscript(true);
-            lit.set_VerticalAlignment(xl::xlBottom);
-        }
+        forming::PutLitera(L(pos == u"1" ? "Z23" : pos == u"2" ? "AA23" : "Y23"), M("aLite"));
     }
     merged("AB22:AC22", 0, 0).set_Value(QStringLiteral("Лист"));
     L("AB23:AC23").Merge();
@@ -166,10 +150,7 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
         firm.Font().set_Size(12);
         firm.set_WrapText(true);
         firm.Merge();
-        QString v = M("aFirm");
-        if (!IsLink(v))
-            v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        PutValue(firm.Cells(1, 1), v);
+        forming::PutLines(firm.Cells(1, 1), M("aFirm"));
         LogoInsert(ws, sLogoPath, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
                    static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
     }

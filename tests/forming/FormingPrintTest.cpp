@@ -23,24 +23,31 @@ QString RunProgram(const QString& program, const QStringList& args, int timeoutM
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Saves the workbook as <dir>/<name>.xlsx and prints it to <name>.pdf through LibreOffice;
+// gives the PDF's path, empty when no PDF came out.
+QString PrintThroughLibreOffice(Workbook& book, const QString& dir, const QString& name)
+{
+    const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
+    XlsxWriter::Save(book, xlsx);
+    QTemporaryDir profile;
+    const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    RunProgram(QStandardPaths::findExecutable(QStringLiteral("soffice")),
+               {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+                QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
+    return QFile::exists(pdf) ? pdf : QString();
+}
+
 TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPlace)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
         GTEST_SKIP() << "soffice or poppler is not installed";
     FillListOfElements(60);
     clsAttDoc d = Record();
     face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
-    const QString dir = ArtifactsDir();
-    const QString xlsx = dir + QStringLiteral("/printed-list-of-elements-60.xlsx");
-    XlsxWriter::Save(*book, xlsx);
-
-    QTemporaryDir profile;
-    const QString pdf = dir + QStringLiteral("/printed-list-of-elements-60.pdf");
-    QFile::remove(pdf);
-    RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
-    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdf = PrintThroughLibreOffice(*book, ArtifactsDir(), QStringLiteral("printed-list-of-elements-60"));
+    ASSERT_FALSE(pdf.isEmpty());
 
     const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
                                         {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
@@ -64,8 +71,8 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
 
 TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapePage)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
         GTEST_SKIP() << "soffice or poppler is not installed";
     // Three sheets of the table (8 + 17 + 15 rows) and the change-registration sheet.
     kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
@@ -80,16 +87,8 @@ TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapeP
     }
     clsAttDoc d = Record();
     face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
-    const QString dir = ArtifactsDir();
-    const QString xlsx = dir + QStringLiteral("/printed-group-specification-3.xlsx");
-    XlsxWriter::Save(*book, xlsx);
-
-    QTemporaryDir profile;
-    const QString pdf = dir + QStringLiteral("/printed-group-specification-3.pdf");
-    QFile::remove(pdf);
-    RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
-    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdf = PrintThroughLibreOffice(*book, ArtifactsDir(), QStringLiteral("printed-group-specification-3"));
+    ASSERT_FALSE(pdf.isEmpty());
     const QString info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.3"))) << info.toStdString(); // A4 landscape
 
