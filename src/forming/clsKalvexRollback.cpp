@@ -104,8 +104,7 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
     }
 
     ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
-    for (const Area& m : std::vector<Area>(ws.Merges()))
-        ws.UnMerge(m);
+    ws.Cells().UnMerge();
 
     int w = 2;
     if (s1 == ds::SPB_FORM) {
