@@ -72,6 +72,14 @@ const SignatureRow kSignatureRows[5] = {{"Разраб.", nullptr, "aDesi", "aDe
                                         {"Н. контр.", nullptr, "aNcon", "aNcod"},
                                         {"Утв.", nullptr, "aAppr", "aAppd"}};
 
+void PutDate(const Range& cell, const QString& v)
+{
+    if (IsLink(v))
+        cell.set_Formula(v);
+    else
+        cell.Parent().SetValue(cell.Row(), cell.Column(), CellValue::FromText(v), false);
+}
+
 void PutLines(const Range& cell, const QString& v)
 {
     if (IsLink(v)) {

@@ -51,6 +51,10 @@ extern const SignatureRow kSignatureRows[5];
 // the cell bottom-aligned.
 void PutLitera(const Range& cell, const QString& lite);
 
+// Writes a date member into its date cell: a register link as the link, any other text as
+// the text it is. A bare number is never taken for a day count (5 would show as 05.01.00).
+void PutDate(const Range& cell, const QString& v);
+
 // Writes a record text that may run over several lines: its CR LF breaks become the cell's
 // line breaks; a register link is written as the link.
 void PutLines(const Range& cell, const QString& v);

@@ -97,7 +97,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         PutValue(R("C30"), M("aIzme"));
         PutValue(R("D30"), M("aIzml"));
         PutValue(R("F30"), M("aNdoc"));
-        PutValue(R("K30"), M("aIzmd"));
+        forming::PutDate(R("K30"), M("aIzmd"));
         R("C31").set_Value(QStringLiteral("Изм."));
         R("D31").set_Value(QStringLiteral("Лист"));
         R("F31").set_Value(QStringLiteral("№ докум."));
@@ -119,7 +119,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
             else
                 PutValue(label, M(s.labelMember));
             PutValue(ws.Cells(row, 6), M(s.surname));
-            PutValue(ws.Cells(row, 11), M(s.date));
+            forming::PutDate(ws.Cells(row, 11), M(s.date));
             if (bReduceFontSize && FontSizeByTextLen(ws.Cells(row, 6)) > 14)
                 ws.GetRange(QStringLiteral("F%1:J%1").arg(row)).Merge();
         }

@@ -133,8 +133,14 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
                     ++r;
                 if (r > last)
                     break;
-                if (r > 12 && (r - 13) % 17 != 0)
-                    CarryOverOnNewPage(oWorksheet, r, 12, 17, 4);
+                const int pageStart = r <= 13 ? 13 : 13 + (r - 13 + 16) / 17 * 17;
+                if (pageStart > r) {
+                    const Range rows = ws.GetRange(QStringLiteral("%1:%2").arg(r).arg(pageStart - 1));
+                    rows.Insert();
+                    rows.set_RowHeight(26);
+                    rows.set_Orientation(0);
+                    r = pageStart;
+                }
                 from = r + 1;
             }
         }

@@ -14,10 +14,6 @@ using forming::PutValue;
 
 namespace {
 
-// A date cell of the title block: the record's text as it is (a register link stays a
-// link), shown through the date format. A text is never read as a day count.
-void putDate(const Range& cell, const QString& v) { PutValue(cell, v); }
-
 void dateCells(const Range& r)
 {
     r.Font().set_Size(8);
@@ -92,7 +88,7 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
     PutValue(L("J20"), M("aIzme"));
     PutValue(L("K20"), M("aIzml"));
     PutValue(L("L20"), M("aNdoc"));
-    putDate(L("O20"), M("aIzmd"));
+    forming::PutDate(L("O20"), M("aIzmd"));
     L("J21").Font().set_Size(10);
     dateCells(L("O20"));
     for (int r = 22; r <= 26; ++r)
@@ -110,7 +106,7 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
         else
             PutValue(ws.Cells(row, 10), M(s.labelMember));
         PutValue(ws.Cells(row, 12), M(s.surname));
-        putDate(ws.Cells(row, 15), M(s.date));
+        forming::PutDate(ws.Cells(row, 15), M(s.date));
         if (bReduceFontSize && FontSizeByTextLen(ws.Cells(row, 12)) > 14)
             R(QStringLiteral("L%1:N%1").arg(row)).Merge();
     }

@@ -122,7 +122,14 @@ int clsKalvexForming::SpbPages(clsAttDoc& oAD, int nFirstPageNumber, bool bThinL
         PutChangeCell(at("J24"), c, Member(oAD, QStringLiteral("aIzme")));
         PutChangeCell(at("K24"), c, c);
         PutChangeCell(at("L24"), c, Member(oAD, QStringLiteral("aNdoc")));
-        PutChangeCell(at("O24"), c, Member(oAD, QStringLiteral("aIzmd")));
+        {
+            const QString date = Member(oAD, QStringLiteral("aIzmd"));
+            const QString shown = ChangeCellIfReplaced(c, date);
+            if (shown != date)
+                PutChangeCell(at("O24"), c, date);
+            else
+                forming::PutDate(at("O24"), date);
+        }
         {
             const Range oboz = at("P23:AD26");
             oboz.Font().set_Size(20);

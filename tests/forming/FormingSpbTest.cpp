@@ -4,6 +4,7 @@
 #include "SheetDump.h"
 
 #include "platform/spreadsheet/Workbook.h"
+#include "workbook/SpisColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,7 @@ public:
     void Form(bool bPageRevi, int first = 1, bool bPageSpliterUpdate = false)
     {
         clsAttDoc d = GroupRecord();
-        face.Forming(d, ws, QStringLiteral("Код"), first, true, true, true, bPageRevi, true, true, false,
-                     bPageSpliterUpdate);
+        face.Forming(d, ws, QStringLiteral("Код"), first, true, true, true, bPageRevi, true, true, bPageSpliterUpdate);
     }
 };
 
@@ -146,6 +146,98 @@ TEST_F(GroupSpec, VariantBlocksBeginTheirOwnSheetsAndAreListedOnTheFirst)
     // The second sheet repeats the first sheet's header.
     EXPECT_EQ(T(ws, QStringLiteral("P%1").arg(26 + 1 + 4)), QStringLiteral("01"));
     EXPECT_EQ(T(ws, QStringLiteral("AE%1").arg(sheet4 + 24)), QStringLiteral("8"));
+}
+
+TEST_F(GroupSpec, TitleBlockFromTheRecord)
+{
+    WorksheetPtr spis = book->Add();
+    spis->set_Name(QStringLiteral("список"));
+    struct Case {
+        const char* what;
+        QString oboz, base, litePos, date, perv, proj;
+        QString headFormula, head; // T3 of the header
+        const char* literaCell;
+        QString dateShown, firstUse;
+    };
+    const QString link = SpisLinkText(3, 2), perv = SpisLinkText(3, 7), proj = SpisLinkText(3, 8).mid(1);
+    const Case cases[] = {
+        // A plain designation: the header shows the base of the group, or keeps its own text.
+        {"plain",
+         QStringLiteral("АБВГ.1"),
+         {},
+         QStringLiteral("0"),
+         QStringLiteral("01.02.26"),
+         QStringLiteral("П"),
+         QStringLiteral("Пр"),
+         {},
+         QStringLiteral("Лист%1-"),
+         "Y23",
+         QStringLiteral("01.02.26"),
+         QStringLiteral("П     Пр")},
+        // The record has no base designation of its own (empty): the sheet's header text stays.
+        // A bare number as a date stays that number, not a day of 1900.
+        {"number date",
+         QStringLiteral("АБВГ.1"),
+         {},
+         QStringLiteral("1"),
+         QStringLiteral("5"),
+         {},
+         QStringLiteral("Пр"),
+         {},
+         QStringLiteral("Лист%1-"),
+         "Z23",
+         QStringLiteral("5"),
+         QStringLiteral("Пр")},
+        // A register-linked designation: the header follows the register, a minus after it.
+        {"linked",
+         link,
+         {},
+         QStringLiteral("2"),
+         {},
+         perv,
+         proj,
+         link.mid(0) + QStringLiteral(" & \"-\""),
+         {},
+         "AA23",
+         {},
+         QStringLiteral("     ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws = book->Add();
+        FillGroupSpec(8, 10);
+        clsAttDoc d = GroupRecord();
+        d.set_aOboz(c.oboz);
+        d.set_aLitePos(c.litePos);
+        d.set_aDesd(c.date);
+        d.set_aPerv(c.perv);
+        d.set_aProj(c.proj);
+        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, false, false, false, false);
+        if (!c.headFormula.isEmpty())
+            EXPECT_FALSE(ws->FormulaText(3, 20).isEmpty());
+        else
+            EXPECT_EQ(T(ws, QStringLiteral("T3")), ws->Name() + u'-');
+        EXPECT_EQ(T(ws, QString::fromLatin1(c.literaCell)), QStringLiteral("О1"));
+        EXPECT_EQ(T(ws, QStringLiteral("O22")), c.dateShown);
+        EXPECT_EQ(T(ws, QStringLiteral("W2")), c.firstUse);
+        EXPECT_EQ(T(ws, QStringLiteral("N16")), QStringLiteral("Код"));
+        EXPECT_EQ(T(ws, QStringLiteral("J22")), QStringLiteral("Разраб."));
+        EXPECT_EQ(T(ws, QStringLiteral("L22")), QStringLiteral("Иванов"));
+    }
+}
+
+TEST_F(GroupSpec, KeptRecordsLeaveEveryVariantBlockOnItsOwnSheet)
+{
+    // Records of two rows (a name continued in the next row) that a page end would split:
+    // keeping them whole moves rows down; every block copy must still start a sheet.
+    FillGroupSpec(30, 25);
+    for (int r = 6; r <= 34; r += 2)
+        ws->GetRange(QStringLiteral("D%1").arg(r)).ClearContents(),
+            ws->GetRange(QStringLiteral("F%1:P%1").arg(r)).ClearContents();
+    Form(false, 1, true);
+    const QString text = T(ws, QStringLiteral("A13"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Исполнения 10...19 - см. лист "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20...24 - см. лист "))) << text.toStdString();
 }
 
 TEST(GroupSpecTexts, VariantListsAndSheetReferences)
