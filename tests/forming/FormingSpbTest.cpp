@@ -43,6 +43,20 @@ public:
         }
     }
 
+    // An editable specification with n content rows and a note section.
+    void FillSpecification(int n)
+    {
+        kalvex.DocumentBlank(ws, ds::SPA_EDIT, 10, false);
+        for (int i = 0; i < n; ++i) {
+            const int r = 2 + i;
+            ws->Rows(r).set_RowHeight(26);
+            ws->Cells(r, 3).set_Value(i + 1);
+            ws->Cells(r, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
+            ws->Cells(r, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
+            ws->Cells(r, 6).set_Value(1);
+        }
+    }
+
     static clsAttDoc GroupRecord()
     {
         clsAttDoc d = Record();
@@ -306,6 +320,7 @@ TEST_F(GroupSpec, FormedSheetsRollBackToTheirEditableTables)
         int formed;
     } kinds[] = {
         {"list of elements", [](GroupSpec& t) { t.FillListOfElements(60); }, ds::PE_FORM},
+        {"specification", [](GroupSpec& t) { t.FillSpecification(40); }, ds::SPA_FORM},
         {"group specification, 1 sheet", [](GroupSpec& t) { t.FillGroupSpec(8, 10); }, ds::SPB_FORM},
         {"group specification, 3 sheets", [](GroupSpec& t) { t.FillGroupSpec(40, 10); }, ds::SPB_FORM},
     };
