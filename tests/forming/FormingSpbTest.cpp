@@ -345,10 +345,18 @@ TEST_F(GroupSpec, RollbackKeepsTableRowsWhateverTheirHeight)
 {
     FillGroupSpec(40, 10);
     ws->Rows(7).set_RowHeight(26.25);
-    ws->Rows(30).set_RowHeight(40);                         // a content row the user made taller
-    ws->Cells(31, 5).set_Value(QStringLiteral("Плата 27")); // a name beside the note row's text
+    ws->Rows(30).set_RowHeight(40); // a content row the user made taller
+    // Note rows at the end: a note's text runs on over the name column, a row with a name of
+    // its own keeps it.
+    ws->Cells(42, 4).set_Value(QStringLiteral("Примечания"));
+    ws->Cells(42, 5).ClearContents();
+    ws->Cells(43, 4).set_Value(QStringLiteral("1. Текст примечания"));
+    ws->Cells(43, 5).ClearContents();
     Form(true);
     face.Rollback(ws);
+    EXPECT_TRUE(ws->MergeAt(43, 4).has_value());
+    EXPECT_FALSE(ws->MergeAt(44, 4).has_value());
+    EXPECT_EQ(ws->CellText(44, 5), QStringLiteral("Плата 40"));
     EXPECT_DOUBLE_EQ(ws->RowHeight(7), 26.25);
     EXPECT_EQ(ws->CellText(30, 4), QStringLiteral("АБВГ.758125"));
     EXPECT_DOUBLE_EQ(ws->RowHeight(30), 40);
