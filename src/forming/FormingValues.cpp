@@ -131,10 +131,23 @@ bool RowsShowText(Worksheet& ws, int r1, int r2)
     return !t || !t->isEmpty();
 }
 
+bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
+
+void PutLines(const Range& cell, const QString& v)
+{
+    if (IsLink(v)) {
+        PutValue(cell, v);
+        return;
+    }
+    QString text = v;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    PutValue(cell, text);
+}
+
 void PutLitera(const Range& cell, const QString& lite)
 {
     PutValue(cell, lite);
-    if (lite.size() == 2 && !lite[0].isDigit() && lite[1].isDigit()) {
+    if (IsLiteraWithIndex(lite)) {
         cell.Characters(2, 1).Font().set_Subscript(true);
         cell.set_VerticalAlignment(xl::xlBottom);
     }
@@ -194,8 +207,10 @@ void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD)
 
 void PutChangeCell(const Range& cell, const QString& c, const QString& v, bool asText)
 {
+    // Only the formula ChangeCellIfReplaced builds is written as one; a record text that
+    // merely looks like a formula stays text.
     const QString value = clsKalvexForming::ChangeCellIfReplaced(c, v);
-    if (IsLink(c) && value.startsWith(QStringLiteral("=IF(") + c.mid(1) + u'='))
+    if (value != v)
         cell.set_Formula(value);
     else if (asText)
         PutText(cell, value);

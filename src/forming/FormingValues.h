@@ -41,8 +41,13 @@ void PutUpper(const Range& cell, const QString& v);
 bool MergeKeepingContent(const Range& range);
 
 // Writes a record text that must show as typed, whatever the cell's number format: a date
-// field holding "12" shows "12", not a day of 1900. A register link becomes a formula.
+// field holding "12" shows "12", not a day of 1900. A register link becomes a formula; an
+// empty text leaves the cell empty.
 void PutText(const Range& cell, const QString& v);
+
+// Writes a record text that may run over several lines: its CR LF breaks become the cell's
+// line breaks; a register link is written as the link.
+void PutLines(const Range& cell, const QString& v);
 
 // The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
 void PlainFont(const Range& range);
@@ -62,11 +67,15 @@ void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row)
 // True when some cell of rows r1..r2 shows text.
 bool RowsShowText(Worksheet& ws, int r1, int r2);
 
-// The litera: written into its box, a letter-digit litera with the digit as an index.
+// A litera of a non-digit and a digit ("О1"): its digit is set as an index.
+bool IsLiteraWithIndex(const QString& v);
+
+// Writes the litera into its cell; a litera with an index gets its digit as a subscript and
+// the cell bottom-aligned.
 void PutLitera(const Range& cell, const QString& lite);
 
-// The first-use box: first use, five blanks and project; a register link stays a link.
-void PutFirstUse(const Range& cell, const QString& perv, const QString& proj);
+// The first-use box: first use p, five blanks and project j; a register link stays a link.
+void PutFirstUse(const Range& cell, const QString& p, const QString& j);
 
 // The accounting fields of a first sheet's left margin, columns A:B of rows 1-36.
 void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD);

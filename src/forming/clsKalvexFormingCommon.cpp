@@ -61,4 +61,32 @@ int clsKalvexForming::ClosingSheets(clsAttDoc& oAD, int& top, int p, int firstNu
     return p;
 }
 
+void clsKalvexForming::SignatureRows(clsAttDoc& oAD, int firstRow, int labelCol, int surnameCol, int dateCol,
+                                     int fitLastCol, bool bReduceFontSize)
+{
+    Worksheet& ws = Current();
+    struct Signature {
+        const char *label, *labelMember, *surname, *date;
+    };
+    static const Signature kSignatures[] = {{"Разраб.", nullptr, "aDesi", "aDesd"},
+                                            {"Пров.", nullptr, "aChec", "aChed"},
+                                            {nullptr, "aAddb", "aAddf", "aAddd"},
+                                            {"Н. контр.", nullptr, "aNcon", "aNcod"},
+                                            {"Утв.", nullptr, "aAppr", "aAppd"}};
+    int row = firstRow;
+    for (const Signature& s : kSignatures) {
+        const Range label = ws.Cells(row, labelCol);
+        if (s.label)
+            label.set_Value(QString::fromUtf8(s.label));
+        else
+            forming::PutValue(label, forming::Member(oAD, QString::fromLatin1(s.labelMember)));
+        forming::PutValue(ws.Cells(row, surnameCol), forming::Member(oAD, QString::fromLatin1(s.surname)));
+        forming::PutText(ws.Cells(row, dateCol), forming::Member(oAD, QString::fromLatin1(s.date)));
+        // A surname too long for its box runs on into the empty signature box.
+        if (bReduceFontSize && FontSizeByTextLen(ws.Cells(row, surnameCol)) > 14)
+            ws.GetRange(ws.Cells(row, surnameCol), ws.Cells(row, fitLastCol)).Merge();
+        ++row;
+    }
+}
+
 } // namespace zk

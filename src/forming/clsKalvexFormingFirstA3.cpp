@@ -26,13 +26,6 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool 
             r.set_HorizontalAlignment(halign);
         return r;
     };
-    // A record text with line breaks shows them as one cell's lines.
-    const auto lines = [](QString v) {
-        if (!IsLink(v))
-            v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return v;
-    };
-
     // The twelve rows under the first sheet's content; the content below moves down.
     R("26:37").Insert();
     const Range zone = R("A26:AT37");
@@ -68,7 +61,7 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool 
     {
         const Range naim = field("AH32:AM35", 14, 0);
         naim.set_WrapText(true);
-        PutValue(naim.Cells(1, 1), lines(M("aNaim")));
+        forming::PutLines(naim.Cells(1, 1), M("aNaim"));
     }
     {
         const Range kind = field("AH36:AM36", 12, 0);
@@ -98,7 +91,7 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool 
                                 QStringLiteral("Подп."), QStringLiteral("Дата")});
     dateFormat(R("AG32:AG36"));
     R("AB32:AE36").set_HorizontalAlignment(xl::xlLeft);
-    SignatureRows(oAD, 28, 30, 33, 32, bReduceFontSize);
+    SignatureRows(oAD, 32, 28, 30, 33, 32, bReduceFontSize);
 
     // Litera, sheet and organisation boxes, and the logo.
     field("AN32:AP32", 0, 0).Cells(1, 1).set_Value(QStringLiteral("Лит."));
@@ -113,7 +106,7 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool 
     {
         const Range firm = field("AN34:AT36", 12, 0);
         firm.set_WrapText(true);
-        PutValue(firm.Cells(1, 1), lines(M("aFirm")));
+        forming::PutLines(firm.Cells(1, 1), M("aFirm"));
         LogoInsert(ws, sLogoPath, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
                    static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
     }

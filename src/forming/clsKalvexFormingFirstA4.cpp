@@ -8,6 +8,7 @@ namespace zk {
 
 using forming::IsLink;
 using forming::Member;
+using forming::PutFirstUse;
 using forming::PutValue;
 
 void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath)
@@ -62,10 +63,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         {
             const Range naim = field("M32:R35", true, 14, 0);
             naim.set_WrapText(true);
-            QString v = M("aNaim");
-            if (!IsLink(v))
-                v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            PutValue(naim.Cells(1, 1), v);
+            forming::PutLines(naim.Cells(1, 1), M("aNaim"));
         }
         {
             const Range kind = field("M36:R36", true, 12, 0);
@@ -105,7 +103,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
             d.set_NumberFormat(QStringLiteral("dd.mm.yy"));
             R("C32:H36").set_HorizontalAlignment(xl::xlLeft);
         }
-        SignatureRows(oAD, 3, 6, 11, 10, bReduceFontSize);
+        SignatureRows(oAD, 32, 3, 6, 11, 10, bReduceFontSize);
 
         // Litera, sheet and organisation boxes, and the logo.
         R("S32:U32").Merge();
@@ -116,18 +114,14 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         R("Y32").set_Value(QStringLiteral("Листов"));
         {
             const QString pos = M("aLitePos");
-            const Range lit = R(pos == u"1" ? "T33" : pos == u"2" ? "U33" : "S33");
-            forming::PutLitera(lit, M("aLite"));
+            forming::PutLitera(R(pos == u"1" ? "T33" : pos == u"2" ? "U33" : "S33"), M("aLite"));
         }
         R("V33:X33").Merge();
         R("Y33:Z33").Merge();
         {
             const Range firm = field("S34:Z36", true, 12, 0);
             firm.set_WrapText(true);
-            QString v = M("aFirm");
-            if (!IsLink(v))
-                v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            PutValue(firm.Cells(1, 1), v);
+            forming::PutLines(firm.Cells(1, 1), M("aFirm"));
             LogoInsert(ws, sLogoPath, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
                        static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
         }
@@ -144,33 +138,6 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         forming::FirstSheetMargin(ws, oAD);
     } catch (const SheetError& e) {
         prompter().Message(QStringLiteral("PageFirstA4: ") + e.Description(), MsgIcon::None, MsgButtons::Ok);
-    }
-}
-
-void clsKalvexForming::SignatureRows(clsAttDoc& oAD, int labelCol, int surnameCol, int dateCol, int fitLastCol,
-                                     bool bReduceFontSize)
-{
-    Worksheet& ws = Current();
-    struct Signature {
-        int row;
-        const char *label, *labelMember, *surname, *date;
-    };
-    static const Signature kSignatures[] = {{32, "Разраб.", nullptr, "aDesi", "aDesd"},
-                                            {33, "Пров.", nullptr, "aChec", "aChed"},
-                                            {34, nullptr, "aAddb", "aAddf", "aAddd"},
-                                            {35, "Н. контр.", nullptr, "aNcon", "aNcod"},
-                                            {36, "Утв.", nullptr, "aAppr", "aAppd"}};
-    for (const Signature& s : kSignatures) {
-        const Range label = ws.Cells(s.row, labelCol);
-        if (s.label)
-            label.set_Value(QString::fromUtf8(s.label));
-        else
-            PutValue(label, Member(oAD, QString::fromLatin1(s.labelMember)));
-        PutValue(ws.Cells(s.row, surnameCol), Member(oAD, QString::fromLatin1(s.surname)));
-        forming::PutText(ws.Cells(s.row, dateCol), Member(oAD, QString::fromLatin1(s.date)));
-        // A surname too long for its box runs on into the empty signature box.
-        if (bReduceFontSize && FontSizeByTextLen(ws.Cells(s.row, surnameCol)) > 14)
-            ws.GetRange(ws.Cells(s.row, surnameCol), ws.Cells(s.row, fitLastCol)).Merge();
     }
 }
 

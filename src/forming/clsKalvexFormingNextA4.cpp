@@ -8,6 +8,7 @@ namespace zk {
 
 using forming::IsLink;
 using forming::Member;
+using forming::PutChangeCell;
 using forming::PutValue;
 
 QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& v)
@@ -27,8 +28,6 @@ QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& 
         return v;
     return QStringLiteral("=IF(") + c.mid(1) + QStringLiteral("=\"Зам.\",") + shown + QStringLiteral(",)");
 }
-
-using forming::PutChangeCell;
 
 void clsKalvexForming::PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD)
 {

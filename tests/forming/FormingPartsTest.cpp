@@ -24,27 +24,6 @@ TEST_F(FormingTest, FormedSheetIsLeftAloneByASecondForming)
     EXPECT_TRUE(kalvex.bCurrentFontItalic()); // stored before the state is known
 }
 
-TEST_F(FormingTest, KindsWithoutTheirEngineAreRefusedUntouched)
-{
-    for (int sod : {int(ds::SPB_EDIT)}) {
-        kalvex.DocumentBlank(ws, sod, 10, false);
-        ws->Cells(6, 4).set_Value(QStringLiteral("Переменные данные"));
-        const QString before = DumpSheet(*book, *ws);
-        clsAttDoc d = Record();
-        int number = 0;
-        QString what;
-        try {
-            face.Forming(d, ws, {}, 1, true, true, true, true, false, false, false, true);
-        } catch (const SheetError& e) {
-            number = e.Number();
-            what = e.Description();
-        }
-        EXPECT_EQ(number, clsKalvexForming::kErrKindNotFormed) << sod;
-        EXPECT_TRUE(what.startsWith(QStringLiteral("Forming: "))) << what.toStdString();
-        EXPECT_EQ(DumpSheet(*book, *ws), before) << sod;
-    }
-}
-
 // A formatter whose next-sheet title block fails on the third sheet.
 class FailingForming : public clsKalvexForming {
 public:

@@ -1,5 +1,5 @@
-// Printing a formed list of elements through LibreOffice: one page of paper per formed
-// sheet, the frame where ESKD puts it on A4 (measured from the PDF's vector lines).
+// Printing formed sheets through LibreOffice: one page of paper per formed sheet, the frame
+// where ESKD puts it (measured from the PDF's vector lines).
 #include "FormingFixture.h"
 
 #include "platform/xlsx/XlsxWriter.h"
@@ -94,6 +94,45 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedA3SheetOnOneLandscapeA3Page)
                                   + page[QStringLiteral("right")].toDouble();
         EXPECT_NEAR(paperWidth, 420, 0.5); // landscape A3
         EXPECT_NEAR(page[QStringLiteral("stamp_width")].toDouble(), 185, 2);
+    }
+}
+
+TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapePage)
+{
+    // Three sheets of the table (8 + 17 + 15 rows) and the change-registration sheet.
+    kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
+    kalvex.ColumnsWidthAndHead_SPB(true, 10);
+    for (int k = 1; k <= 10; ++k)
+        ws->Cells(2, 5 + k).set_Value(k == 1 ? QStringLiteral("-") : QStringLiteral("0%1").arg(k - 1));
+    for (int i = 0; i < 40; ++i) {
+        ws->Rows(5 + i).set_RowHeight(26);
+        ws->Cells(5 + i, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
+        ws->Cells(5 + i, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
+        ws->Cells(5 + i, 6).set_Value(1);
+    }
+    clsAttDoc d = Record();
+    face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
+    const QString name = QStringLiteral("printed-group-specification-3");
+    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), name);
+    if (!pages)
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    const QString info = RunProgram(QStringLiteral("pdfinfo"), {ArtifactsDir() + u'/' + name + QStringLiteral(".pdf")});
+    EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.3"))) << info.toStdString(); // A4 landscape
+    ASSERT_EQ(pages->size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        const QJsonObject& page = (*pages)[i];
+        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
+        // ESKD on a landscape sheet bound at its top: 20 mm above the frame, 5 mm on the other
+        // sides, a frame 287 mm wide.
+        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 5, 1);
+        // The topmost full line is the accounting fields' (35 pt above the frame, scaled).
+        EXPECT_NEAR(page[QStringLiteral("top")].toDouble() + 35 / (72 / 25.4) * 0.97, 20, 1);
+        // Next sheets repeat only the left half of the accounting fields, whose lines then
+        // outrun the frame's right edge in the measurement: the width is read on the first.
+        if (i == 0) {
+            EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 287, 2);
+        }
+        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 4);
     }
 }
 
