@@ -257,10 +257,16 @@ void clsKalvexForming::RowsExtraDelete(int firstRow)
     }
     std::vector<int> extra;
     for (int r = firstRow; r <= last; ++r) {
+        // The change sheet and the title page hold no table row, whatever their rows' height:
+        // their 26-point rows would otherwise stay behind as empty rows under the table.
+        if (r >= tableEnd) {
+            extra.push_back(r);
+            continue;
+        }
         const double h = ws.RowHeight(r);
         if (std::abs(h - 26) <= 0.4 || h == 0)
             continue;
-        if (r < tableEnd && inContentRows(m_rollbackState, r) && rowHoldsContent(ws, r))
+        if (inContentRows(m_rollbackState, r) && rowHoldsContent(ws, r))
             continue;
         extra.push_back(r);
     }

@@ -14,6 +14,7 @@ namespace {
 class GroupSpec : public FormingTest {
 public:
     using FormingTest::FillListOfElements;
+    using FormingTest::FillPurchasedItems;
 
     // A fresh sheet in the workbook becomes the sheet under test.
     void NewSheet() { ws = book->Add(); }
@@ -54,6 +55,23 @@ public:
             ws->Cells(r, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
             ws->Cells(r, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
             ws->Cells(r, 6).set_Value(1);
+        }
+    }
+
+    // An editable A3 list (list of specifications or of permitted items) of n content rows,
+    // every column of the table filled.
+    void FillA3(int sod, int n)
+    {
+        kalvex.DocumentBlank(ws, sod, 10, false);
+        for (int i = 0; i < n; ++i) {
+            const int r = 3 + i;
+            ws->Rows(r).set_RowHeight(26);
+            ws->Cells(r, 2).set_Value(QStringLiteral("АБВГ.468332.%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+            ws->Cells(r, 3).set_Value(QStringLiteral("Изделие %1").arg(i + 1));
+            ws->Cells(r, 4).set_Value(QStringLiteral("АБВГ.468332.000"));
+            ws->Cells(r, 5).set_Value(QStringLiteral("Заказчик"));
+            ws->Cells(r, 6).set_Value(i % 3 + 1);
+            ws->Cells(r, 7).set_Value(QStringLiteral("прим. %1").arg(i + 1));
         }
     }
 
@@ -324,6 +342,9 @@ TEST_F(GroupSpec, FormedSheetsRollBackToTheirEditableTables)
         {"specification", [](GroupSpec& t) { t.FillSpecification(40); }, ds::SPA_FORM},
         {"group specification, 1 sheet", [](GroupSpec& t) { t.FillGroupSpec(8, 10); }, ds::SPB_FORM},
         {"group specification, 3 sheets", [](GroupSpec& t) { t.FillGroupSpec(40, 10); }, ds::SPB_FORM},
+        {"list of specifications", [](GroupSpec& t) { t.FillA3(ds::VSA_EDIT, 60); }, ds::VSA_FORM},
+        {"purchased-items list", [](GroupSpec& t) { t.FillPurchasedItems(60); }, ds::VPA_FORM},
+        {"list of permitted items", [](GroupSpec& t) { t.FillA3(ds::VI_EDIT, 60); }, ds::VI_FORM},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -338,6 +359,32 @@ TEST_F(GroupSpec, FormedSheetsRollBackToTheirEditableTables)
             EXPECT_EQ(EditableTable(*ws), before);
             ws->RestoreSnapshot(*copy);
         }
+        NewSheet();
+    }
+}
+
+TEST_F(GroupSpec, ChangeSheetAndTitlePageLeaveNoRowBehind)
+{
+    // Their rows of table height are no table rows: none stays under the rolled-back table.
+    const struct {
+        const char* name;
+        std::function<void(GroupSpec&)> fill;
+    } kinds[] = {
+        {"list of elements", [](GroupSpec& t) { t.FillListOfElements(60); }},
+        {"purchased-items list", [](GroupSpec& t) { t.FillPurchasedItems(60); }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        kind.fill(*this);
+        const QString before = EditableTable(*ws);
+        clsAttDoc d = GroupRecord();
+        d.TitYes = QStringLiteral("1");
+        d.Stamp0 = QStringLiteral("Утверждаю");
+        face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+        ASSERT_FALSE(
+            ws->Cells().Find(QStringLiteral("Лист регистрации изменений"), {}, xl::xlValues, xl::xlWhole).IsNothing());
+        face.Rollback(ws);
+        EXPECT_EQ(EditableTable(*ws), before);
         NewSheet();
     }
 }
