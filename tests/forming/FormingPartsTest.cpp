@@ -228,6 +228,23 @@ TEST(ChangeCellIfReplaced, ValuesAndLinks)
         EXPECT_EQ(clsKalvexForming::ChangeCellIfReplaced(c.c, c.v), c.want) << c.c.toStdString() << c.v.toStdString();
 }
 
+TEST_F(FormingTest, ChangeCellTakesOnlyItsOwnFormulaAsAFormula)
+{
+    book->Add()->set_Name(QStringLiteral("список"));
+    const QString izml = SpisLinkText(4, 6);
+    // Too long for a string constant, so kept as it is; it merely looks like the formula.
+    const QString lookalike = QStringLiteral("=IF(") + izml.mid(1) + u'=' + QString(300, u'а');
+    for (bool asText : {false, true}) {
+        SCOPED_TRACE(asText);
+        const Range own = ws->Cells(1, 1), text = ws->Cells(2, 1);
+        forming::PutChangeCell(own, izml, QStringLiteral("5"), asText);
+        forming::PutChangeCell(text, izml, lookalike, asText);
+        EXPECT_TRUE(own.HasFormula());
+        EXPECT_FALSE(text.HasFormula());
+        EXPECT_EQ(ws->CellText(2, 1), lookalike);
+    }
+}
+
 TEST_F(FormingTest, LinkedChangeEntryShowsOnNextSheetsOnlyForReplacingChanges)
 {
     WorksheetPtr spis = book->Add();
