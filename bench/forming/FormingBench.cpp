@@ -1,7 +1,9 @@
-// Forming a 2,000-row list of elements (about 70 A4 sheets) in memory and saving it,
-// against libxlsxwriter alone writing the same final cells (values, formats, merges,
-// heights, widths), in one run. Peak memory of each is reported as peak_MB (resident set,
-// the high-water mark reset before the operation).
+// Forming a 2,000-row document in memory and saving it, against libxlsxwriter alone
+// writing the same final cells (values, formats, merges, heights, widths, breaks, page
+// set-up), in one run. The argument is the document's editable state: 8, a list of
+// elements (about 70 A4 sheets); 10, a purchased-items list (about 72 A3 sheets). Peak
+// memory of each is reported as peak_MB (resident set, the high-water mark reset before
+// the operation).
 #include "support/PeakMemory.h"
 #include "support/SameCellsPeer.h"
 #include <benchmark/benchmark.h>
@@ -46,16 +48,23 @@ zk::clsAttDoc Record()
     return d;
 }
 
-// An editable list of elements with kRows rows in a workbook of its own.
+// An editable document of the kind with kRows rows in a workbook of its own.
 struct Editable {
     zk::Application app;
     zk::ScriptedPrompter prompter;
     zk::clsKalvexForming kalvex{prompter};
     zk::WorkbookPtr book = app.WorkbooksAdd();
     zk::WorksheetPtr ws = book->Worksheets(1);
-    Editable()
+    explicit Editable(int sod)
     {
-        kalvex.DocumentBlank(ws, zk::ds::PE_EDIT, 10, false);
+        kalvex.DocumentBlank(ws, sod, 10, false);
+        if (sod == zk::ds::VPA_EDIT)
+            FillPurchasedItems();
+        else
+            FillListOfElements();
+    }
+    void FillListOfElements()
+    {
         for (int i = 0; i < kRows; ++i) {
             const int r = 2 + i;
             ws->Cells(r, 1).set_Value(QStringLiteral("R%1").arg(i + 1));
@@ -63,6 +72,24 @@ struct Editable {
             ws->Cells(r, 3).set_Value(1);
             if (i % 10 == 0)
                 ws->Cells(r, 4).set_Value(QStringLiteral("Подбирают при регулировании"));
+        }
+    }
+    // Items of three rows: two uses and their total.
+    void FillPurchasedItems()
+    {
+        for (int i = 0; i < kRows; ++i) {
+            const int r = 3 + i, item = i / 3 + 1;
+            if (i % 3 == 0) {
+                ws->Cells(r, 2).set_Value(QStringLiteral("Резистор С2-33Н-0,25-%1 кОм ±5 %").arg(item));
+                ws->Cells(r, 3).set_Value(QStringLiteral("6331%1").arg(item));
+                ws->Cells(r, 4).set_Value(QStringLiteral("ОЖО.467.093 ТУ"));
+                ws->Cells(r, 5).set_Value(QStringLiteral("АО \"Поставщик\""));
+            }
+            if (i % 3 < 2) {
+                ws->Cells(r, 6).set_Value(QStringLiteral("АБВГ.468332.00%1").arg(i % 3 + 1));
+                ws->Cells(r, 7).set_Value(i % 3 + 1);
+            }
+            ws->Cells(r, 10).set_Value(i % 3 < 2 ? i % 3 + 1 : 3);
         }
     }
     void Form()
@@ -79,7 +106,7 @@ void BM_FormAndSave(benchmark::State& state)
     int sheets = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = std::make_unique<Editable>();
+        auto doc = std::make_unique<Editable>(static_cast<int>(state.range(0)));
         ResetPeak();
         state.ResumeTiming();
         doc->Form();
@@ -93,14 +120,14 @@ void BM_FormAndSave(benchmark::State& state)
     state.counters["peak_MB"] = peak;
     state.counters["sheets"] = sheets;
 }
-BENCHMARK(BM_FormAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormAndSave)->Arg(zk::ds::PE_EDIT)->Arg(zk::ds::VPA_EDIT)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The two halves apart: forming alone and saving alone.
 void BM_FormOnly(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto doc = std::make_unique<Editable>();
+        auto doc = std::make_unique<Editable>(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         doc->Form();
         state.PauseTiming();
@@ -108,32 +135,34 @@ void BM_FormOnly(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FormOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormOnly)->Arg(zk::ds::PE_EDIT)->Arg(zk::ds::VPA_EDIT)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveOnly(benchmark::State& state)
 {
-    Editable doc;
+    Editable doc(static_cast<int>(state.range(0)));
     doc.Form();
     const QString path = Dir().filePath(QStringLiteral("saved.xlsx"));
     for (auto _ : state)
         zk::XlsxWriter::Save(*doc.book, path);
 }
-BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveOnly)->Arg(zk::ds::PE_EDIT)->Arg(zk::ds::VPA_EDIT)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The final cells of the formed workbook, taken once.
-const zk::bench::FinalCells& Final()
+// The final cells of the formed workbook of the kind, taken once.
+const zk::bench::FinalCells& Final(int sod)
 {
-    static const zk::bench::FinalCells final = [] {
-        Editable doc;
+    static std::map<int, zk::bench::FinalCells> finals;
+    auto it = finals.find(sod);
+    if (it == finals.end()) {
+        Editable doc(sod);
         doc.Form();
-        return zk::bench::TakeFinalCells(*doc.book);
-    }();
-    return final;
+        it = finals.emplace(sod, zk::bench::TakeFinalCells(*doc.book)).first;
+    }
+    return it->second;
 }
 
 void BM_LibxlsxwriterAlone(benchmark::State& state)
 {
-    const zk::bench::FinalCells& f = Final();
+    const zk::bench::FinalCells& f = Final(static_cast<int>(state.range(0)));
     const QString path = Dir().filePath(QStringLiteral("alone.xlsx"));
     double peak = 0;
     for (auto _ : state) {
@@ -145,6 +174,10 @@ void BM_LibxlsxwriterAlone(benchmark::State& state)
     state.counters["peak_MB"] = peak;
     state.counters["cells"] = double(f.CellCount());
 }
-BENCHMARK(BM_LibxlsxwriterAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LibxlsxwriterAlone)
+    ->Arg(zk::ds::PE_EDIT)
+    ->Arg(zk::ds::VPA_EDIT)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace

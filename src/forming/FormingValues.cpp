@@ -1,9 +1,12 @@
 #include "forming/FormingValues.h"
+#include "forming/clsKalvexForming.h"
 
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "workbook/SpisColumns.h"
+
+#include <QCoreApplication>
 
 namespace zk::forming {
 
@@ -61,6 +64,158 @@ bool MergeKeepingContent(const Range& range)
         return false;
     range.Merge();
     return true;
+}
+
+void PutText(const Range& cell, const QString& v)
+{
+    if (IsLink(v)) {
+        cell.set_Formula(v);
+        return;
+    }
+    const Area a = cell.First();
+    cell.Parent().SetValue(a.r1, a.c1, v.isEmpty() ? CellValue{} : CellValue::FromText(v), false);
+}
+
+void PlainFont(const Range& range)
+{
+    const RangeFont f = range.Font();
+    f.set_Bold(false);
+    f.set_Color(0);
+    f.set_Name(QStringLiteral("ISOCPEUR"));
+    f.set_Size(11);
+    f.set_Underline(xl::xlUnderlineStyleNone);
+}
+
+void NextTitleRowsFormat(const Range& rows, bool italic)
+{
+    rows.set_RowHeight(15);
+    rows.set_HorizontalAlignment(xl::xlCenter);
+    rows.set_VerticalAlignment(xl::xlCenter);
+    rows.set_WrapText(false);
+    rows.Interior().set_ColorIndex(xl::xlColorIndexNone);
+    rows.set_NumberFormat(QStringLiteral("General"));
+    rows.set_ShrinkToFit(false);
+    PlainFont(rows);
+    rows.Font().set_Italic(italic);
+}
+
+void Yield() { QCoreApplication::processEvents(); }
+
+std::pair<int, int> GroupColumns(const char* group)
+{
+    const QString g = QString::fromLatin1(group);
+    const auto col = [](QStringView s) {
+        int n = 0;
+        for (QChar ch : s)
+            n = n * 26 + (ch.unicode() - 'A' + 1);
+        return n;
+    };
+    const qsizetype colon = g.indexOf(u':');
+    if (colon < 0)
+        return {col(g), col(g)};
+    return {col(QStringView(g).left(colon)), col(QStringView(g).mid(colon + 1))};
+}
+
+void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row)
+{
+    for (const char* g : groups) {
+        const auto [c1, c2] = GroupColumns(g);
+        if (c1 != c2)
+            ws.GetRange(ws.Cells(row, c1), ws.Cells(row, c2)).Merge();
+    }
+}
+
+bool RowsShowText(Worksheet& ws, int r1, int r2)
+{
+    const auto t = ws.GetRange(QStringLiteral("%1:%2").arg(r1).arg(r2)).Text();
+    return !t || !t->isEmpty();
+}
+
+bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
+
+void PutLines(const Range& cell, const QString& v)
+{
+    if (IsLink(v)) {
+        PutValue(cell, v);
+        return;
+    }
+    QString text = v;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    PutValue(cell, text);
+}
+
+void PutLitera(const Range& cell, const QString& lite)
+{
+    PutValue(cell, lite);
+    if (IsLiteraWithIndex(lite)) {
+        cell.Characters(2, 1).Font().set_Subscript(true);
+        cell.set_VerticalAlignment(xl::xlBottom);
+    }
+}
+
+void PutFirstUse(const Range& cell, const QString& p, const QString& j)
+{
+    static const QString kGap = QStringLiteral("     ");
+    if (IsLink(p)) {
+        // The project's register link is kept without its "=".
+        if (IsSpisLinkText(j) && !j.startsWith(u'=')) {
+            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + j);
+        } else if (const auto literal = FormulaString(j)) {
+            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + *literal);
+        } else {
+            cell.set_Formula(p);
+        }
+    } else if (!p.isEmpty() && !j.isEmpty()) {
+        cell.set_Value(p + kGap + j);
+    } else if (!p.isEmpty()) {
+        cell.set_Value(p);
+    } else if (!j.isEmpty()) {
+        cell.set_Value(j);
+    }
+}
+
+void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD)
+{
+    struct MarginField {
+        const char *label, *labelRange, *valueRange, *member;
+        int valign;
+    };
+    static const MarginField kMargin[] = {
+        {"Перв. примен.", "A1:A6", "B1:B6", nullptr, 0},
+        {"Справ. №", "A7:A13", "B7:B13", "aSpra", 0},
+        {"Подп. и дата", "A16:A19", "B16:B19", "aIndd", xl::xlTop},
+        {"Инв. № дубл.", "A20:A22", "B20:B22", "aIndu", 0},
+        {"Взам. инв. №", "A23:A26", "B23:B26", "aInvz", 0},
+        {"Подп. и дата", "A27:A31", "B27:B31", "aInpd", xl::xlTop},
+        {"Инв. № подл.", "A32:A36", "B32:B36", "aInpo", 0},
+    };
+    ws.GetRange(QStringLiteral("A14:B15")).Merge();
+    for (const MarginField& m : kMargin) {
+        const Range label = ws.GetRange(QString::fromLatin1(m.labelRange));
+        label.Merge();
+        label.Cells(1, 1).set_Value(QString::fromUtf8(m.label));
+        const Range value = ws.GetRange(QString::fromLatin1(m.valueRange));
+        value.Merge();
+        if (m.valign != 0)
+            value.set_VerticalAlignment(m.valign);
+        if (m.member)
+            PutValue(value.Cells(1, 1), Member(oAD, QString::fromLatin1(m.member)));
+        else
+            PutFirstUse(value.Cells(1, 1), Member(oAD, QStringLiteral("aPerv")), Member(oAD, QStringLiteral("aProj")));
+    }
+}
+
+void PutChangeCell(const Range& cell, const QString& c, const QString& v, bool asText)
+{
+    // Only the formula ChangeCellIfReplaced builds is written as one; a record text that
+    // merely looks like a formula stays text.
+    const QString value = clsKalvexForming::ChangeCellIfReplaced(c, v);
+    if (value != v)
+        cell.set_Formula(value);
+    else if (asText)
+        PutText(cell, value);
+    else
+        PutValue(cell, value);
 }
 
 } // namespace zk::forming

@@ -2,12 +2,15 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/spreadsheet/Range.h"
 
 namespace zk {
 
 class clsAttDoc;
+class Worksheet;
 
 namespace forming {
 
@@ -36,6 +39,50 @@ void PutUpper(const Range& cell, const QString& v);
 // Merges the range only when at most one of its cells holds something, so that a merge
 // never drops a value; gives whether it merged.
 bool MergeKeepingContent(const Range& range);
+
+// Writes a record text that must show as typed, whatever the cell's number format: a date
+// field holding "12" shows "12", not a day of 1900. A register link becomes a formula; an
+// empty text leaves the cell empty.
+void PutText(const Range& cell, const QString& v);
+
+// Writes a record text that may run over several lines: its CR LF breaks become the cell's
+// line breaks; a register link is written as the link.
+void PutLines(const Range& cell, const QString& v);
+
+// The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
+void PlainFont(const Range& range);
+
+// The base format of the rows of a next-sheet title block, before any cell is filled.
+void NextTitleRowsFormat(const Range& rows, bool italic);
+
+// Lets pending window messages be processed; the engines do so between their steps.
+void Yield();
+
+// The first and last column of a column group ("C" or "D:G").
+std::pair<int, int> GroupColumns(const char* group);
+
+// Merges, within one row, every group of more than one column.
+void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row);
+
+// True when some cell of rows r1..r2 shows text.
+bool RowsShowText(Worksheet& ws, int r1, int r2);
+
+// A litera of a non-digit and a digit ("О1"): its digit is set as an index.
+bool IsLiteraWithIndex(const QString& v);
+
+// Writes the litera into its cell; a litera with an index gets its digit as a subscript and
+// the cell bottom-aligned.
+void PutLitera(const Range& cell, const QString& lite);
+
+// The first-use box: first use p, five blanks and project j; a register link stays a link.
+void PutFirstUse(const Range& cell, const QString& p, const QString& j);
+
+// The accounting fields of a first sheet's left margin, columns A:B of rows 1-36.
+void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD);
+
+// Writes what clsKalvexForming::ChangeCellIfReplaced makes of the change field v: its own
+// formula as a formula, any other text as the record value it is (asText: as PutText).
+void PutChangeCell(const Range& cell, const QString& c, const QString& v, bool asText = false);
 
 } // namespace forming
 } // namespace zk

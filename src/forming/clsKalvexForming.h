@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -14,15 +15,13 @@ class clsAttDoc;
 // title page, logo, sheet numbers, print set-up), draws and removes page-splitter marks,
 // and moves sections that must begin on a new sheet.
 //
-// Members are spread over several sources by topic: entry and dispatch, grid, the A4
-// engine, the first-sheet and next-sheet title blocks, logo, sections, page splitters,
-// change sheet, title page, rolled metal and the print fit.
+// Members are spread over several sources by topic: entry and dispatch, grid, the A4 and A3
+// engines and the steps they share, the first-sheet and next-sheet title blocks, the group
+// specification, rollback, logo, sections, page splitters, change sheet, title page, rolled
+// metal and the print fit.
 class clsKalvexForming : public clsKalvex {
 public:
     explicit clsKalvexForming(Prompter& prompter) : clsKalvex(prompter) {}
-
-    // The failure number of a document kind that cannot be formed by this build yet.
-    static constexpr int kErrKindNotFormed = 445;
 
     // ---- Entry and engines ---------------------------------------------------------------
     // A failure is reported as a SheetError whose description begins "Forming: "; the sheet
@@ -38,6 +37,24 @@ public:
                    bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines, bool bReduceFontSize,
                    const QString& sLogoPath) override;
     void FormingRolledMetal(const WorksheetPtr& oSheet) override;
+
+    // ---- Rollback and the editable row --------------------------------------------------------
+    // Turns a formed sheet back into its editable table. A sheet that is not formed (an
+    // editable table or no document) is left as it is.
+    void Rollback(const WorksheetPtr& oWorksheet) override;
+    // Inserts a blank row before row r formatted as an editable content row; with a range,
+    // only within the range's columns.
+    void RowInsert(const WorksheetPtr& oWorksheet, int r, const Range& oRng = {}) override;
+
+    // ---- Group specification ------------------------------------------------------------------
+    // Appends the sheet numbers of a variant block (from sheet count tfpn to k) to the
+    // reference text: " - см. лист 3", "3, 4" or "3...5".
+    void FormingSPB_AddPageNumber(QString& sRefText, int k, int tfpn, int nFirstPageNumber) override;
+    // The variant numbers of a block as the reference text lists them: runs of three or
+    // more consecutive numbers as "11...20", the others one by one, joined by ", ".
+    static QString SpbVariantList(const QStringList& numbers);
+    // A designation that marks a variant block's first row: one to three digits.
+    static bool IsSpbBlockNumber(const QString& text);
 
     // ---- Title page, change sheet helpers, next-sheet title block --------------------------
     void TitlePage(const Range& oRange, clsAttDoc& oAD, int nFirstPageNumber, int lastRow, bool bAccoFields,
@@ -73,8 +90,8 @@ public:
     // Places the logo picture into the rectangle (points), 1 % of the width inside it.
     void LogoInsert(Worksheet& sheet, const QString& sLogoPath, float Left, float Top, float Width, float Height);
 
-    // The print fit of a formed A4 sheet: one page of paper per formed sheet, the frame
-    // where ESKD puts it. Computed from the sheet's own widths and heights and the rows the
+    // The print fit of a formed sheet: one page of paper per formed sheet, the frame where
+    // ESKD puts it. Computed from the sheet's own widths and heights and the rows the
     // manual breaks cut it into.
     struct PrintFit {
         int zoom = 100;        // percent
@@ -82,7 +99,21 @@ public:
         double topMargin = 0;  // points
         double normalFontSize = 11;
     };
-    static PrintFit ComputePrintFitA4(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow);
+    // The paper of a formed sheet and where ESKD puts the frame on it, in millimetres: its
+    // height, the frame's left edge, top edge and width, the grid columns the frame spans,
+    // and the first rowsAboveFrame rows of every page that lie in the binding margin above it.
+    struct PageFrame {
+        double paperHeightMm, leftMm, topMm, widthMm;
+        int firstColumn, lastColumn;
+        int rowsAboveFrame;
+        int orientation, paperSize;
+    };
+    // Portrait A4 (frame C..Z) and landscape A3 (frame C..AT): 20 mm from the left edge, 5 mm
+    // from the top.
+    static constexpr PageFrame kPaperA4{297, 20, 5, 185, 3, 26, 0, xl::xlPortrait, xl::xlPaperA4};
+    static constexpr PageFrame kPaperA3{297, 20, 5, 395, 3, 46, 0, xl::xlLandscape, xl::xlPaperA3};
+    static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
+                                    const PageFrame& frame);
 
 protected:
     // Grid and repaint.
@@ -94,12 +125,49 @@ private:
     void PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
     void PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD);
     void PageRevisions(const Range& oRange, clsAttDoc& oAD, int pageNumber, int lastRow, bool bAccoFields);
-    void PrintSetUpA4(Worksheet& ws, int p);
+    // The first steps of every engine: the sheet becomes the current one, the record is
+    // linked to the register, the panes freeze above the first content row and the
+    // left-margin columns A:B are inserted.
+    Worksheet& BeginForming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int firstContentRow, bool bAccoFields);
+    // The change-registration sheet (more than two content sheets and bPageRevi) and the
+    // title page (when asked) below the last sheet, whose last row is top. Gives the count
+    // of sheets; top moves to the last row of the change sheet.
+    int ClosingSheets(clsAttDoc& oAD, int& top, int p, int firstNumber, bool bPageRevi, bool bAccoFields);
+    void TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
+    void TitleBlockA3Next(int pageNumber, const Range& oRange, clsAttDoc& oAD);
+    // The five signature rows of a first-sheet title block from firstRow down, by the
+    // columns of its boxes; a surname too long for its box runs on up to fitLastCol.
+    void SignatureRows(clsAttDoc& oAD, int firstRow, int labelCol, int surnameCol, int dateCol, int fitLastCol,
+                       bool bReduceFontSize);
+    // The print set-up of an A4 or A3 formed sheet of p pages of 35 rows.
+    void PrintSetUp(Worksheet& ws, int p, const PageFrame& frame);
+    // The print set-up of a formed sheet whose pages begin at firstRows: the print area runs
+    // from column A to the frame's last column.
+    static void ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const PageFrame& frame,
+                              const std::vector<int>& firstRows);
+
+    // The group specification, in its stages.
+    void FormingSPB(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, const QString& sProjIndexName, int nFirstPageNumber,
+                    bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines,
+                    bool bReduceFontSize, const QString& sLogoPath, bool bPageSpliterUpdate);
+    void SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, bool bAccoFields, bool bPageSpliterUpdate);
+    void SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexName, bool bCustFields, bool bAccoFields,
+                       bool bThinLines, bool bReduceFontSize, const QString& sLogoPath);
+    int SpbPages(clsAttDoc& oAD, int nFirstPageNumber, bool bThinLines);
+    void SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumber, bool bForPrint, bool bPageRevi);
+    void MergeSpbContentRow(int row, bool withLeftColumns);
+    void PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, int lastRow);
+
+    // Deletes, from firstRow down, the rows forming added: those whose height is not an
+    // editable row's and that hold nothing of the table.
+    void RowsExtraDelete(int firstRow);
     Worksheet& Current() const { return SheetOrCurrent(nullptr); }
 
     // Added to the page numbers of the section references while Forming moves sections:
     // the references then name the document's sheet numbers.
     int m_sheetNumberOffset = 0;
+    // The formed state being rolled back: tells RowsExtraDelete where the content rows lie.
+    int m_rollbackState = 0;
 };
 
 } // namespace zk

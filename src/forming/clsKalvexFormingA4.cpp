@@ -6,9 +6,11 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 
-#include <QCoreApplication>
-
 namespace zk {
+
+using forming::MergeGroups;
+using forming::RowsShowText;
+using forming::Yield;
 
 namespace {
 
@@ -58,33 +60,6 @@ const A4Layout& LayoutOf(int sod)
     sheeterr::Fail(QStringLiteral("Вид документа не формируется на листах А4: %1").arg(sod));
 }
 
-void Yield() { QCoreApplication::processEvents(); }
-
-// The columns of a group ("C" or "D:G") as numbers.
-std::pair<int, int> GroupColumns(const char* group)
-{
-    const QString g = QString::fromLatin1(group);
-    const auto col = [](QStringView s) {
-        int n = 0;
-        for (QChar ch : s)
-            n = n * 26 + (ch.unicode() - 'A' + 1);
-        return n;
-    };
-    const qsizetype colon = g.indexOf(u':');
-    if (colon < 0)
-        return {col(g), col(g)};
-    return {col(QStringView(g).left(colon)), col(QStringView(g).mid(colon + 1))};
-}
-
-void MergeGroups(Worksheet& ws, const A4Layout& l, int row)
-{
-    for (const char* g : l.groups) {
-        const auto [c1, c2] = GroupColumns(g);
-        if (c1 != c2)
-            ws.GetRange(ws.Cells(row, c1), ws.Cells(row, c2)).Merge();
-    }
-}
-
 // Removes the inside lines of each three-row entry of a certificate sheet, rows first..last.
 void GroupCertificateRows(Worksheet& ws, int first, int last)
 {
@@ -98,13 +73,6 @@ void GroupCertificateRows(Worksheet& ws, int first, int last)
     }
 }
 
-// True when some cell of rows r1..r2 shows text.
-bool RowsShowText(Worksheet& ws, int r1, int r2)
-{
-    const auto t = ws.GetRange(QStringLiteral("%1:%2").arg(r1).arg(r2)).Text();
-    return !t || !t->isEmpty();
-}
-
 } // namespace
 
 bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int sod, int nFirstPageNumber,
@@ -116,31 +84,8 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
 
     // Preparation.
     const int t = Member(oAD, QStringLiteral("TitYes")).isEmpty() ? 0 : 1;
-    if (oWorksheet)
-        set_oCurrentSheet(oWorksheet);
-    Worksheet& ws = Current();
-    AttribsRefFromSPIS(oAD, nullptr);
-    Yield();
-    ScreenRefresh();
-    ws.Activate();
+    Worksheet& ws = BeginForming(oAD, oWorksheet, 2, bAccoFields);
     const zk::Window window = ws.Window();
-    ws.Rows(2).Select();
-    window.set_FreezePanes(true);
-    window.set_DisplayZeros(false);
-
-    ws.GetRange(QStringLiteral("A:B")).Insert();
-    {
-        const Range ab = ws.GetRange(QStringLiteral("A:B"));
-        const RangeFont f = ab.Font();
-        f.set_Color(bAccoFields ? 0 : 0xFFFFFF);
-        f.set_Size(11);
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        ab.set_NumberFormat(QStringLiteral("General"));
-        ab.set_Orientation(90);
-        ab.set_HorizontalAlignment(xl::xlCenter);
-        ab.set_VerticalAlignment(xl::xlCenter);
-    }
-    Yield();
 
     // Grid.
     for (const char* run : l.spacers)
@@ -155,7 +100,7 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     for (int r = 1; r <= 24; ++r) {
         if (lineNumbers && r > 1)
             ws.Cells(r, 3).set_Value(r - 1);
-        MergeGroups(ws, l, r);
+        MergeGroups(ws, l.groups, r);
         Yield();
     }
     ws.GetRange(QStringLiteral("M36")).set_Value(QString::fromUtf8(l.caption));
@@ -197,7 +142,7 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
         for (int r = l.nextStartRow; r <= 31; ++r) {
             if (lineNumbers && r >= 3)
                 ws.Cells(top + r - 1, 3).set_Value(r - 2);
-            MergeGroups(ws, l, top + r - 1);
+            MergeGroups(ws, l.groups, top + r - 1);
             Yield();
         }
         if (bAccoFields)
@@ -216,26 +161,7 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
         ws.Cells(top, 1).Select();
         ScreenRefresh();
     }
-    const int contentSheets = p;
-
-    // Closing sheets and numbers.
-    if (contentSheets > 2 && bPageRevi) {
-        window.set_ScrollRow(36 * p);
-        ++p;
-        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
-        PageRevisions(block, oAD, nFirstPageNumber + t + p - 1, 36, bAccoFields);
-        Yield();
-        block.GetRange(QStringLiteral("C2:Z35")).Borders().set_LineStyle(xl::xlContinuous);
-        top += 35;
-        ws.Cells(top, 1).Select();
-    }
-    if (!Member(oAD, QStringLiteral("TitYes")).isEmpty()) {
-        window.set_ScrollRow(36 * p);
-        ++p;
-        const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
-        TitlePage(block, oAD, nFirstPageNumber, 36, bAccoFields, true);
-        top += 35;
-    }
+    p = ClosingSheets(oAD, top, p, nFirstPageNumber + t, bPageRevi, bAccoFields);
     if (p > 1)
         ws.GetRange(QStringLiteral("V33")).set_Value(QString::number(nFirstPageNumber + t));
     ws.GetRange(QStringLiteral("Y33")).set_Value(QString::number(nFirstPageNumber + p - 1));
@@ -245,7 +171,7 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     ScreenRefresh();
 
     if (bForPrint)
-        PrintSetUpA4(ws, p);
+        PrintSetUp(ws, p, kPaperA4);
 
     window.set_ScrollRow(1);
     window.set_Zoom(100);

@@ -59,7 +59,7 @@ void clsKalvexForming::PageRevisions(const Range& oRange, clsAttDoc& oAD, int pa
     entry.set_WrapText(false);
     forming::PutValue(B(L("C5")), forming::Member(oAD, QStringLiteral("aIzme")));
     forming::PutValue(B(L("Q5")), forming::Member(oAD, QStringLiteral("aNdoc")));
-    forming::PutValue(B(L("Y5")), forming::Member(oAD, QStringLiteral("aIzmd")));
+    forming::PutText(B(L("Y5")), forming::Member(oAD, QStringLiteral("aIzmd")));
     B(L("E5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-2]=\"\",\"\",\"-\")"));
     B(L("H5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-5]=\"\",\"\",\"Все\")"));
     B(L("O5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-7]=\"Все\",\"-\",\"\")"));

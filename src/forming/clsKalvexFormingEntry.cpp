@@ -9,30 +9,11 @@
 
 namespace zk {
 
-namespace {
-
-// The section moves and engine of a kind: which marker sections begin a new sheet.
-struct KindPlan {
-    bool moveAlways;
-    QString colOboz, peda, usta, colPrim;
-    int rows1, rows2, rMin;
-};
-
-[[noreturn]] void KindNotFormedYet(const QString& kind)
-{
-    sheeterr::Throw(clsKalvexForming::kErrKindNotFormed,
-                    QStringLiteral("Формирование листов вида «%1» пока недоступно").arg(kind));
-}
-
-} // namespace
-
 bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, const QString& sProjIndexName,
                                int nFirstPageNumber, bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi,
                                bool bThinLines, bool bReduceFontSize, bool bPageSpliterUpdate, bool bPedaWithNewPage,
                                bool bFontItalic, const QString& sLogoPath)
 {
-    Q_UNUSED(sProjIndexName);
-    Q_UNUSED(bPageSpliterUpdate);
     set_bCurrentFontItalic(bFontItalic);
     WorksheetPtr sheet = oWorksheet;
     int rowHead = 0, colFrmt = 0, colPrim = 0;
@@ -64,13 +45,19 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
                       bReduceFontSize, sLogoPath);
             break;
         }
-        case ds::SPB_EDIT:
-            // The group specification is formed by its own engine, which this build lacks:
-            // refused before anything on the sheet changes.
-            KindNotFormedYet(QStringLiteral("групповая спецификация"));
+        case ds::SPB_EDIT: {
+            QString prim = QStringLiteral("P");
+            MovingSectionsOnNewPage(sheet, QStringLiteral("D"), QString(), 12, 17, 4, QStringLiteral("Устанавливают "),
+                                    &prim);
+            FormingSPB(oAD, sheet, sProjIndexName, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi,
+                       bThinLines, bReduceFontSize, sLogoPath, bPageSpliterUpdate);
+            break;
+        }
         case ds::VSA_EDIT:
         case ds::VPA_EDIT:
         case ds::VI_EDIT: {
+            if (bPedaWithNewPage)
+                MovingSectionsOnNewPage(sheet, QString(), peda, 25, 28, 2);
             int sod = state;
             FormingA3(oAD, sheet, sod, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
                       bReduceFontSize, sLogoPath);
@@ -97,12 +84,6 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
         sheeterr::Throw(e.Number(), QStringLiteral("Forming: ") + e.Description());
     }
     return false;
-}
-
-bool clsKalvexForming::FormingA3(clsAttDoc&, const WorksheetPtr&, int&, int, bool, bool, bool, bool, bool, bool,
-                                 const QString&)
-{
-    KindNotFormedYet(QStringLiteral("А3"));
 }
 
 } // namespace zk

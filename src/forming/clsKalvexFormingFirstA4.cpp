@@ -3,41 +3,13 @@
 
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/Worksheet.h"
-#include "workbook/SpisColumns.h"
 
 namespace zk {
 
 using forming::IsLink;
 using forming::Member;
+using forming::PutFirstUse;
 using forming::PutValue;
-
-namespace {
-
-bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
-
-// The first-use box: first use, five blanks and project; a register link stays a link.
-void PutFirstUse(const Range& cell, const QString& p, const QString& j)
-{
-    static const QString kGap = QStringLiteral("     ");
-    if (IsLink(p)) {
-        // The project's register link is kept without its "=".
-        if (IsSpisLinkText(j) && !j.startsWith(u'=')) {
-            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + j);
-        } else if (const auto literal = forming::FormulaString(j)) {
-            cell.set_Formula(p + QStringLiteral(" & \"") + kGap + QStringLiteral("\" & ") + *literal);
-        } else {
-            cell.set_Formula(p);
-        }
-    } else if (!p.isEmpty() && !j.isEmpty()) {
-        cell.set_Value(p + kGap + j);
-    } else if (!p.isEmpty()) {
-        cell.set_Value(p);
-    } else if (!j.isEmpty()) {
-        cell.set_Value(j);
-    }
-}
-
-} // namespace
 
 void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath)
 {
@@ -60,14 +32,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         const Range zone = R("A25:Z37");
         zone.set_NumberFormat(QStringLiteral("General"));
         zone.set_VerticalAlignment(xl::xlCenter);
-        {
-            const RangeFont f = zone.Font();
-            f.set_Bold(false);
-            f.set_Color(0);
-            f.set_Name(QStringLiteral("ISOCPEUR"));
-            f.set_Size(11);
-            f.set_Underline(xl::xlUnderlineStyleNone);
-        }
+        forming::PlainFont(zone);
         if (!bAccoFields)
             R("A25:B36").Font().set_Color(0xFFFFFF);
         zone.set_WrapText(false);
@@ -98,10 +63,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         {
             const Range naim = field("M32:R35", true, 14, 0);
             naim.set_WrapText(true);
-            QString v = M("aNaim");
-            if (!IsLink(v))
-                v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            PutValue(naim.Cells(1, 1), v);
+            forming::PutLines(naim.Cells(1, 1), M("aNaim"));
         }
         {
             const Range kind = field("M36:R36", true, 12, 0);
@@ -128,7 +90,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         PutValue(R("C30"), M("aIzme"));
         PutValue(R("D30"), M("aIzml"));
         PutValue(R("F30"), M("aNdoc"));
-        PutValue(R("K30"), M("aIzmd"));
+        forming::PutText(R("K30"), M("aIzmd"));
         R("C31").set_Value(QStringLiteral("Изм."));
         R("D31").set_Value(QStringLiteral("Лист"));
         R("F31").set_Value(QStringLiteral("№ докум."));
@@ -141,26 +103,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
             d.set_NumberFormat(QStringLiteral("dd.mm.yy"));
             R("C32:H36").set_HorizontalAlignment(xl::xlLeft);
         }
-        struct Signature {
-            int row;
-            const char *label, *labelMember, *surname, *date;
-        };
-        static const Signature kSignatures[] = {{32, "Разраб.", nullptr, "aDesi", "aDesd"},
-                                                {33, "Пров.", nullptr, "aChec", "aChed"},
-                                                {34, nullptr, "aAddb", "aAddf", "aAddd"},
-                                                {35, "Н. контр.", nullptr, "aNcon", "aNcod"},
-                                                {36, "Утв.", nullptr, "aAppr", "aAppd"}};
-        for (const Signature& s : kSignatures) {
-            const Range label = ws.Cells(s.row, 3);
-            if (s.label)
-                label.set_Value(QString::fromUtf8(s.label));
-            else
-                PutValue(label, M(s.labelMember));
-            PutValue(ws.Cells(s.row, 6), M(s.surname));
-            PutValue(ws.Cells(s.row, 11), M(s.date));
-            if (bReduceFontSize && FontSizeByTextLen(ws.Cells(s.row, 6)) > 14)
-                ws.GetRange(QStringLiteral("F%1:J%1").arg(s.row)).Merge();
-        }
+        SignatureRows(oAD, 32, 3, 6, 11, 10, bReduceFontSize);
 
         // Litera, sheet and organisation boxes, and the logo.
         R("S32:U32").Merge();
@@ -171,23 +114,14 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         R("Y32").set_Value(QStringLiteral("Листов"));
         {
             const QString pos = M("aLitePos");
-            const Range lit = R(pos == u"1" ? "T33" : pos == u"2" ? "U33" : "S33");
-            const QString lite = M("aLite");
-            PutValue(lit, lite);
-            if (IsLiteraWithIndex(lite)) {
-                lit.Characters(2, 1).Font().set_Subscript(true);
-                lit.set_VerticalAlignment(xl::xlBottom);
-            }
+            forming::PutLitera(R(pos == u"1" ? "T33" : pos == u"2" ? "U33" : "S33"), M("aLite"));
         }
         R("V33:X33").Merge();
         R("Y33:Z33").Merge();
         {
             const Range firm = field("S34:Z36", true, 12, 0);
             firm.set_WrapText(true);
-            QString v = M("aFirm");
-            if (!IsLink(v))
-                v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            PutValue(firm.Cells(1, 1), v);
+            forming::PutLines(firm.Cells(1, 1), M("aFirm"));
             LogoInsert(ws, sLogoPath, static_cast<float>(firm.Left()), static_cast<float>(firm.Top()),
                        static_cast<float>(firm.Width()), static_cast<float>(firm.Height()));
         }
@@ -201,34 +135,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         R("S37").set_HorizontalAlignment(xl::xlRight);
         R("S37").set_Value(QStringLiteral("Формат А4"));
 
-        // The margin fields of the first sheet.
-        struct MarginField {
-            const char *label, *labelRange, *valueRange, *member;
-            int valign;
-        };
-        static const MarginField kMargin[] = {
-            {"Перв. примен.", "A1:A6", "B1:B6", nullptr, 0},
-            {"Справ. №", "A7:A13", "B7:B13", "aSpra", 0},
-            {"Подп. и дата", "A16:A19", "B16:B19", "aIndd", xl::xlTop},
-            {"Инв. № дубл.", "A20:A22", "B20:B22", "aIndu", 0},
-            {"Взам. инв. №", "A23:A26", "B23:B26", "aInvz", 0},
-            {"Подп. и дата", "A27:A31", "B27:B31", "aInpd", xl::xlTop},
-            {"Инв. № подл.", "A32:A36", "B32:B36", "aInpo", 0},
-        };
-        R("A14:B15").Merge();
-        for (const MarginField& m : kMargin) {
-            const Range label = R(m.labelRange);
-            label.Merge();
-            label.Cells(1, 1).set_Value(QString::fromUtf8(m.label));
-            const Range value = R(m.valueRange);
-            value.Merge();
-            if (m.valign != 0)
-                value.set_VerticalAlignment(m.valign);
-            if (m.member)
-                PutValue(value.Cells(1, 1), M(m.member));
-            else
-                PutFirstUse(value.Cells(1, 1), M("aPerv"), M("aProj"));
-        }
+        forming::FirstSheetMargin(ws, oAD);
     } catch (const SheetError& e) {
         prompter().Message(QStringLiteral("PageFirstA4: ") + e.Description(), MsgIcon::None, MsgButtons::Ok);
     }

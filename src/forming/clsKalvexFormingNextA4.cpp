@@ -8,6 +8,7 @@ namespace zk {
 
 using forming::IsLink;
 using forming::Member;
+using forming::PutChangeCell;
 using forming::PutValue;
 
 QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& v)
@@ -27,21 +28,6 @@ QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& 
         return v;
     return QStringLiteral("=IF(") + c.mid(1) + QStringLiteral("=\"Зам.\",") + shown + QStringLiteral(",)");
 }
-
-namespace {
-
-// Writes what ChangeCellIfReplaced made: its own formula as a formula, any other text as
-// the record value it is.
-void PutChangeCell(const Range& cell, const QString& c, const QString& v)
-{
-    const QString value = clsKalvexForming::ChangeCellIfReplaced(c, v);
-    if (IsLink(c) && value.startsWith(QStringLiteral("=IF(") + c.mid(1) + u'='))
-        cell.set_Formula(value);
-    else
-        PutValue(cell, value);
-}
-
-} // namespace
 
 void clsKalvexForming::PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD)
 {
@@ -66,23 +52,7 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
     const auto M = [&oAD](const char* name) { return Member(oAD, QString::fromLatin1(name)); };
 
     B("32:36").EntireRow().Insert();
-    const Range rows = B("32:36").EntireRow();
-    rows.set_RowHeight(15);
-    rows.set_HorizontalAlignment(xl::xlCenter);
-    rows.set_VerticalAlignment(xl::xlCenter);
-    rows.set_WrapText(false);
-    rows.Interior().set_ColorIndex(xl::xlColorIndexNone);
-    rows.set_NumberFormat(QStringLiteral("General"));
-    rows.set_ShrinkToFit(false);
-    {
-        const RangeFont f = rows.Font();
-        f.set_Bold(false);
-        f.set_Color(0);
-        f.set_Italic(bCurrentFontItalic());
-        f.set_Name(QStringLiteral("ISOCPEUR"));
-        f.set_Size(11);
-        f.set_Underline(xl::xlUnderlineStyleNone);
-    }
+    forming::NextTitleRowsFormat(B("32:36").EntireRow(), bCurrentFontItalic());
     B("33:33").EntireRow().set_RowHeight(6);
     B("34:34").EntireRow().set_RowHeight(9);
 
@@ -100,7 +70,7 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
         date.Font().set_Size(8);
         date.set_HorizontalAlignment(xl::xlCenter);
         date.set_NumberFormat(QStringLiteral("dd.mm.yy"));
-        PutChangeCell(B("K33"), izml, M("aIzmd"));
+        PutChangeCell(B("K33"), izml, M("aIzmd"), true);
         B("C35").Font().set_Size(10);
         B("C35").set_ShrinkToFit(false);
         for (const char* a : {"D32:E32", "F32:H32", "I32:J32", "K32:L32", "D35:E35", "F35:H35", "I35:J35", "K35:L35"})

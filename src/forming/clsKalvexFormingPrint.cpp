@@ -1,6 +1,7 @@
 #include "forming/clsKalvexForming.h"
 
 #include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/CellRef.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 
@@ -14,11 +15,6 @@ namespace zk {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kA4Height = 297 * kPointsPerMm;
-// ESKD frame on A4 portrait: 20 mm from the left edge, 5 mm from the others.
-constexpr double kFrameLeft = 20 * kPointsPerMm;
-constexpr double kFrameTop = 5 * kPointsPerMm;
-constexpr double kFrameWidth = 185 * kPointsPerMm;
 // Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems: the
 // unit of a column width. LibreOffice measures it on a device of its own, up to about half a
 // percent off either way depending on the size.
@@ -41,38 +37,45 @@ double ColumnsDigits(const Worksheet& ws, int c1, int c2)
 
 } // namespace
 
-clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFitA4(const Worksheet& sheet,
-                                                               const std::vector<int>& pageFirstRows, int lastRow)
+clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sheet,
+                                                             const std::vector<int>& pageFirstRows, int lastRow,
+                                                             const PageFrame& frame)
 {
-    // The tallest page decides the scale: with the frame's top 5 mm below the paper's edge,
-    // every page, the line under its frame included, must end on the paper.
-    double tallest = 0;
+    // The tallest page decides the scale: with the frame's top where ESKD puts it, every
+    // page, the line under its frame included, must end on the paper.
+    double tallest = 0, above = 0;
     for (size_t i = 0; i < pageFirstRows.size(); ++i) {
         const int r1 = pageFirstRows[i];
         const int r2 = i + 1 < pageFirstRows.size() ? pageFirstRows[i + 1] - 1 : lastRow;
         double h = 0;
-        for (int r = r1; r <= r2; ++r)
+        for (int r = r1 + frame.rowsAboveFrame; r <= r2; ++r)
             h += PrintedRowHeight(sheet.RowHeight(r));
         tallest = std::max(tallest, h);
+        if (i == 0)
+            for (int r = r1; r < r1 + frame.rowsAboveFrame; ++r)
+                above += PrintedRowHeight(sheet.RowHeight(r));
     }
+    const double frameTop = frame.topMm * kPointsPerMm;
     PrintFit fit;
     if (tallest > 0)
-        fit.zoom = std::clamp(static_cast<int>(std::floor(100 * (kA4Height - kFrameTop - 1) / tallest)), 10, 100);
+        fit.zoom = std::clamp(
+            static_cast<int>(std::floor(100 * (frame.paperHeightMm * kPointsPerMm - frameTop - 1) / tallest)), 10, 100);
     const double scale = fit.zoom / 100.0;
-    // The standard font sets the printed width of a character: chosen so that the frame
-    // (columns C..Z) is as wide as ESKD's.
-    const double frameDigits = ColumnsDigits(sheet, 3, 26);
+    // The standard font sets the printed width of a character: chosen so that the frame's
+    // columns are as wide as ESKD's frame.
+    const double frameDigits = ColumnsDigits(sheet, frame.firstColumn, frame.lastColumn);
     if (frameDigits > 0) {
-        const double size = kFrameWidth / (scale * frameDigits * kDigitEm);
+        const double size = frame.widthMm * kPointsPerMm / (scale * frameDigits * kDigitEm);
         fit.normalFontSize = std::round(size * 20) / 20; // twentieths of a point: the finest step of a font size
     }
-    const double marginWidth = ColumnsDigits(sheet, 1, 2) * kDigitEm * fit.normalFontSize * scale;
-    fit.leftMargin = std::max(0.0, kFrameLeft - marginWidth);
-    fit.topMargin = kFrameTop;
+    const double marginWidth = ColumnsDigits(sheet, 1, frame.firstColumn - 1) * kDigitEm * fit.normalFontSize * scale;
+    fit.leftMargin = std::max(0.0, frame.leftMm * kPointsPerMm - marginWidth);
+    fit.topMargin = std::max(0.0, frameTop - above * scale);
     return fit;
 }
 
-void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
+void clsKalvexForming::ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const PageFrame& frame,
+                                     const std::vector<int>& firstRows)
 {
     // From here on a failing setting is skipped: the sheet is formed, only its printing
     // would be less exact.
@@ -83,12 +86,8 @@ void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
         }
         QCoreApplication::processEvents();
     };
-    std::vector<int> firstRows{1};
-    for (int i = 1; i < p; ++i)
-        firstRows.push_back(35 * i + 3);
-    const PrintFit fit = ComputePrintFitA4(ws, firstRows, 35 * p + 2);
     zk::PageSetup ps = ws.PageSetup();
-    step([&] { ps.set_PrintArea(QStringLiteral("$A:$Z")); });
+    step([&] { ps.set_PrintArea(QStringLiteral("$A:$") + ColumnLetters(frame.lastColumn)); });
     step([&] { ps.set_LeftMargin(fit.leftMargin); });
     step([&] { ps.set_RightMargin(0); });
     step([&] { ps.set_TopMargin(fit.topMargin); });
@@ -97,8 +96,8 @@ void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
     step([&] { ps.set_FooterMargin(0); });
     step([&] { ps.set_CenterHorizontally(false); });
     step([&] { ps.set_CenterVertically(false); });
-    step([&] { ps.set_Orientation(xl::xlPortrait); });
-    step([&] { ps.set_PaperSize(xl::xlPaperA4); });
+    step([&] { ps.set_Orientation(frame.orientation); });
+    step([&] { ps.set_PaperSize(frame.paperSize); });
     step([&] { ps.set_Zoom(fit.zoom); });
     step([&] { ws.Parent()->set_StandardFontSize(fit.normalFontSize); });
     const zk::Window window = ws.Window();
@@ -113,6 +112,14 @@ void clsKalvexForming::PrintSetUpA4(Worksheet& ws, int p)
     });
     for (size_t i = 1; i < firstRows.size(); ++i)
         step([&] { ws.HPageBreaks().Add(ws.GetRange(QStringLiteral("A%1").arg(firstRows[i]))); });
+}
+
+void clsKalvexForming::PrintSetUp(Worksheet& ws, int p, const PageFrame& frame)
+{
+    std::vector<int> firstRows{1};
+    for (int i = 1; i < p; ++i)
+        firstRows.push_back(35 * i + 3);
+    ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, 35 * p + 2, frame), frame, firstRows);
 }
 
 } // namespace zk

@@ -152,14 +152,22 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
         QString file;
         QString sheet;
         QStringList texts; // shown somewhere on the sheet
+        int formedState;   // the state of its formed sheet: each prints on one page per formed sheet
     };
     const std::vector<Expect> expects{
         {0,
          "АБВГ.468332.015ПЭ3.xlsx",
          "АБВГ.468332.015ПЭ3",
-         {"Переменные данные для исполнений", "АБВГ.468332.015", "АБВГ.468332.015-01", "Примечания"}},
-        {1, "АБВГ.468332.015.xlsx", "АБВГ.468332.015", {"Прочие изделия", "АБВГ.468332.015-01"}},
-        {2, "АБВГ.468332.015 ВП.xlsx", "АБВГ.468332.015 ВП", {"Переменные данные для исполнений", "всего"}},
+         {"Переменные данные для исполнений", "АБВГ.468332.015", "АБВГ.468332.015-01", "Примечания"},
+         ds::PE_FORM},
+        // The specification of several variants is one A4 specification with its variable-data
+        // sections, formed by the A4 engine.
+        {1, "АБВГ.468332.015.xlsx", "АБВГ.468332.015", {"Прочие изделия", "АБВГ.468332.015-01"}, ds::SPA_FORM},
+        {2,
+         "АБВГ.468332.015 ВП.xlsx",
+         "АБВГ.468332.015 ВП",
+         {"Переменные данные для исполнений", "всего"},
+         ds::VPA_FORM},
     };
     const QString designation = model.goAttDoc.aOboz();
     for (const Expect& e : expects) {
@@ -183,23 +191,22 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
             EXPECT_TRUE(shown.contains(t)) << t.toStdString();
         EXPECT_GT(cells.size(), 150);
 
-        // Printed by LibreOffice; once the formatter forms, one page per formed sheet.
+        // Printed by LibreOffice: a formed document on one page per formed sheet.
         const QString pdf = ConvertToPdf(path, out, dir.filePath(QStringLiteral("profile")));
         if (pdf.isEmpty()) {
             ADD_FAILURE() << "LibreOffice did not print " << path.toStdString();
             continue;
         }
         const WorkbookPtr saved = XlsxReader::Load(path);
+        WorksheetPtr first = saved->Worksheets(1);
+        EXPECT_EQ(kalvex->StateOfDocument(&first), e.formedState);
         int formedPages = 0;
         for (const WorksheetPtr& ws : saved->SheetList()) {
             WorksheetPtr s = ws;
             if (IsFormedState(kalvex->StateOfDocument(&s)))
                 formedPages += int(ws->ManualBreaks().size()) + 1;
         }
-        if (formedPages > 0)
-            EXPECT_EQ(PdfPages(pdf), formedPages);
-        else
-            EXPECT_GE(PdfPages(pdf), 1);
+        EXPECT_EQ(PdfPages(pdf), formedPages);
     }
 }
 

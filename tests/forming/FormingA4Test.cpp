@@ -1,27 +1,8 @@
 #include "FormingFixture.h"
 #include "SheetDump.h"
 
-#include "platform/xlsx/XlsxReader.h"
-#include "platform/xlsx/XlsxWriter.h"
-
 namespace zk::test {
 namespace {
-
-// Forms the sheet, saves the workbook into the artifacts folder and reads it back.
-class FormedBook : public FormingTest {
-protected:
-    WorkbookPtr FormAndReload(clsAttDoc& d, const QString& name, int nFirst = 1, bool pageRevi = false,
-                              bool thinLines = false)
-    {
-        face.Forming(d, ws, {}, nFirst, true, true, true, pageRevi, thinLines, false);
-        const QString path = ArtifactsDir() + u'/' + name + QStringLiteral(".xlsx");
-        XlsxWriter::Save(*book, path);
-        WorkbookPtr loaded = XlsxReader::Load(path);
-        dump = DumpSheet(*loaded, *loaded->Worksheets(1));
-        return loaded;
-    }
-    QString dump;
-};
 
 TEST_F(FormedBook, SixtyRowListOfElementsFormsThreeSheets)
 {

@@ -1,9 +1,13 @@
 #pragma once
+#include "SheetDump.h"
+
 #include "forming/FormingValues.h"
 #include "forming/clsKalvexForming.h"
 #include "model/clsAttDoc.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxWriter.h"
 #include "support/BookFixture.h"
 
 #include <QDir>
@@ -25,6 +29,34 @@ protected:
             ws->Cells(r, 2).set_Value(withGost && i % 7 < 2 ? QStringLiteral("Лист ГОСТ 19903-74 строка %1").arg(i + 1)
                                                             : QStringLiteral("Резистор С2-33Н-0,25-%1 кОм").arg(i + 1));
             ws->Cells(r, 3).set_Value(1);
+        }
+    }
+
+    // An editable purchased-items list of n content rows: items of three rows each, two
+    // uses and the total of both ("всего" alone), so totals follow another "всего" value.
+    void FillPurchasedItems(int n)
+    {
+        kalvex.DocumentBlank(ws, ds::VPA_EDIT, 10, false);
+        for (int i = 0; i < n; ++i) {
+            const int r = 3 + i, item = i / 3 + 1;
+            switch (i % 3) {
+            case 0:
+                ws->Cells(r, 2).set_Value(QStringLiteral("Микросхема К1533ЛА3-%1").arg(item));
+                ws->Cells(r, 3).set_Value(QStringLiteral("6331%1").arg(item, 3, 10, QLatin1Char('0')));
+                ws->Cells(r, 4).set_Value(QStringLiteral("бК0.347.364 ТУ"));
+                ws->Cells(r, 5).set_Value(QStringLiteral("АО \"Поставщик\""));
+                ws->Cells(r, 6).set_Value(QStringLiteral("АБВГ.468332.001"));
+                ws->Cells(r, 7).set_Value(2);
+                ws->Cells(r, 10).set_Value(2);
+                break;
+            case 1:
+                ws->Cells(r, 6).set_Value(QStringLiteral("АБВГ.468332.002"));
+                ws->Cells(r, 7).set_Value(item % 4 + 1);
+                ws->Cells(r, 10).set_Value(item % 4 + 1);
+                break;
+            default:
+                ws->Cells(r, 10).set_Value(item % 4 + 3);
+            }
         }
     }
 
@@ -66,6 +98,24 @@ protected:
     ScriptedPrompter prompter;
     clsKalvexForming kalvex;
     KalvexInterface& face = kalvex;
+};
+
+// Forms the sheet for printing, saves the workbook into the artifacts folder and reads it
+// back; the dump of the sheet read back covers the grid up to lastColumn.
+class FormedBook : public FormingTest {
+protected:
+    WorkbookPtr FormAndReload(clsAttDoc& d, const QString& name, int nFirst = 1, bool pageRevi = false,
+                              bool thinLines = false)
+    {
+        face.Forming(d, ws, {}, nFirst, true, true, true, pageRevi, thinLines, false);
+        const QString path = ArtifactsDir() + u'/' + name + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, path);
+        WorkbookPtr loaded = XlsxReader::Load(path);
+        dump = DumpSheet(*loaded, *loaded->Worksheets(1), lastColumn);
+        return loaded;
+    }
+    int lastColumn = 26;
+    QString dump;
 };
 
 } // namespace zk::test

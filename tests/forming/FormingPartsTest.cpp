@@ -24,27 +24,6 @@ TEST_F(FormingTest, FormedSheetIsLeftAloneByASecondForming)
     EXPECT_TRUE(kalvex.bCurrentFontItalic()); // stored before the state is known
 }
 
-TEST_F(FormingTest, KindsWithoutTheirEngineAreRefusedUntouched)
-{
-    for (int sod : {int(ds::SPB_EDIT), int(ds::VSA_EDIT), int(ds::VPA_EDIT), int(ds::VI_EDIT)}) {
-        kalvex.DocumentBlank(ws, sod, 10, false);
-        ws->Cells(6, 4).set_Value(QStringLiteral("Переменные данные"));
-        const QString before = DumpSheet(*book, *ws);
-        clsAttDoc d = Record();
-        int number = 0;
-        QString what;
-        try {
-            face.Forming(d, ws, {}, 1, true, true, true, true, false, false, false, true);
-        } catch (const SheetError& e) {
-            number = e.Number();
-            what = e.Description();
-        }
-        EXPECT_EQ(number, clsKalvexForming::kErrKindNotFormed) << sod;
-        EXPECT_TRUE(what.startsWith(QStringLiteral("Forming: "))) << what.toStdString();
-        EXPECT_EQ(DumpSheet(*book, *ws), before) << sod;
-    }
-}
-
 // A formatter whose next-sheet title block fails on the third sheet.
 class FailingForming : public clsKalvexForming {
 public:
@@ -247,6 +226,23 @@ TEST(ChangeCellIfReplaced, ValuesAndLinks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(clsKalvexForming::ChangeCellIfReplaced(c.c, c.v), c.want) << c.c.toStdString() << c.v.toStdString();
+}
+
+TEST_F(FormingTest, ChangeCellTakesOnlyItsOwnFormulaAsAFormula)
+{
+    book->Add()->set_Name(QStringLiteral("список"));
+    const QString izml = SpisLinkText(4, 6);
+    // Too long for a string constant, so kept as it is; it merely looks like the formula.
+    const QString lookalike = QStringLiteral("=IF(") + izml.mid(1) + u'=' + QString(300, u'а');
+    for (bool asText : {false, true}) {
+        SCOPED_TRACE(asText);
+        const Range own = ws->Cells(1, 1), text = ws->Cells(2, 1);
+        forming::PutChangeCell(own, izml, QStringLiteral("5"), asText);
+        forming::PutChangeCell(text, izml, lookalike, asText);
+        EXPECT_TRUE(own.HasFormula());
+        EXPECT_FALSE(text.HasFormula());
+        EXPECT_EQ(ws->CellText(2, 1), lookalike);
+    }
 }
 
 TEST_F(FormingTest, LinkedChangeEntryShowsOnNextSheetsOnlyForReplacingChanges)

@@ -1,5 +1,5 @@
-// Printing a formed list of elements through LibreOffice: one page of paper per formed
-// sheet, the frame where ESKD puts it on A4 (measured from the PDF's vector lines).
+// Printing formed sheets through LibreOffice: one page of paper per formed sheet, the frame
+// where ESKD puts it (measured from the PDF's vector lines).
 #include "FormingFixture.h"
 
 #include "platform/xlsx/XlsxWriter.h"
@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace zk::test {
 namespace {
@@ -23,43 +25,115 @@ QString RunProgram(const QString& program, const QStringList& args, int timeoutM
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPlace)
+// Saves the workbook, prints it through LibreOffice and measures the frame of every page;
+// nothing when LibreOffice or poppler is missing.
+std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QString& dir, const QString& name)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
-        GTEST_SKIP() << "soffice or poppler is not installed";
-    FillListOfElements(60);
-    clsAttDoc d = Record();
-    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
-    const QString dir = ArtifactsDir();
-    const QString xlsx = dir + QStringLiteral("/printed-list-of-elements-60.xlsx");
-    XlsxWriter::Save(*book, xlsx);
-
+        return std::nullopt;
+    const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
+    XlsxWriter::Save(book, xlsx);
     QTemporaryDir profile;
-    const QString pdf = dir + QStringLiteral("/printed-list-of-elements-60.pdf");
+    const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
     QFile::remove(pdf);
     RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
                          QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
-    ASSERT_TRUE(QFile::exists(pdf));
-
+    std::vector<QJsonObject> pages;
     const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
                                         {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
-    const QStringList pages = measured.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(pages.size(), 3) << measured.toStdString();
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        const QJsonObject page = QJsonDocument::fromJson(pages[i].toUtf8()).object();
-        SCOPED_TRACE(pages[i].toStdString());
-        // ESKD: 20 mm on the left, 5 mm at the top, a frame 185 mm wide; its rows of 5 mm.
-        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
-        EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 185, 1);
-        EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), 5, 1);
+    for (const QString& line : measured.split(u'\n', Qt::SkipEmptyParts))
+        pages.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+    return pages;
+}
+
+// ESKD: the frame 20 mm from the paper's left edge and 5 mm from the others.
+void ExpectEskdFrame(const QJsonObject& page, double width, double widthTolerance, double heightTolerance)
+{
+    EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
+    EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
+    EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), width, widthTolerance);
+    EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), 5, widthTolerance);
+    EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, heightTolerance);
+    EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
+}
+
+TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPlace)
+{
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), QStringLiteral("printed-list-of-elements-60"));
+    if (!pages)
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    ASSERT_EQ(pages->size(), 3u);
+    for (const QJsonObject& page : *pages) {
+        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
         // The rows set in points cannot give 287 mm at the scale that keeps a row near 5 mm.
-        EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, 4);
-        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
+        ExpectEskdFrame(page, 185, 1, 4);
     }
-    const QJsonObject first = QJsonDocument::fromJson(pages[0].toUtf8()).object();
-    EXPECT_NEAR(first[QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
+    EXPECT_NEAR((*pages)[0][QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
+}
+
+TEST_F(FormingTest, LibreOfficePrintsEveryFormedA3SheetOnOneLandscapeA3Page)
+{
+    FillPurchasedItems(60);
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 5, true, true, true, false, false, false);
+    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), QStringLiteral("printed-purchased-items-60"));
+    if (!pages)
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    ASSERT_EQ(pages->size(), 3u);
+    for (const QJsonObject& page : *pages) {
+        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
+        // A frame 395 mm wide, the title block about 185 mm wide at the lower right. The
+        // font's digit, whole twips wide in LibreOffice, lets the width land only to about
+        // half a percent.
+        ExpectEskdFrame(page, 395, 2.5, 6);
+        const double paperWidth = page[QStringLiteral("left")].toDouble() + page[QStringLiteral("width")].toDouble()
+                                  + page[QStringLiteral("right")].toDouble();
+        EXPECT_NEAR(paperWidth, 420, 0.5); // landscape A3
+        EXPECT_NEAR(page[QStringLiteral("stamp_width")].toDouble(), 185, 2);
+    }
+}
+
+TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapePage)
+{
+    // Three sheets of the table (8 + 17 + 15 rows) and the change-registration sheet.
+    kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
+    kalvex.ColumnsWidthAndHead_SPB(true, 10);
+    for (int k = 1; k <= 10; ++k)
+        ws->Cells(2, 5 + k).set_Value(k == 1 ? QStringLiteral("-") : QStringLiteral("0%1").arg(k - 1));
+    for (int i = 0; i < 40; ++i) {
+        ws->Rows(5 + i).set_RowHeight(26);
+        ws->Cells(5 + i, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
+        ws->Cells(5 + i, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
+        ws->Cells(5 + i, 6).set_Value(1);
+    }
+    clsAttDoc d = Record();
+    face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
+    const QString name = QStringLiteral("printed-group-specification-3");
+    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), name);
+    if (!pages)
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    const QString info = RunProgram(QStringLiteral("pdfinfo"), {ArtifactsDir() + u'/' + name + QStringLiteral(".pdf")});
+    EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.3"))) << info.toStdString(); // A4 landscape
+    ASSERT_EQ(pages->size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        const QJsonObject& page = (*pages)[i];
+        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
+        // ESKD on a landscape sheet bound at its top: 20 mm above the frame, 5 mm on the other
+        // sides, a frame 287 mm wide.
+        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 5, 1);
+        // The topmost full line is the accounting fields' (35 pt above the frame, scaled).
+        EXPECT_NEAR(page[QStringLiteral("top")].toDouble() + 35 / (72 / 25.4) * 0.97, 20, 1);
+        // Next sheets repeat only the left half of the accounting fields, whose lines then
+        // outrun the frame's right edge in the measurement: the width is read on the first.
+        if (i == 0) {
+            EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 287, 2);
+        }
+        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 4);
+    }
 }
 
 TEST_F(FormingTest, OpenpyxlReadsTheFormedWorkbook)
@@ -84,6 +158,29 @@ print(ws.print_area, ws.sheet_view.view, len(ws.merged_cells.ranges))
     EXPECT_EQ(lines[0], QStringLiteral("Перечень элементов 4 Лист регистрации изменений =IF(C111=\"\",\"\",\"-\")"));
     EXPECT_EQ(lines[1], QStringLiteral("98 9 [37, 72, 107]"));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("['$A:$Z'] pageBreakPreview "))) << lines[2].toStdString();
+}
+
+TEST_F(FormingTest, OpenpyxlReadsTheFormedA3Workbook)
+{
+    FillPurchasedItems(60);
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 5, true, true, true, false, false, false);
+    const QString xlsx = ArtifactsDir() + QStringLiteral("/openpyxl-purchased-items-60.xlsx");
+    XlsxWriter::Save(*book, xlsx);
+    static const char* const kScript = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(ws['AK1'].value, ws['AQ33'].value, ws['AS33'].value, ws['AT70'].value, ws['AP4'].border.bottom.style or ws['AP5'].border.top.style)
+print(ws.page_setup.orientation, ws.page_setup.paperSize, sorted(b.id for b in ws.row_breaks.brk))
+print(ws.print_area, ws.column_dimensions['AA'].width > ws.column_dimensions['Z'].width)
+)";
+    const QString out =
+        RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kScript), xlsx});
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Количество 5 7 6 double"));
+    EXPECT_EQ(lines[1], QStringLiteral("landscape 8 [37, 72]"));
+    EXPECT_EQ(lines[2], QStringLiteral("['$A:$AT'] True"));
 }
 
 } // namespace

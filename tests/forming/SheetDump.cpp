@@ -18,6 +18,8 @@ QChar LineCode(const BorderLine& b)
         return u'.';
     if (b.lineStyle == xl::xlDashDot)
         return u'd';
+    if (b.lineStyle == xl::xlDouble)
+        return u'=';
     if (b.weight == xl::xlHairline)
         return u'h';
     if (b.weight == xl::xlMedium)
@@ -29,7 +31,7 @@ QString Num(double v) { return QString::number(v, 'g', 6); }
 
 } // namespace
 
-QString DumpSheet(const Workbook& book, Worksheet& ws)
+QString DumpSheet(const Workbook& book, Worksheet& ws, int lastColumn)
 {
     QStringList out;
     const PageSetupData& ps = ws.PageSetupInfo();
@@ -59,7 +61,7 @@ QString DumpSheet(const Workbook& book, Worksheet& ws)
     }
     out << QStringLiteral("heights ") + heights.join(u' ');
     QStringList widths;
-    for (int c = 1; c <= 26; ++c)
+    for (int c = 1; c <= lastColumn; ++c)
         widths << ColumnLetters(c) + u'=' + Num(ws.ColumnWidth(c));
     out << QStringLiteral("widths ") + widths.join(u' ');
     std::vector<Area> merges = ws.Merges();
@@ -90,14 +92,15 @@ QString DumpSheet(const Workbook& book, Worksheet& ws)
                        .arg(s.wrapText ? QStringLiteral(" wrap") : QString());
         }
     }
-    // Edge lines: per row, the top edge and the left edge of columns A..Z (and Z's right).
+    // Edge lines: per row, the top edge and the left edge of the grid's columns (and the
+    // last one's right).
     for (int r = 1; r <= lastRow + 1; ++r) {
         QString top, left;
-        for (int c = 1; c <= 26; ++c) {
+        for (int c = 1; c <= lastColumn; ++c) {
             top += LineCode(ws.ReadEdge(r, c, kEdgeTop));
             left += LineCode(ws.ReadEdge(r, c, kEdgeLeft));
         }
-        left += LineCode(ws.ReadEdge(r, 26, kEdgeRight));
+        left += LineCode(ws.ReadEdge(r, lastColumn, kEdgeRight));
         out << QStringLiteral("edges %1 top %2 left %3").arg(r, 3).arg(top, left);
     }
     return out.join(u'\n') + u'\n';

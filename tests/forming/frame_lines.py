@@ -2,8 +2,10 @@
 
 Usage: frame_lines.py <file.pdf>
 Prints one JSON object per page (millimetres): the frame's left, top, right and bottom
-distances from the paper edges, its width and height, and the median height of the
-title-block rows (the spacing of the horizontal lines inside the stamp's left part).
+distances from the paper edges, its width and height, the median height of the
+title-block rows (the spacing of the horizontal lines inside the stamp's left part) and the
+width of the title block where it stands apart from the frame's left side, as on A3 sheets
+(from where the leftmost of its row lines begins to the frame's right side).
 Uses poppler's pdftocairo to turn each page into SVG; only the Python standard library.
 """
 import json
@@ -77,10 +79,12 @@ def measure(svg, width, height):
     # Rows of the stamp: lines in its left part (first 25 mm of the frame) within 45 mm of the bottom.
     stamp = sorted(y for y, (a, b) in hspan.items() if a <= left + 1 and b >= left + 25 * MM and y >= bottom - 45 * MM)
     gaps = [b - a for a, b in zip(stamp, stamp[1:]) if b - a > 3 * MM]
+    inner = [a for y, (a, b) in hspan.items() if a > left + 1 and b - a > 10 * MM and y >= bottom - 40 * MM]
     return {
         'left': left / MM, 'top': top / MM, 'right': (width - right) / MM, 'bottom': (height - bottom) / MM,
         'width': (right - left) / MM, 'height': (bottom - top) / MM,
         'stamp_row': statistics.median(gaps) / MM if gaps else 0,
+        'stamp_width': (right - min(inner)) / MM if inner else 0,
     }
 
 
