@@ -305,7 +305,6 @@ QByteArray ReadEntry(zip_t* za, zip_uint64_t index, const QString& part)
 
 void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
 {
-    constexpr qsizetype kStoreAbove = 512 * 1024;
     if (patches.empty())
         return;
     // Every edit of one part is applied to it in turn, in the order they were made.
@@ -333,16 +332,16 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
         contents.push_back(std::move(bytes));
         ZipSource src(zip_source_buffer(za.get(), contents.back().constData(),
                                         static_cast<zip_uint64_t>(contents.back().size()), 0));
-        if (!src || zip_file_replace(za.get(), static_cast<zip_uint64_t>(idx), src.get(), 0) < 0)
+        // The part goes in as a new entry of the same name, not as a replacement: libzip
+        // forgets the compression level of a replaced entry whose method stays deflate and
+        // compresses it at its strongest level, many times slower than the fastest.
+        if (!src || zip_delete(za.get(), static_cast<zip_uint64_t>(idx)) < 0)
+            SaveFailed(QStringLiteral("часть %1 не записывается").arg(part));
+        const zip_int64_t added = zip_file_add(za.get(), part.toUtf8().constData(), src.get(), 0);
+        if (added < 0)
             SaveFailed(QStringLiteral("часть %1 не записывается").arg(part));
         src.release(); // the archive owns it now
-        // A patched part is compressed a second time: a large one is stored as it is, which
-        // keeps a long sheet's save near the time libxlsxwriter needs alone; the rest at the
-        // fastest level (libzip's default, the strongest, takes several times as long).
-        if (contents.back().size() > kStoreAbove)
-            zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-        else
-            zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(za.get()) != 0)
         SaveFailed(QString::fromUtf8(zip_strerror(za.get())));
