@@ -7,64 +7,11 @@
 #include "platform/spreadsheet/CellValue.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/xlsx/LxwFormats.h"
 
 namespace zk::bench {
 
 namespace {
-
-uint8_t horizontalOf(int h)
-{
-    switch (h) {
-    case xl::xlLeft:
-        return LXW_ALIGN_LEFT;
-    case xl::xlCenter:
-        return LXW_ALIGN_CENTER;
-    case xl::xlRight:
-        return LXW_ALIGN_RIGHT;
-    case xl::xlJustify:
-        return LXW_ALIGN_JUSTIFY;
-    case xl::xlDistributed:
-        return LXW_ALIGN_DISTRIBUTED;
-    case xl::xlCenterAcrossSelection:
-        return LXW_ALIGN_CENTER_ACROSS;
-    default:
-        return LXW_ALIGN_NONE;
-    }
-}
-
-uint8_t verticalOf(int v)
-{
-    switch (v) {
-    case xl::xlTop:
-        return LXW_ALIGN_VERTICAL_TOP;
-    case xl::xlCenter:
-        return LXW_ALIGN_VERTICAL_CENTER;
-    case xl::xlJustify:
-        return LXW_ALIGN_VERTICAL_JUSTIFY;
-    case xl::xlDistributed:
-        return LXW_ALIGN_VERTICAL_DISTRIBUTED;
-    default:
-        return LXW_ALIGN_VERTICAL_BOTTOM;
-    }
-}
-
-uint8_t borderOf(const BorderLine& line)
-{
-    if (line.IsNone())
-        return LXW_BORDER_NONE;
-    if (line.lineStyle == xl::xlDouble)
-        return LXW_BORDER_DOUBLE;
-    switch (line.weight) {
-    case xl::xlHairline:
-        return LXW_BORDER_HAIR;
-    case xl::xlMedium:
-        return LXW_BORDER_MEDIUM;
-    case xl::xlThick:
-        return LXW_BORDER_THICK;
-    default:
-        return LXW_BORDER_THIN;
-    }
-}
 
 lxw_format* formatOf(lxw_workbook* wb, const Style& s)
 {
@@ -80,8 +27,10 @@ lxw_format* formatOf(lxw_workbook* wb, const Style& s)
         format_set_underline(x, LXW_UNDERLINE_SINGLE);
     if (s.fontColor.ToRgb() >= 0)
         format_set_font_color(x, s.fontColor.ToRgb());
-    format_set_align(x, horizontalOf(s.horizontal));
-    format_set_align(x, verticalOf(s.vertical));
+    if (const uint8_t h = lxw::Horizontal(s.horizontal); h != LXW_ALIGN_NONE)
+        format_set_align(x, h);
+    if (const uint8_t v = lxw::Vertical(s.vertical); v != LXW_ALIGN_NONE)
+        format_set_align(x, v);
     if (s.wrapText)
         format_set_text_wrap(x);
     if (s.shrinkToFit)
@@ -96,10 +45,10 @@ lxw_format* formatOf(lxw_workbook* wb, const Style& s)
         format_set_pattern(x, LXW_PATTERN_SOLID);
         format_set_bg_color(x, s.fill.ToRgb());
     }
-    format_set_left(x, borderOf(s.borders[kEdgeLeft]));
-    format_set_top(x, borderOf(s.borders[kEdgeTop]));
-    format_set_bottom(x, borderOf(s.borders[kEdgeBottom]));
-    format_set_right(x, borderOf(s.borders[kEdgeRight]));
+    format_set_left(x, lxw::Border(s.borders[kEdgeLeft]));
+    format_set_top(x, lxw::Border(s.borders[kEdgeTop]));
+    format_set_bottom(x, lxw::Border(s.borders[kEdgeBottom]));
+    format_set_right(x, lxw::Border(s.borders[kEdgeRight]));
     return x;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/xlsx/LxwFormats.h"
 #include "platform/xlsx/XlsxFormats.h"
 #include "platform/xlsx/XlsxPackage.h"
 
@@ -51,64 +52,6 @@ void Check(lxw_error e, const QString& what)
 lxw_color_t LxwColor(int rgb)
 {
     return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
-}
-
-uint8_t LxwBorder(const BorderLine& b)
-{
-    static const std::map<QString, uint8_t> byName = {
-        {QStringLiteral("thin"), LXW_BORDER_THIN},
-        {QStringLiteral("medium"), LXW_BORDER_MEDIUM},
-        {QStringLiteral("dashed"), LXW_BORDER_DASHED},
-        {QStringLiteral("dotted"), LXW_BORDER_DOTTED},
-        {QStringLiteral("thick"), LXW_BORDER_THICK},
-        {QStringLiteral("double"), LXW_BORDER_DOUBLE},
-        {QStringLiteral("hair"), LXW_BORDER_HAIR},
-        {QStringLiteral("mediumDashed"), LXW_BORDER_MEDIUM_DASHED},
-        {QStringLiteral("dashDot"), LXW_BORDER_DASH_DOT},
-        {QStringLiteral("mediumDashDot"), LXW_BORDER_MEDIUM_DASH_DOT},
-        {QStringLiteral("dashDotDot"), LXW_BORDER_DASH_DOT_DOT},
-        {QStringLiteral("mediumDashDotDot"), LXW_BORDER_MEDIUM_DASH_DOT_DOT},
-        {QStringLiteral("slantDashDot"), LXW_BORDER_SLANT_DASH_DOT},
-    };
-    const QString name = xlsxfmt::BorderStyleName(b.lineStyle, b.weight);
-    const auto it = byName.find(name);
-    return it == byName.end() ? static_cast<uint8_t>(LXW_BORDER_NONE) : it->second;
-}
-
-uint8_t LxwHorizontal(int h)
-{
-    switch (h) {
-    case xl::xlLeft:
-        return LXW_ALIGN_LEFT;
-    case xl::xlCenter:
-        return LXW_ALIGN_CENTER;
-    case xl::xlRight:
-        return LXW_ALIGN_RIGHT;
-    case xl::xlJustify:
-        return LXW_ALIGN_JUSTIFY;
-    case xl::xlDistributed:
-        return LXW_ALIGN_DISTRIBUTED;
-    case xl::xlCenterAcrossSelection:
-        return LXW_ALIGN_CENTER_ACROSS;
-    default:
-        return LXW_ALIGN_NONE;
-    }
-}
-
-uint8_t LxwVertical(int v)
-{
-    switch (v) {
-    case xl::xlTop:
-        return LXW_ALIGN_VERTICAL_TOP;
-    case xl::xlCenter:
-        return LXW_ALIGN_VERTICAL_CENTER;
-    case xl::xlJustify:
-        return LXW_ALIGN_VERTICAL_JUSTIFY;
-    case xl::xlDistributed:
-        return LXW_ALIGN_VERTICAL_DISTRIBUTED;
-    default:
-        return LXW_ALIGN_NONE; // bottom is the file's default
-    }
 }
 
 // One libxlsxwriter format per style record in use (and per run font of rich text).
@@ -167,9 +110,9 @@ private:
             format_set_font_script(f, LXW_FONT_SUPERSCRIPT);
         if (const int rgb = s.fontColor.ToRgb(); rgb >= 0)
             format_set_font_color(f, LxwColor(rgb));
-        if (const uint8_t h = LxwHorizontal(s.horizontal); h != LXW_ALIGN_NONE)
+        if (const uint8_t h = lxw::Horizontal(s.horizontal); h != LXW_ALIGN_NONE)
             format_set_align(f, h);
-        if (const uint8_t v = LxwVertical(s.vertical); v != LXW_ALIGN_NONE)
+        if (const uint8_t v = lxw::Vertical(s.vertical); v != LXW_ALIGN_NONE)
             format_set_align(f, v);
         if (s.wrapText)
             format_set_text_wrap(f);
@@ -198,7 +141,7 @@ private:
             const BorderLine& b = s.borders[e];
             if (b.IsNone())
                 continue;
-            setStyle[e](f, LxwBorder(b));
+            setStyle[e](f, lxw::Border(b));
             if (const int rgb = b.color.ToRgb(); rgb >= 0)
                 setColor[e](f, LxwColor(rgb));
         }
