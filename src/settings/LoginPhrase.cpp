@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zk {
 
@@ -105,7 +107,8 @@ QByteArray LoginPhrase::MakeRecord(const QString& phrase, int iterations)
            + derive(phrase, salt, iterations).toBase64() + '\n';
 }
 
-bool LoginPhrase::WriteFile(const QString& filePath, const QString& phrase, QString& error, int iterations)
+bool LoginPhrase::WriteFile(const QString& filePath, const QString& phrase, QString& error, int iterations,
+                            const char* readersGroup)
 {
     const QString dir = QFileInfo(filePath).absolutePath();
     if (!QDir().mkpath(dir)) {
@@ -122,10 +125,20 @@ bool LoginPhrase::WriteFile(const QString& filePath, const QString& phrase, QStr
         error = f.errorString();
         return false;
     }
-    // Readable by every user (the program checks the phrase as the user who runs it),
-    // writable by the owner alone.
-    if (!QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                             | QFileDevice::ReadOther)) {
+    // Writable by the owner alone. The program checks the phrase as the user who runs it, so
+    // its users must read the file: the members of the readers' group when the installation
+    // has one (others cannot even read the digest), else every user.
+    const QByteArray path = QFile::encodeName(filePath);
+    mode_t mode = 0644;
+    if (const group* readers = readersGroup ? ::getgrnam(readersGroup) : nullptr) {
+        if (::chown(path.constData(), static_cast<uid_t>(-1), readers->gr_gid) != 0) {
+            error =
+                QStringLiteral("Не удалось передать файл %1 группе %2").arg(filePath, QString::fromUtf8(readersGroup));
+            return false;
+        }
+        mode = 0640;
+    }
+    if (::chmod(path.constData(), mode) != 0) {
         error = QStringLiteral("Не удалось задать права файла %1").arg(filePath);
         return false;
     }

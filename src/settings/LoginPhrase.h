@@ -27,9 +27,14 @@ public:
 
     // The line stored for `phrase` with a fresh random salt.
     static QByteArray MakeRecord(const QString& phrase, int iterations = kIterations);
-    // Writes the record for `phrase` to `filePath` (mode 0644, replacing the file as a
-    // whole); creates the folder (0755) when it is missing. False with `error` on failure.
-    static bool WriteFile(const QString& filePath, const QString& phrase, QString& error, int iterations = kIterations);
+    // The group of the users who may edit failure rates; when it exists, only its members
+    // can read the file.
+    static constexpr const char* kReadersGroup = "zorvik";
+    // Writes the record for `phrase` to `filePath` (replacing the file as a whole; mode 0640
+    // with the group `readersGroup` when that group exists, else 0644); creates the folder
+    // (0755) when it is missing. False with `error` on failure.
+    static bool WriteFile(const QString& filePath, const QString& phrase, QString& error, int iterations = kIterations,
+                          const char* readersGroup = kReadersGroup);
 
 private:
     struct Digest {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ protected:
     void Write()
     {
         QString error;
-        ASSERT_TRUE(LoginPhrase::WriteFile(path, phrase, error, kFewIterations)) << error.toStdString();
+        ASSERT_TRUE(LoginPhrase::WriteFile(path, phrase, error, kFewIterations, nullptr)) << error.toStdString();
     }
     LoginPhrase Mine() const { return LoginPhrase(path, ::getuid()); }
 };
@@ -50,9 +51,20 @@ TEST_F(LoginPhraseTest, TheFileHoldsASaltedDigestWritableByItsOwnerOnly)
     EXPECT_FALSE(first.contains(phrase.toUtf8()));
     EXPECT_TRUE(first.startsWith("pbkdf2-sha256:1000:"));
 
+    // Without a readers' group every user may read it; with the group only its members.
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644);
+    const group* own = ::getgrgid(::getegid());
+    ASSERT_NE(own, nullptr);
+    const QByteArray readers = own->gr_name;
+    QString error;
+    ASSERT_TRUE(LoginPhrase::WriteFile(path, phrase, error, kFewIterations, readers.constData()))
+        << error.toStdString();
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640);
+    EXPECT_EQ(st.st_gid, ::getegid());
+    EXPECT_TRUE(Mine().Matches(phrase));
 
     // A fresh salt each time: the same phrase never gives the same line.
     Write();
