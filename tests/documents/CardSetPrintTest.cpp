@@ -1,5 +1,6 @@
 // The card set as LibreOffice prints it: one sheet of paper for every 44-row page.
 #include "CardsFixture.h"
+#include "support/LibreOfficePrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,7 @@ class CardSetPrintTest : public CardsFixture {};
 
 TEST_F(CardSetPrintTest, PrintsOnePagePer44Rows)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (!test::LibreOfficeInstalled())
         GTEST_SKIP() << "LibreOffice is not installed";
     variants = QStringList{"01"};
     // Three forms, one with values per pin, and enough elements for a second page.
@@ -56,11 +56,8 @@ TEST_F(CardSetPrintTest, PrintsOnePagePer44Rows)
     ASSERT_TRUE(QDir().mkpath(dir));
     const QString xlsx = dir + QStringLiteral("/card-set.xlsx");
     ASSERT_TRUE(QFile::copy(r.path, xlsx));
-    RunTool(soffice, {QStringLiteral("--headless"),
-                      QStringLiteral("-env:UserInstallation=file://") + tmp.path() + QStringLiteral("/lo"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
-    const QString pdf = dir + QStringLiteral("/card-set.pdf");
-    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdf = test::PrintToPdf(xlsx, dir);
+    ASSERT_FALSE(pdf.isEmpty());
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.")) || info.contains(QStringLiteral("842 x 595")))

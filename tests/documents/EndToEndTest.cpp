@@ -12,6 +12,7 @@
 #include "platform/dbx/EditorDesktop.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
+#include "support/LibreOfficePrint.h"
 #include "workbook/DocumentState.h"
 
 #include <QFile>
@@ -87,20 +88,6 @@ int PdfPages(const QString& pdf)
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
     return at < 0 ? -1 : text.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
-}
-
-QString ConvertToPdf(const QString& file, const QString& outDir, const QString& profile)
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        return {};
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0)
-        return {};
-    const QString pdf = outDir + u'/' + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
-    return QFileInfo::exists(pdf) ? pdf : QString();
 }
 
 TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
@@ -192,7 +179,7 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
         EXPECT_GT(cells.size(), 150);
 
         // Printed by LibreOffice: a formed document on one page per formed sheet.
-        const QString pdf = ConvertToPdf(path, out, dir.filePath(QStringLiteral("profile")));
+        const QString pdf = test::PrintToPdf(path, out);
         if (pdf.isEmpty()) {
             ADD_FAILURE() << "LibreOffice did not print " << path.toStdString();
             continue;

@@ -3,6 +3,7 @@
 #include "FormingFixture.h"
 
 #include "platform/xlsx/XlsxWriter.h"
+#include "support/LibreOfficePrint.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -29,16 +30,13 @@ QString RunProgram(const QString& program, const QStringList& args, int timeoutM
 // nothing when LibreOffice or poppler is missing.
 std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QString& dir, const QString& name)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
+    if (!test::LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
         return std::nullopt;
     const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
     XlsxWriter::Save(book, xlsx);
-    QTemporaryDir profile;
     const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
     QFile::remove(pdf);
-    RunProgram(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir, xlsx});
+    test::PrintToPdf(xlsx, dir);
     std::vector<QJsonObject> pages;
     const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
                                         {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
