@@ -5,16 +5,15 @@
 namespace zk {
 
 struct ProgramContext;
-class VariantsPanel;
+class AttributePanel;
 class CardGridPanel;
+class RecordRowsPanel;
+class TitleBlockPanel;
+class VariantsPanel;
 
 // The panels of the program's main window, each answering its own part of the window's
 // questions: the title block, attribute panel and record-by-rows editor; the product
 // variants, group-document sections, MTBF and card grid; the settings dialog.
-class AttributePanel;
-class RecordRowsPanel;
-class TitleBlockPanel;
-
 class ProgramPanels : public MainWindowPanels {
 public:
     explicit ProgramPanels(ProgramContext& ctx);
