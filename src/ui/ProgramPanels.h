@@ -62,10 +62,9 @@ private:
 
     ProgramContext& m_ctx;
     MainWindowSlots m_slots;
+    // The panels are owned by the window's places.
     VariantsPanel* m_variants = nullptr;
     CardGridPanel* m_cards = nullptr;
-    // ---- title block, attribute panel, record-by-rows editor ----
-    // Owned by the window's places.
     AttributePanel* m_attr = nullptr;
     TitleBlockPanel* m_stamp = nullptr;
     RecordRowsPanel* m_rec = nullptr;
