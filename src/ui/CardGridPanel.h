@@ -53,7 +53,6 @@ private:
     QString SelectedNameKey() const;
     QString CurrentCardNumber() const;
     QTreeWidgetItem* SelectedRow() const;
-    void ReadProperties();
 
     ProgramContext& m_ctx;
     frmMain* m_window;

@@ -63,7 +63,6 @@ public:
     DesignSession(std::shared_ptr<ModelContext> model, Prompter& prompter);
 
     ModelContext& model() const { return *m_model; }
-    const std::shared_ptr<ModelContext>& modelPtr() const { return m_model; }
     const DesignBinding& binding() const { return m_binding; }
     bool loaded() const { return m_loaded; }
 

@@ -67,7 +67,6 @@ public:
 
     bool IsPending(SettingsFlag f) const { return m_flagPending[Index(f)]; }
     bool IsPending(SettingsText t) const { return m_textPending[Index(t)]; }
-    bool AttrNamesPending() const { return m_namesPending; }
     bool AnyPending() const;
 
     // Why the attribute names as set cannot be used (they collide with each other or with

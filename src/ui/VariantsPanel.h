@@ -77,13 +77,10 @@ public:
 private:
     void BuildProductMenu(QMenu* menu);
     void VarsButtonMenuFill();
-    void ShowEntry(int index);
     void ListBackground();
     void RowChecksVisible(bool on);
     QString ForVarsText(const clsAttrComp& comp, bool rowTicked, const QString& current) const;
     int CheckedRowCount() const;
-    void ShowCheckedCount();
-    void AfterMembershipChange(bool sections);
 
     ProgramContext& m_ctx;
     frmMain* m_window;

@@ -107,7 +107,6 @@ public:
     QTreeWidgetItem* RowByKey(const QString& key) const { return m_rowsByKey.value(key); }
     // The component index a row stands for (its tag).
     static int RowTag(const QTreeWidgetItem* item);
-    const ListSortState& sortState() const { return m_sort; }
     // The selected rows, top to bottom.
     QList<QTreeWidgetItem*> SelectedRowsInListOrder() const;
     // A row whose component was edited shows it anew: icon, name and note of variant `sVN`,
