@@ -1,7 +1,7 @@
 #include "documents/CardsOrder.h"
 
+#include "documents/DocumentBuilders.h"
 #include "model/ComponentName.h"
-#include "model/VarTaggedText.h"
 #include "platform/text/TextRules.h"
 
 #include <algorithm>
@@ -79,11 +79,7 @@ CardTexts CardProperties::DBCardValuesByNaim(const QString& sNaim) const { retur
 
 QString CardsNaim(const clsAttrComp& comp, const QString& sVN, const BlankSettings& blanks)
 {
-    if (sVN.isEmpty())
-        return comp.NaimForListView(sVN, blanks);
-    const auto part = [&](const QString& text) { return HoldsVarSegments(text) ? TextByVarNum(text, sVN) : text; };
-    return ComposedNaim(part(comp.aTitle()), comp.aType1(), part(comp.aSType()), part(comp.aValue()),
-                        part(comp.aAddit()), part(comp.aDocum()), comp.aRefDes(), blanks);
+    return sVN.isEmpty() ? comp.NaimForListView(sVN, blanks) : NaimForVariant(comp, sVN, blanks);
 }
 
 bool InCardSet(const clsAttrComp& comp, const QString& sVN)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/SheetRows.h"
+#include "model/NominalRules.h"
 
 namespace zk {
 
@@ -29,6 +30,8 @@ struct VariantTexts {
     QString title, stype, value, addit, docum, note;
 };
 VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum);
+// The component's name composed from those texts.
+QString NaimForVariant(const clsAttrComp& comp, const QString& varNum, const BlankSettings& blanks);
 
 // Walks the records of a group document: every component with ConstantData or VariableData,
 // once for each variant row it belongs to. A constant-data component, or one without

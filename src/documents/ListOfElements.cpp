@@ -42,6 +42,12 @@ VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum)
             read(comp.aAddit()), read(comp.aDocum()), read(comp.aNote())};
 }
 
+QString NaimForVariant(const clsAttrComp& comp, const QString& varNum, const BlankSettings& blanks)
+{
+    const VariantTexts t = TextsForVariant(comp, varNum);
+    return ComposedNaim(t.title, comp.aType1(), t.stype, t.value, t.addit, t.docum, comp.aRefDes(), blanks);
+}
+
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
 {
     for (size_t index = 0; index < src.garrComps.size(); ++index) {

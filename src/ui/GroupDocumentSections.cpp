@@ -1,7 +1,6 @@
 #include "ui/GroupDocumentSections.h"
 
 #include "documents/DocumentBuilders.h"
-#include "model/ComponentName.h"
 #include "model/ModelContext.h"
 #include "platform/text/TextRules.h"
 #include "model/clsAttrComp.h"
@@ -21,14 +20,6 @@ QString nameKey(const QString& name)
         if (!c.isSpace())
             key.append(c);
     return TextUpper(key);
-}
-
-// A component's name in one variant, read as the document builders read it: an attribute
-// without variant segments is the same in every variant.
-QString nameInVariant(const clsAttrComp& comp, const QString& varNum, const BlankSettings& blanks)
-{
-    const VariantTexts t = TextsForVariant(comp, varNum);
-    return ComposedNaim(t.title, comp.aType1(), t.stype, t.value, t.addit, t.docum, comp.aRefDes(), blanks);
 }
 
 } // namespace
@@ -53,18 +44,18 @@ void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& acti
             const QString own = comp->StrVarNums();
             if (own != activeText) {
                 for (const QString& v : own.split(QStringLiteral(", ")))
-                    add(nameInVariant(*comp, v, blanks));
+                    add(NaimForVariant(*comp, v, blanks));
                 continue;
             }
-            const QString first = nameInVariant(*comp, active.first(), blanks);
+            const QString first = NaimForVariant(*comp, active.first(), blanks);
             bool candidate = isNew(first);
             for (qsizetype i = 1; candidate && i < active.size(); ++i) {
-                const QString name = nameInVariant(*comp, active[i], blanks);
+                const QString name = NaimForVariant(*comp, active[i], blanks);
                 candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0;
             }
             if (!candidate)
                 for (const QString& v : active)
-                    add(nameInVariant(*comp, v, blanks));
+                    add(NaimForVariant(*comp, v, blanks));
         }
     }
 
@@ -75,14 +66,14 @@ void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& acti
         if (!own.isEmpty()) {
             bool constant = true;
             for (const QString& v : own.split(QStringLiteral(", ")))
-                if (!isNew(nameInVariant(*comp, v, blanks))) {
+                if (!isNew(NaimForVariant(*comp, v, blanks))) {
                     constant = false;
                     break;
                 }
             comp->ConstantData = constant;
             comp->VariableData = !constant;
         } else if (active.isEmpty()) {
-            comp->ConstantData = isNew(nameInVariant(*comp, QString(), blanks));
+            comp->ConstantData = isNew(NaimForVariant(*comp, QString(), blanks));
             comp->VariableData = true;
         } else {
             comp->ConstantData = false;

@@ -1,6 +1,6 @@
 #include "ui/ReferenceDataLogic.h"
 
-#include "model/VarTaggedText.h"
+#include "documents/DocumentBuilders.h"
 #include "model/clsAttrComp.h"
 #include "refdb/FailureRates.h"
 
@@ -56,27 +56,6 @@ bool AttrListEditor::Save(const QString& typed, const QString& cmpu, const QStri
     return true;
 }
 
-namespace {
-
-// The full name of a component in one variant, read as the documents read it: an attribute
-// without variant segments is the same in every variant.
-QString nameInVariant(const clsAttrComp& comp, const QString& vn, const BlankSettings& blanks)
-{
-    if (vn.isEmpty())
-        return comp.NaimForListView(vn, blanks);
-    auto read = [&](const QString& whole) { return HoldsVarSegments(whole) ? TextByVarNum(whole, vn) : whole; };
-    clsAttrComp view = comp;
-    view.set_aTitle(read(comp.aTitle()));
-    view.set_aType1(read(comp.aType1()));
-    view.set_aSType(read(comp.aSType()));
-    view.set_aValue(read(comp.aValue()));
-    view.set_aAddit(read(comp.aAddit()));
-    view.set_aDocum(read(comp.aDocum()));
-    return view.NaimForListView({}, blanks);
-}
-
-} // namespace
-
 std::vector<FailureRateRow> FailureRateRows(const std::vector<std::unique_ptr<clsAttrComp>>& comps,
                                             const clsPCADMSEDB::Table& properties, const BlankSettings& blanks)
 {
@@ -93,7 +72,9 @@ std::vector<FailureRateRow> FailureRateRows(const std::vector<std::unique_ptr<cl
             continue;
         for (const QString& vn : comp->arrVarNums()) {
             FailureRateRow row;
-            row.name = nameInVariant(*comp, vn, blanks);
+            // Read as the documents read it: an attribute without variant segments is the same
+            // in every variant.
+            row.name = vn.isEmpty() ? comp->NaimForListView(vn, blanks) : NaimForVariant(*comp, vn, blanks);
             row.key = FailureRateKey(row.name);
             if (keys.contains(row.key))
                 continue;
