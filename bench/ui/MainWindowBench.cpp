@@ -7,7 +7,7 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "refdb/clsPCADMSEDB.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "app/DatabaseBackup.h"
 #include "app/InstallSteps.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "app/StartSwitches.h"
 #include "forming/clsKalvexForming.h"
 #include "pcad/PcadWindows.h"

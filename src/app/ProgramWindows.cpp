@@ -4,7 +4,7 @@
 #include "ui/frmLoad.h"
 #include "platform/desktop/Prompter.h"
 #include "ui/DocumentGeneration.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
 #include "ui/frmMain.h"
 

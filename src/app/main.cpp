@@ -4,7 +4,7 @@
 #include "platform/desktop/windows/QtPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "settings/LoginPhrase.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "platform/desktop/SettingsStore.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "settings/ProgramSettings.h"
-#include "ui/GroupDocumentSections.h"
-#include "ui/MainWindowPanels.h"
-#include "ui/ProgramContext.h"
+#include "session/GroupDocumentSections.h"
+#include "session/MainWindowPanels.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/AttributeEdits.h"
-#include "ui/AttributeValueLists.h"
+#include "session/AttributeEdits.h"
+#include "session/AttributeValueLists.h"
 
 #include <QWidget>
 #include <array>

@@ -4,8 +4,8 @@
 #include "model/ModelContext.h"
 #include "model/clsAttrComp.h"
 #include "platform/desktop/windows/WindowHelpers.h"
-#include "ui/CardGridLogic.h"
-#include "ui/ProgramContext.h"
+#include "session/CardGridLogic.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "documents/CreateDocument.h"
 #include "documents/ExecDialogLogic.h"
 #include "pcad/StatusPanel.h"
-#include "ui/DesignSession.h"
-#include "ui/ProgramContext.h"
+#include "session/DesignSession.h"
+#include "session/ProgramContext.h"
 #include "ui/frmExec.h"
 #include "ui/frmMain.h"
 

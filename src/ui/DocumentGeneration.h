@@ -2,7 +2,7 @@
 #include "documents/CardsToExcel.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentWorkspace.h"
-#include "ui/MainWindowPanels.h"
+#include "session/MainWindowPanels.h"
 
 #include <QPointer>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "ui/AttributePanel.h"
 #include "ui/CardGridPanel.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "settings/LoginPhrase.h"
-#include "ui/MainWindowPanels.h"
+#include "session/MainWindowPanels.h"
 
 namespace zk {
 

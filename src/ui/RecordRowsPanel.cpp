@@ -3,8 +3,8 @@
 #include "platform/desktop/SettingsStore.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "settings/ProgramSettings.h"
-#include "ui/MainWindowPanels.h"
-#include "ui/ProgramContext.h"
+#include "session/MainWindowPanels.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QGridLayout>

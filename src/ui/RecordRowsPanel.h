@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/RecordRows.h"
+#include "session/RecordRows.h"
 
 #include <QGroupBox>
 #include <array>

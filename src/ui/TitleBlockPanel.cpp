@@ -1,7 +1,7 @@
 #include "ui/TitleBlockPanel.h"
 
 #include "model/ModelContext.h"
-#include "ui/MainWindowPanels.h"
+#include "session/MainWindowPanels.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>

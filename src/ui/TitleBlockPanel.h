@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/TitleBlockRows.h"
+#include "session/TitleBlockRows.h"
 
 #include <QGroupBox>
 

@@ -3,9 +3,9 @@
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
 #include "model/clsAttrComp.h"
-#include "ui/GroupDocumentSections.h"
-#include "ui/ProgramContext.h"
-#include "ui/VariantMembership.h"
+#include "session/GroupDocumentSections.h"
+#include "session/ProgramContext.h"
+#include "session/VariantMembership.h"
 #include "ui/frmMain.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/MtbfCalculator.h"
-#include "ui/ProductVariants.h"
+#include "session/MtbfCalculator.h"
+#include "session/ProductVariants.h"
 
 #include <QWidget>
 

@@ -9,9 +9,9 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/TextRules.h"
-#include "ui/GroupDocumentSections.h"
-#include "ui/PcadDesignDoor.h"
-#include "ui/ProgramContext.h"
+#include "session/GroupDocumentSections.h"
+#include "session/PcadDesignDoor.h"
+#include "session/ProgramContext.h"
 #include "ui/frmAbout.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
-#include "ui/DesignSession.h"
-#include "ui/MainWindowLogic.h"
-#include "ui/MainWindowPanels.h"
+#include "session/DesignSession.h"
+#include "session/MainWindowLogic.h"
+#include "session/MainWindowPanels.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -4,8 +4,8 @@
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "settings/LoginPhrase.h"
-#include "ui/MainWindowLogic.h"
-#include "ui/ProgramContext.h"
+#include "session/MainWindowLogic.h"
+#include "session/ProgramContext.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/ReferenceDataLogic.h"
-#include "ui/SettingsDialogLogic.h"
+#include "session/ReferenceDataLogic.h"
+#include "session/SettingsDialogLogic.h"
 
 #include <QDialog>
 

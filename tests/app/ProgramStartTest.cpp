@@ -6,7 +6,7 @@
 #include "documents/DocumentBuilders.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "ui/DocumentGeneration.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 #include "ui/frmSettings.h"
 #include "workbook/DocumentState.h"

@@ -5,7 +5,7 @@
 #include "app/ProgramWindows.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "support/ExampleDesign.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QCoreApplication>

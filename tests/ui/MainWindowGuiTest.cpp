@@ -3,7 +3,7 @@
 // <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
 #include "platform/desktop/ScriptedPrompter.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The main window offscreen, on a design read through a fake door.
-#include "FakeDesignDoor.h"
+#include "session/FakeDesignDoor.h"
 
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/frmMain.h"
 
 #include <QAction>

@@ -1,42 +1,9 @@
 #pragma once
-// What the panel tests share: a stand-in for the variants panel (which variant is current,
-// whether group-document editing is on, the list's mode) and a reference database made from
-// the schema in a temporary folder.
-#include "platform/desktop/Clock.h"
-#include "platform/desktop/ScriptedPrompter.h"
-#include "refdb/RefDbSqlite.h"
-#include "refdb/clsPCADMSEDB.h"
-#include "ui/MainWindowPanels.h"
+// The panel tests' program panels: the real panels, with the variant state of a stand-in.
+#include "session/SessionTestSupport.h"
 #include "ui/ProgramPanels.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace zk::test {
-
-// The variants as the attribute panel reads them.
-struct VariantState {
-    QString current;    // the current variant ("" none)
-    bool group = false; // group-document editing
-    int listMode = 1;   // 0: the list shows check boxes
-    int literasCleared = 0;
-};
-
-class VariantsDouble final : public MainWindowPanels {
-public:
-    VariantState state;
-    std::pair<QString, int> CurrentVarNumber() const override
-    {
-        return {state.current, state.current.isEmpty() ? 0 : state.current.toInt() + 1};
-    }
-    bool GroupDocumentEditing() const override { return state.group; }
-    int ListMode() const override { return state.listMode; }
-    void VariantLiterasClear() override { ++state.literasCleared; }
-};
 
 // The program's panels with the variants of a design that has them.
 class ProgramPanelsWithVariants final : public ProgramPanels {
@@ -53,19 +20,5 @@ public:
 private:
     VariantState& m_state;
 };
-
-// A reference database with the schema only, in `folder`, opened by the returned object.
-inline std::unique_ptr<clsPCADMSEDB> MakeSchemaDatabase(const QString& folder, Prompter& prompter, const Clock& clock)
-{
-    QFile f(QStringLiteral(ZK_SOURCE_DIR "/data/schema.sql"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QString error;
-    EXPECT_TRUE(CreateRefDatabase(folder + QStringLiteral("/BAZA.mdb"), {QString::fromUtf8(f.readAll())}, &error))
-        << error.toStdString();
-    auto db = std::make_unique<clsPCADMSEDB>(prompter, clock);
-    db->set_ThisAppPath(folder);
-    db->ArrayMaskUpdate();
-    return db;
-}
 
 } // namespace zk::test

@@ -3,7 +3,7 @@
 // <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
 #include "ui/AttributePanel.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"

@@ -1,12 +1,12 @@
 // The panels in the main window, offscreen, on a design read through a fake door: Enter
 // in a box writes the selected components and refreshes their rows, a drop-down choice is
 // applied like Enter, a title-block edit counts as an unsaved change.
-#include "FakeDesignDoor.h"
+#include "session/FakeDesignDoor.h"
 #include "PanelTestSupport.h"
 
 #include "platform/desktop/SettingsStore.h"
 #include "ui/AttributePanel.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/frmMain.h"

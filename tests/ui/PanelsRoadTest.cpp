@@ -8,7 +8,7 @@
 #include "model/ModelContext.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "ui/AttributePanel.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/frmMain.h"

@@ -4,7 +4,7 @@
 
 #include "model/clsAttrComp.h"
 #include "settings/LoginPhrase.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/frmLogin.h"
 #include "ui/frmSettings.h"
 

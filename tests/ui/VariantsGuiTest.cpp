@@ -1,12 +1,12 @@
 // The variants panel and the card grid on a real (virtual) display: a design with three
 // variants, the group document being edited, then a component's working-mode card; both
 // saved as pictures in <build>/test-artifacts/ for a person to look at.
-#include "FakeDesignDoor.h"
+#include "session/FakeDesignDoor.h"
 
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "ui/CardGridPanel.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"

@@ -1,10 +1,10 @@
 // The variants panel in the main window offscreen: reading and writing the list, editing
 // the group document, the sections' row marks and the MTBF.
-#include "FakeDesignDoor.h"
+#include "session/FakeDesignDoor.h"
 
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
-#include "ui/ProgramContext.h"
+#include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"

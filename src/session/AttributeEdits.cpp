@@ -1,0 +1,369 @@
+#include "session/AttributeEdits.h"
+
+#include "model/ComponentName.h"
+#include "model/ModelContext.h"
+#include "model/NominalRules.h"
+#include "model/VarTaggedText.h"
+#include "platform/text/Like.h"
+#include "platform/text/TextRules.h"
+#include "refdb/clsPCADMSEDB.h"
+#include "session/MainWindowPanels.h"
+
+#include <utility>
+
+namespace zk {
+
+namespace {
+
+const QString kNoTitle = QStringLiteral("No Title");
+const QString kNotFitted = QStringLiteral("Не устанавливается");
+const QString kPrinted = QStringLiteral("Элемент печатного монтажа");
+const QChar kBullet(0x2022);
+
+// Every two blanks reduced to one until none are left.
+QString SingleBlanks(QString text)
+{
+    while (text.contains(QStringLiteral("  ")))
+        text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return text;
+}
+
+QString TrimEnd(QString text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    text.truncate(n);
+    return text;
+}
+
+// Nominal and tolerance of a value text.
+std::pair<QString, QString> Split(const QString& value)
+{
+    QString nominal = value;
+    const QString tolerance = SplitValueAndTolerance(nominal);
+    return {nominal, tolerance};
+}
+
+using Getter = QString (clsAttrComp::*)() const;
+using Writer = QString (clsAttrComp::*)(const QString&, const QString&, bool);
+
+// Writes the text of variant v. An attribute without a section of v gets one holding its
+// text without variants on the first write; the typed text is written into it at once, so
+// that an applied edit is never left half done.
+void WriteVariant(clsAttrComp& comp, Getter get, Writer write, const QString& text, const QString& v)
+{
+    const bool had = v.isEmpty() || HoldsVarSegment((comp.*get)(), v);
+    (comp.*write)(text, v, true);
+    if (!had)
+        (comp.*write)(text, v, true);
+}
+
+} // namespace
+
+AttributeEdits::AttributeEdits(ModelContext& model, const MainWindowPanels& variants, DatabaseGetter db,
+                               QString computerName, QString userName)
+    : m_model(model),
+      m_variants(variants),
+      m_db(std::move(db)),
+      m_cmpu(std::move(computerName)),
+      m_user(std::move(userName))
+{
+}
+
+QString AttributeEdits::FromBox(const QString& boxText)
+{
+    QString text = boxText;
+    return text.replace(kBullet, u' ');
+}
+
+QString AttributeEdits::ToBox(const QString& text, bool viewSpaces)
+{
+    if (!viewSpaces)
+        return text;
+    QString shown = text;
+    return shown.replace(u' ', kBullet);
+}
+
+clsAttrComp* AttributeEdits::Comp(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_model.garrComps.size())
+        return nullptr;
+    return m_model.garrComps[static_cast<size_t>(index)].get();
+}
+
+QString AttributeEdits::DisplayVariant(bool ticked) const
+{
+    return m_variants.GroupDocumentEditing() && ticked ? m_variants.CurrentVarNumber().first : QString();
+}
+
+AttributeEdits::Shown AttributeEdits::Show(int index, bool ticked) const
+{
+    Shown s;
+    const clsAttrComp* c = Comp(index);
+    if (!c)
+        return s;
+    const QString v = DisplayVariant(ticked);
+    s.valueLetters = Like(c->Char(), QStringLiteral("[CFLRZ]*"));
+    s.text = {c->TitleForTextBox(v), c->aType1(),
+              c->STypeForTextBox(v), s.valueLetters ? c->ValueForTextBox(v) : QString(),
+              c->AdditForTextBox(v), c->DocumForTextBox(v),
+              c->NoteForTextBox(v)};
+    s.tip = {c->LoadTitle, c->aType(), c->LoadSType, c->LoadValue, c->LoadAddit, c->LoadDocum, c->LoadNote};
+    s.type1IsType = TextEqualsNoCase(c->aType1(), c->aType());
+    s.inDocument = IsInDocument(s.text[0], c->NoteVarNum(v));
+
+    const QString varNums = c->StrVarNums();
+    if (m_variants.ListMode() == 0)
+        s.editable = !varNums.isEmpty() && varNums.contains(v);
+    else
+        s.editable = (!v.isEmpty() == !varNums.isEmpty()) || c->ConstantData;
+    if (s.text[0].isEmpty() || s.text[0] == kNoTitle)
+        s.editable = true;
+    return s;
+}
+
+QString AttributeEdits::StoredText(AttrBox box, int index) const
+{
+    const clsAttrComp* c = Comp(index);
+    if (!c)
+        return {};
+    const QString v = m_variants.GroupDocumentEditing() ? m_variants.CurrentVarNumber().first : QString();
+    switch (box) {
+    case AttrBox::Title:
+        return c->TitleVarNum(v);
+    case AttrBox::Type1:
+        return c->aType1();
+    case AttrBox::SType:
+        return c->STypeVarNum(v);
+    case AttrBox::Value:
+        return c->ValueVarNum(v);
+    case AttrBox::Addit:
+        return c->AdditVarNum(v);
+    case AttrBox::Docum:
+        return c->DocumVarNum(v);
+    case AttrBox::Note:
+        return c->NoteVarNum(v);
+    }
+    return {};
+}
+
+bool AttributeEdits::IsBold(AttrBox box, int index, const QString& boxText) const
+{
+    return Comp(index) && FromBox(boxText) != StoredText(box, index);
+}
+
+QString AttributeEdits::AsLoaded(AttrBox box, int index) const
+{
+    const clsAttrComp* c = Comp(index);
+    if (!c)
+        return {};
+    const QString v = m_variants.CurrentVarNumber().first;
+    switch (box) {
+    case AttrBox::Title:
+        return clsAttrComp::TextByVarNum(c->aTitleFile(), v);
+    case AttrBox::Type1:
+        return c->aType();
+    case AttrBox::SType:
+        return clsAttrComp::TextByVarNum(c->aSTypeFile(), v);
+    case AttrBox::Value:
+        return clsAttrComp::TextByVarNum(c->aValueFile(), v);
+    case AttrBox::Addit:
+        return clsAttrComp::TextByVarNum(c->aAdditFile(), v);
+    case AttrBox::Docum:
+        return clsAttrComp::TextByVarNum(c->aDocumFile(), v);
+    case AttrBox::Note:
+        return clsAttrComp::TextByVarNum(c->aNoteFile(), v);
+    }
+    return {};
+}
+
+QStringList AttributeEdits::Targets(const clsAttrComp& comp, const QString& groupVariant) const
+{
+    if (m_variants.GroupDocumentEditing())
+        return {groupVariant};
+    if (comp.ConstantData)
+        return {QString()};
+    QStringList targets;
+    for (const QString& n : comp.StrVarNums().split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        QString number = n;
+        number.remove(u' ');
+        if (!number.isEmpty())
+            targets << number;
+    }
+    if (targets.isEmpty())
+        targets << QString();
+    return targets;
+}
+
+// Every attribute but `except` gets the text it has without variants, in all variants.
+void AttributeEdits::MakeVariantsEqual(clsAttrComp& comp, AttrBox except)
+{
+    if (except != AttrBox::Title)
+        comp.set_aTitle(clsAttrComp::TextByVarNum(comp.aTitle(), {}));
+    comp.set_aSType(clsAttrComp::TextByVarNum(comp.aSType(), {}));
+    comp.set_aValue(clsAttrComp::TextByVarNum(comp.aValue(), {}));
+    comp.set_aAddit(clsAttrComp::TextByVarNum(comp.aAddit(), {}));
+    comp.set_aDocum(clsAttrComp::TextByVarNum(comp.aDocum(), {}));
+    if (except != AttrBox::Note)
+        comp.set_aNote(clsAttrComp::TextByVarNum(comp.aNote(), {}));
+}
+
+bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, const QList<CompRowRef>& selected,
+                           ApplyResult& result)
+{
+    result = {};
+    if (box == AttrBox::Type1 || selected.isEmpty())
+        return false;
+    const QString newText = SingleBlanks(TrimEnd(FromBox(boxText)));
+    // The marker stands for texts that differ between variants; it is never a value.
+    if (newText.trimmed() == kVarDiffMarker)
+        return false;
+
+    const bool group = m_variants.GroupDocumentEditing();
+    const QString groupVariant = group ? m_variants.CurrentVarNumber().first : QString();
+    const QString selectedVariant = m_variants.CurrentVarNumber().first;
+    result.listVariant = groupVariant;
+
+    // A value edit: which of nominal and tolerance the user changed, against the shown one.
+    bool nominalChanged = false;
+    bool toleranceChanged = false;
+    auto [newNominal, newTolerance] = Split(newText.trimmed());
+    if (box == AttrBox::Value) {
+        QString oldNominal, oldTolerance;
+        if (const clsAttrComp* shown = Comp(shownIndex)) {
+            const QString old = shown->ValueVarNum(groupVariant);
+            if (!old.isEmpty())
+                std::tie(oldNominal, oldTolerance) = Split(old);
+        }
+        nominalChanged = newNominal != oldNominal;
+        toleranceChanged = newTolerance != oldTolerance;
+    }
+
+    for (const CompRowRef& row : selected) {
+        clsAttrComp* comp = Comp(row.index);
+        if (!comp)
+            continue;
+        bool ticked = row.ticked;
+        bool removed = false;
+        for (const QString& v : Targets(*comp, groupVariant)) {
+            switch (box) {
+            case AttrBox::Title: {
+                if (!v.isEmpty() && (newText.isEmpty() || newText == kNoTitle)) {
+                    comp->set_aTitle(newText);
+                    MakeVariantsEqual(*comp, AttrBox::Title);
+                    ticked = false;
+                    if (v == selectedVariant) {
+                        removed = true;
+                        break;
+                    }
+                }
+                WriteVariant(*comp, &clsAttrComp::aTitle, &clsAttrComp::TitleNewVarNum, newText, v);
+                // Only a real title is worth proposing for the type.
+                if (clsPCADMSEDB* db = Db(); db && !newText.isEmpty() && newText != kNoTitle)
+                    db->TitleToDB(comp->aType(), newText, m_cmpu, m_user);
+                break;
+            }
+            case AttrBox::SType:
+                WriteVariant(*comp, &clsAttrComp::aSType, &clsAttrComp::STypeNewVarNum, newText, v);
+                break;
+            case AttrBox::Value: {
+                auto [ownNominal, ownTolerance] = Split(comp->ValueVarNum(v));
+                QString text = newText;
+                if (nominalChanged && toleranceChanged)
+                    text = CollapseSpaces(newNominal + u' ' + newTolerance);
+                else if (nominalChanged)
+                    text = CollapseSpaces(newNominal + u' ' + ownTolerance);
+                else if (toleranceChanged)
+                    text = CollapseSpaces(ownNominal + u' ' + newTolerance);
+                WriteVariant(*comp, &clsAttrComp::aValueUntrimmed, &clsAttrComp::ValueNewVarNum, text.trimmed(), v);
+                break;
+            }
+            case AttrBox::Addit:
+                WriteVariant(*comp, &clsAttrComp::aAddit, &clsAttrComp::AdditNewVarNum, newText, v);
+                break;
+            case AttrBox::Docum:
+                WriteVariant(*comp, &clsAttrComp::aDocum, &clsAttrComp::DocumNewVarNum, newText, v);
+                break;
+            case AttrBox::Note:
+                if (TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted)) {
+                    MakeVariantsEqual(*comp, AttrBox::Note);
+                    if (newText == kNotFitted || newText == kPrinted)
+                        comp->set_aNote(newText);
+                    ticked = false;
+                    if (!v.isEmpty() && v == selectedVariant)
+                        removed = true;
+                } else {
+                    WriteVariant(*comp, &clsAttrComp::aNote, &clsAttrComp::NoteNewVarNum, newText, v);
+                }
+                break;
+            case AttrBox::Type1:
+                break;
+            }
+            if (removed)
+                break;
+        }
+        if (removed)
+            result.removed << row.index;
+        else
+            result.refreshed << CompRowRef{row.index, ticked};
+    }
+    return true;
+}
+
+QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList<int>* changed)
+{
+    const clsAttrComp* shown = Comp(shownIndex);
+    if (!shown)
+        return {};
+    const QString type = shown->aType();
+    QString type1 = SingleBlanks(FromBox(boxText)).trimmed();
+    if (type1.isEmpty())
+        type1 = type;
+    for (size_t i = 0; i < m_model.garrComps.size(); ++i) {
+        clsAttrComp* c = m_model.garrComps[i].get();
+        if (c && TextEqualsNoCase(c->aType(), type)) {
+            c->set_aType1(type1);
+            if (changed)
+                changed->append(static_cast<int>(i));
+        }
+    }
+    if (clsPCADMSEDB* db = Db())
+        db->Type1ToDB(type, type1, m_cmpu, m_user);
+    return type1;
+}
+
+QString AttributeEdits::FailureRateText(const QList<QStringList>& properties, const QString& listName, bool* unknown)
+{
+    QString key = listName;
+    key.remove(u' ');
+    key = key.toUpper();
+    for (const QStringList& row : properties) {
+        if (row.size() <= 33 || row.at(33).isEmpty() || row.at(0) != key)
+            continue;
+        if (unknown)
+            *unknown = false;
+        QString rate = row.at(33);
+        const bool approximate = rate.startsWith(u'~');
+        if (approximate)
+            rate.remove(0, 1);
+        bool ok = false;
+        const double number = QString(rate).replace(u',', u'.').toDouble(&ok);
+        if (!ok)
+            return row.at(33);
+        QString text = QString::number(number, 'f', 4).replace(u'.', u',');
+        return approximate ? u'~' + text : text;
+    }
+    if (unknown)
+        *unknown = true;
+    return QStringLiteral("?");
+}
+
+bool AttributeEdits::ValueLooksNumeric(const QString& boxText)
+{
+    const QString text = FromBox(boxText);
+    const QString number = ExtractNumber(text);
+    return number.isEmpty() || text.startsWith(number.at(0));
+}
+
+} // namespace zk

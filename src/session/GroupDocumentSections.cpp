@@ -1,0 +1,85 @@
+#include "session/GroupDocumentSections.h"
+
+#include "documents/DocumentBuilders.h"
+#include "model/ModelContext.h"
+#include "platform/text/TextRules.h"
+#include "model/clsAttrComp.h"
+
+#include <QSet>
+
+namespace zk {
+namespace {
+
+// Names are the same when they are equal with every blank removed, letter case ignored (the
+// key the reference tables use).
+QString nameKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (QChar c : name)
+        if (!c.isSpace())
+            key.append(c);
+    return TextUpper(key);
+}
+
+} // namespace
+
+void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& activeVarNums, const BlankSettings& blanks)
+{
+    QStringList active;
+    for (const QString& v : activeVarNums)
+        if (!v.isEmpty())
+            active.append(v);
+    const QString activeText = active.join(QStringLiteral(", "));
+
+    // The names of variable data; it grows as needed, so no design is too large for it.
+    QSet<QString> variableNames;
+    const auto isNew = [&](const QString& name) { return !variableNames.contains(nameKey(name)); };
+    const auto add = [&](const QString& name) { variableNames.insert(nameKey(name)); };
+
+    if (active.size() >= 2) {
+        for (const auto& comp : model.garrComps) {
+            if (!comp || !comp->Include() || comp->StrVarNums().isEmpty())
+                continue;
+            const QString own = comp->StrVarNums();
+            if (own != activeText) {
+                for (const QString& v : own.split(QStringLiteral(", ")))
+                    add(NaimForVariant(*comp, v, blanks));
+                continue;
+            }
+            const QString first = NaimForVariant(*comp, active.first(), blanks);
+            bool candidate = isNew(first);
+            for (qsizetype i = 1; candidate && i < active.size(); ++i) {
+                const QString name = NaimForVariant(*comp, active[i], blanks);
+                candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0;
+            }
+            if (!candidate)
+                for (const QString& v : active)
+                    add(NaimForVariant(*comp, v, blanks));
+        }
+    }
+
+    for (const auto& comp : model.garrComps) {
+        if (!comp || !comp->Include())
+            continue;
+        const QString own = comp->StrVarNums();
+        if (!own.isEmpty()) {
+            bool constant = true;
+            for (const QString& v : own.split(QStringLiteral(", ")))
+                if (!isNew(NaimForVariant(*comp, v, blanks))) {
+                    constant = false;
+                    break;
+                }
+            comp->ConstantData = constant;
+            comp->VariableData = !constant;
+        } else if (active.isEmpty()) {
+            comp->ConstantData = isNew(NaimForVariant(*comp, QString(), blanks));
+            comp->VariableData = true;
+        } else {
+            comp->ConstantData = false;
+            comp->VariableData = false;
+        }
+    }
+}
+
+} // namespace zk

@@ -1,0 +1,210 @@
+#include "session/RecordRows.h"
+
+#include "documents/SheetRows.h"
+#include "model/ModelContext.h"
+#include "platform/desktop/Prompter.h"
+#include "platform/text/TextRules.h"
+#include "refdb/clsPCADMSEDB.h"
+
+#include <Qt>
+
+#include <utility>
+
+namespace zk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Trimmed(const QString& s) { return s.trimmed(); }
+
+} // namespace
+
+RecordRows::RecordRows(const ModelContext& model, std::function<BlankSettings()> blanks, DatabaseGetter db,
+                       Prompter& prompter, std::function<QString()> computerName, std::function<QString()> userName)
+    : m_model(model),
+      m_blanks(std::move(blanks)),
+      m_db(std::move(db)),
+      m_prompter(prompter),
+      m_cmpu(std::move(computerName)),
+      m_user(std::move(userName))
+{
+}
+
+QString RecordRows::Column(int tab)
+{
+    switch (tab) {
+    case 2:
+        return QStringLiteral("SP");
+    case 3:
+        return QStringLiteral("VP");
+    case 4:
+        return QStringLiteral("CR");
+    default:
+        return QStringLiteral("PE");
+    }
+}
+
+QString RecordRows::ColumnOf(RecBox box, int tab)
+{
+    return box == RecBox::Note ? QStringLiteral("PE_NT") : Column(tab);
+}
+
+bool RecordRows::BoxEnabled(RecBox box, int tab)
+{
+    if (tab == 4)
+        return box == RecBox::Single;
+    return box != RecBox::Note || tab == 1;
+}
+
+RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int tab) const
+{
+    Filled f;
+    if (index < 0 || static_cast<size_t>(index) >= m_model.garrComps.size() || !m_model.garrComps[size_t(index)])
+        return f;
+    const clsAttrComp& c = *m_model.garrComps[static_cast<size_t>(index)];
+    const BlankSettings blanks = m_blanks ? m_blanks() : BlankSettings{};
+    const QString T = c.TitleForTextBox(sVN);
+    QString R = c.aType1();
+    QString S = c.STypeForTextBox(sVN);
+    const QString V = c.ValueForTextBox(sVN);
+    const QString A = c.AdditForTextBox(sVN);
+    const QString D = c.DocumForTextBox(sVN);
+    const QString N = c.NoteForTextBox(sVN);
+    QString C = c.NaimForListView(sVN, blanks);
+    f.type1 = R;
+
+    if (T.isEmpty() || T == QStringLiteral("No Title"))
+        return f;
+    for (const QString& word :
+         {clsAttrComp::CONST_NAZVANIE(), clsAttrComp::CONST_PODTIP(), clsAttrComp::CONST_NOMINAL(),
+          clsAttrComp::CONST_DOB_INF(), clsAttrComp::CONST_DOKUMENT(), clsAttrComp::CONST_PRIMECHANIE()})
+        if (C.contains(word))
+            return f;
+
+    const bool hasValue = !V.isEmpty() || S.contains(u'@');
+    SplitAtSign(R, S);
+    const QString refDes = c.aRefDes();
+    auto body = [&](bool withValue) {
+        if (withValue) {
+            QString nominal = V;
+            const QString tolerance = SplitValueAndTolerance(nominal);
+            return R + S + u' ' + FormatNominal(refDes, nominal) + FormatTolerance(refDes, tolerance, blanks) + u' '
+                   + A;
+        }
+        return R + S + u' ' + A + u' ' + D;
+    };
+
+    auto set = [&f](RecBox b, const QString& text) {
+        f.text[static_cast<size_t>(b)] = text;
+        f.shown[static_cast<size_t>(b)] = true;
+    };
+    if (tab == 4) {
+        set(RecBox::Single, C);
+        return f;
+    }
+    if (tab == 1) {
+        set(RecBox::Single, C);
+        const QString heading = hasValue ? Trimmed(T + u' ' + R + u' ' + D) : T;
+        set(RecBox::Heading, PluralTitle(heading));
+        set(RecBox::Body, CollapseSpaces(Trimmed(body(hasValue))));
+        set(RecBox::Note, CollapseSpaces(N));
+        return f;
+    }
+    if (TextEqualsNoCase(N, QStringLiteral("Не устанавливается"))
+        || TextEqualsNoCase(N, QStringLiteral("Элемент печатного монтажа")))
+        return f;
+    if (tab == 3 && !D.isEmpty() && C.contains(D))
+        C = C.left(C.lastIndexOf(D)).trimmed();
+    set(RecBox::Single, C);
+    QString heading = hasValue ? Trimmed(T + u' ' + R) : T;
+    if (tab == 2)
+        heading = Trimmed(heading + u' ' + D);
+    set(RecBox::Heading, PluralTitle(heading));
+    set(RecBox::Body, CollapseSpaces(body(true)));
+    return f;
+}
+
+QString RecordRows::WithBreaks(const QString& text, const QString& column) const
+{
+    const clsPCADMSEDB* db = m_db ? m_db() : nullptr;
+    return db ? db->StringWithBreak(text, column) : text;
+}
+
+QString RecordRows::PlaceBreaks(const QString& unbroken, const QString& broken, bool* insideWord)
+{
+    if (insideWord)
+        *insideWord = false;
+    const QStringList lines = broken.split(kCrLf);
+    QString result = unbroken;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const qsizetype at = result.indexOf(line, from);
+        if (line.isEmpty() || at < 0)
+            continue;
+        const qsizetype end = at + line.size();
+        if (end < result.size() && result.at(end) != u' ' && insideWord)
+            *insideWord = true;
+        result.insert(end, kCrLf);
+        from = end + kCrLf.size();
+    }
+    return TidyLineBreaks(result, kCrLf);
+}
+
+QString RecordRows::RecMaskKeyDown(const QString& unbroken, const QString& column, const QString& boxText, int selStart,
+                                   int selEnd, int key)
+{
+    QString inserted;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        inserted = QStringLiteral(" ");
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        inserted = kCrLf;
+    else
+        return {};
+    // Blanks may be shown as "•"; CR-LF is the break of the stored texts.
+    QString t = boxText;
+    t.replace(QChar(0x2022), u' ');
+    const int a = std::clamp(std::min(selStart, selEnd), 0, static_cast<int>(t.size()));
+    const int b = std::clamp(std::max(selStart, selEnd), 0, static_cast<int>(t.size()));
+    t.replace(a, b - a, inserted == kCrLf ? QStringLiteral("\n") : inserted);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', kCrLf);
+    t = TidyLineBreaks(CollapseSpaces(t), inserted).trimmed();
+
+    bool insideWord = false;
+    QString result = unbroken;
+    if (t.contains(kCrLf))
+        result = PlaceBreaks(unbroken, t, &insideWord);
+    if (insideWord) {
+        // A break inside a word would be learned under a mask no text ever has again.
+        m_prompter.Message(QStringLiteral("Строку можно перенести только на месте пробела."), MsgIcon::Warning,
+                           MsgButtons::Ok, QStringLiteral("Зорвик"));
+        return {};
+    }
+    clsPCADMSEDB* db = m_db ? m_db() : nullptr;
+    if (!db || db->MaskToDB(result, column, m_cmpu ? m_cmpu() : QString(), m_user ? m_user() : QString()) != 1)
+        m_prompter.Message(QStringLiteral("База данных не доступна"), MsgIcon::Warning, MsgButtons::Ok,
+                           QStringLiteral("Зорвик"));
+    return result;
+}
+
+QString RecordRows::RowsCount(const QString& text)
+{
+    static const char* const kTexts[] = {"1 строка", "2 строки", "3 строки", "4 строки", "5 строк",
+                                         "6 строк",  "7 строк",  "8 строк",  "9 строк",  "10 строк"};
+    const qsizetype lines = text.count(u'\n') + 1;
+    return lines <= 10 ? QString::fromUtf8(kTexts[lines - 1]) : QStringLiteral("Много строк :)");
+}
+
+QString RecordRows::TextForTextBox(const QString& text, const std::function<int(const QString&)>& width, int boxWidth,
+                                   int margin)
+{
+    const qsizetype cut = text.lastIndexOf(u'\n');
+    const QString kept = text.left(cut + 1);
+    QString last = text.mid(cut + 1);
+    while (last.size() >= 4 && width(last) >= boxWidth - margin)
+        last = last.left(last.size() - 4) + QStringLiteral("...");
+    return kept + last;
+}
+
+} // namespace zk

@@ -1,0 +1,106 @@
+#include "session/ReferenceDataLogic.h"
+
+#include "documents/DocumentBuilders.h"
+#include "model/clsAttrComp.h"
+#include "refdb/FailureRates.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace zk {
+
+const QStringList& AttrListRowNames()
+{
+    static const QStringList rows{QStringLiteral("Название"),  QStringLiteral("Подтип"),
+                                  QStringLiteral("Номинал"),   QStringLiteral("Пред. откл."),
+                                  QStringLiteral("Доб. инф."), QStringLiteral("Документ"),
+                                  QStringLiteral("Примечание")};
+    return rows;
+}
+
+QString AttrListColumn(int row)
+{
+    static const QStringList columns{QStringLiteral("TIT"), QStringLiteral("STY"), QStringLiteral("VLU"),
+                                     QStringLiteral("TLR"), QStringLiteral("ADI"), QStringLiteral("DCU"),
+                                     QStringLiteral("NTE")};
+    return row >= 0 && row < columns.size() ? columns[row] : QString();
+}
+
+QStringList AttrListEditor::Kinds() const
+{
+    if (!m_db)
+        return {};
+    return m_db->ExtractFromField(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"));
+}
+
+void AttrListEditor::Show(const QString& kind, const QString& column)
+{
+    m_kind = kind;
+    m_column = column;
+    m_stored.clear();
+    if (CanEdit() && m_db->RecordsCount(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), kind) > 0)
+        m_stored = m_db->ByChar(column, kind);
+}
+
+bool AttrListEditor::Save(const QString& typed, const QString& cmpu, const QString& user)
+{
+    if (!IsEdited(typed))
+        return false;
+    const QString table = QStringLiteral("PCBCHARS");
+    int rows = m_db->AttrListUpdate(table, m_kind, m_column, typed, cmpu, user);
+    if (rows == 0 && m_db->RecordIsInsert(table, QStringLiteral("CHR"), m_kind, cmpu, user) > 0)
+        rows = m_db->AttrListUpdate(table, m_kind, m_column, typed, cmpu, user);
+    if (rows <= 0)
+        return false;
+    m_stored = typed;
+    return true;
+}
+
+std::vector<FailureRateRow> FailureRateRows(const std::vector<std::unique_ptr<clsAttrComp>>& comps,
+                                            const clsPCADMSEDB::Table& properties, const BlankSettings& blanks)
+{
+    // The first non-empty rate of each key.
+    QHash<QString, QString> rates;
+    for (const QStringList& row : properties)
+        if (row.size() > 33 && !row.at(33).isEmpty() && !rates.contains(row.at(0)))
+            rates.insert(row.at(0), row.at(33));
+
+    std::vector<FailureRateRow> result;
+    QSet<QString> keys;
+    for (const auto& comp : comps) {
+        if (!comp || comp->aTitle().isEmpty() || comp->aTitle() == u"No Title")
+            continue;
+        for (const QString& vn : comp->arrVarNums()) {
+            FailureRateRow row;
+            // Read as the documents read it: an attribute without variant segments is the same
+            // in every variant.
+            row.name = vn.isEmpty() ? comp->NaimForListView(vn, blanks) : NaimForVariant(*comp, vn, blanks);
+            row.key = FailureRateKey(row.name);
+            if (keys.contains(row.key))
+                continue;
+            keys.insert(row.key);
+            const auto rate = rates.constFind(row.key);
+            row.known = rate != rates.cend();
+            row.rate = row.known ? *rate : QStringLiteral("?");
+            result.push_back(std::move(row));
+        }
+    }
+    return result;
+}
+
+FailureRateEdit StoreFailureRate(clsPCADMSEDB* db, const QString& key, const QString& typed, const QString& cmpu,
+                                 const QString& user, const QLocale& locale)
+{
+    const FailureRateInput input = FailureRateFromInput(typed, locale);
+    FailureRateEdit edit{input.text, false};
+    if (input.store && db)
+        edit.stored = db->FailureRateUpdate(key, input.text, cmpu, user) > 0;
+    return edit;
+}
+
+bool FailureRateLoginNeeded(bool loginPassed, const QString& databaseFile)
+{
+    return !loginPassed && databaseFile.compare(clsPCADMSEDB::kDatabaseName, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace zk

@@ -1,0 +1,136 @@
+#include "session/TitleBlockRows.h"
+
+#include "model/clsAttDoc.h"
+
+#include <QRegularExpression>
+
+namespace zk {
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+// The member a row shows: the three-line fields show their lines joined by blanks.
+QString ShownMember(int r)
+{
+    const QString member = DocPropsRows().at(static_cast<size_t>(r)).member;
+    if (member == QStringLiteral("aNaim"))
+        return QStringLiteral("aNaimDB");
+    if (member == QStringLiteral("aFirm"))
+        return QStringLiteral("aFirmDB");
+    return member;
+}
+
+} // namespace
+
+bool TitleBlockRows::DesignationIsPE(const QString& sOboz)
+{
+    static const QRegularExpression pe(QStringLiteral("ПЭ[0-7]$"));
+    return pe.match(sOboz).hasMatch();
+}
+
+bool TitleBlockRows::DesignationLUMatches(const QString& sOboz, const QString& sObLU)
+{
+    // Compared as texts: a designation is no pattern, whatever characters it holds.
+    return sObLU == sOboz + QStringLiteral("-ЛУ");
+}
+
+void TitleBlockRows::Recolour(bool cardMode)
+{
+    for (StampRow& row : m_rows)
+        row.colour = Qt::black;
+    if (cardMode)
+        return;
+    const QString oboz = m_rows[kRowDesignation].text;
+    m_rows[kRowDesignation].colour = DesignationIsPE(oboz) ? QColor(Qt::black) : kRed;
+    m_rows[kRowDesignationLU].colour =
+        DesignationLUMatches(oboz, m_rows[kRowDesignationLU].text) ? QColor(Qt::black) : kBlue;
+}
+
+void TitleBlockRows::SetDocProps(const clsAttDoc& record, bool cardMode)
+{
+    const int mode = cardMode ? 1 : 0;
+    for (int r = 0; r < kDocPropsRows; ++r) {
+        if (IsSeparator(r))
+            continue;
+        QString value;
+        record.GetByName(ShownMember(r), value);
+        StampRow& row = m_rows[static_cast<size_t>(r)];
+        row.text = value;
+        row.ref[mode] = value;
+        row.bold = false;
+    }
+    if (!record.ObozLU.isEmpty())
+        m_luTicked = true;
+    const QString titles[kTitPropsRows] = {record.TitAppr, record.TitAgre, record.TitHead, record.TitReli};
+    for (int r = 0; r < kTitPropsRows; ++r) {
+        StampRow& row = m_titleRows[static_cast<size_t>(r)];
+        row.text = titles[r];
+        row.ref[mode] = titles[r];
+        row.bold = false;
+    }
+    Recolour(cardMode);
+}
+
+void TitleBlockRows::GetDocProps(clsAttDoc& record, bool cardMode)
+{
+    DocPropsTable& flags = m_props.garrDocProps;
+    for (int r = 0; r < kDocPropsRows; ++r) {
+        if (IsSeparator(r))
+            continue;
+        const StampRow& row = m_rows[static_cast<size_t>(r)];
+        if (!cardMode)
+            flags.SetText(1, r, row.text != row.ref[0] ? QStringLiteral("1") : QString());
+        record.SetByName(DocPropsRows().at(static_cast<size_t>(r)).member, row.text);
+    }
+}
+
+void TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record)
+{
+    if (r < 0 || r >= kDocPropsRows || IsSeparator(r))
+        return;
+    StampRow& row = m_rows[static_cast<size_t>(r)];
+    row.text = text;
+    row.bold = text != row.ref[cardMode ? 1 : 0];
+    Recolour(cardMode);
+    GetDocProps(record, cardMode);
+}
+
+void TitleBlockRows::TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards)
+{
+    if (r < 0 || r >= kTitPropsRows)
+        return;
+    StampRow& row = m_titleRows[static_cast<size_t>(r)];
+    row.text = text;
+    row.bold = cardMode && text != row.ref[1];
+    cards.TitAppr = m_titleRows[0].text;
+    cards.TitAgre = m_titleRows[1].text;
+    cards.TitHead = m_titleRows[2].text;
+    cards.TitReli = m_titleRows[3].text;
+}
+
+void TitleBlockRows::LUClick(bool ticked, bool cardMode, clsAttDoc& record)
+{
+    m_luTicked = ticked;
+    const QString text = ticked ? m_rows[kRowDesignation].text + QStringLiteral("-ЛУ") : QString();
+    AfterLabelEdit(kRowDesignationLU, text, cardMode, record);
+}
+
+QStringList TitleBlockRows::TitleChoices(int r) const
+{
+    if (r == 1) {
+        // The designation without its document code.
+        const QString oboz = m_rows[kRowDesignation].text;
+        const qsizetype blank = oboz.indexOf(u' ', 1);
+        if (blank > 0)
+            return {oboz.left(blank)};
+        return {};
+    }
+    if (r == kRowLitera)
+        return {QString(),           QStringLiteral("Э"), QStringLiteral("О"), QStringLiteral("О1"),
+                QStringLiteral("А"), QStringLiteral("Б")};
+    return {};
+}
+
+} // namespace zk

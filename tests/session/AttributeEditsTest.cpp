@@ -1,0 +1,361 @@
+// The attribute panel's rules: what the boxes show and when they are bold, how an edit is
+// written into the selected components and their variants, and the drop-downs of values.
+#include "SessionTestSupport.h"
+
+#include "model/ModelContext.h"
+#include "model/clsRefDes.h"
+#include "session/AttributeEdits.h"
+#include "session/AttributeValueLists.h"
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+struct CompDef {
+    QString refDes;
+    QString title;
+    QString value;
+    QString note;
+    QString subtype = {};
+    bool constant = false;
+    QString type = QStringLiteral("R0805");
+};
+
+class AttributeRules : public testing::Test {
+protected:
+    int Add(const CompDef& d)
+    {
+        auto c = std::make_unique<clsAttrComp>();
+        c->set_aRefDes(d.refDes);
+        c->set_Char(clsRefDes::Char(d.refDes));
+        c->set_aType(d.type);
+        c->set_aType1(d.type);
+        c->set_aType1File(d.type);
+        c->set_aTitle(d.title);
+        c->set_aTitleFile(d.title);
+        c->set_aSType(d.subtype);
+        c->set_aSTypeFile(d.subtype);
+        c->set_aValue(d.value);
+        c->set_aValueFile(d.value);
+        c->set_aNote(d.note);
+        c->set_aNoteFile(d.note);
+        c->ConstantData = d.constant;
+        model.garrComps.push_back(std::move(c));
+        return static_cast<int>(model.garrComps.size()) - 1;
+    }
+    clsAttrComp& C(int i) { return *model.garrComps.at(static_cast<size_t>(i)); }
+    void SetUp() override { model.garrComps.clear(); }
+
+    ModelContext model;
+    VariantsDouble variants;
+    clsPCADMSEDB* db = nullptr;
+    AttributeEdits edits{model, variants, [this] { return db; }, QStringLiteral("PC"), QStringLiteral("user")};
+};
+
+TEST_F(AttributeRules, ShowSpacesTurnsBlanksIntoBulletsAndBack)
+{
+    EXPECT_EQ(AttributeEdits::ToBox(QStringLiteral("1 кОм ±5%"), true), QStringLiteral("1•кОм•±5%"));
+    EXPECT_EQ(AttributeEdits::ToBox(QStringLiteral("1 кОм"), false), QStringLiteral("1 кОм"));
+    EXPECT_EQ(AttributeEdits::FromBox(QStringLiteral("1•кОм•")), QStringLiteral("1 кОм "));
+}
+
+// A box is bold while it differs from what is stored, and regular again when the text is
+// typed back or applied.
+TEST_F(AttributeRules, BoldFollowsTheStoredTextAndApplyClearsIt)
+{
+    const int r1 = Add({"R1", "Резистор", "1 кОм 5%", ""});
+    EXPECT_FALSE(edits.IsBold(AttrBox::Title, r1, QStringLiteral("Резистор")));
+    EXPECT_TRUE(edits.IsBold(AttrBox::Title, r1, QStringLiteral("Резистор X")));
+    EXPECT_FALSE(edits.IsBold(AttrBox::Value, r1, QStringLiteral("1•кОм•5%")));
+    AttributeEdits::ApplyResult result;
+    ASSERT_TRUE(edits.Apply(AttrBox::Title, QStringLiteral("Резистор  X  "), r1, {{r1, false}}, result));
+    EXPECT_EQ(C(r1).aTitle(), QStringLiteral("Резистор X")); // blanks tidied
+    EXPECT_FALSE(edits.IsBold(AttrBox::Title, r1, QStringLiteral("Резистор X")));
+    EXPECT_TRUE(C(r1).TitleIsChanged());
+    ASSERT_TRUE(edits.Apply(AttrBox::Title, QStringLiteral("Резистор"), r1, {{r1, false}}, result));
+    EXPECT_FALSE(C(r1).AttribsIsChanged());
+    EXPECT_EQ(result.refreshed.size(), 1);
+}
+
+// Variants whose titles differ show "<>", bold; Enter on it writes nothing (the marker is
+// not a title).
+TEST_F(AttributeRules, TheDifferenceMarkerIsNeverWritten)
+{
+    const int r = Add({"R1", "<01>Резистор</01><02>Резистор SMD</02>", "", "<01></01><02></02>"});
+    const AttributeEdits::Shown s = edits.Show(r, false);
+    EXPECT_EQ(s.text[0], kVarDiffMarker);
+    EXPECT_TRUE(edits.IsBold(AttrBox::Title, r, s.text[0]));
+    AttributeEdits::ApplyResult result;
+    EXPECT_FALSE(edits.Apply(AttrBox::Title, kVarDiffMarker, r, {{r, false}}, result));
+    EXPECT_FALSE(C(r).AttribsIsChanged());
+}
+
+// The designator letters decide whether the value box shows anything.
+TEST_F(AttributeRules, OnlyValueLettersShowAValue)
+{
+    const int r = Add({"R1", "Резистор", "1 кОм", ""});
+    const int vd = Add({"VD1", "Диод", "1N4148", ""});
+    EXPECT_TRUE(edits.Show(r, false).valueLetters);
+    EXPECT_EQ(edits.Show(r, false).text[3], QStringLiteral("1 кОм"));
+    EXPECT_FALSE(edits.Show(vd, false).valueLetters);
+    EXPECT_TRUE(edits.Show(vd, false).text[3].isEmpty());
+}
+
+// Ten resistors with their own nominals and tolerances: a new nominal keeps each one's
+// tolerance, a new tolerance each one's nominal.
+TEST_F(AttributeRules, TenResistorsKeepTheirOwnNominalOrTolerance)
+{
+    QList<CompRowRef> all;
+    for (int i = 1; i <= 10; ++i)
+        all << CompRowRef{Add({QStringLiteral("R%1").arg(i), "Резистор",
+                               QStringLiteral("%1 кОм %2").arg(i).arg(i % 2 ? "5%" : "10%"), ""}),
+                          false};
+    AttributeEdits::ApplyResult result;
+    // The shown one is R1 (5 %): the nominal changes, the tolerance typed is its own.
+    ASSERT_TRUE(edits.Apply(AttrBox::Value, QStringLiteral("4,7 кОм 5%"), all[0].index, all, result));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(C(all[i].index).aValue(), QStringLiteral("4,7 кОм %1").arg(i % 2 ? "10%" : "5%")) << i;
+    // Now only the tolerance changes.
+    for (int i = 0; i < 10; ++i)
+        C(all[i].index).set_aValue(QStringLiteral("%1 кОм 5%").arg(i + 1));
+    ASSERT_TRUE(edits.Apply(AttrBox::Value, QStringLiteral("1 кОм 1%"), all[0].index, all, result));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(C(all[i].index).aValue(), QStringLiteral("%1 кОм 1%").arg(i + 1)) << i;
+}
+
+// Which variants an edit writes: group editing writes the current one for everyone;
+// otherwise a component in the constant data is written for no variant, any other for
+// its own variants, never with a blank in a variant number.
+TEST_F(AttributeRules, TargetVariantTable)
+{
+    struct Case {
+        const char* name;
+        bool group;
+        const char* current;
+        bool constant;
+        QString expected; // the subtype afterwards
+    };
+    const QString note = QStringLiteral("<01>x</01><02>x</02>");
+    const Case cases[] = {
+        {"own variants", false, "", false, "<01>П</01><02>П</02>"},
+        {"own variants, a current one set", false, "01", false, "<01>П</01><02>П</02>"},
+        {"constant data: no variant", false, "01", true, "П<01>П</01><02>П</02>"},
+        {"group editing: the current variant only", true, "01", false, "<01>П</01><02>-1</02>"},
+        {"group editing, constant data too", true, "02", true, "<01>-1</01><02>П</02>"},
+    };
+    for (const Case& c : cases) {
+        model.garrComps.clear();
+        variants.state = {QString::fromUtf8(c.current), c.group, 1, 0};
+        const int r = Add({"R1", "Резистор", "1 кОм", note, "<01>-1</01><02>-1</02>", c.constant});
+        AttributeEdits::ApplyResult result;
+        ASSERT_TRUE(edits.Apply(AttrBox::SType, QStringLiteral("П"), r, {{r, false}}, result)) << c.name;
+        EXPECT_EQ(C(r).aSType(), c.expected) << c.name;
+    }
+    // A plain subtype and group editing on variant 01: the first Enter writes the text.
+    model.garrComps.clear();
+    variants.state = {QStringLiteral("01"), true, 1, 0};
+    const int r = Add({"R1", "Резистор", "1 кОм", note, "-1"});
+    AttributeEdits::ApplyResult result;
+    ASSERT_TRUE(edits.Apply(AttrBox::SType, QStringLiteral("П"), r, {{r, true}}, result));
+    EXPECT_EQ(C(r).STypeVarNum(QStringLiteral("01")), QStringLiteral("П"));
+    EXPECT_FALSE(edits.IsBold(AttrBox::SType, r, QStringLiteral("П")));
+    // Two components: variants 01 and 02, and one in the constant data.
+    model.garrComps.clear();
+    variants.state = {};
+    const int a = Add({"R1", "Резистор", "1 кОм", note, "-1"});
+    const int b = Add({"R2", "Резистор", "1 кОм", "", "-1", true});
+    ASSERT_TRUE(edits.Apply(AttrBox::SType, QStringLiteral("П"), a, {{a, false}, {b, false}}, result));
+    EXPECT_EQ(C(a).STypeVarNum(QStringLiteral("02")), QStringLiteral("П"));
+    EXPECT_EQ(C(b).aSType(), QStringLiteral("П"));
+}
+
+// An emptied title with group editing on: every variant gets it, the other attributes get
+// one text in all variants, and the row leaves the list. Nothing is learned for the type.
+TEST_F(AttributeRules, EmptyTitleOfTheCurrentVariantRemovesTheRowAndIsNotLearned)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SystemClock clock;
+    auto database = MakeSchemaDatabase(dir.path(), prompter, clock);
+    db = database.get();
+    variants.state = {QStringLiteral("01"), true, 1, 0};
+    const int r =
+        Add({"R1", "<01>Резистор</01><02>Резистор</02>", "<01>1 кОм</01><02>2 кОм</02>", "<01></01><02></02>"});
+    AttributeEdits::ApplyResult result;
+    ASSERT_TRUE(edits.Apply(AttrBox::Title, QString(), r, {{r, true}}, result));
+    EXPECT_EQ(result.removed, QList<int>{r});
+    EXPECT_TRUE(result.refreshed.isEmpty());
+    EXPECT_EQ(C(r).TitleVarNum(QStringLiteral("02")), QString());
+    EXPECT_EQ(C(r).ValueVarNum(QStringLiteral("01")), C(r).ValueVarNum(QStringLiteral("02")));
+    EXPECT_EQ(db->TitleByType(QStringLiteral("R0805")), QString());
+    // "No Title" is not learned either; a real title is.
+    variants.state = {};
+    ASSERT_TRUE(edits.Apply(AttrBox::Title, QStringLiteral("No Title"), r, {{r, false}}, result));
+    EXPECT_EQ(db->TitleByType(QStringLiteral("R0805")), QString());
+    ASSERT_TRUE(edits.Apply(AttrBox::Title, QStringLiteral("Резистор"), r, {{r, false}}, result));
+    EXPECT_EQ(db->TitleByType(QStringLiteral("R0805")), QStringLiteral("Резистор"));
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
+// "Не устанавливается" applied: the other attributes get one text in all variants; with
+// the phrase in small letters the note itself stays.
+TEST_F(AttributeRules, NotFittedNoteMakesTheVariantsEqual)
+{
+    variants.state = {QStringLiteral("01"), true, 1, 0};
+    const int r = Add({"R1", "Резистор", "<01>1 кОм</01><02>2 кОм</02>", "<01></01><02></02>"});
+    AttributeEdits::ApplyResult result;
+    ASSERT_TRUE(edits.Apply(AttrBox::Note, QStringLiteral("Не устанавливается"), r, {{r, true}}, result));
+    EXPECT_EQ(result.removed, QList<int>{r});
+    EXPECT_EQ(C(r).NoteForTextBox({}), QStringLiteral("Не устанавливается"));
+    EXPECT_EQ(C(r).ValueForTextBox({}), QStringLiteral("1 кОм"));
+
+    variants.state = {};
+    const int c = Add({"R2", "Резистор", "<01>1 кОм</01><02>2 кОм</02>", "", {}, true});
+    ASSERT_TRUE(edits.Apply(AttrBox::Note, QStringLiteral("не устанавливается"), c, {{c, true}}, result));
+    EXPECT_TRUE(result.removed.isEmpty());
+    ASSERT_EQ(result.refreshed.size(), 1);
+    EXPECT_FALSE(result.refreshed[0].ticked);
+    EXPECT_EQ(C(c).aNote(), QString());
+    EXPECT_EQ(C(c).ValueForTextBox({}), QStringLiteral("1 кОм"));
+}
+
+// An empty record type becomes the editor's type, for every component of that type.
+TEST_F(AttributeRules, RecordTypeGoesToEveryComponentOfTheType)
+{
+    const int a = Add({"R1", "Резистор", "1 кОм", ""});
+    const int b = Add({"R2", "Резистор", "1 кОм", ""});
+    const int c = Add({"C1", "Конденсатор", "1 мкФ", "", {}, false, "C0805"});
+    QList<int> changed;
+    EXPECT_EQ(edits.ApplyType1(QStringLiteral("Р1-12"), a, &changed), QStringLiteral("Р1-12"));
+    EXPECT_EQ(changed, (QList<int>{a, b}));
+    EXPECT_EQ(C(b).aType1(), QStringLiteral("Р1-12"));
+    EXPECT_EQ(C(c).aType1(), QStringLiteral("C0805"));
+    EXPECT_EQ(edits.ApplyType1(QString(), b), QStringLiteral("R0805"));
+    EXPECT_EQ(C(a).aType1(), QStringLiteral("R0805"));
+}
+
+TEST_F(AttributeRules, EditableState)
+{
+    const QString note = QStringLiteral("<01>x</01>");
+    const int plain = Add({"R1", "Резистор", "", ""});
+    const int varied = Add({"R2", "Резистор", "", note});
+    const int untitled = Add({"R3", "No Title", "", note});
+    const int other = Add({"R4", "<01>Резистор</01><02>Резистор</02>", "", QStringLiteral("<02>x</02>")});
+    EXPECT_TRUE(edits.Show(plain, false).editable);
+    EXPECT_FALSE(edits.Show(varied, false).editable); // variants shown for none
+    EXPECT_TRUE(edits.Show(untitled, false).editable);
+    variants.state = {QStringLiteral("01"), true, 1, 0};
+    EXPECT_TRUE(edits.Show(varied, true).editable);
+    EXPECT_TRUE(edits.Show(other, true).editable); // it has variants, one is shown
+    // With check boxes, only the components of the shown variant are editable.
+    variants.state.listMode = 0;
+    EXPECT_TRUE(edits.Show(varied, true).editable);
+    EXPECT_FALSE(edits.Show(other, true).editable);
+}
+
+// The value box is red unless its text begins with its first number.
+TEST_F(AttributeRules, ValueColourFollowsTheFirstNumber)
+{
+    const std::pair<const char*, bool> cases[] = {{"4,7 кОм", true},  {"4•кОм", true}, {"", true},
+                                                  {"кОм 4,7", false}, {"Ом", false},   {",5 кОм", false}};
+    for (const auto& [text, black] : cases)
+        EXPECT_EQ(AttributeEdits::ValueLooksNumeric(QString::fromUtf8(text)), black) << text;
+}
+
+TEST_F(AttributeRules, FailureRateText)
+{
+    const QList<QStringList> props{[] {
+                                       QStringList r(34);
+                                       r[0] = QStringLiteral("РЕЗИСТОРР1-12");
+                                       r[33] = QStringLiteral("~0,05");
+                                       return r;
+                                   }(),
+                                   [] {
+                                       QStringList r(34);
+                                       r[0] = QStringLiteral("ДИОД");
+                                       r[33] = QStringLiteral("—");
+                                       return r;
+                                   }()};
+    bool unknown = true;
+    EXPECT_EQ(AttributeEdits::FailureRateText(props, QStringLiteral("Резистор Р1-12"), &unknown),
+              QStringLiteral("~0,0500"));
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(AttributeEdits::FailureRateText(props, QStringLiteral("Диод"), &unknown), QStringLiteral("—"));
+    EXPECT_EQ(AttributeEdits::FailureRateText(props, QStringLiteral("Реле"), &unknown), QStringLiteral("?"));
+    EXPECT_TRUE(unknown);
+}
+
+// ---- drop-downs ----
+
+TEST(AttributeValueLists, MenusOfferTheAsLoadedValueAndAtMost33Values)
+{
+    QStringList forty;
+    for (int i = 1; i <= 40; ++i)
+        forty << QStringLiteral("v%1").arg(i);
+    ValueMenu m = AttributeValueLists::Fill(QStringLiteral("TIT"), forty.join(QStringLiteral("\r\n")), "Резистор");
+    EXPECT_TRUE(m.asLoadedShown);
+    EXPECT_EQ(m.asLoaded, QStringLiteral("Резистор"));
+    EXPECT_EQ(m.values, forty.mid(0, 33));
+    // Notes start with the two fixed ones, so at most 31 stored values follow.
+    m = AttributeValueLists::Fill(QStringLiteral("NTE"), forty.join(u'\n'), QString());
+    EXPECT_EQ(m.values.mid(0, 2), AttributeValueLists::FixedNotes());
+    EXPECT_EQ(m.values.size(), 33);
+    EXPECT_EQ(m.values.last(), QStringLiteral("v31"));
+    m = AttributeValueLists::Fill(QStringLiteral("NTE"), QString(), QString());
+    EXPECT_EQ(m.values, AttributeValueLists::FixedNotes());
+    // A lone "-" would draw a separator; tolerances have no as-loaded entry.
+    m = AttributeValueLists::Fill(QStringLiteral("TLR"), QStringLiteral("-\n± 5 %"), QString());
+    EXPECT_FALSE(m.asLoadedShown);
+    EXPECT_EQ(m.values, (QStringList{"-  ", "± 5 %"}));
+}
+
+TEST(AttributeValueLists, ChosenTexts)
+{
+    struct Case {
+        AttrBox box;
+        bool tolerance;
+        const char* caption;
+        const char* boxText;
+        bool spaces;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {AttrBox::Title, false, "", "Резистор", false, "No Title"},
+        {AttrBox::Title, false, "Резистор", "", false, "Резистор"},
+        {AttrBox::SType, false, "-  ", "x", false, "-"},
+        {AttrBox::Value, false, "4,7 кОм", "1 кОм 5%", false, "4,7 кОм 5%"},
+        {AttrBox::Value, false, "4,7 кОм", "1•кОм•5%", true, "4,7•кОм•5%"},
+        {AttrBox::Value, true, "± 5 %", "1 кОм 10%", false, "1 кОм 5%"},
+        {AttrBox::Value, true, "± 5 %", "1 кОм", false, "1 кОм 5%"},
+        {AttrBox::Note, false, "Не устанавливается", "", true, "Не•устанавливается"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AttributeValueLists::ChosenText(c.box, c.tolerance, QString::fromUtf8(c.caption),
+                                                  QString::fromUtf8(c.boxText), c.spaces),
+                  QString::fromUtf8(c.expected))
+            << c.caption << " / " << c.boxText;
+}
+
+TEST(AttributeValueLists, ListsComeFromTheDatabaseByLetters)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SystemClock clock;
+    auto db = MakeSchemaDatabase(dir.path(), prompter, clock);
+    ASSERT_EQ(db->RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("R"),
+                                 QStringLiteral("PC"), QStringLiteral("u")),
+              1);
+    ASSERT_EQ(db->AttrListUpdate(QStringLiteral("PCBCHARS"), QStringLiteral("R"), QStringLiteral("TLR"),
+                                 QStringLiteral("± 1 %\r\n± 5 %"), QStringLiteral("PC"), QStringLiteral("u")),
+              1);
+    EXPECT_EQ(AttributeValueLists::Open(db.get(), QStringLiteral("TLR"), QStringLiteral("R"), {}).values,
+              (QStringList{"± 1 %", "± 5 %"}));
+    // No database: the fixed entries only.
+    EXPECT_EQ(AttributeValueLists::Open(nullptr, QStringLiteral("NTE"), QStringLiteral("R"), {}).values,
+              AttributeValueLists::FixedNotes());
+}
+
+} // namespace

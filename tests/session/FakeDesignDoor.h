@@ -1,0 +1,104 @@
+#pragma once
+// A design door for the main window's tests: it "reads" a list of components into the
+// model and records what the write-back asks of it.
+#include "model/ModelContext.h"
+#include "model/clsRefDes.h"
+#include "pcad/StatusPanel.h"
+#include "session/DesignSession.h"
+
+#include <stdexcept>
+
+namespace zk::test {
+
+struct FakeComp {
+    QString refDes;
+    QString title;
+    QString value;
+    QString note;
+};
+
+class FakeDesignDoor final : public DesignDoor {
+public:
+    DesignBinding binding{QStringLiteral("P-CAD 2004 Schematic - [fake]"), 42, QStringLiteral("sch"), nullptr};
+    std::vector<FakeComp> comps;
+    QStringList notes{QString()};
+    QString prods;
+    QString schFile = QStringLiteral("fake.sch");
+    QString pcbFile;
+    bool writeResult = true;
+    bool throwOnRead = false;
+    int counts[3] = {1, 2, 3};
+
+    int reads = 0;
+    int writes = 0;
+    QStringList saved;
+    QString writtenProds;
+    QStringList writtenNotes;
+
+    DesignBinding Binding() const override { return binding; }
+
+    void AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
+                            StatusPanel* exc) override
+    {
+        ++reads;
+        model.garrComps.clear();
+        if (throwOnRead)
+            throw std::runtime_error("design gone");
+        int excluded = 0;
+        for (const FakeComp& f : comps) {
+            auto c = std::make_unique<clsAttrComp>();
+            c->set_aRefDes(f.refDes);
+            c->set_Char(clsRefDes::Char(f.refDes));
+            c->set_RefDesForSort(clsRefDes::RefDesForSort(f.refDes));
+            c->set_aTitle(f.title);
+            c->set_aTitleFile(f.title);
+            c->set_aValue(f.value);
+            c->set_aValueFile(f.value);
+            c->set_aNote(f.note);
+            c->set_aNoteFile(f.note);
+            excluded += c->Include() ? 0 : 1;
+            model.garrComps.push_back(std::move(c));
+        }
+        if (model.garrComps.empty())
+            model.garrComps.emplace_back();
+        sProdsText = prods;
+        garrNotes = notes;
+        if (all)
+            all->set_Text(QStringLiteral("Всего %1").arg(comps.size()));
+        if (exc)
+            exc->set_Text(QStringLiteral("Исключено %1").arg(excluded));
+    }
+
+    bool AttributesToPCAD(ModelContext& model, const QString& sProdsText, const QStringList& garrNotes,
+                          int& nDesignAttrs, int& nComps, int& nCompAttrs) override
+    {
+        ++writes;
+        writtenProds = sProdsText;
+        writtenNotes = garrNotes;
+        if (!writeResult)
+            return false;
+        nDesignAttrs = counts[0];
+        nComps = counts[1];
+        nCompAttrs = counts[2];
+        for (auto& c : model.garrComps)
+            if (c) {
+                c->set_aTitleFile(c->aTitle());
+                c->set_aValueFile(c->aValueUntrimmed());
+                c->set_aNoteFile(c->aNote());
+            }
+        return true;
+    }
+
+    QString SchFile() const override { return schFile; }
+    QString PcbFile() const override { return pcbFile; }
+    QString selected;
+    QString SelectedRefDes() override { return selected; }
+
+    bool FileIsSaved(const QString& kind) override
+    {
+        saved << kind;
+        return true;
+    }
+};
+
+} // namespace zk::test

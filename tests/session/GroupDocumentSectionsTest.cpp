@@ -1,0 +1,88 @@
+// Constant and variable data of a group document, over the active variants.
+#include "model/ModelContext.h"
+#include "model/clsAttrComp.h"
+#include "session/GroupDocumentSections.h"
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+
+namespace {
+
+struct Comp {
+    const char* refDes;
+    const char* title;
+    const char* value;
+    const char* note;
+};
+
+// "C" constant, "V" variable, "B" both, "-" neither.
+struct SectionCase {
+    const char* name;
+    std::vector<Comp> comps;
+    QStringList active;
+    const char* expected; // one letter per component
+};
+
+char Flags(const clsAttrComp& c)
+{
+    if (c.ConstantData && c.VariableData)
+        return 'B';
+    if (c.ConstantData)
+        return 'C';
+    return c.VariableData ? 'V' : '-';
+}
+
+class GroupDocumentSections : public testing::TestWithParam<SectionCase> {};
+
+TEST_P(GroupDocumentSections, FlagsEveryIncludedComponent)
+{
+    const SectionCase& c = GetParam();
+    ModelContext model;
+    model.garrComps.clear();
+    for (const Comp& comp : c.comps) {
+        auto a = std::make_unique<clsAttrComp>();
+        a->set_aRefDes(QString::fromUtf8(comp.refDes));
+        a->set_aTitle(QString::fromUtf8(comp.title));
+        a->set_aValue(QString::fromUtf8(comp.value));
+        a->set_aNote(QString::fromUtf8(comp.note));
+        model.garrComps.push_back(std::move(a));
+    }
+    CompItemsToConstOrVariSections(model, c.active, BlankSettings{true, true, true});
+    std::string got;
+    for (const auto& comp : model.garrComps)
+        got += Flags(*comp);
+    EXPECT_EQ(got, c.expected);
+}
+
+const char* const k0102 = "<01></01><02></02>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupDocumentSections,
+    testing::Values(
+        // R1 in both variants with one name: constant; C1 only in 01: variable; D1 without
+        // segments: neither.
+        SectionCase{
+            "TwoVariants",
+            {{"R1", "Резистор", "1 кОм", k0102}, {"C1", "Конденсатор", "1 мкФ", "<01></01>"}, {"D1", "Диод", "", ""}},
+            {"01", "02"},
+            "CV-"},
+        SectionCase{"ValueDiffersBetweenVariants",
+                    {{"R1", "Резистор", "<01>1 кОм</01><02>2 кОм</02>", k0102}},
+                    {"01", "02"},
+                    "V"},
+        // R2's name is also C1's name in 01, which is variable data.
+        SectionCase{"NameUsedByVariableData",
+                    {{"C1", "Резистор", "1 кОм", "<01></01>"}, {"R2", "Резистор", "1 кОм", k0102}},
+                    {"01", "02"},
+                    "VV"},
+        SectionCase{
+            "MoreVariantsThanActive", {{"R1", "Резистор", "1 кОм", "<01></01><02></02><03></03>"}}, {"01", "02"}, "V"},
+        SectionCase{
+            "OneActiveVariant", {{"R1", "Резистор", "1 кОм", "<01></01>"}, {"D1", "Диод", "", ""}}, {"01"}, "C-"},
+        SectionCase{"NoActiveVariant", {{"D1", "Диод", "", ""}}, {}, "B"},
+        // A component that is not included keeps its flags (both false when made).
+        SectionCase{"NotIncluded", {{"J1", "No Title", "", ""}}, {}, "-"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,171 @@
+// The drop-down lists and failure rates of the reference database as the settings dialog
+// edits them.
+#include "refdb/RefDbTestSupport.h"
+
+#include "model/clsAttrComp.h"
+#include "session/ReferenceDataLogic.h"
+
+namespace zk {
+namespace {
+
+const QString CH = QStringLiteral("PCBCHARS");
+
+class AttrListTest : public RefDbTest {
+protected:
+    void SetUp() override
+    {
+        RefDbTest::SetUp();
+        clsPCADMSEDB& db = Db();
+        for (const char* kind : {"R", "C", "DD"})
+            ASSERT_EQ(db.RecordIsInsert(CH, QStringLiteral("CHR"), QString::fromLatin1(kind), kCmpu, kUser), 1);
+        ASSERT_EQ(db.AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("VLU"), QStringLiteral("1 кОм\r\n10 кОм"),
+                                    kCmpu, kUser),
+                  1);
+    }
+    QString Stored(const char* kind, const char* column)
+    {
+        return Sql(QStringLiteral("SELECT %1 FROM PCBCHARS WHERE CHR = '%2'")
+                       .arg(QString::fromLatin1(column), QString::fromLatin1(kind)))
+            .value(0)
+            .toString();
+    }
+};
+
+TEST_F(AttrListTest, ShowsTheKindsAndTheListOfTheChosenKindAndAttribute)
+{
+    AttrListEditor lists(&Db());
+    EXPECT_EQ(lists.Kinds(), (QStringList{"C", "DD", "R"}));
+    EXPECT_EQ(AttrListRowNames().size(), 7);
+    EXPECT_EQ(AttrListColumn(2), QStringLiteral("VLU"));
+    EXPECT_EQ(AttrListColumn(6), QStringLiteral("NTE"));
+    EXPECT_EQ(AttrListColumn(-1), QString());
+    EXPECT_EQ(AttrListColumn(7), QString());
+
+    lists.Show(QStringLiteral("R"), QStringLiteral("VLU"));
+    EXPECT_EQ(lists.StoredText(), QStringLiteral("1 кОм\r\n10 кОм"));
+    EXPECT_FALSE(lists.IsEdited(QStringLiteral("1 кОм\r\n10 кОм")));
+    EXPECT_TRUE(lists.IsEdited(QStringLiteral("1 кОм")));
+    lists.Show(QStringLiteral("R"), QString()); // no attribute row chosen
+    EXPECT_FALSE(lists.CanEdit());
+    EXPECT_FALSE(lists.IsEdited(QStringLiteral("x")));
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(AttrListTest, OnlyAnEditedListIsWritten_SoAnotherUsersListIsNotOverwritten)
+{
+    AttrListEditor lists(&Db());
+    lists.Show(QStringLiteral("R"), QStringLiteral("VLU"));
+    // Another user stores a list meanwhile; this dialog's Apply without an edit keeps it.
+    ASSERT_EQ(NewObject()->AttrListUpdate(CH, QStringLiteral("R"), QStringLiteral("VLU"), QStringLiteral("22 кОм"),
+                                          QStringLiteral("PC2"), QStringLiteral("петров")),
+              1);
+    EXPECT_FALSE(lists.Save(lists.StoredText(), kCmpu, kUser));
+    EXPECT_EQ(Stored("R", "VLU"), QStringLiteral("22 кОм"));
+
+    // An edited list is written with quotes and line breaks as typed, and the audit columns.
+    const QString typed = QStringLiteral("1 кОм\r\n\"10\" кОм'; DROP TABLE PCBCHARS; --");
+    EXPECT_TRUE(lists.Save(typed, kCmpu, kUser));
+    EXPECT_EQ(Stored("R", "VLU"), typed);
+    EXPECT_EQ(Stored("R", "USR"), kUser);
+    EXPECT_FALSE(lists.IsEdited(typed));
+}
+
+TEST_F(AttrListTest, AKindWithoutARowGetsOneInsteadOfLosingTheTypedList)
+{
+    AttrListEditor lists(&Db());
+    lists.Show(QStringLiteral("VD"), QStringLiteral("TIT"));
+    EXPECT_EQ(lists.StoredText(), QString());
+    EXPECT_TRUE(prompter.shown().empty()); // no failure box for a kind not yet known
+    EXPECT_TRUE(lists.Save(QStringLiteral("Диод\r\nСтабилитрон"), kCmpu, kUser));
+    EXPECT_EQ(Stored("VD", "TIT"), QStringLiteral("Диод\r\nСтабилитрон"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM PCBCHARS")).value(0).toInt(), 4);
+    // The empty kind of an empty table is nothing to store.
+    lists.Show(QString(), QStringLiteral("TIT"));
+    EXPECT_FALSE(lists.CanEdit());
+    EXPECT_FALSE(lists.Save(QStringLiteral("x"), kCmpu, kUser));
+}
+
+// ---- failure rates ----
+
+std::unique_ptr<clsAttrComp> Comp(const char* refDes, const char* title, const char* value, const char* note = "")
+{
+    auto c = std::make_unique<clsAttrComp>();
+    c->set_aRefDes(QString::fromUtf8(refDes));
+    c->set_aTitle(QString::fromUtf8(title));
+    c->set_aValue(QString::fromUtf8(value));
+    c->set_aNote(QString::fromUtf8(note));
+    return c;
+}
+
+clsPCADMSEDB::Table Properties(std::initializer_list<std::pair<const char*, const char*>> rates)
+{
+    clsPCADMSEDB::Table t;
+    for (const auto& [key, fr] : rates) {
+        QStringList row(34);
+        row[0] = QString::fromUtf8(key);
+        row[33] = QString::fromUtf8(fr);
+        t << row;
+    }
+    return t;
+}
+
+TEST(FailureRateRows, OneRowPerNameOverComponentsAndVariants)
+{
+    std::vector<std::unique_ptr<clsAttrComp>> comps;
+    comps.emplace_back(); // an empty slot is passed over
+    comps.push_back(Comp("R1", "Резистор", "1 кОм"));
+    comps.push_back(Comp("R2", "Резистор", "1  кОм")); // the same name but for blanks
+    comps.push_back(Comp("R3", "резистор", "1 кОм"));  // ... and letter case
+    comps.push_back(Comp("X1", "No Title", "1"));      // no row
+    comps.push_back(Comp("X2", "", "2"));              // no row
+    comps.push_back(Comp("C1", "Конденсатор", "<01>1 мкФ</01><02>2 мкФ</02>", "<01></01><02></02>"));
+    comps.push_back(Comp("C2", "Конденсатор", "3 мкФ", "<01></01><02></02>")); // one name in both
+    const auto rows = FailureRateRows(comps,
+                                      Properties({{"", ""},
+                                                  {"РЕЗИСТОР1КОМ", ""}, // an empty rate does not count
+                                                  {"РЕЗИСТОР1КОМ", "~3,0000"},
+                                                  {"КОНДЕНСАТОР2МКФ", "—"}}),
+                                      BlankSettings{});
+    QStringList got;
+    for (const FailureRateRow& r : rows)
+        got << r.name + u'|' + r.key + u'|' + r.rate + (r.known ? QString() : QStringLiteral("|red"));
+    EXPECT_EQ(got, (QStringList{"Резистор 1 кОм|РЕЗИСТОР1КОМ|~3,0000", "Конденсатор 1 мкФ|КОНДЕНСАТОР1МКФ|?|red",
+                                "Конденсатор 2 мкФ|КОНДЕНСАТОР2МКФ|—", "Конденсатор 3 мкФ|КОНДЕНСАТОР3МКФ|?|red"}));
+}
+
+TEST_F(RefDbTest, AStoredFailureRateIsReadBack_AndARefusedOneStoresNothing)
+{
+    clsPCADMSEDB& db = Db();
+    const QString key = QStringLiteral("РЕЗИСТОР1КОМ");
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    FailureRateEdit edit = StoreFailureRate(&db, key, QStringLiteral("~3"), kCmpu, kUser, ru);
+    EXPECT_TRUE(edit.stored);
+    EXPECT_EQ(edit.shown, QStringLiteral("~3,0000"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"~3,0000"});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT USR FROM PCBFRS")), QVariantList{kUser});
+
+    edit = StoreFailureRate(&db, key, QStringLiteral("слово"), kCmpu, kUser, ru);
+    EXPECT_FALSE(edit.stored);
+    EXPECT_EQ(edit.shown, QStringLiteral("слово"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"~3,0000"});
+
+    EXPECT_TRUE(StoreFailureRate(&db, key, QStringLiteral("-"), kCmpu, kUser, ru).stored);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"—"});
+    // The table read anew gives the row its rate.
+    const auto table = db.ArrayProperties();
+    ASSERT_EQ(table.size(), 1);
+    EXPECT_EQ(table[0][33], QStringLiteral("—"));
+}
+
+TEST(FailureRateLogin, IsAskedOnlyForTheStockDatabaseAndOnlyUntilPassed)
+{
+    EXPECT_TRUE(FailureRateLoginNeeded(false, QStringLiteral("DATABASE.mdb")));
+    EXPECT_TRUE(FailureRateLoginNeeded(false, QStringLiteral("database.MDB")));
+    EXPECT_FALSE(FailureRateLoginNeeded(true, QStringLiteral("DATABASE.mdb")));
+    EXPECT_FALSE(FailureRateLoginNeeded(false, QStringLiteral("BAZA.mdb")));
+    EXPECT_FALSE(FailureRateLoginNeeded(false, QStringLiteral("DATABASE.mdb.bak")));
+    EXPECT_FALSE(FailureRateLoginNeeded(false, QString()));
+}
+
+} // namespace
+} // namespace zk

@@ -1,0 +1,160 @@
+// The title-block panel's rules: bold marks and change marks after an edit and back, the
+// colours of the designations, the approval-sheet box, the ready-made values, and the two
+// modes kept apart.
+#include "model/clsAttDoc.h"
+#include "session/TitleBlockRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+
+namespace {
+
+constexpr int kDesigner = 4; // "Разраб."
+constexpr int kChecker = 5;  // "Пров."
+constexpr int kName = 13;    // "Наименование"
+
+class TitleBlock : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillDocPropsCaptions(props);
+        doc.set_aDesi(QStringLiteral("Иванов"));
+        doc.set_aChec(QStringLiteral("Петров"));
+        doc.set_aOboz(QStringLiteral("АБВГ.469135.001ПЭ3"));
+        cards.set_aDesi(QStringLiteral("Сидоров"));
+        rows.SetDocProps(doc, false);
+    }
+    QString Flag(int r) const { return props.garrDocProps.Text(1, r); }
+    QStringList Flags() const
+    {
+        QStringList f;
+        for (int r = 0; r < kDocPropsRows; ++r)
+            f << Flag(r);
+        return f;
+    }
+
+    DocProps props;
+    clsAttDoc doc;
+    clsAttDoc cards;
+    TitleBlockRows rows{props};
+};
+
+TEST_F(TitleBlock, EditAndBackSetsAndClearsBoldAndFlag)
+{
+    EXPECT_EQ(rows.row(kDesigner).text, QStringLiteral("Иванов"));
+    rows.AfterLabelEdit(kDesigner, QStringLiteral("Кузнецов"), false, doc);
+    EXPECT_TRUE(rows.row(kDesigner).bold);
+    EXPECT_EQ(Flag(kDesigner), QStringLiteral("1"));
+    EXPECT_EQ(doc.aDesi(), QStringLiteral("Кузнецов"));
+    // Another row's edit keeps the first one flagged and flags only what differs.
+    rows.AfterLabelEdit(kChecker, QStringLiteral("Орлов"), false, doc);
+    QStringList expected(kDocPropsRows);
+    expected[kDesigner] = expected[kChecker] = QStringLiteral("1");
+    EXPECT_EQ(Flags(), expected);
+    rows.AfterLabelEdit(kDesigner, QStringLiteral("Иванов"), false, doc);
+    EXPECT_FALSE(rows.row(kDesigner).bold);
+    EXPECT_EQ(Flag(kDesigner), QString());
+    EXPECT_EQ(Flag(kChecker), QStringLiteral("1"));
+    // Showing the record again makes the values the references.
+    rows.SetDocProps(doc, false);
+    rows.AfterLabelEdit(kDesigner, QStringLiteral("Иванов"), false, doc);
+    EXPECT_EQ(Flags(), QStringList(kDocPropsRows));
+}
+
+// A comma in a value is an ordinary character: shown, the value is its own reference, and
+// the card set's reference of the row stays apart.
+TEST_F(TitleBlock, ACommaInAValueIsNoChange)
+{
+    doc.set_aDesi(QStringLiteral("Иванов, Петров"));
+    rows.SetDocProps(doc, false);
+    rows.AfterLabelEdit(kChecker, QStringLiteral("Петров"), false, doc);
+    EXPECT_FALSE(rows.row(kDesigner).bold);
+    EXPECT_EQ(Flags(), QStringList(kDocPropsRows));
+    rows.SetDocProps(cards, true);
+    EXPECT_EQ(rows.row(kDesigner).ref[1], QStringLiteral("Сидоров"));
+    EXPECT_EQ(rows.row(kDesigner).ref[0], QStringLiteral("Иванов, Петров"));
+}
+
+TEST_F(TitleBlock, DesignationColours)
+{
+    struct Case {
+        const char* oboz;
+        QColor colour;
+    };
+    const Case cases[] = {{"АБВГ.469135.001ПЭ3", Qt::black},
+                          {"АБВГ.469135.001ПЭ0", Qt::black},
+                          {"АБВГ.469135.001ПЭ9", QColor(255, 0, 0)},
+                          {"АБВГ.469135.001", QColor(255, 0, 0)},
+                          {"АБВГ.469135.001ПЭ3 ", QColor(255, 0, 0)}};
+    for (const Case& c : cases) {
+        rows.AfterLabelEdit(TitleBlockRows::kRowDesignation, QString::fromUtf8(c.oboz), false, doc);
+        EXPECT_EQ(rows.row(TitleBlockRows::kRowDesignation).colour, c.colour) << c.oboz;
+    }
+}
+
+// Ticking "ЛУ" puts the designation and "-ЛУ" into its row; a designation with pattern
+// characters in it matches all the same.
+TEST_F(TitleBlock, ApprovalSheetBox)
+{
+    for (const char* oboz : {"АБВГ.469135.001ПЭ3", "АБВ[1]*.001ПЭ3"}) {
+        rows.AfterLabelEdit(TitleBlockRows::kRowDesignation, QString::fromUtf8(oboz), false, doc);
+        rows.LUClick(true, false, doc);
+        EXPECT_EQ(doc.ObozLU, QString::fromUtf8(oboz) + QStringLiteral("-ЛУ"));
+        EXPECT_EQ(rows.row(TitleBlockRows::kRowDesignationLU).colour, QColor(Qt::black)) << oboz;
+        EXPECT_EQ(Flag(TitleBlockRows::kRowDesignationLU), QStringLiteral("1"));
+    }
+    rows.AfterLabelEdit(TitleBlockRows::kRowDesignation, QStringLiteral("АБВГ.469135.002ПЭ3"), false, doc);
+    EXPECT_EQ(rows.row(TitleBlockRows::kRowDesignationLU).colour, QColor(0, 0, 255));
+    rows.LUClick(false, false, doc);
+    EXPECT_TRUE(doc.ObozLU.isEmpty());
+    EXPECT_TRUE(rows.row(TitleBlockRows::kRowDesignationLU).text.isEmpty());
+}
+
+TEST_F(TitleBlock, ReadyMadeValues)
+{
+    struct Case {
+        const char* oboz;
+        QStringList offered;
+    };
+    const Case cases[] = {{"АБВГ.469135.001 ПЭ3", {"АБВГ.469135.001"}}, {"АБВГ.469135.001ПЭ3", {}}, {" ПЭ3", {}}};
+    for (const Case& c : cases) {
+        rows.AfterLabelEdit(TitleBlockRows::kRowDesignation, QString::fromUtf8(c.oboz), false, doc);
+        EXPECT_EQ(rows.TitleChoices(1), c.offered) << c.oboz;
+    }
+    EXPECT_EQ(rows.TitleChoices(TitleBlockRows::kRowLitera), (QStringList{"", "Э", "О", "О1", "А", "Б"}));
+    EXPECT_TRUE(rows.TitleChoices(kDesigner).isEmpty());
+    EXPECT_FALSE(TitleBlockRows::LabelEditable(TitleBlockRows::kRowLitera));
+    EXPECT_FALSE(TitleBlockRows::LabelEditable(3));
+    EXPECT_TRUE(TitleBlockRows::LabelEditable(kDesigner));
+}
+
+// In card mode edits go into the card set's record, compared with its own references;
+// the ordinary documents' change marks stay.
+TEST_F(TitleBlock, CardModeKeepsItsOwnRecordAndReferences)
+{
+    rows.AfterLabelEdit(kChecker, QStringLiteral("Орлов"), false, doc);
+    rows.SetDocProps(cards, true);
+    EXPECT_EQ(rows.row(kDesigner).text, QStringLiteral("Сидоров"));
+    rows.AfterLabelEdit(kDesigner, QStringLiteral("Кузнецов"), true, cards);
+    EXPECT_EQ(cards.aDesi(), QStringLiteral("Кузнецов"));
+    EXPECT_EQ(doc.aDesi(), QStringLiteral("Иванов"));
+    EXPECT_TRUE(rows.row(kDesigner).bold);
+    EXPECT_EQ(Flag(kDesigner), QString());
+    EXPECT_EQ(Flag(kChecker), QStringLiteral("1"));
+    EXPECT_EQ(rows.row(TitleBlockRows::kRowDesignation).colour, QColor(Qt::black));
+    rows.TitleAfterLabelEdit(0, QStringLiteral("Главный инженер"), true, cards);
+    EXPECT_EQ(cards.TitAppr, QStringLiteral("Главный инженер"));
+    EXPECT_TRUE(rows.titleRow(0).bold);
+}
+
+TEST_F(TitleBlock, NameWithUnderscoresIsStoredAsLines)
+{
+    rows.AfterLabelEdit(kName, QStringLiteral("Модуль_управления_питанием"), false, doc);
+    EXPECT_EQ(doc.aNaim1(), QStringLiteral("Модуль"));
+    EXPECT_EQ(doc.aNaim3(), QStringLiteral("питанием"));
+    rows.SetDocProps(doc, false);
+    EXPECT_EQ(rows.row(kName).text, QStringLiteral("Модуль управления питанием"));
+}
+
+} // namespace
