@@ -31,7 +31,9 @@ class StatusPanel;
 // and the design's load, refresh and write-back. The panels beside the list (title
 // block, attributes, variants, card grid) come in through MainWindowPanels, document
 // generation through DocumentCommands. The rules without windows are in DesignSession and
-// MainWindowLogic.
+// MainWindowLogic. The code is in four files: frmMain.cpp (construction, opening, the busy
+// switch, loading, events), frmMainBuild.cpp (menus, toolbar, client area, status bar, layout),
+// frmMainList.cpp (the component list and the search boxes), frmMainCommands.cpp (the commands).
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:

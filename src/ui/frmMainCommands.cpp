@@ -1,0 +1,159 @@
+// The main window's commands: the File, View, Selection and Help menus, the notes box, the
+// execute drop-down and the designators copied to the clipboard.
+#include "ui/frmMain.h"
+
+#include "platform/desktop/windows/Clipboard.h"
+#include "platform/desktop/windows/WindowHelpers.h"
+#include "session/ProgramContext.h"
+#include "ui/frmAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace zk {
+namespace {
+
+QString boxText(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
+
+} // namespace
+
+// ---------------------------------------------------------------- commands
+
+void frmMain::mnuFileLoad_Click()
+{
+    if (!BeginCommand())
+        return;
+    EndCommand();
+    hide();
+    if (m_runMainAgain)
+        m_runMainAgain(this);
+}
+
+void frmMain::mnuFileExec_Click()
+{
+    if (!m_docs || !BeginCommand())
+        return;
+    m_docs->ShowExecuteDialog(this);
+    EndCommand();
+}
+
+void frmMain::mnuFileUnload_Click()
+{
+    if (!BeginCommand())
+        return;
+    m_session.WriteBack(*m_door, *m_panels, [this](bool on) { Hourglass(on); });
+    EndCommand();
+}
+
+void frmMain::mnuViewRefresh_Click()
+{
+    if (!BeginCommand())
+        return;
+    if (m_session.MayRefresh(*m_panels)) {
+        gbLoading = true;
+        SetMainFormReady(false);
+        LoadData();
+        gbLoading = false;
+        SetMainFormReady(true);
+    }
+    EndCommand();
+}
+
+void frmMain::mnuViewWtop_Click()
+{
+    // The item has already turned its mark over; its toolbar twin follows the mark.
+    SetFormTopmost(this, mnuViewWtop->isChecked());
+}
+
+void frmMain::SetTopmost(bool on)
+{
+    if (mnuViewWtop->isChecked() == on)
+        return;
+    mnuViewWtop->setChecked(on);
+    SetFormTopmost(this, on);
+}
+
+void frmMain::mnuViewNotes_Click()
+{
+    // The action has already turned its mark over: the view follows the mark.
+    m_ctx.settings.gbViewNotes = mnuViewNotes->isChecked();
+    m_ctx.store.Save(kSettingsSection, QStringLiteral("ViewNotes"),
+                     m_ctx.settings.gbViewNotes ? QStringLiteral("1") : QStringLiteral("0"));
+    Layout();
+}
+
+void frmMain::txtNotes_Change()
+{
+    m_session.NotesBoxChanged(boxText(txtNotes));
+    lblNotes->setText(NotesCaption(m_session.garrNotes()));
+}
+
+void frmMain::mnuSelRow_Click()
+{
+    if (!BeginCommand())
+        return;
+    const QString refDes = m_door->SelectedRefDes();
+    if (!refDes.isEmpty()) {
+        lvComp->clearSelection();
+        if (QTreeWidgetItem* row = RowByKey(QStringLiteral("k") + refDes)) {
+            // Selected first, so that the selection texts the click brings up name it.
+            SelectOnly(row);
+            lvComp_ItemClick(row);
+            lvComp->scrollToItem(row);
+            lvComp->setFocus();
+        }
+    }
+    EndCommand();
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    const bool top = mnuViewWtop->isChecked();
+    SetTopmost(false);
+    frmAbout about(m_ctx.gsAppVersion, this);
+    about.exec();
+    SetTopmost(top);
+}
+
+void frmMain::ExecuteDropDown_Click(const QString& key)
+{
+    if (!m_docs || !BeginCommand())
+        return;
+    try {
+        if (key == u"pe" || key == u"sp" || key == u"vp") {
+            const QString kind = key == u"pe"   ? QStringLiteral("Перечень элементов")
+                                 : key == u"sp" ? QStringLiteral("Спецификация")
+                                                : QStringLiteral("Ведомость покупных изделий");
+            m_ctx.settings.gsLastDocOut = key == u"pe"   ? QStringLiteral("0")
+                                          : key == u"sp" ? QStringLiteral("1")
+                                                         : QStringLiteral("2");
+            QApplication::processEvents();
+            m_docs->CreateDocument(m_panels->ProductVarNums(), kind, 1, m_ctx.settings.gbSpaceAfterComma,
+                                   *m_stateLabel);
+            m_ctx.store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_ctx.settings.gsLastDocOut);
+        } else if (key == u"cm") {
+            m_ctx.settings.gsLastDocOut = QStringLiteral("3");
+            const auto [number, position] = m_panels->CurrentVarNumber();
+            m_docs->CardsToExcel(number, position, *m_stateLabel);
+            m_ctx.store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("3"));
+        }
+    } catch (const std::exception&) {
+        // The builders report their own failures; the command just ends.
+    }
+    EndCommand();
+}
+
+void frmMain::RefDesToClipboard(bool bOfProd)
+{
+    if (!BeginCommand())
+        return;
+    zk::RefDesToClipboard(
+        m_session.model(), m_panels->CurrentVarNumber().first, bOfProd, m_ctx.prompter,
+        [](const QString& t) { SetClipboardText(t); }, [] { return ClipboardText(); });
+    EndCommand();
+}
+
+} // namespace zk
