@@ -1,6 +1,5 @@
 #include "documents/CardsOrder.h"
 
-#include "documents/DocumentBuilders.h"
 #include "model/ComponentName.h"
 #include "platform/text/TextRules.h"
 
@@ -76,11 +75,6 @@ CardTexts CardProperties::CardValuesByKey(const QString& key) const
 QString CardProperties::CardNumberByNaim(const QString& sNaim) const { return CardNumberByKey(CardNaimKey(sNaim)); }
 
 CardTexts CardProperties::DBCardValuesByNaim(const QString& sNaim) const { return CardValuesByKey(CardNaimKey(sNaim)); }
-
-QString CardsNaim(const clsAttrComp& comp, const QString& sVN, const BlankSettings& blanks)
-{
-    return sVN.isEmpty() ? comp.NaimForListView(sVN, blanks) : NaimForVariant(comp, sVN, blanks);
-}
 
 bool InCardSet(const clsAttrComp& comp, const QString& sVN)
 {
@@ -193,7 +187,7 @@ std::vector<CardComp> OrderCompsForCards(const std::vector<std::unique_ptr<clsAt
         CardComp c;
         c.comp = p.get();
         c.inSet = InCardSet(*p, sVN);
-        c.naimKey = CardNaimKey(CardsNaim(*p, sVN, BlankSettings{false, false, false}));
+        c.naimKey = p->NaimForSortByVarNumb(sVN);
         c.cardNumb = props.CardNumberByKey(c.naimKey);
         c.cardKey = CardNumberSortKey(c.cardNumb);
         c.refKey = p->RefDesForSort();

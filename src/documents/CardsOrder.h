@@ -54,11 +54,6 @@ QString CardNaimKey(const QString& sNaim);
 // ("1" + "23" is not "12" + "3").
 QString CardDataKey(const clsAttrComp& comp, int iVN);
 
-// The component name of a card set for variant sVN. An attribute without variant segments
-// holds the text common to every variant, so it counts whole for each of them; an
-// attribute with segments gives the segment of sVN. With no variant: NaimForListView.
-QString CardsNaim(const clsAttrComp& comp, const QString& sVN, const BlankSettings& blanks);
-
 // Whether a component takes part in the card set of variant sVN: it is included and, when
 // a variant is chosen, belongs to it (one of its attributes holds a segment of sVN).
 bool InCardSet(const clsAttrComp& comp, const QString& sVN);
@@ -71,7 +66,7 @@ struct CardComp {
     QString cardNumb;   // CardNumberByNaim of the composed name for the variant
     QString cardKey;    // CardNumberSortKey of cardNumb
     QString refKey;     // RefDesForSort
-    QString naimKey;    // CardsNaim of the variant, without blanks, upper case
+    QString naimKey;    // NaimForSortByVarNumb of the variant
     QString dataKey;    // CardDataKey of the variant row
 };
 

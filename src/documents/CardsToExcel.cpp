@@ -420,7 +420,7 @@ void CardSetBuilder::WriteElement(const ElementSet& set, const std::vector<const
     for (const CardComp* m : members)
         refs << m->comp->aRefDes();
     Put(4, set.first, clsRefDes::CommaToP3(refs.join(u',')).replace(u',', QStringLiteral(", ")));
-    QString name = CardsNaim(first, m_sVN, m_blanks);
+    QString name = first.NaimForListView(m_sVN, m_blanks);
     if (e.goPCADMSEDB)
         name = e.goPCADMSEDB->StringWithBreak(name, QStringLiteral("CR"));
     name.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "documents/SheetRows.h"
-#include "model/NominalRules.h"
 
 namespace zk {
 
@@ -22,16 +21,6 @@ struct BuildSource {
     LineBreakLookup lineBreaks;
     BuildProgress progress;
 };
-
-// A component's texts for one variant. An attribute that carries no variant segments at all
-// is the same in every variant and reads whole; one with segments reads the variant's
-// segment (empty when it has none).
-struct VariantTexts {
-    QString title, stype, value, addit, docum, note;
-};
-VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum);
-// The component's name composed from those texts.
-QString NaimForVariant(const clsAttrComp& comp, const QString& varNum, const BlankSettings& blanks);
 
 // Walks the records of a group document: every component with ConstantData or VariableData,
 // once for each variant row it belongs to. A constant-data component, or one without

@@ -2,7 +2,6 @@
 
 #include "model/ComponentName.h"
 #include "model/NominalRules.h"
-#include "model/VarTaggedText.h"
 #include "model/clsAttrComp.h"
 #include "platform/spreadsheet/Range.h"
 #include "settings/ProgramSettings.h"
@@ -32,21 +31,6 @@ QString NoteForList(const QString& note)
 }
 
 } // namespace
-
-VariantTexts TextsForVariant(const clsAttrComp& comp, const QString& varNum)
-{
-    auto read = [&](const QString& whole) {
-        return varNum.isEmpty() || HoldsVarSegments(whole) ? TextByVarNum(whole, varNum) : whole;
-    };
-    return {read(comp.aTitle()), read(comp.aSType()), read(comp.aValue()),
-            read(comp.aAddit()), read(comp.aDocum()), read(comp.aNote())};
-}
-
-QString NaimForVariant(const clsAttrComp& comp, const QString& varNum, const BlankSettings& blanks)
-{
-    const VariantTexts t = TextsForVariant(comp, varNum);
-    return ComposedNaim(t.title, comp.aType1(), t.stype, t.value, t.addit, t.docum, comp.aRefDes(), blanks);
-}
 
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
 {
@@ -132,7 +116,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     RawTable block = MarkerRows(variants, m.colVarNum, m.colVarNum);
     ForEachComponentRecord(
         src, variants, [&](const clsAttrComp& comp, size_t index, const QString& vn, const VariantRow& v) {
-            const VariantTexts texts = TextsForVariant(comp, vn);
+            const VariantTexts texts = comp.TextsForVariant(vn);
             const QString& title = texts.title;
             if (title.isEmpty() || title == u"No Title")
                 return RecordAnswer::PassedOver;

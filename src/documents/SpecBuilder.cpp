@@ -72,7 +72,7 @@ RawTable RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSou
                            [&](const clsAttrComp& comp, size_t index, const QString& vn, const VariantRow& v) {
                                if (index % 10 == 0)
                                    src.progress.Turn();
-                               const VariantTexts texts = TextsForVariant(comp, vn);
+                               const VariantTexts texts = comp.TextsForVariant(vn);
                                const QString& title = texts.title;
                                const QString& note = texts.note;
                                if (!IsInDocument(title, note))

@@ -292,8 +292,9 @@ QString restoreCodePieces(const QString& t, const std::vector<QString>& pieces)
 // which the unit rules then read as usual: "2k2" -> "2,2k" -> "2,2 кОм".
 struct CodeLetter {
     char16_t letter;
-    bool keep;          // the letter stays after the number (false: the rule set's default unit)
-    bool withoutDigits; // also with no digit before the letter ("R47" is 0,47)
+    bool keep;              // the letter stays after the number (false: the rule set's default unit)
+    bool withoutDigits;     // also with no digit before the letter ("R47" is 0,47)
+    char16_t writtenAs = 0; // the letter kept after the number, when it is another one
 };
 
 QString rewriteDecimalLetters(const QString& t, std::initializer_list<CodeLetter> letters)
@@ -327,7 +328,7 @@ QString rewriteDecimalLetters(const QString& t, std::initializer_list<CodeLetter
             out += u',';
             out += run.sliced(k + 1);
             if (code->keep)
-                out += run.at(k);
+                out += code->writtenAs ? QChar(code->writtenAs) : run.at(k);
             changed = true;
         } else {
             out += run;
@@ -553,12 +554,17 @@ QString normalizeUncached(QChar first, const QString& value)
         t = rewriteDecimalLetters(t,
                                   {{u'n', true, false}, {u'u', true, false}, {u'm', true, false}, {u'R', false, true}});
     else if (first == u'R')
+        // Designers type the code letter in either case; the other case reads as the usual one
+        // ("1К5" as "1к5", "4м7" as "4М7": a code letter is never milli).
         t = rewriteOhmWords(rewriteDecimalLetters(t, {{u'R', true, true},
+                                                      {u'r', true, true, u'R'},
                                                       {u'k', true, false},
                                                       {u'K', true, false},
                                                       {u'к', true, false},
+                                                      {u'К', true, false, u'к'},
                                                       {u'M', true, false},
-                                                      {u'М', true, false}}));
+                                                      {u'М', true, false},
+                                                      {u'м', true, false, u'М'}}));
     std::vector<QString> codes;
     t = maskCodePieces(t, codes);
     if (first == u'C') {

@@ -185,6 +185,16 @@ QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratc
     return body;
 }
 
+QString TextForVariant(const QString& text, const QString& sVN)
+{
+    return holdsVarSegments(text) ? TextByVarNum(text, sVN) : text;
+}
+
+QStringView TextViewForVariant(QStringView text, QStringView sVN, QString& scratch)
+{
+    return holdsVarSegments(text) ? TextViewByVarNum(text, sVN, scratch) : text;
+}
+
 QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd)
 {
     if (!nn.isEmpty()) {

@@ -29,6 +29,14 @@ QString TextByVarNum(const QString& sAttr, const QString& sVN);
 // tags of its own that had to be removed. The view lives as long as sAttr and scratch.
 QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratch);
 
+// The text of variant sVN as the component's readers take it (names, documents, card set,
+// failure rates, lists): a text without segments is common to every variant and reads
+// whole for each of them; a text with segments reads as TextByVarNum. TextByVarNum itself
+// stays the tagged-text rule that the writers build on: there a plain text has no text of
+// its own for a variant.
+QString TextForVariant(const QString& text, const QString& sVN);
+QStringView TextViewForVariant(QStringView text, QStringView sVN, QString& scratch);
+
 // Writes the text of variant NN and returns the whole new text (also left in `text`).
 //  NN given, bAdd true:  the segment of NN gets the new body; a text without one gets a
 //                        segment appended that holds the text's own no-variant reading.

@@ -295,20 +295,29 @@ bool clsAttrComp::AttribsIsChanged() const
 
 QString clsAttrComp::NaimByVarNum(const QString& nn, const BlankSettings& blanks) const
 {
-    if (nn.isEmpty()) {
-        const QString value = aValue();
-        return ComposedNaim(TextOrMarkerByVarNum(m_title, nn, CONST_NAZVANIE()), m_type1,
-                            TextOrMarkerByVarNum(m_stype, nn, CONST_PODTIP()),
-                            TextOrMarkerByVarNum(value, nn, CONST_NOMINAL()),
-                            TextOrMarkerByVarNum(m_addit, nn, CONST_DOB_INF()),
-                            TextOrMarkerByVarNum(m_docum, nn, CONST_DOKUMENT()), m_refDes, blanks);
-    }
+    if (!nn.isEmpty())
+        return NaimForVariant(nn, blanks);
+    const QString value = aValue();
+    return ComposedNaim(
+        TextOrMarkerByVarNum(m_title, nn, CONST_NAZVANIE()), m_type1, TextOrMarkerByVarNum(m_stype, nn, CONST_PODTIP()),
+        TextOrMarkerByVarNum(value, nn, CONST_NOMINAL()), TextOrMarkerByVarNum(m_addit, nn, CONST_DOB_INF()),
+        TextOrMarkerByVarNum(m_docum, nn, CONST_DOKUMENT()), m_refDes, blanks);
+}
+
+VariantTexts clsAttrComp::TextsForVariant(const QString& sVN) const
+{
+    return {TextForVariant(m_title, sVN), TextForVariant(m_stype, sVN), TextForVariant(aValue(), sVN),
+            TextForVariant(m_addit, sVN), TextForVariant(m_docum, sVN), TextForVariant(m_note, sVN)};
+}
+
+QString clsAttrComp::NaimForVariant(const QString& sVN, const BlankSettings& blanks) const
+{
     // The parts are read as views into the stored texts: the name is the only new text.
     QString title, stype, val, addit, docum; // hold a part only when its segment held tags
-    return ComposedNaimOfViews(TextViewByVarNum(m_title, nn, title), QStringView(m_type1),
-                               TextViewByVarNum(m_stype, nn, stype), TextViewByVarNum(trimmedBlanks(m_value), nn, val),
-                               TextViewByVarNum(m_addit, nn, addit), TextViewByVarNum(m_docum, nn, docum), m_refDes,
-                               blanks);
+    return ComposedNaimOfViews(
+        TextViewForVariant(m_title, sVN, title), QStringView(m_type1), TextViewForVariant(m_stype, sVN, stype),
+        TextViewForVariant(trimmedBlanks(m_value), sVN, val), TextViewForVariant(m_addit, sVN, addit),
+        TextViewForVariant(m_docum, sVN, docum), m_refDes, blanks);
 }
 
 QString clsAttrComp::PartNumber(const BlankSettings& blanks) const { return NaimByVarNum(QString(), blanks); }

@@ -21,6 +21,11 @@ using CardFlags = std::array<bool, kCardValueCount>;
 // (variant "99").
 inline constexpr int kMaxCardRow = 100;
 
+// A component's texts in one variant, as its readers take them (TextForVariant).
+struct VariantTexts {
+    QString title, stype, value, addit, docum, note;
+};
+
 // One component of the open design: designator, types, the six per-variant attributes with
 // their texts as loaded, and the working-mode card values per variant row (row 0 the
 // untagged value, row r the value of variant r - 1).
@@ -137,12 +142,19 @@ public:
     bool NoteIsChanged() const { return m_note != LoadNote; }
     bool ProdVarsIsChanged() const { return m_prodVars != LoadProdVars; }
 
+    // ---- a variant's texts and name, as every reader takes them: the documents, the card
+    // set, the failure rates and MTBF, the group-document sections and the lists. An
+    // attribute without variant segments is common to every variant and reads whole for
+    // each (TextForVariant); with an empty sVN a tagged attribute gives its first segment.
+    VariantTexts TextsForVariant(const QString& sVN) const;
+    QString NaimForVariant(const QString& sVN, const BlankSettings& blanks) const;
+
     // ---- names ----
     // ComposedNaim with no variant: parts whose variants differ show their marker.
     QString PartNumber(const BlankSettings& blanks) const;
-    // ComposedNaim of variant sVN.
+    // ComposedNaim of variant sVN (NaimForVariant); with no variant as PartNumber.
     QString NaimForListView(const QString& sVN, const BlankSettings& blanks) const;
-    // ComposedNaim of variant sVN, every blank removed, upper case: the key of the reference
+    // NaimForListView of sVN, every blank removed, upper case: the key of the reference
     // tables. The blank settings only add blanks, so the key does not depend on them.
     QString NaimForSortByVarNumb(const QString& sVN) const;
     QString ValueTolerSort(const QString& sVal) const;
@@ -151,6 +163,9 @@ public:
     // Any of title, record type, subtype, value, additional information, document or note
     // holds a segment of sVN; with an empty sVN only an attribute that is exactly "@".
     bool ComponentChecked(const QString& sVN) const;
+    // The tagged-text rule itself (TextByVarNum): a plain attribute has no text of its own
+    // for a variant. The edit boxes and the writers use it to tell what a variant's segment
+    // holds; readers of the component take TextsForVariant.
     QString TitleVarNum(const QString& sVN) const;
     QString STypeVarNum(const QString& sVN) const;
     QString ValueVarNum(const QString& sVN) const;

@@ -1,6 +1,5 @@
 #include "session/GroupDocumentSections.h"
 
-#include "documents/DocumentBuilders.h"
 #include "model/ModelContext.h"
 #include "platform/text/TextRules.h"
 #include "model/clsAttrComp.h"
@@ -44,18 +43,18 @@ void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& acti
             const QString own = comp->StrVarNums();
             if (own != activeText) {
                 for (const QString& v : own.split(QStringLiteral(", ")))
-                    add(NaimForVariant(*comp, v, blanks));
+                    add(comp->NaimForVariant(v, blanks));
                 continue;
             }
-            const QString first = NaimForVariant(*comp, active.first(), blanks);
+            const QString first = comp->NaimForVariant(active.first(), blanks);
             bool candidate = isNew(first);
             for (qsizetype i = 1; candidate && i < active.size(); ++i) {
-                const QString name = NaimForVariant(*comp, active[i], blanks);
+                const QString name = comp->NaimForVariant(active[i], blanks);
                 candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0;
             }
             if (!candidate)
                 for (const QString& v : active)
-                    add(NaimForVariant(*comp, v, blanks));
+                    add(comp->NaimForVariant(v, blanks));
         }
     }
 
@@ -66,14 +65,14 @@ void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& acti
         if (!own.isEmpty()) {
             bool constant = true;
             for (const QString& v : own.split(QStringLiteral(", ")))
-                if (!isNew(NaimForVariant(*comp, v, blanks))) {
+                if (!isNew(comp->NaimForVariant(v, blanks))) {
                     constant = false;
                     break;
                 }
             comp->ConstantData = constant;
             comp->VariableData = !constant;
         } else if (active.isEmpty()) {
-            comp->ConstantData = isNew(NaimForVariant(*comp, QString(), blanks));
+            comp->ConstantData = isNew(comp->NaimForVariant(QString(), blanks));
             comp->VariableData = true;
         } else {
             comp->ConstantData = false;

@@ -57,8 +57,17 @@ MtbfNameCache::Entry& MtbfNameCache::Of(const clsAttrComp& comp)
     if (e.varNums.isEmpty() || e.title != comp.aTitle() || e.type1 != comp.aType1() || e.stype != comp.aSType()
         || e.value != value || e.addit != comp.aAddit() || e.docum != comp.aDocum() || e.note != comp.aNote()
         || e.refDes != comp.aRefDes()) {
-        e = Entry{comp.aTitle(), comp.aType1(), comp.aSType(), value,
-                  comp.aAddit(), comp.aDocum(), comp.aNote(),  comp.aRefDes()};
+        e = Entry{comp.aTitle(),
+                  comp.aType1(),
+                  comp.aSType(),
+                  value,
+                  comp.aAddit(),
+                  comp.aDocum(),
+                  comp.aNote(),
+                  comp.aRefDes(),
+                  false,
+                  {},
+                  {}};
         e.inDocument = IsInDocument(comp.aTitle(), comp.aNote());
         e.varNums = comp.arrVarNums();
     }

@@ -12,13 +12,21 @@ bool IsTwoDigits(const QString& number)
 
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// A new, unticked entry of the list.
+VariantEntry Numbered(const QString& number)
+{
+    VariantEntry e;
+    e.number = number;
+    return e;
+}
+
 } // namespace
 
 void ProductVariants::Reset()
 {
     m_entries.clear();
-    m_entries.push_back(VariantEntry{QStringLiteral("00")});
-    m_entries.push_back(VariantEntry{QStringLiteral("01")});
+    m_entries.push_back(Numbered(QStringLiteral("00")));
+    m_entries.push_back(Numbered(QStringLiteral("01")));
     m_selected = -1;
 }
 
@@ -33,9 +41,9 @@ VariantEntry& ProductVariants::EntryFor(const QString& number)
         const int wanted = number.toInt();
         while (!m_entries.empty() && IsTwoDigits(m_entries.back().number)
                && m_entries.back().number.toInt() < wanted - 1)
-            m_entries.push_back(VariantEntry{TwoDigits(m_entries.back().number.toInt() + 1)});
+            m_entries.push_back(Numbered(TwoDigits(m_entries.back().number.toInt() + 1)));
     }
-    m_entries.push_back(VariantEntry{number});
+    m_entries.push_back(Numbered(number));
     return m_entries.back();
 }
 
@@ -78,7 +86,7 @@ void ProductVariants::LastVarNumberAddOrDel()
         for (const VariantEntry& e : m_entries)
             if (IsTwoDigits(e.number))
                 highest = std::max(highest, e.number.toInt());
-        m_entries.push_back(VariantEntry{TwoDigits(highest + 1)});
+        m_entries.push_back(Numbered(TwoDigits(highest + 1)));
         return;
     }
     while (m_entries.size() > 2 && !m_entries[m_entries.size() - 2].checked) {

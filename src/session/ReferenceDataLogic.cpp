@@ -1,6 +1,5 @@
 #include "session/ReferenceDataLogic.h"
 
-#include "documents/DocumentBuilders.h"
 #include "model/clsAttrComp.h"
 #include "refdb/FailureRates.h"
 
@@ -72,9 +71,7 @@ std::vector<FailureRateRow> FailureRateRows(const std::vector<std::unique_ptr<cl
             continue;
         for (const QString& vn : comp->arrVarNums()) {
             FailureRateRow row;
-            // Read as the documents read it: an attribute without variant segments is the same
-            // in every variant.
-            row.name = vn.isEmpty() ? comp->NaimForListView(vn, blanks) : NaimForVariant(*comp, vn, blanks);
+            row.name = comp->NaimForListView(vn, blanks);
             row.key = FailureRateKey(row.name);
             if (keys.contains(row.key))
                 continue;

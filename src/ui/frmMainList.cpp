@@ -61,13 +61,7 @@ void frmMain::CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>
                    ? QStringLiteral("Не устанавливается")
                    : QStringLiteral("Элемент печатного монтажа");
         shown.clear();
-        clsAttrComp view = comp;
-        view.set_aTitle(clsAttrComp::TextByVarNum(comp.aTitle(), {}));
-        view.set_aSType(clsAttrComp::TextByVarNum(comp.aSType(), {}));
-        view.set_aValue(clsAttrComp::TextByVarNum(comp.aValue(), {}));
-        view.set_aAddit(clsAttrComp::TextByVarNum(comp.aAddit(), {}));
-        view.set_aDocum(clsAttrComp::TextByVarNum(comp.aDocum(), {}));
-        name = view.NaimForListView(shown, BlankSettingsOf(m_ctx.settings));
+        name = comp.NaimForVariant(shown, BlankSettingsOf(m_ctx.settings));
     } else {
         name = comp.NaimForListView(shown, BlankSettingsOf(m_ctx.settings));
     }

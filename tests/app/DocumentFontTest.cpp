@@ -252,8 +252,9 @@ TEST(DocumentFont, TheProgramsOwnStandInDrawsEveryLetter)
     };
     const QString system = StandInFile();
     for (QChar c : {QChar(0x42D), QChar(0x44D)}) {
-        if (!system.isEmpty())
+        if (!system.isEmpty()) {
             EXPECT_LE(outline(system, c), 5) << "osifont has drawn the letter; the copy may no longer be needed";
+        }
         EXPECT_GT(outline(made, c), 10); // a curve and a bar, not a box
     }
 

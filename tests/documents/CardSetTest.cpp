@@ -307,7 +307,7 @@ TEST_F(CardSetTest, LearnedLineBreaksAndMissingVariantValues)
         CreateRefDatabase(tmp.path() + QStringLiteral("/BAZA.mdb"), {QString::fromUtf8(schema.readAll())}, &error));
     clsPCADMSEDB db(prompter, clock);
     db.set_ThisAppPath(tmp.path());
-    const QString name = CardsNaim(r1, QString(), BlankSettingsOf(settings));
+    const QString name = r1.NaimForListView(QString(), BlankSettingsOf(settings));
     QString broken = name;
     broken.replace(broken.indexOf(u' '), 1, QStringLiteral("\r\n"));
     ASSERT_EQ(db.MaskToDB(broken, QStringLiteral("CR"), QStringLiteral("PC"), QStringLiteral("user")), 1);
@@ -331,6 +331,7 @@ struct MissingCase {
     MsgButtons buttons;
     bool made;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << "sheet " << c.sheet; }
 
 class MissingSheetTest : public CardSetTest, public ::testing::WithParamInterface<MissingCase> {};
 

@@ -134,9 +134,9 @@ TEST_F(CardsOrderTest, VariantNamesKeepTheCommonTextAndMembersOnly)
     r2.set_aNote(QStringLiteral("<02></02>"));
     clsAttrComp& r3 = AddComp("R3", "Резистор", "<01>1 кОм</01><02>2 кОм</02>", "10");
     const BlankSettings blanks;
-    EXPECT_EQ(CardsNaim(r1, QStringLiteral("01"), blanks), CardsNaim(r1, QString(), blanks));
-    EXPECT_EQ(CardsNaim(r3, QStringLiteral("01"), blanks), CardsNaim(r1, QString(), blanks));
-    EXPECT_NE(CardsNaim(r3, QStringLiteral("02"), blanks), CardsNaim(r1, QString(), blanks));
+    EXPECT_EQ(r1.NaimForListView(QStringLiteral("01"), blanks), r1.NaimForListView(QString(), blanks));
+    EXPECT_EQ(r3.NaimForListView(QStringLiteral("01"), blanks), r1.NaimForListView(QString(), blanks));
+    EXPECT_NE(r3.NaimForListView(QStringLiteral("02"), blanks), r1.NaimForListView(QString(), blanks));
     EXPECT_TRUE(InCardSet(r1, QStringLiteral("01")));
     EXPECT_FALSE(InCardSet(r2, QStringLiteral("01")));
     EXPECT_TRUE(InCardSet(r2, QString()));

@@ -53,6 +53,7 @@ struct KeyCase {
     const char* value;
     const char* key;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "'" << c.value << "'"; }
 
 class ValueSortKeyTable : public ::testing::TestWithParam<KeyCase> {};
 

@@ -122,27 +122,29 @@ TEST_P(TypedValues, PrintAsTheDesignerMeantThem)
               U(c.printed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Resistors, TypedValues,
-                         ::testing::Values(
-                             // the letter stands for the decimal point (IEC 60062)
-                             TypedValue{"R1", "2k2", "2,2 кОм"}, TypedValue{"R2", "4K7", "4,7 кОм"},
-                             TypedValue{"R3", "4к7", "4,7 кОм"}, TypedValue{"R4", "0R1", "0,1 Ом"},
-                             TypedValue{"R5", "4R7", "4,7 Ом"}, TypedValue{"R6", "R010", "0,010 Ом"},
-                             TypedValue{"R7", "4M7", "4,7 МОм"}, TypedValue{"R8", "1М5", "1,5 МОм"},
-                             TypedValue{"R9", "0R", "0 Ом"}, TypedValue{"R10", "2k2 1%", "2,2 кОм ± 1 %"},
-                             // Latin unit words
-                             TypedValue{"R11", "47kOhm", "47 кОм"}, TypedValue{"R12", "100 Ohm", "100 Ом"},
-                             TypedValue{"R13", "1MOhm 5%", "1 МОм ± 5 %"}, TypedValue{"R14", "10mOhm", "10 мОм"},
-                             TypedValue{"R15", "4,7kΩ", "4,7 кОм"}, TypedValue{"R16", "220Ω", "220 Ом"},
-                             // what already read well keeps reading so
-                             TypedValue{"R17", "10к 5%", "10 кОм ± 5 %"}, TypedValue{"R18", "1.5k", "1,5 кОм"},
-                             TypedValue{"R19", "2,2М ±1%", "2,2 МОм ± 1 %"}, TypedValue{"R20", "100", "100 Ом"},
-                             TypedValue{"R21", "1,5kOm 5%", "1,5 кОм ± 5 %"}, TypedValue{"R22", "0,5мОм", "0,5 мОм"},
-                             // a tolerance typed with blanks around its sign and before "%"
-                             TypedValue{"R23", "100 Ом ± 5 %", "100 Ом ± 5 %"},
-                             TypedValue{"R24", "10 кОм 1 %", "10 кОм ± 1 %"},
-                             // a maker's part number stays as typed
-                             TypedValue{"R25", "RC0603FR-0710KL", "RC0603FR-0710KL"}));
+INSTANTIATE_TEST_SUITE_P(
+    Resistors, TypedValues,
+    ::testing::Values(
+        // the letter stands for the decimal point (IEC 60062)
+        TypedValue{"R1", "2k2", "2,2 кОм"}, TypedValue{"R2", "4K7", "4,7 кОм"}, TypedValue{"R3", "4к7", "4,7 кОм"},
+        TypedValue{"R4", "0R1", "0,1 Ом"}, TypedValue{"R5", "4R7", "4,7 Ом"}, TypedValue{"R6", "R010", "0,010 Ом"},
+        TypedValue{"R7", "4M7", "4,7 МОм"}, TypedValue{"R8", "1М5", "1,5 МОм"}, TypedValue{"R9", "0R", "0 Ом"},
+        TypedValue{"R10", "2k2 1%", "2,2 кОм ± 1 %"},
+        // either letter case of the code letter
+        TypedValue{"R26", "1к5", "1,5 кОм"}, TypedValue{"R27", "1К5", "1,5 кОм"}, TypedValue{"R28", "4м7", "4,7 МОм"},
+        TypedValue{"R29", "4М7", "4,7 МОм"}, TypedValue{"R30", "2r2", "2,2 Ом"}, TypedValue{"R31", "2R2", "2,2 Ом"},
+        // Latin unit words
+        TypedValue{"R11", "47kOhm", "47 кОм"}, TypedValue{"R12", "100 Ohm", "100 Ом"},
+        TypedValue{"R13", "1MOhm 5%", "1 МОм ± 5 %"}, TypedValue{"R14", "10mOhm", "10 мОм"},
+        TypedValue{"R15", "4,7kΩ", "4,7 кОм"}, TypedValue{"R16", "220Ω", "220 Ом"},
+        // what already read well keeps reading so
+        TypedValue{"R17", "10к 5%", "10 кОм ± 5 %"}, TypedValue{"R18", "1.5k", "1,5 кОм"},
+        TypedValue{"R19", "2,2М ±1%", "2,2 МОм ± 1 %"}, TypedValue{"R20", "100", "100 Ом"},
+        TypedValue{"R21", "1,5kOm 5%", "1,5 кОм ± 5 %"}, TypedValue{"R22", "0,5мОм", "0,5 мОм"},
+        // a tolerance typed with blanks around its sign and before "%"
+        TypedValue{"R23", "100 Ом ± 5 %", "100 Ом ± 5 %"}, TypedValue{"R24", "10 кОм 1 %", "10 кОм ± 1 %"},
+        // a maker's part number stays as typed
+        TypedValue{"R25", "RC0603FR-0710KL", "RC0603FR-0710KL"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Capacitors, TypedValues,
@@ -219,6 +221,7 @@ struct SplitCase {
     const char* value;
     const char* tolerance;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
 
 class SplitValueAndToleranceTable : public ::testing::TestWithParam<SplitCase> {};
 

@@ -13,6 +13,7 @@ struct ReadCase {
     const char* vn;
     const char* expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << "'" << c.text << "' for '" << c.vn << "'"; }
 
 class TextByVarNumTable : public ::testing::TestWithParam<ReadCase> {};
 
@@ -34,6 +35,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // A plain text holding "<" reads whole: it holds no segment.
                       ReadCase{"a<b", "", "a<b"}, ReadCase{"Конденсатор <50 В", "", "Конденсатор <50 В"}));
 
+// The readers' rule: a plain text is common to every variant; a tagged one reads as above.
+TEST(TextForVariant, APlainTextReadsWholeForEveryVariant)
+{
+    const ReadCase cases[] = {{"Резистор", "00", "Резистор"},
+                              {"Резистор", "", "Резистор"},
+                              {"Конденсатор <50 В", "01", "Конденсатор <50 В"},
+                              {"<00>A</00><01>B</01>", "01", "B"},
+                              {"<00>A</00><01>B</01>", "02", ""},
+                              {"Общий<00>A</00>", "", "A"},
+                              {"<00>x<00>y</00>", "00", "xy"},
+                              {"", "00", ""}};
+    for (const ReadCase& c : cases) {
+        EXPECT_EQ(TextForVariant(U(c.text), U(c.vn)), U(c.expected)) << c.text << " / " << c.vn;
+        QString scratch;
+        const QString text = U(c.text);
+        EXPECT_EQ(TextViewForVariant(text, U(c.vn), scratch).toString(), U(c.expected)) << c.text << " / " << c.vn;
+    }
+}
+
 struct WriteCase {
     const char* text;
     const char* sNew;
@@ -41,6 +61,10 @@ struct WriteCase {
     bool add;
     const char* expected;
 };
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << "'" << c.text << "' '" << c.nn << (c.add ? "' add" : "' remove");
+}
 
 class SetTextByVarNumTable : public ::testing::TestWithParam<WriteCase> {};
 
@@ -87,6 +111,7 @@ struct NumsCase {
     QStringList expected;
     const char* joined;
 };
+void PrintTo(const NumsCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
 
 class VarNumsOfTextTable : public ::testing::TestWithParam<NumsCase> {};
 

@@ -43,6 +43,10 @@ struct LinesCase {
     QString joined;
     QString breaks;
 };
+void PrintTo(const LinesCase& c, std::ostream* os)
+{
+    *os << "'" << QString(c.whole).replace(QStringLiteral("\r\n"), QStringLiteral("|")).toStdString() << "'";
+}
 
 class ThreeLineTable : public ::testing::TestWithParam<LinesCase> {};
 

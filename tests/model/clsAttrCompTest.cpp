@@ -239,6 +239,28 @@ TEST(ComponentRecord, NamesPerVariant)
     EXPECT_EQ(c.ValueTolerSort(U("10 кОм ±5%")), U("3_000010000000005000"));
 }
 
+// An attribute without variant segments is common to every variant: names, keys and texts
+// of a variant read it whole, while the variant's own segment stays empty for the editors.
+TEST(ComponentRecord, PlainAttributesReadWholeInEveryVariant)
+{
+    clsAttrComp c;
+    c.set_aRefDes(U("R1"));
+    c.set_aTitle(U("Резистор"));
+    c.set_aType1(U("С2-33Н"));
+    c.set_aValue(U("<01>10к</01><02>4к7</02>"));
+    c.set_aNote(U("<01></01><02>Подбор</02>"));
+    const BlankSettings off{false, false, false};
+    EXPECT_EQ(c.NaimForListView(U("01"), off), U("Резистор С2-33Н 10 кОм"));
+    EXPECT_EQ(c.NaimForVariant(U("02"), off), U("Резистор С2-33Н 4,7 кОм"));
+    EXPECT_EQ(c.NaimForSortByVarNumb(U("02")), U("РЕЗИСТОРС2-33Н4,7КОМ"));
+    EXPECT_EQ(c.NaimForVariant(U("03"), off), U("Резистор С2-33Н"));
+    const VariantTexts t = c.TextsForVariant(U("02"));
+    EXPECT_EQ(t.title, U("Резистор"));
+    EXPECT_EQ(t.value, U("4к7"));
+    EXPECT_EQ(t.note, U("Подбор"));
+    EXPECT_EQ(c.TitleVarNum(U("02")), QString());
+}
+
 TEST(ModelContext, StartsWithOneEmptyComponentSlot)
 {
     ModelContext ctx;

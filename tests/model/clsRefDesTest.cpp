@@ -23,6 +23,7 @@ struct PartsCase {
     const char* right;
     const char* key;
 };
+void PrintTo(const PartsCase& c, std::ostream* os) { *os << "'" << c.refDes << "'"; }
 
 class RefDesParts : public ::testing::TestWithParam<PartsCase> {};
 
@@ -55,6 +56,7 @@ struct RangeCase {
     const char* list;
     const char* ranges;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "'" << c.list << "'"; }
 
 class CommaToP3Table : public ::testing::TestWithParam<RangeCase> {};
 

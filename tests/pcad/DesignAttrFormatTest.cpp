@@ -12,6 +12,7 @@ struct SplitCase {
     int first;
     QList<int> lengths; // length of each element, from element 0
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.label; }
 
 class SplitForAttributeTest : public testing::TestWithParam<SplitCase> {};
 
@@ -61,6 +62,7 @@ struct FitCase {
     bool fits;
     qint32 piece;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << "'" << c.name << "' in '" << c.base << "'"; }
 
 class FitsBaseNameTest : public testing::TestWithParam<FitCase> {};
 
@@ -91,6 +93,7 @@ struct FamilyCase {
     AttrFamily family;
     qint32 piece;
 };
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << "'" << c.name << "'"; }
 
 class FamilyOfAttrNameTest : public testing::TestWithParam<FamilyCase> {};
 

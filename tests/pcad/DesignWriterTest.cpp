@@ -171,6 +171,7 @@ struct PartNumberCase {
     QStringList messages;
     std::optional<QString> r1PartNumber;
 };
+void PrintTo(const PartNumberCase& c, std::ostream* os) { *os << c.label; }
 
 class PartNumberModes : public DesignWriter, public testing::WithParamInterface<PartNumberCase> {};
 
@@ -226,6 +227,7 @@ struct FaultCase {
     int compAttrs;
     std::function<void(WriterFaults&)> check;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
 
 class WriterFaults : public DesignWriter, public testing::WithParamInterface<FaultCase> {
 public:

@@ -12,6 +12,7 @@ struct RateCase {
     bool store;
     const char* text; // stored text, or the typed text kept when nothing is stored
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.locale << " '" << c.typed << "'"; }
 
 class FailureRateInputTest : public ::testing::TestWithParam<RateCase> {};
 

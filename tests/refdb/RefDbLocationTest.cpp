@@ -13,6 +13,7 @@ struct LocateCase {
     const char* ptDBTail; // expected ptDB relative to the program folder
     const char* flDB;
 };
+void PrintTo(const LocateCase& c, std::ostream* os) { *os << c.label; }
 
 class LocateTest : public RefDbTest, public ::testing::WithParamInterface<LocateCase> {};
 

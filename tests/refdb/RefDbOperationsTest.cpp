@@ -18,6 +18,7 @@ struct TypeCase {
     const char* type;
     const char* type1;
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << "'" << c.type << "' '" << c.type1 << "'"; }
 class TypeAddTest : public RefDbTest, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(TypeAddTest, RecordsTheTypeUpToItsFirstUnderscoreOnce)
@@ -118,6 +119,7 @@ struct AuditCase {
     std::function<int(clsPCADMSEDB&)> write;
     const char* check; // selects CMPU || '|' || USR || '|' || NOW of the row written
 };
+void PrintTo(const AuditCase& c, std::ostream* os) { *os << c.label; }
 class AuditTest : public RefDbTest, public ::testing::WithParamInterface<AuditCase> {};
 
 TEST_P(AuditTest, EveryWriteSetsComputerUserAndTime)
@@ -202,6 +204,7 @@ struct WhitelistCase {
     std::function<bool(clsPCADMSEDB&)> failsAsExpected;
     const char* prefix;
 };
+void PrintTo(const WhitelistCase& c, std::ostream* os) { *os << c.label; }
 class WhitelistTest : public RefDbTest, public ::testing::WithParamInterface<WhitelistCase> {};
 
 TEST_P(WhitelistTest, UnknownNamesAreRefusedLikeAFailingStatement)

@@ -139,6 +139,7 @@ struct CloseCase {
     bool mayClose;
     int writes;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.label; }
 
 class CloseQuestion : public Session, public testing::WithParamInterface<CloseCase> {};
 

@@ -23,6 +23,7 @@ struct SectionCase {
     QStringList active;
     const char* expected; // one letter per component
 };
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
 
 char Flags(const clsAttrComp& c)
 {

@@ -19,6 +19,7 @@ struct PlaceCase {
     const char* last;
     FormPlace expected;
 };
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.label; }
 
 const FormPlace kDefault{8700, (19200 - 13776.6) / 2, (10800 - 8700) / 2.0, 13776.6};
 

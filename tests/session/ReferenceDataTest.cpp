@@ -3,7 +3,10 @@
 #include "refdb/RefDbTestSupport.h"
 
 #include "model/clsAttrComp.h"
+#include "session/MtbfCalculator.h"
 #include "session/ReferenceDataLogic.h"
+
+#include <map>
 
 namespace zk {
 namespace {
@@ -131,6 +134,30 @@ TEST(FailureRateRows, OneRowPerNameOverComponentsAndVariants)
         got << r.name + u'|' + r.key + u'|' + r.rate + (r.known ? QString() : QStringLiteral("|red"));
     EXPECT_EQ(got, (QStringList{"Резистор 1 кОм|РЕЗИСТОР1КОМ|~3,0000", "Конденсатор 1 мкФ|КОНДЕНСАТОР1МКФ|?|red",
                                 "Конденсатор 2 мкФ|КОНДЕНСАТОР2МКФ|—", "Конденсатор 3 мкФ|КОНДЕНСАТОР3МКФ|?|red"}));
+}
+
+// The failure-rate list and the MTBF key a component alike: a text without variant segments
+// is common to the variants its note names. A rate entered for every listed name gives each
+// active variant its figure: R1 (40) in 01 and 02, C1 (10) in 02 only.
+TEST(FailureRateRows, ARateForEveryListedNameGivesEveryActiveVariantItsMtbf)
+{
+    std::vector<std::unique_ptr<clsAttrComp>> comps;
+    comps.push_back(Comp("R1", "Резистор", "1 кОм", "<01></01><02></02>"));
+    comps.push_back(Comp("C1", "Конденсатор", "1 мкФ", "<02></02>"));
+    const std::map<QString, const char*> typed = {{"Резистор 1 кОм", "40"}, {"Конденсатор 1 мкФ", "10"}};
+    clsPCADMSEDB::Table props;
+    for (const FailureRateRow& row : FailureRateRows(comps, {}, BlankSettings{})) {
+        ASSERT_TRUE(typed.count(row.name)) << row.name.toStdString();
+        QStringList entry(34);
+        entry[0] = row.key;
+        entry[33] = QString::fromUtf8(typed.at(row.name));
+        props << entry;
+    }
+    ASSERT_EQ(props.size(), 2);
+    const auto sums = SumFailureRates(comps, {QStringLiteral("01"), QStringLiteral("02")}, props);
+    ASSERT_EQ(sums.size(), 2u);
+    EXPECT_EQ(MtbfColumnText(sums[0]), QStringLiteral("2 500 000")); // 10^8 / 40
+    EXPECT_EQ(MtbfColumnText(sums[1]), QStringLiteral("2 000 000")); // 10^8 / (40 + 10)
 }
 
 TEST_F(RefDbTest, AStoredFailureRateIsReadBack_AndARefusedOneStoresNothing)

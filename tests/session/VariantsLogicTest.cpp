@@ -29,6 +29,7 @@ struct ReadCase {
     QStringList entries;
     const char* written; // ProdsText written back
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class VariantListReading : public testing::TestWithParam<ReadCase> {};
 

@@ -72,7 +72,7 @@ int WalkSize(const SimComponent& c) { return TypeSlots(c) + int(c.attributes.siz
 SimAttribute WalkItem(const SimComponent& c, int w)
 {
     if (w < TypeSlots(c))
-        return {kTypeName, c.type};
+        return {kTypeName, c.type, {}};
     return c.attributes[size_t(w - TypeSlots(c))];
 }
 
@@ -370,7 +370,7 @@ DbxLong SimulatedDbx::TAddCompAttribute(DbxContext& context, const QByteArray& r
         return DbxStatus::DuplicateAttribute;
     if (comp.attributes.size() >= size_t(SimDesignLimits::kMaxAttributes))
         return DbxStatus::IllegalOperation;
-    comp.attributes.push_back({name, AttrValue(attribute)});
+    comp.attributes.push_back({name, AttrValue(attribute), {}});
     return DbxStatus::Ok;
 }
 
@@ -451,7 +451,7 @@ DbxLong SimulatedDbx::TAddDesignAttribute(DbxContext& context, TAttribute& attri
         return DbxStatus::DuplicateAttribute;
     if (attrs.size() >= size_t(SimDesignLimits::kMaxAttributes))
         return DbxStatus::IllegalOperation;
-    attrs.push_back({name, AttrValue(attribute)});
+    attrs.push_back({name, AttrValue(attribute), {}});
     return DbxStatus::Ok;
 }
 

@@ -45,6 +45,7 @@ struct FormulaCase {
     const char* shown;   // Text with zeros shown
     const char* shownNoZeros;
 };
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << "'" << c.formula << "'"; }
 
 class FormulaTextTest : public SheetTest, public ::testing::WithParamInterface<FormulaCase> {};
 

@@ -28,6 +28,7 @@ struct InsertDeleteCase {
     std::vector<int> breaks;
     int tallRow; // the row that is 30 pt high (and bold)
 };
+void PrintTo(const InsertDeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class InsertDeleteTest : public ::testing::TestWithParam<InsertDeleteCase> {
 protected:
@@ -303,6 +304,7 @@ struct NameCase {
     const char* name;
     int error;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << "'" << c.name << "'"; }
 
 class SheetNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -468,6 +470,7 @@ struct KeptStateCase {
     std::function<void(Worksheet&)> setup, change;
     Area probe; // merged on both sheets after the change
 };
+void PrintTo(const KeptStateCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptStateTest : public SheetTest, public ::testing::WithParamInterface<KeptStateCase> {};
 

@@ -94,6 +94,7 @@ struct BadCase {
     const char* errorPart; // a piece of the description
     XlsxLimits limits{};
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 XlsxLimits Few()
 {

@@ -122,6 +122,7 @@ struct Case {
     // A check on the loaded sheet that the attribute is really there (not two defaults).
     std::function<void(Workbook&, Worksheet&)> expect;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Range R(Worksheet& ws, const char* a) { return ws.GetRange(QString::fromUtf8(a)); }
 
