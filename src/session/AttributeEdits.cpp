@@ -112,6 +112,11 @@ AttributeEdits::Shown AttributeEdits::Show(int index, bool ticked) const
     s.tip = {c->LoadTitle, c->aType(), c->LoadSType, c->LoadValue, c->LoadAddit, c->LoadDocum, c->LoadNote};
     s.type1IsType = TextEqualsNoCase(c->aType1(), c->aType());
     s.inDocument = IsInDocument(s.text[0], c->NoteVarNum(v));
+    // A card form belongs to one name: none is given while the variants' texts differ.
+    const QString differ = QStringLiteral("<>");
+    s.cardFormChoosable = s.inDocument && c->ValueForTextBox(v) != differ;
+    for (AttrBox b : {AttrBox::Title, AttrBox::SType, AttrBox::Addit, AttrBox::Docum, AttrBox::Note})
+        s.cardFormChoosable = s.cardFormChoosable && s.text[static_cast<size_t>(b)] != differ;
 
     const QString varNums = c->StrVarNums();
     if (m_variants.ListMode() == 0)

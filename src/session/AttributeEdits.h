@@ -55,6 +55,8 @@ public:
         bool editable = false;
         bool type1IsType = true; // the record type equals the editor's type (ignoring case)
         bool inDocument = false;
+        // The card combo is on: the component is in the documents and no box shows "<>".
+        bool cardFormChoosable = false;
     };
     Shown Show(int index, bool ticked) const;
 

@@ -46,6 +46,9 @@ public:
     virtual void SetDocProps() {}
     // The title block has a panel: the list leaves room for it.
     virtual bool HasTitleBlockPanel() const { return false; }
+    // A variant's litera changed: the title block's "Лит." row shows the litera the active
+    // variants share ("—" when they differ).
+    virtual void TitleBlockLitera(const QString& /*litera*/) {}
 
     // ---- product variants ----
     // The variant list of a fresh load ("00", "01", then the design's ProdsText).
@@ -75,6 +78,11 @@ public:
     virtual int ListMode() const { return 1; }
     virtual QString ListVariant() const { return {}; }
     virtual bool HasVariantsPanel() const { return false; }
+    // Selection mode: the list's rows carry check boxes that put components into variants.
+    virtual bool SelectionMode() const { return false; }
+    // Ticks (`bChk`) or clears the check boxes of the selected rows (`bOnlySel`) or of all
+    // rows, putting their components into the current variant or taking them out of it.
+    virtual void ListViewItemsCheckUncheck(bool /*bChk*/, bool /*bOnlySel*/) {}
     // Group-document editing is on: the attribute panel shows and writes the current
     // variant of ticked components.
     virtual bool GroupDocumentEditing() const { return false; }

@@ -175,6 +175,13 @@ QString RecordRows::RecMaskKeyDown(const QString& unbroken, const QString& colum
     QString result = unbroken;
     if (t.contains(kCrLf))
         result = PlaceBreaks(unbroken, t, &insideWord);
+    // A key that leaves the breaks as the box shows them (a Backspace inside a line, say) is
+    // no break the user made: nothing is learned, so a learned break is never lost by it.
+    QString before = boxText;
+    before.replace(QChar(0x2022), u' ').replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', kCrLf);
+    before = CollapseSpaces(before).trimmed();
+    if (!insideWord && result == (before.contains(kCrLf) ? PlaceBreaks(unbroken, before) : unbroken))
+        return {};
     if (insideWord) {
         // A break inside a word would be learned under a mask no text ever has again.
         m_prompter.Message(QStringLiteral("Строку можно перенести только на месте пробела."), MsgIcon::Warning,

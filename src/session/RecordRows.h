@@ -50,7 +50,8 @@ public:
     // shows the record whose unbroken text is `unbroken`. `boxText` is what the box shows
     // (lines separated by "\n"), the selection runs from `selStart` to `selEnd`. Returns the
     // text with its breaks (CR-LF) after the edit, learned by the database; empty when the
-    // key is not one that edits breaks, or the edit was refused (a break inside a word).
+    // key is not one that edits breaks, changes no break, or the edit was refused (a break
+    // inside a word).
     QString RecMaskKeyDown(const QString& unbroken, const QString& column, const QString& boxText, int selStart,
                            int selEnd, int key);
 

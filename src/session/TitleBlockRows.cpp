@@ -110,6 +110,13 @@ void TitleBlockRows::TitleAfterLabelEdit(int r, const QString& text, bool cardMo
     cards.TitReli = m_titleRows[3].text;
 }
 
+void TitleBlockRows::ShowLitera(const QString& litera, bool cardMode)
+{
+    StampRow& row = m_rows[kRowLitera];
+    row.text = litera;
+    row.bold = litera != row.ref[cardMode ? 1 : 0];
+}
+
 void TitleBlockRows::LUClick(bool ticked, bool cardMode, clsAttDoc& record)
 {
     m_luTicked = ticked;

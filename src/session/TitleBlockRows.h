@@ -50,6 +50,9 @@ public:
     void AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record);
     // An edit of a title-page row ended; the rows are stored into the card set's record.
     void TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards);
+    // The litera the variants share (or "—") shown in the "Лит." row, bold when it differs
+    // from the value last shown for the mode. The record takes it with the next edit.
+    void ShowLitera(const QString& litera, bool cardMode);
     // The approval-sheet box clicked: row 11 gets the designation and "-ЛУ", or nothing.
     void LUClick(bool ticked, bool cardMode, clsAttDoc& record);
 

@@ -57,6 +57,7 @@ AttributePanel::AttributePanel(ProgramContext& ctx, frmMain& window, const MainW
     bViewSpaces = window.ViewSpaces();
 
     auto* grid = new QGridLayout(this);
+    m_grid = grid;
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(3);
     lblRefDes = new QLabel(this);
@@ -117,10 +118,11 @@ AttributePanel::AttributePanel(ProgramContext& ctx, frmMain& window, const MainW
     auto* frLabel = new QLabel(QStringLiteral("Интенсивность отказов, 10^-8 1/ч :"), this);
     txtFr = new QLineEdit(this);
     txtFr->setReadOnly(true);
-    grid->addWidget(frLabel, kAttrBoxCount + 1, 0, 1, 2);
-    grid->addWidget(txtFr, kAttrBoxCount + 2, 0, 1, 2);
+    // Rows kCardComboRow and the next are the card combo's.
+    grid->addWidget(frLabel, kCardComboRow + 2, 0, 1, 2);
+    grid->addWidget(txtFr, kCardComboRow + 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(kAttrBoxCount + 3, 1);
+    grid->setRowStretch(kCardComboRow + 4, 1);
     TextBoxesAttrEnabled(false);
 }
 
@@ -171,6 +173,7 @@ void AttributePanel::TextBoxesAttrEnabled(bool enabled)
 void AttributePanel::Clear()
 {
     m_index = -1;
+    m_cardFormChoosable = false;
     lblRefDes->clear();
     txtFr->clear();
     for (QLineEdit* b : m_boxes) {
@@ -206,6 +209,7 @@ void AttributePanel::ShowComponent(int index)
     }
 
     const AttributeEdits::Shown s = m_edits->Show(index, ticked);
+    m_cardFormChoosable = s.cardFormChoosable;
     const QString sVN = m_edits->DisplayVariant(ticked);
 
     // Failure rate of the name as the list shows it.

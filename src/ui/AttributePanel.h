@@ -8,6 +8,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -34,6 +35,11 @@ public:
     void Clear();
     // The component shown (-1: none).
     int shownIndex() const { return m_index; }
+    // The shown component may be given a card form.
+    bool cardFormChoosable() const { return m_cardFormChoosable; }
+    // The rows of the panel's grid where the card combo and its caption stand.
+    QGridLayout* grid() const { return m_grid; }
+    static constexpr int kCardComboRow = kAttrBoxCount + 1;
 
     // Enter in a box.
     void AttrToArrToLV(AttrBox box);
@@ -76,7 +82,9 @@ private:
     std::unique_ptr<AttributeEdits> m_edits;
     std::array<QLineEdit*, kAttrBoxCount> m_boxes{};
     std::array<QToolButton*, kAttrBoxCount> m_buttons{};
+    QGridLayout* m_grid = nullptr;
     int m_index = -1;
+    bool m_cardFormChoosable = false;
     bool bFillingPanels = false;
     bool bViewSpaces = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zk {
 namespace {
@@ -47,17 +50,18 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout();
-    auto* caption = new QLabel(QStringLiteral("&Карта рабочих режимов :"), this);
+    // The caption and the combo stand in the attribute panel (PlaceComboIn); until then here.
+    lblCboCard = new QLabel(QStringLiteral("&Карта рабочих режимов :"), this);
     cboCard = new QComboBox(this);
     cboCard->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboCard->setMinimumContentsLength(24);
     cboCard->installEventFilter(this); // no wheel: a card form is chosen on purpose only
-    caption->setBuddy(cboCard);
+    lblCboCard->setBuddy(cboCard);
     lblCard = new QLabel(this);
     QFont bold = lblCard->font();
     bold.setBold(true);
     lblCard->setFont(bold);
-    top->addWidget(caption);
+    top->addWidget(lblCboCard);
     top->addWidget(cboCard);
     top->addWidget(lblCard, 1);
     box->addLayout(top);
@@ -89,8 +93,6 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
         if (cbEdit->isVisible())
             CardPropChange(cbEdit->text());
     });
-    connect(m_window->lvComp, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* row) { ShowComponentCard(row); });
     m_slot->hide();
 
     // Card mode carries over from the last run; it excludes the group-document view.
@@ -134,6 +136,12 @@ bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CardGridPanel::PlaceComboIn(QGridLayout* layout, int row)
+{
+    layout->addWidget(lblCboCard, row, 0, 1, 4);
+    layout->addWidget(cboCard, row + 1, 0, 1, 4);
 }
 
 // ---------------------------------------------------------------- card mode
@@ -184,6 +192,12 @@ QString CardGridPanel::CurrentCardNumber() const
     return form >= 0 && form < cards.size() && cards[form].size() > 32 ? cards[form].at(32) : QString();
 }
 
+void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row, bool enabled)
+{
+    m_comboEnabled = enabled;
+    ShowComponentCard(row);
+}
+
 void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
 {
     const auto& cards = m_window->arrCards();
@@ -193,10 +207,13 @@ void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
         for (qsizetype i = 0; i < cards.size(); ++i)
             cboCard->addItem(CardComboText(cards[i].value(32), cards[i].value(33)), static_cast<int>(i));
     }
+    cboCard->setEnabled(m_comboEnabled && row);
     if (!row)
         return;
     m_fillingPanels = true;
-    cboCard->setCurrentIndex(IndexCardByNumb(cards, row->text(6)) + 1);
+    // A component in no document, or whose texts differ between its variants ("<>"), has
+    // no one name to give a card form to: its combo is off and shows no form.
+    cboCard->setCurrentIndex(m_comboEnabled ? IndexCardByNumb(cards, row->text(6)) + 1 : 0);
     cboCard_Change();
     m_fillingPanels = false;
 }
@@ -208,11 +225,12 @@ void CardGridPanel::ChooseCard(int item)
     if (item == m_shownItem || !SelectedRow())
         return;
     if (item > 0) {
-        const QString key = SelectedNameKey();
         const QList<QStringList>& props = m_window->garrProperties();
-        // A new card form clears the name's values per standard: only whoever may edit them
-        // may do that, and only after saying so.
-        if (HasPerStandardValues(props, key)) {
+        const QStringList names = NamesOfCardChange(SelectedNameKey());
+        // A new card form clears the values per standard of every name it is given to: only
+        // whoever may edit them may do that, and only after saying so.
+        if (std::any_of(names.begin(), names.end(),
+                        [&props](const QString& name) { return HasPerStandardValues(props, name); })) {
             if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers)) {
                 Warn(m_ctx.prompter, QStringLiteral("Значения \"по НТД\" этого компонента может изменить только "
                                                     "пользователь, которому это разрешено.\r\nКарта рабочих режимов не "
@@ -296,7 +314,7 @@ void CardGridPanel::cboCard_Change()
     fgCard->setUpdatesEnabled(true);
 }
 
-bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb)
+QStringList CardGridPanel::NamesOfCardChange(const QString& sNaimSel, QList<int>* rows) const
 {
     QTreeWidget* list = m_window->lvComp;
     QStringList keys;
@@ -305,8 +323,14 @@ bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb
         keys << CardNaimKey(list->topLevelItem(i)->text(1));
         selected << list->topLevelItem(i)->isSelected();
     }
+    return CardChangeNames(keys, selected, sNaimSel, rows);
+}
+
+bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb)
+{
+    QTreeWidget* list = m_window->lvComp;
     QList<int> rows;
-    const QStringList names = CardChangeNames(keys, selected, sNaimSel, &rows);
+    const QStringList names = NamesOfCardChange(sNaimSel, &rows);
     if (names.isEmpty())
         return true;
     clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -27,7 +28,11 @@ public:
     void CardModeSwitch();
 
     // Shows the card of the component of `row` (the selection changed): no data change.
+    // `enabled`: the component may be given a card form (the combo is on).
+    void ShowComponentCard(QTreeWidgetItem* row, bool enabled);
     void ShowComponentCard(QTreeWidgetItem* row);
+    // The combo and its caption move into the attribute panel's `layout`.
+    void PlaceComboIn(QGridLayout* layout, int row);
     // The user chose combo item `item` (0 none, else card form row + 1).
     void ChooseCard(int item);
     // The editor opened on the current cell as the key with text `typed` would open it
@@ -50,6 +55,8 @@ private:
     void cboCard_Change();
     void HideEditor();
     bool CardChange(const QString& sNaimSel, const QString& sCardNumb);
+    // The names a card change of `sNaimSel` gives the form to (and the rows showing them).
+    QStringList NamesOfCardChange(const QString& sNaimSel, QList<int>* rows = nullptr) const;
     QString SelectedNameKey() const;
     QString CurrentCardNumber() const;
     QTreeWidgetItem* SelectedRow() const;
@@ -58,12 +65,14 @@ private:
     frmMain* m_window;
     QWidget* m_slot;
     QComboBox* cboCard = nullptr;
+    QLabel* lblCboCard = nullptr;
     QLabel* lblCard = nullptr;
     QTableWidget* fgCard = nullptr;
     QLineEdit* cbEdit = nullptr;
     QStringList m_editUsers;
     bool m_cardMode = false;
     bool m_fillingPanels = false;
+    bool m_comboEnabled = true;
     bool m_cancelling = false;
     int m_shownItem = 0; // the combo item the grid shows
     int m_editRow = -1;  // the cell the editor stands over

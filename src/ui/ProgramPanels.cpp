@@ -1,11 +1,14 @@
 #include "ui/ProgramPanels.h"
 
+#include "model/ModelContext.h"
+#include "model/clsAttrComp.h"
+#include "session/ProgramContext.h"
 #include "ui/AttributePanel.h"
 #include "ui/CardGridPanel.h"
-#include "session/ProgramContext.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"
+#include "ui/frmMain.h"
 #include "ui/frmSettings.h"
 
 #include <QVBoxLayout>
@@ -38,8 +41,11 @@ void ProgramPanels::Build(const MainWindowSlots& places)
     // ---- product variants, group-document sections, MTBF, card grid ----
     if (places.window && places.fraVars)
         m_variants = new VariantsPanel(m_ctx, places);
-    if (places.window && places.fgCard)
+    if (places.window && places.fgCard) {
         m_cards = new CardGridPanel(m_ctx, places);
+        if (m_attr)
+            m_cards->PlaceComboIn(m_attr->grid(), AttributePanel::kCardComboRow);
+    }
 
     // ---- settings dialog, reference-data editors ----
 }
@@ -59,10 +65,23 @@ void ProgramPanels::SetDocProps()
         m_stamp->SetDocProps();
 }
 
+void ProgramPanels::TitleBlockLitera(const QString& litera)
+{
+    if (m_stamp)
+        m_stamp->ShowLitera(litera);
+}
+
 void ProgramPanels::ShowComponent(int index)
 {
     if (m_attr)
         m_attr->ShowComponent(index);
+    if (m_cards) {
+        const auto& comps = m_slots.window->session().model().garrComps;
+        const clsAttrComp* comp =
+            index >= 0 && static_cast<size_t>(index) < comps.size() ? comps[static_cast<size_t>(index)].get() : nullptr;
+        m_cards->ShowComponentCard(comp ? m_slots.window->RowByKey(QStringLiteral("k") + comp->aRefDes()) : nullptr,
+                                   !m_attr || m_attr->cardFormChoosable());
+    }
 }
 
 void ProgramPanels::ClearAttributes()
@@ -117,6 +136,14 @@ void ProgramPanels::ViewVarsSwitch()
 {
     if (m_variants)
         m_variants->ViewVarsSwitch();
+}
+
+bool ProgramPanels::SelectionMode() const { return m_variants && m_variants->selectionMode(); }
+
+void ProgramPanels::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
+{
+    if (m_variants)
+        m_variants->ListViewItemsCheckUncheck(bChk, bOnlySel);
 }
 
 bool ProgramPanels::GroupDocumentEditing() const { return m_variants && m_variants->editing(); }

@@ -24,6 +24,7 @@ public:
     // ---- title block, attribute panel, record-by-rows editor ----
     void SetDocProps() override;
     bool HasTitleBlockPanel() const override { return m_stamp != nullptr; }
+    void TitleBlockLitera(const QString& litera) override;
     void ShowComponent(int index) override;
     void ClearAttributes() override;
     AttributePanel* attributePanel() const { return m_attr; }
@@ -41,6 +42,8 @@ public:
     int ListMode() const override;
     QString ListVariant() const override;
     bool HasVariantsPanel() const override { return true; }
+    bool SelectionMode() const override;
+    void ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) override;
     void ViewVarsSwitch() override;
     bool GroupDocumentEditing() const override;
     void VariantLiterasClear() override;

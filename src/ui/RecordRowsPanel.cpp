@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -65,6 +66,7 @@ RecordRowsPanel::RecordRowsPanel(ProgramContext& ctx, frmMain& window, const Mai
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTabChangesFocus(true);
         box->installEventFilter(this);
+        box->viewport()->installEventFilter(this); // fitted again whenever its width changes
         m_boxes[static_cast<size_t>(i)] = box;
         if (captions[i]) {
             auto* label = new QLabel(QString::fromUtf8(captions[i]), this);
@@ -154,6 +156,7 @@ void RecordRowsPanel::ShowInBox(RecBox b, const QString& broken)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown = RecordRows::TextForTextBox(
         shown, [&fm](const QString& s) { return fm.horizontalAdvance(s); }, width, kMarginPixels);
+    m_broken[At(b)] = broken;
     m_inserting = true;
     bx->setPlainText(shown);
     m_inserting = false;
@@ -207,6 +210,16 @@ bool RecordRowsPanel::eventFilter(QObject* watched, QEvent* event)
             m_ctx.store.Save(kSettingsSection, SplitterKey(), QString::number(picRec->x() * kTwipsPerPixel));
             return true;
         }
+        return false;
+    }
+    if (event->type() == QEvent::Resize) {
+        // A box is fitted to its width; the first fitting may come before the layout has
+        // given it one.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        for (int i = 0; i < kRecBoxCount; ++i)
+            if (watched == m_boxes[static_cast<size_t>(i)]->viewport()
+                && resize->size().width() != resize->oldSize().width())
+                ShowInBox(static_cast<RecBox>(i), m_broken[static_cast<size_t>(i)]);
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

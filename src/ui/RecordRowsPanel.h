@@ -54,6 +54,7 @@ private:
     std::array<QPlainTextEdit*, kRecBoxCount> m_boxes{};
     std::array<QLabel*, kRecBoxCount> m_labels{};
     std::array<QString, kRecBoxCount> m_unbroken;
+    std::array<QString, kRecBoxCount> m_broken; // the text with its breaks, before fitting
     std::array<bool, kRecBoxCount> m_shown{};
     std::array<QString, kRecBoxCount> m_guard;
     QString m_sVN;

@@ -157,6 +157,12 @@ void TitleBlockPanel::chkLU_Click(bool ticked)
     ShowRows();
 }
 
+void TitleBlockPanel::ShowLitera(const QString& litera)
+{
+    m_rows.ShowLitera(litera, CardMode());
+    ShowRows();
+}
+
 void TitleBlockPanel::lvStamp_ItemClick(int row)
 {
     cboTitle->clear();

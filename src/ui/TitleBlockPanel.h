@@ -33,6 +33,8 @@ public:
     void lvStamp_ItemClick(int row);
     // A ready-made value chosen for the selected row.
     void cboTitle_Click(const QString& entry);
+    // The litera the variants share, shown in the "Лит." row.
+    void ShowLitera(const QString& litera);
 
     QTreeWidget* lvStamp = nullptr;
     QTreeWidget* lvTitlePage = nullptr;

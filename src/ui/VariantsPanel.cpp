@@ -259,6 +259,7 @@ void VariantsPanel::LiteChange(const QString& litera)
         return;
     e->litera = litera;
     ShowEntries();
+    m_window->panels().TitleBlockLitera(m_vars.CommonLitera());
 }
 
 void VariantsPanel::LiterasClear()
@@ -494,6 +495,46 @@ void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
         ShowEntries();
         VarsButtonMenuFill();
     }
+}
+
+void VariantsPanel::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
+{
+    // Without a chosen variant every row would refuse its tick with the same message: it is
+    // said once and nothing changes.
+    if (!m_vars.selectedEntry()) {
+        m_ctx.prompter.Message(QStringLiteral("Не выбрано исполение"), MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    QTreeWidget* comps = m_window->lvComp;
+    QTreeWidgetItem* remembered =
+        comps->currentItem() && comps->currentItem()->isSelected() ? comps->currentItem() : nullptr;
+    const QString rememberedKey = remembered ? QStringLiteral("k") + remembered->text(0) : QString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_checkingInBatch = true;
+    comps->setUpdatesEnabled(false);
+    for (int i = 0; i < comps->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = comps->topLevelItem(i);
+        if ((bOnlySel && !row->isSelected()) || !row->data(0, Qt::CheckStateRole).isValid()
+            || (row->checkState(0) == Qt::Checked) == bChk)
+            continue;
+        m_settingChecks = true;
+        row->setCheckState(0, bChk ? Qt::Checked : Qt::Unchecked);
+        m_settingChecks = false;
+        ComponentRowChecked(row);
+    }
+    // A variant stays in use while any component of the design, listed or not, belongs to it.
+    if (VariantEntry* e = m_vars.selectedEntry())
+        e->bold = bChk || VarNumberIsUsed(m_window->session().model().garrComps, e->number);
+    comps->setUpdatesEnabled(true);
+    RecomputeSections();
+    m_checkingInBatch = false;
+    QApplication::restoreOverrideCursor();
+    m_vars.LastVarNumberAddOrDel();
+    ShowEntries();
+    VarsButtonMenuFill();
+    if (QTreeWidgetItem* row = rememberedKey.isEmpty() ? nullptr : m_window->RowByKey(rememberedKey))
+        m_window->lvComp_ItemClick(row);
+    comps->setFocus();
 }
 
 void VariantsPanel::EntryChecked(int index, bool checked)

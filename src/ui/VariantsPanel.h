@@ -53,6 +53,8 @@ public:
     void LiterasClear();
     // A component row was ticked or cleared in selection mode.
     void ComponentRowChecked(QTreeWidgetItem* row);
+    // Ticks (`bChk`) or clears the selected rows (`bOnlySel`) or all rows in one go.
+    void ListViewItemsCheckUncheck(bool bChk, bool bOnlySel);
     // Chosen in the toolbar's variant drop-down.
     void ChooseFromButton(const QString& number);
 

@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +44,51 @@ public:
 
 private:
     QLabel* m_label;
+};
+
+// The menus' keys win over the text boxes' own: Ctrl+U would empty a box, Ctrl+E move its
+// caret, and the next Enter write what is left into the selected components. The box
+// declines a menu's key on its whole way up to the window, so the menu's command runs; a
+// key whose command is off now does not reach the box either.
+class MenuKeysFirst final : public QObject {
+public:
+    explicit MenuKeysFirst(QMainWindow* window) : QObject(window), m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        const bool textBox =
+            qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus);
+        if (!textBox || focus->window() != m_window || !watched->isWidgetType()
+            || static_cast<QWidget*>(watched)->window() != m_window || !IsMenuKey(*static_cast<QKeyEvent*>(event)))
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    bool IsMenuKey(const QKeyEvent& key) const
+    {
+        if (key.modifiers() == Qt::NoModifier)
+            return false;
+        const QKeySequence pressed(key.keyCombination());
+        QList<QAction*> actions = m_window->menuBar()->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (QMenu* menu = actions[i]->menu())
+                actions += menu->actions();
+            else if (actions[i]->shortcut() == pressed)
+                return true;
+        }
+        return false;
+    }
+
+    QMainWindow* m_window;
 };
 
 } // namespace
@@ -72,6 +119,7 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
 
     m_slots.window = this;
     m_panels->Build(m_slots);
+    new MenuKeysFirst(this);
 }
 
 frmMain::~frmMain() = default;

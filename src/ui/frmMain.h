@@ -202,6 +202,7 @@ private:
     QHash<QString, QToolButton*> m_buttons;
     QHash<QString, QIcon> m_icons;
     QHash<QString, QTreeWidgetItem*> m_rowsByKey;
+    QList<QAction*> m_membershipItems; // "Компоненты": the separator and the four membership commands
     QTimer* Timer1 = nullptr;
     QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;

@@ -144,12 +144,8 @@ void frmMain::BuildMenus()
     m_slots.mnuProd = mnuProd;
 
     mnuSel = bar->addMenu(QStringLiteral("Показат&ь"));
-    // Ctrl+A is also "select all" of the text boxes. A window-wide shortcut is tried only
-    // after the focused box has declined the key, so a box keeps selecting its text and the
-    // command runs from everywhere else.
     mnuSelRow =
         item(mnuSel, QStringLiteral("&Данные выделенного в P-CAD компонента"), "Ctrl+A", [this] { mnuSelRow_Click(); });
-    mnuSelRow->setShortcutContext(Qt::WindowShortcut);
 
     mnuSettsAction = bar->addAction(QStringLiteral("&Настройки"));
     connect(mnuSettsAction, &QAction::triggered, this, [this] {
@@ -172,6 +168,19 @@ void frmMain::BuildMenus()
     mnuComps = new QMenu(QStringLiteral("Компоненты"), this);
     mnuComps->addAction(QStringLiteral("Выделить все &такие же"), this, [this] { SelectComponents(true); });
     mnuComps->addAction(QStringLiteral("Выделить все &не такие"), this, [this] { SelectComponents(false); });
+    // The membership commands, shown only in selection mode.
+    m_membershipItems << mnuComps->addSeparator();
+    const std::tuple<const char*, bool, bool> membership[] = {{"В&ыделенные в исполнение", true, true},
+                                                              {"Вы&деленные из исполнения", false, true},
+                                                              {"В&се в исполнение", true, false},
+                                                              {"Вс&е из исполнения", false, false}};
+    for (const auto& [caption, bChk, bOnlySel] : membership)
+        m_membershipItems << mnuComps->addAction(QString::fromUtf8(caption), this, [this, bChk, bOnlySel] {
+            if (BeginCommand()) {
+                m_panels->ListViewItemsCheckUncheck(bChk, bOnlySel);
+                EndCommand();
+            }
+        });
 }
 
 void frmMain::BuildToolbar()

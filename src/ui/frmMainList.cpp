@@ -274,8 +274,11 @@ void frmMain::lvComp_LostFocus()
 
 void frmMain::ShowComponentsMenu(const QPoint& globalPos)
 {
-    if (lvComp->topLevelItemCount() > 0 && m_ready)
-        mnuComps->popup(globalPos);
+    if (lvComp->topLevelItemCount() == 0 || !m_ready)
+        return;
+    for (QAction* a : m_membershipItems)
+        a->setVisible(m_panels->SelectionMode());
+    mnuComps->popup(globalPos);
 }
 
 void frmMain::SelectComponents(bool bEqual)

@@ -117,6 +117,19 @@ TEST_F(RecordEditor, BreaksFollowTheEditedLine)
               QStringLiteral("A B\r\nA\r\nB"));
 }
 
+// A key that moves no break learns nothing: a Backspace in a box that shows the record cut
+// to its width ("...") keeps the break learned before.
+TEST_F(RecordEditor, AKeyThatMovesNoBreakLearnsNothing)
+{
+    const QString u = QStringLiteral("Резистор Р1-12-0,125 2,0 кОм");
+    const QString broken = QStringLiteral("Резистор Р1-12-0,125\r\n2,0 кОм");
+    ASSERT_EQ(Key(u, u, 20, Qt::Key_Return), broken);
+    EXPECT_TRUE(Key(u, QStringLiteral("Резисто..."), 5, Qt::Key_Backspace).isEmpty());
+    EXPECT_TRUE(Key(u, QStringLiteral("Резистор Р1-12-0,125\n2,0..."), 24, Qt::Key_Delete).isEmpty());
+    EXPECT_EQ(rows.WithBreaks(u, QStringLiteral("PE")), broken);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
 // A break inside a word would never match a text again: refused with a message.
 TEST_F(RecordEditor, ABreakInsideAWordIsRefused)
 {

@@ -6,6 +6,7 @@
 #include "platform/desktop/SettingsStore.h"
 #include "refdb/RefDbSqlite.h"
 #include "session/CardGridLogic.h"
+#include "ui/AttributePanel.h"
 #include "ui/CardGridPanel.h"
 #include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
@@ -54,7 +55,9 @@ protected:
         d->comps = {{"R1", "Резистор Р1-12", "", ""},
                     {"R2", "Резистор Р1-12", "", ""},
                     {"R3", "Резистор С2-29", "", ""},
-                    {"D1", "Микросхема К140УД7", "", ""}};
+                    {"D1", "Микросхема К140УД7", "", ""},
+                    {"J1", "No Title", "", ""},
+                    {"C1", "<01>Конденсатор К10-17</01><02>Конденсатор К10-17в</02>", "", "<01></01><02></02>"}};
         auto p = std::make_unique<ProgramPanels>(ctx);
         panels = p.get();
         w = std::make_unique<frmMain>(ctx, nullptr, std::move(p), nullptr, std::move(d));
@@ -178,6 +181,48 @@ TEST_F(CardGrid, ACardChangeDoesNotPassTheGate)
     EXPECT_EQ(g->combo()->currentIndex(), Item("10"));
     EXPECT_EQ(w->RowByKey("kR1")->text(6), QStringLiteral("10"));
     EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000"));
+}
+
+// A card change gives the form to every selected name, so the gate asks about each of them.
+TEST_F(CardGrid, TheGateCoversEverySelectedName)
+{
+    Open(false, QStringLiteral("ivanov"));
+    Select("R3");
+    w->RowByKey("kR1")->setSelected(true); // its name has a value per standard
+    g->ChooseCard(Item("15"));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(w->RowByKey("kR3")->text(6), QString());
+    EXPECT_EQ(w->RowByKey("kR1")->text(6), QStringLiteral("10"));
+    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000"));
+}
+
+// The combo stands in the attribute panel, in card mode and outside it. It is on for a
+// component in the documents whose texts agree in all its variants, and off, showing no
+// form, for one in no document or with "<>" in a box.
+TEST_F(CardGrid, TheComboIsOnForOneNameInTheDocuments)
+{
+    Open(true);
+    EXPECT_TRUE(panels->attributePanel()->isAncestorOf(g->combo()));
+    struct Case {
+        const char* refDes;
+        bool on;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"R1", true, "10"}, {"J1", false, ""}, {"C1", false, ""}, {"R3", true, ""}, {"R2", true, "10"}};
+    for (bool cardMode : {true, false}) {
+        if (panels->CardMode() != cardMode)
+            w->mnuViewCard->trigger();
+        ASSERT_EQ(panels->CardMode(), cardMode);
+        for (const Case& c : cases) {
+            Select(c.refDes);
+            EXPECT_EQ(g->combo()->isEnabled(), c.on) << c.refDes << cardMode;
+            EXPECT_EQ(g->combo()->currentIndex(), *c.form ? Item(c.form) : 0) << c.refDes << cardMode;
+            EXPECT_TRUE(g->combo()->isVisibleTo(w.get())) << c.refDes << cardMode;
+        }
+    }
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 
 TEST_F(CardGrid, WithoutTheDatabaseNothingChanges)

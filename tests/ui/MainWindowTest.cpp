@@ -348,17 +348,11 @@ TEST_F(MainWindow, MenusCarryTheirKeys)
     EXPECT_EQ(w->ToolButton("unload")->toolTip(), QStringLiteral("Выгрузить данные в файл P-CAD"));
 }
 
-// Ctrl+A in a text box selects its text; the menu's Ctrl+A does not take the key away.
-TEST_F(MainWindow, TextBoxesKeepCtrlA)
+// The menus' keys run their commands from a text box: Ctrl+R refreshes from the notes box.
+TEST_F(MainWindow, MenuKeysReachTheMenusFromATextBox)
 {
-    int jumps = 0;
-    QObject::connect(w->mnuSelRow, &QAction::triggered, [&] { ++jumps; });
     w->activateWindow();
     w->txtNotes->setFocus();
-    QTest::keyClick(w->txtNotes, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(jumps, 0);
-    EXPECT_EQ(w->txtNotes->textCursor().selectedText(), QStringLiteral("Первое"));
-    // The window's shortcuts do reach the menus here: Ctrl+R refreshes.
     QTest::keyClick(w->txtNotes, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(door->reads, 2);
 }

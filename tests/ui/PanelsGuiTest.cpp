@@ -3,12 +3,14 @@
 // <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
 #include "ui/AttributePanel.h"
+#include "ui/CardGridPanel.h"
 #include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/frmMain.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -50,6 +52,9 @@ TEST(PanelsOnADisplay, ShowTheExampleAndSavePictures)
     EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("R1"));
     EXPECT_EQ(attr->box(AttrBox::Title)->text(), QStringLiteral("Резистор"));
     EXPECT_EQ(attr->box(AttrBox::Value)->text(), QStringLiteral("2,0 кОм ±5%"));
+    // The card combo stands in the attribute panel and is on for a component in the documents.
+    EXPECT_TRUE(attr->isAncestorOf(panels->cardPanel()->combo()));
+    EXPECT_TRUE(panels->cardPanel()->combo()->isEnabled());
     // Show-spaces mode, and a typed value left unapplied: bold.
     attr->ViewSpacesSwitch(true);
     attr->box(AttrBox::Addit)->setFocus();

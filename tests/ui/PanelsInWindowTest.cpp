@@ -11,6 +11,8 @@
 #include "ui/TitleBlockPanel.h"
 #include "ui/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +170,78 @@ TEST_F(PanelsInWindow, TitleBlockEditIsAnUnsavedChange)
 } // namespace
 
 namespace {
+
+// Every menu key runs its command from every kind of text box and leaves the box's text as it
+// was; a key whose command is off (Ctrl+E: no document commands here) reaches no box either.
+TEST_F(PanelsInWindow, MenuKeysWinOverTheTextBoxes)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    struct Key {
+        Qt::Key key;
+        QAction* action;
+        bool runs;
+    };
+    const Key keys[] = {
+        {Qt::Key_L, w->mnuFileLoad, true}, {Qt::Key_E, w->mnuFileExec, false},   {Qt::Key_U, w->mnuFileUnload, true},
+        {Qt::Key_T, w->mnuViewWtop, true}, {Qt::Key_N, w->mnuViewNotes, true},   {Qt::Key_G, w->mnuViewVars, true},
+        {Qt::Key_M, w->mnuViewCard, true}, {Qt::Key_R, w->mnuViewRefresh, true}, {Qt::Key_A, w->mnuSelRow, true}};
+    // The commands are counted instead of run: each would change the window under the test.
+    QHash<QAction*, int> runs;
+    for (const Key& k : keys) {
+        QObject::disconnect(k.action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(k.action, &QAction::triggered, [&runs, a = k.action] { ++runs[a]; });
+    }
+    Select({"R1"});
+    RecordRowsPanel* rec = panels->recordRowsPanel();
+    const std::pair<const char*, QWidget*> boxes[] = {{"title box", attr->box(AttrBox::Title)},
+                                                      {"note box", attr->box(AttrBox::Note)},
+                                                      {"designator search", w->txtFind[0]},
+                                                      {"name search", w->txtFind[1]},
+                                                      {"notes", w->txtNotes},
+                                                      {"record box", rec->box(RecBox::Single)}};
+    const auto textOf = [](QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            return line->text();
+        return static_cast<QPlainTextEdit*>(box)->toPlainText();
+    };
+    for (const auto& [name, box] : boxes) {
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << name;
+        // Some text with the caret inside it, where Ctrl+U or Ctrl+E would change something.
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->setText(QStringLiteral("R1 Резистор"));
+            line->setCursorPosition(3);
+        } else if (box == w->txtNotes) {
+            w->txtNotes->setPlainText(QStringLiteral("Первое примечание"));
+        }
+        const QString before = textOf(box);
+        ASSERT_FALSE(before.isEmpty()) << name;
+        for (const Key& k : keys) {
+            runs.clear();
+            QTest::keyClick(box, k.key, Qt::ControlModifier);
+            EXPECT_EQ(textOf(box), before) << name << " Ctrl+" << char(k.key);
+            EXPECT_EQ(runs.value(k.action), k.runs ? 1 : 0) << name << " Ctrl+" << char(k.key);
+        }
+    }
+}
+
+// At the first opening the record boxes are fitted once they have their width: the
+// first component's record is shown whole, not cut to "...".
+TEST_F(PanelsInWindow, RecordBoxesAreFittedAfterTheFirstShow)
+{
+    RecordRowsPanel* rec = panels->recordRowsPanel();
+    w->resize(1200, 800);
+    rec->parentWidget()->show();
+    QTest::qWait(50);
+    ASSERT_GT(rec->box(RecBox::Single)->width(), 200);
+    for (RecBox b : {RecBox::Single, RecBox::Heading, RecBox::Body}) {
+        const QString text = rec->box(b)->toPlainText();
+        EXPECT_FALSE(text.contains(QStringLiteral("..."))) << text.toStdString();
+    }
+    EXPECT_TRUE(rec->box(RecBox::Single)->toPlainText().startsWith(QStringLiteral("Резистор")))
+        << rec->box(RecBox::Single)->toPlainText().toStdString();
+}
 
 // The record boxes take only break keys; the splitter stays on the first box and its
 // place is kept per tab.

@@ -10,7 +10,10 @@
 #include "ui/AttributePanel.h"
 #include "session/ProgramContext.h"
 #include "ui/RecordRowsPanel.h"
+#include "session/VariantMembership.h"
+#include "ui/ProgramPanels.h"
 #include "ui/TitleBlockPanel.h"
+#include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"
 
 #include <QDir>
@@ -18,7 +21,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -136,6 +141,94 @@ TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
     EXPECT_EQ(comp(QStringLiteral("R3")).aValue(), QStringLiteral("7,5 кОм 1%"));
     select(QStringLiteral("R3"));
     EXPECT_EQ(single->toPlainText(), brokenName);
+}
+
+// The four membership commands of the list's pop-up menu on the example design, whose
+// components all belong to the variants 00, 01 and 02.
+TEST(PanelsRoad, MembershipCommandsPutComponentsIntoTheCurrentVariantAndTakeThemOut)
+{
+    ExampleProgram program(QStringLiteral("zk-membership-test-"));
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    VariantsPanel* vars = static_cast<ProgramPanels&>(main->panels()).variantsPanel();
+    ASSERT_NE(vars, nullptr);
+    const auto command = [&](const char* caption) {
+        for (QAction* a : main->mnuComps->actions())
+            if (a->text() == QString::fromUtf8(caption))
+                return a;
+        ADD_FAILURE() << caption;
+        return main->mnuComps->addAction(QString());
+    };
+    const char* const captions[] = {"В&ыделенные в исполнение", "Вы&деленные из исполнения", "В&се в исполнение",
+                                    "Вс&е из исполнения"};
+    const auto shownInMenu = [&] {
+        emit main->lvComp->customContextMenuRequested(QPoint(5, 5));
+        bool all = true;
+        for (const char* c : captions)
+            all = all && command(c)->isVisible();
+        main->mnuComps->hide();
+        return all;
+    };
+    EXPECT_FALSE(shownInMenu()); // only in selection mode
+
+    vars->SetEditing(true);
+    vars->SetSelection(true);
+    const auto& entries = vars->variants().entries();
+    int e02 = -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].number == QStringLiteral("02"))
+            e02 = static_cast<int>(i);
+    ASSERT_GE(e02, 0);
+    vars->EntryClick(e02);
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("02"));
+    EXPECT_TRUE(shownInMenu());
+
+    const auto& comps = main->session().model().garrComps;
+    const auto inVariant = [&](const QString& refDes) {
+        QTreeWidgetItem* row = main->RowByKey(QStringLiteral("k") + refDes);
+        EXPECT_NE(row, nullptr) << refDes.toStdString();
+        const bool in = row && comps.at(static_cast<size_t>(frmMain::RowTag(row)))->ComponentChecked("02");
+        EXPECT_EQ(row && row->checkState(0) == Qt::Checked, in) << refDes.toStdString();
+        return in;
+    };
+    const auto listed = [&] {
+        QStringList out;
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+            out << main->lvComp->topLevelItem(i)->text(0);
+        return out;
+    };
+    const auto select = [&](const QStringList& refDes) {
+        main->lvComp->setCurrentItem(main->RowByKey(QStringLiteral("k") + refDes.front()));
+        main->lvComp->clearSelection();
+        for (const QString& r : refDes)
+            main->RowByKey(QStringLiteral("k") + r)->setSelected(true);
+    };
+    const auto entryBold = [&] { return vars->list()->topLevelItem(e02)->font(0).bold(); };
+    ASSERT_TRUE(inVariant("R1") && inVariant("R2") && inVariant("R3"));
+
+    // The selected ones out: the rest stays, and so does the variant's bold.
+    select({"R1", "R2"});
+    command(captions[1])->trigger();
+    EXPECT_FALSE(inVariant("R1"));
+    EXPECT_FALSE(inVariant("R2"));
+    EXPECT_TRUE(inVariant("R3"));
+    EXPECT_TRUE(entryBold());
+    // One of them back in.
+    select({"R1"});
+    command(captions[0])->trigger();
+    EXPECT_TRUE(inVariant("R1"));
+    EXPECT_FALSE(inVariant("R2"));
+    // All out: no listed component is left in 02; the bold goes with the last component.
+    command(captions[3])->trigger();
+    for (const QString& r : listed())
+        EXPECT_FALSE(inVariant(r)) << r.toStdString();
+    EXPECT_EQ(entryBold(), VarNumberIsUsed(comps, QStringLiteral("02")));
+    // All in again, and the variant is in use.
+    command(captions[2])->trigger();
+    for (const QString& r : listed())
+        EXPECT_TRUE(inVariant(r)) << r.toStdString();
+    EXPECT_TRUE(entryBold());
+    EXPECT_TRUE(program.prompter.shown().empty()) << program.prompter.texts().join(u'\n').toStdString();
 }
 
 } // namespace

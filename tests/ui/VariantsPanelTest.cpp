@@ -6,6 +6,7 @@
 #include "platform/desktop/SettingsStore.h"
 #include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
+#include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"
 
@@ -235,6 +236,34 @@ TEST_F(Variants, ClearingEditingReleasesSelectionAndListsTheWholeDesign)
     EXPECT_EQ(w->lvComp->topLevelItemCount(), 3);
     EXPECT_TRUE(v->varLabel()->text().isEmpty());
     EXPECT_FALSE(Row("R1")->data(0, Qt::CheckStateRole).isValid());
+}
+
+// A litera chosen for a variant: the title block's "Лит." row shows the litera the active
+// variants share, or "—" when they differ, bold while it differs from the record's.
+TEST_F(Variants, TheTitleBlockShowsTheCommonLitera)
+{
+    struct Case {
+        const char* prods;
+        int entry;
+        const char* litera;
+        const char* row;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"<01>A,О</01><02>B,О</02>", 1, "Э", "—", true}, {"<01>A,О</01><02>B,Э</02>", 2, "О", "О", true},
+        {"<01>A,Э</01><02>B,</02>", 1, "", "", false},   {"<01>A,</01>", 1, "О1", "О1", true},
+        {"<01>A,О</01><02>B,О</02>", 3, "Э", "", false}, // the spare entry is not active: nothing
+    };
+    for (const Case& c : cases) {
+        Open({{"R1", "Резистор", "1 кОм", ""}}, QString::fromUtf8(c.prods));
+        TitleBlockPanel* stamp = panels->titleBlockPanel();
+        ASSERT_NE(stamp, nullptr);
+        v->variants().select(c.entry);
+        v->LiteChange(QString::fromUtf8(c.litera));
+        const QTreeWidgetItem* row = stamp->lvStamp->topLevelItem(TitleBlockRows::kRowLitera);
+        EXPECT_EQ(row->text(1), QString::fromUtf8(c.row)) << c.prods << " " << c.litera;
+        EXPECT_EQ(row->font(1).bold(), c.bold) << c.prods << " " << c.litera;
+    }
 }
 
 TEST_F(Variants, MtbfPerVariantInTheList)
