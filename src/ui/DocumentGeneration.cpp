@@ -101,6 +101,7 @@ void DocumentGeneration::ShowResult(const QString& text)
         m_main.statusBar()->addPermanentWidget(m_result);
     }
     m_result->setText(text);
+    m_result->setToolTip(text);
     m_result->show();
 }
 
