@@ -431,25 +431,29 @@ TEST_F(GroupSpec, RowsTypedBelowTheFormedSheetsStay)
 TEST_F(GroupSpec, MoreThanTenVariantsRollBackIntoOneTable)
 {
     // 25 variants: variants 11-20 and 21-25 are formed as two copies of the table, each on
-    // sheets of their own.
-    FillGroupSpec(20, 25);
-    Form(false);
-    const QString formed = DumpSheet(*book, *ws, 60);
-    face.Rollback(ws);
-    EXPECT_EQ(kalvex.StateOfDocument(&ws), ds::SPB_EDIT);
-    EXPECT_EQ(ws->UsedArea().r2, 24);
-    for (int k = 11; k <= 25; ++k) {
-        SCOPED_TRACE(k);
-        const int col = 6 + k;
-        EXPECT_EQ(ws->CellText(2, col), QStringLiteral("%1").arg(k - 1, 2, 10, QChar(u'0')));
-        EXPECT_EQ(ws->CellText(4, col), QStringLiteral("К%1").arg(k));
-        // A block copy's first row carries the block's numbers, so forming keeps the first
-        // content row's further quantities in no cell; every other row has them back.
-        for (int r = 6; r <= 24; ++r)
-            EXPECT_EQ(ws->CellText(r, col), QString::number((r - 5 + k) % 3 + 1)) << r;
+    // sheets of their own; with and without the change sheet's column in front.
+    for (bool revi : {false, true}) {
+        SCOPED_TRACE(revi);
+        NewSheet();
+        FillGroupSpec(20, 25);
+        Form(revi);
+        const QString formed = DumpSheet(*book, *ws, 60);
+        face.Rollback(ws);
+        EXPECT_EQ(kalvex.StateOfDocument(&ws), ds::SPB_EDIT);
+        EXPECT_EQ(ws->UsedArea().r2, 24);
+        for (int k = 11; k <= 25; ++k) {
+            SCOPED_TRACE(k);
+            const int col = 6 + k;
+            EXPECT_EQ(ws->CellText(2, col), QStringLiteral("%1").arg(k - 1, 2, 10, QChar(u'0')));
+            EXPECT_EQ(ws->CellText(4, col), QStringLiteral("К%1").arg(k));
+            // A block copy's first row carries the block's numbers, so forming keeps the
+            // first content row's further quantities in no cell; every other row has them.
+            for (int r = 6; r <= 24; ++r)
+                EXPECT_EQ(ws->CellText(r, col), QString::number((r - 5 + k) % 3 + 1)) << r;
+        }
+        Form(revi);
+        EXPECT_EQ(DumpSheet(*book, *ws, 60), formed);
     }
-    Form(false);
-    EXPECT_EQ(DumpSheet(*book, *ws, 60), formed);
 }
 
 TEST_F(GroupSpec, RollbackKeepsTableRowsWhateverTheirHeight)
