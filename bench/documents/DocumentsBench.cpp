@@ -43,6 +43,7 @@ public:
     int VariantListIndex(const QString&) override { return 0; }
     QString CardNameByCardNumb(const QString&) override { return {}; }
     void SetStateText(const QString&) override {}
+    void ShowResult(const QString&) override {}
     void MessageLoopTurn() override {}
     void SetMainFormReady(bool) override {}
     void Beep() override {}

@@ -518,6 +518,7 @@ void CardSetBuilder::PrintSetup()
     zk::Window w = m_out->Window();
     w.set_Zoom(75);
     w.set_DisplayGridlines(false);
+    w.set_DisplayHeadings(false);
     // The sheet opens in the normal view, not in page-break preview: the .xlsx writer can
     // store that view only by rewriting the finished sheet part, which for a set of a few
     // hundred pages takes longer than building and saving the whole set. What prints is

@@ -17,13 +17,12 @@ namespace {
 
 const QString kSpis = QStringLiteral("список");
 
-// Runs one step of the driver; a failing step is skipped.
+// Runs a step whose failure changes nothing the user has to know.
 template <class F>
-void Try(F&& body)
+void Quietly(F&& body)
 {
     try {
         body();
-    } catch (const SheetError&) {
     } catch (const std::exception&) {
     }
 }
@@ -33,6 +32,24 @@ struct Driver {
     const VariantRows& variants;
     QStringList notes;
     bool blankAfterComma;
+    // Why steps failed, in order; the user is told once the document is saved.
+    QStringList failures;
+
+    // Runs one step of the driver; a failing step is skipped and its failure kept. Gives
+    // whether the step went through.
+    template <class F>
+    bool Try(F&& body)
+    {
+        try {
+            body();
+            return true;
+        } catch (const SheetError& e) {
+            failures << e.Description();
+        } catch (const std::exception& e) {
+            failures << QString::fromUtf8(e.what());
+        }
+        return false;
+    }
 
     BuildSource Source() const
     {
@@ -63,7 +80,7 @@ struct Driver {
                          &c.prompter);
         });
     }
-    void PageEnds(WorksheetPtr sheet) const
+    void PageEnds(WorksheetPtr sheet)
     {
         Try([&] {
             bool noSheetChange = false;
@@ -74,7 +91,7 @@ struct Driver {
 
     void FillPreparedSheet(const WorkbookPtr& book);
     void MakeNewWorkbook(const QString& kind, int nFirstPageNumber);
-    void SaveAndHandOver(Workbook& book, const QString& path);
+    void SaveAndHandOver(Workbook& book, const QString& path, bool unformed = false);
 };
 
 // A register "список" in the active workbook, and another sheet active.
@@ -180,7 +197,7 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
             BuildSPVP(sheet, 0, startRow, kKindVP);
         }
     }
-    Try([&] { sheet->Window().set_Zoom(75); });
+    Quietly([&] { sheet->Window().set_Zoom(75); });
     app.set_ScreenUpdating(true);
     c.host.SetMainFormReady(true);
     if (go)
@@ -203,12 +220,13 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
     const WorkbookPtr book = app.WorkbooksAdd();
     const WorksheetPtr sheet = book->ActiveSheet();
     const clsAttDoc& doc = c.model.goAttDoc;
-    Try([&] { sheet->set_Name(NewDocumentSheetName(doc.aOboz(), doc.aIzme(), c.gsPcadTitle)); });
+    // A name the sheet refuses leaves it the name it has; the build goes on without a word.
+    Quietly([&] { sheet->set_Name(NewDocumentSheetName(doc.aOboz(), doc.aIzme(), c.gsPcadTitle)); });
     Try([&] { c.kalvex.Blank(sheet, s.gbFontItalic); });
     c.host.MessageLoopTurn();
 
     QString mode;
-    bool build = true;
+    bool build = true, unformed = false;
     if (kind == kKindPE) {
         mode = s.gsOutPeFor;
         State(QStringLiteral("Заполнение перечня элементов..."));
@@ -245,39 +263,65 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         if (forPrint || forView) {
             State(QStringLiteral("Оформление для ")
                   + (forPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) + QStringLiteral("..."));
-            Try([&] {
+            unformed = !Try([&] {
                 c.kalvex.Forming(c.model.goAttDoc, sheet, QString(), nFirstPageNumber, s.gbCustomFields,
                                  s.gbAccountFields, forPrint, s.gbAddListOfReg, s.gbThinLinesInSide, s.gbReduceFontSize,
                                  false, s.gbVarDataWithNewPage, s.gbFontItalic, s.gbLogoAdd ? s.gsLogoPath : QString());
             });
         }
     }
-    Try([&] { sheet->Window().set_Zoom(75); });
+    Quietly([&] { sheet->Window().set_Zoom(75); });
     app.set_ScreenUpdating(true);
     c.host.SetMainFormReady(true);
     c.workspace.set_LastProduced(book);
     const QString folder = c.workspace.OutputFolder().isEmpty() ? c.host.DesignFolder() : c.workspace.OutputFolder();
-    SaveAndHandOver(*book, FreeFilePath(folder.isEmpty() ? QDir::homePath() : folder, DocumentFileName(sheet->Name())));
+    SaveAndHandOver(*book, FreeFilePath(folder.isEmpty() ? QDir::homePath() : folder, DocumentFileName(sheet->Name())),
+                    unformed);
     c.host.Beep();
 }
 
-void Driver::SaveAndHandOver(Workbook& book, const QString& path)
+// Saves the document and tells the user where it went; a document whose forming failed is
+// saved as the unformed table and said to be so, with every failure of the build.
+void Driver::SaveAndHandOver(Workbook& book, const QString& path, bool unformed)
 {
+    const QString failed = failures.isEmpty() ? QString()
+                                              : QStringLiteral("Документ построен с ошибками:\n") + failures.join(u'\n')
+                                                    + QStringLiteral("\n\n");
     try {
         c.workspace.Save(book, path);
     } catch (const SheetError& e) {
         c.workspace.set_LastSavedPath({});
-        c.prompter.Message(QStringLiteral("Не удалось сохранить документ в файле\n%1\n%2").arg(path, e.Description()),
-                           MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        c.prompter.Message(
+            failed + QStringLiteral("Не удалось сохранить документ в файле\n%1\n%2").arg(path, e.Description()),
+            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
         return;
     }
     book.set_FullName(path);
     c.workspace.set_LastSavedPath(path);
-    c.host.SetStateText(QStringLiteral("Документ сохранен: ") + QDir::toNativeSeparators(path));
-    c.workspace.HandOverFile(path);
+    if (!failed.isEmpty())
+        c.prompter.Message(failed
+                               + (unformed ? QStringLiteral("Документ не оформлен и сохранен как таблица в файле\n")
+                                           : QStringLiteral("Документ сохранен в файле\n"))
+                               + QDir::toNativeSeparators(path),
+                           MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    ReportSaved(c.host, c.workspace, c.prompter, path, unformed);
 }
 
 } // namespace
+
+void ReportSaved(DocumentHost& host, const DocumentWorkspace& workspace, Prompter& prompter, const QString& path,
+                 bool unformed)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    host.ShowResult(
+        (unformed ? QStringLiteral("Документ сохранен без оформления: ") : QStringLiteral("Документ сохранен: "))
+        + shown);
+    if (!workspace.HandOverFile(path))
+        prompter.Message(
+            QStringLiteral("Документ сохранен в файле\n%1\nОткрыть его программой электронных таблиц не удалось.")
+                .arg(shown),
+            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+}
 
 QString NewDocumentSheetName(const QString& aOboz, const QString& aIzme, const QString& pcadTitle)
 {
@@ -311,7 +355,7 @@ int FirstAppendedPosition(Worksheet& sheet)
 void CreateDocument(DocumentContext& ctx, const VariantRows& variants, const QString& kind, int nFirstPageNumber,
                     bool bSpaceAfterComma)
 {
-    Driver d{ctx, variants, ctx.host.txtNotes_Change(), bSpaceAfterComma};
+    Driver d{ctx, variants, ctx.host.txtNotes_Change(), bSpaceAfterComma, {}};
     Application& app = ctx.workspace.app();
     if (SpisFound(app)) {
         d.FillPreparedSheet(app.ActiveWorkbook());

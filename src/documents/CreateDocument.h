@@ -29,9 +29,15 @@ struct DocumentContext {
 // is active, that sheet is filled as its own kind says (after asking, when it belongs to a
 // file, and with a backup copy of the file); otherwise a new workbook is made, built, formed
 // as the kind's output mode says, saved in the output folder and handed to the desktop.
-// Single steps that fail are skipped without a message.
+// Single steps that fail are skipped and listed to the user once the document is saved; a
+// document whose forming failed is saved unformed and said to be so.
 void CreateDocument(DocumentContext& ctx, const VariantRows& variants, const QString& kind, int nFirstPageNumber,
                     bool bSpaceAfterComma);
+
+// Shows the user where a saved document went ("Документ сохранен: <path>") and hands it to
+// the desktop; a hand-over that fails is said in a message with the file's path.
+void ReportSaved(DocumentHost& host, const DocumentWorkspace& workspace, Prompter& prompter, const QString& path,
+                 bool unformed = false);
 
 // The sheet name of a new document: the designation, else the file name in the editor
 // window's title ("P-CAD 2004 Schematic - [Plata new.sch]" -> "Plata"), followed by the

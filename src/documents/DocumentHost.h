@@ -24,6 +24,8 @@ public:
     virtual QString CardNameByCardNumb(const QString& cardNumber) = 0;
     // The state label's text.
     virtual void SetStateText(const QString& text) = 0;
+    // A text the user still sees once the window is ready again (where a document went).
+    virtual void ShowResult(const QString& text) = 0;
     virtual void MessageLoopTurn() = 0;
     // Busy (false) or ready (true).
     virtual void SetMainFormReady(bool ready) = 0;

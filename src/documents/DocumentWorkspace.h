@@ -26,14 +26,11 @@ public:
     WorkbookPtr OpenDocumentWorkbook(const QString& path, const QString& activeSheet, QString* error);
 
     // Hands a saved file to the desktop (the program opens it in the spreadsheet program);
-    // none (tests, headless runs): the file is only saved.
-    using HandOver = std::function<void(const QString& path)>;
+    // none (tests, headless runs): the file is only saved. False when the desktop could not
+    // take the file.
+    using HandOver = std::function<bool(const QString& path)>;
     void set_HandOver(HandOver handOver) { m_handOver = std::move(handOver); }
-    void HandOverFile(const QString& path) const
-    {
-        if (m_handOver)
-            m_handOver(path);
-    }
+    bool HandOverFile(const QString& path) const { return !m_handOver || m_handOver(path); }
 
     // Writes a workbook to a file; the default writes .xlsx.
     using Saver = std::function<void(Workbook& book, const QString& path)>;

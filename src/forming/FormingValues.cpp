@@ -4,6 +4,7 @@
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/text/TextRules.h"
 #include "workbook/SpisColumns.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,12 @@ bool RowsShowText(Worksheet& ws, int r1, int r2)
     return !t || !t->isEmpty();
 }
 
+bool ShowsTextBelow(Worksheet& ws, int row)
+{
+    const int last = ws.UsedArea().r2;
+    return row < last && RowsShowText(ws, row + 1, last);
+}
+
 bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
 
 void PutLines(const Range& cell, const QString& v)
@@ -153,7 +160,7 @@ void PutLitera(const Range& cell, const QString& lite)
     }
 }
 
-void PutFirstUse(const Range& cell, const QString& p, const QString& j)
+void PutFirstUse(const Range& cell, const QString& p, const QString& j, bool trimmed)
 {
     static const QString kGap = QStringLiteral("     ");
     if (IsLink(p)) {
@@ -166,7 +173,7 @@ void PutFirstUse(const Range& cell, const QString& p, const QString& j)
             cell.set_Formula(p);
         }
     } else if (!p.isEmpty() && !j.isEmpty()) {
-        cell.set_Value(p + kGap + j);
+        cell.set_Value(trimmed ? TrimBlanks(p + kGap + j) : p + kGap + j);
     } else if (!p.isEmpty()) {
         cell.set_Value(p);
     } else if (!j.isEmpty()) {

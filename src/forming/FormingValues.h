@@ -66,6 +66,10 @@ void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row)
 
 // True when some cell of rows r1..r2 shows text.
 bool RowsShowText(Worksheet& ws, int r1, int r2);
+// True when some cell below row `row` shows text, however many empty rows come first: the
+// page loops form a next sheet while this holds, so no content is left unformed for the
+// closing sheets to swallow.
+bool ShowsTextBelow(Worksheet& ws, int row);
 
 // A litera of a non-digit and a digit ("О1"): its digit is set as an index.
 bool IsLiteraWithIndex(const QString& v);
@@ -75,7 +79,9 @@ bool IsLiteraWithIndex(const QString& v);
 void PutLitera(const Range& cell, const QString& lite);
 
 // The first-use box: first use p, five blanks and project j; a register link stays a link.
-void PutFirstUse(const Range& cell, const QString& p, const QString& j);
+// `trimmed`: the joined plain text loses its leading and trailing blanks (the group
+// specification's box).
+void PutFirstUse(const Range& cell, const QString& p, const QString& j, bool trimmed = false);
 
 // The accounting fields of a first sheet's left margin, columns A:B of rows 1-36.
 void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD);

@@ -9,7 +9,7 @@
 namespace zk {
 
 using forming::MergeGroups;
-using forming::RowsShowText;
+using forming::ShowsTextBelow;
 using forming::Yield;
 
 namespace {
@@ -140,18 +140,12 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
         Yield();
     }
 
-    // Next sheets: the block of sheet k >= 2 begins at the previous sheet's last row. A
-    // sheet is formed while anything below still shows text, however many empty rows
-    // come first: content left unformed would be swallowed by the closing sheets.
+    // Next sheets: the block of sheet k >= 2 begins at the previous sheet's last row.
     ws.Activate();
     ws.Cells(37, 1).Select();
     int p = 1;
     int top = 37;
-    const auto contentBelow = [&ws](int row) {
-        const int last = ws.UsedArea().r2;
-        return row < last && RowsShowText(ws, row + 1, last);
-    };
-    while (contentBelow(top)) {
+    while (ShowsTextBelow(ws, top)) {
         ++p;
         const Range block = ws.GetRange(QStringLiteral("%1:%2").arg(top).arg(top + 35));
         TitleBlockA3Next(nFirstPageNumber + t + p - 1, block, oAD);

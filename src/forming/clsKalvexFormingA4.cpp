@@ -9,7 +9,7 @@
 namespace zk {
 
 using forming::MergeGroups;
-using forming::RowsShowText;
+using forming::ShowsTextBelow;
 using forming::Yield;
 
 namespace {
@@ -133,7 +133,7 @@ bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     // Next sheets: the block of sheet k >= 2 begins at the previous sheet's last row.
     ScreenRefresh();
     int top = 37;
-    while (RowsShowText(ws, top + 1, top + 59)) {
+    while (ShowsTextBelow(ws, top)) {
         window.set_ScrollRow(p == 1 ? 39 : 36 * p + 2);
         ++p;
         const int n = nFirstPageNumber + t + p - 1;

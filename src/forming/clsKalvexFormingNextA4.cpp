@@ -26,7 +26,7 @@ QString clsKalvexForming::ChangeCellIfReplaced(const QString& c, const QString& 
         shown = *literal;
     else
         return v;
-    return QStringLiteral("=IF(") + c.mid(1) + QStringLiteral("=\"Зам.\",") + shown + QStringLiteral(",)");
+    return QStringLiteral("=IF(") + c.mid(1) + QStringLiteral("=\"Зам.\",") + shown + QStringLiteral(",\"\")");
 }
 
 void clsKalvexForming::PageNextA4(int pageNumber, const Range& oRange, clsAttDoc& oAD)

@@ -231,7 +231,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
             PutValue(value.Cells(1, 1), Member(oAD, QString::fromLatin1(f.member)));
         else
             forming::PutFirstUse(value.Cells(1, 1), Member(oAD, QStringLiteral("aPerv")),
-                                 Member(oAD, QStringLiteral("aProj")));
+                                 Member(oAD, QStringLiteral("aProj")), true);
     }
     forming::Yield();
 

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/text/Like.h"
 
 #include <cmath>
 
@@ -60,6 +61,106 @@ bool rowHoldsContent(const Worksheet& ws, int r)
     return false;
 }
 
+bool rowShows(Worksheet& ws, int r, const QString& text)
+{
+    const RowData* row = ws.RowAt(r);
+    for (int c = 1; row && c <= static_cast<int>(row->cells.size()); ++c)
+        if (row->cells[c - 1].HasContent() && ws.CellText(r, c) == text)
+            return true;
+    return false;
+}
+
+// The first row of the title page, known by the row heights its forming gives it (26.5 and
+// 25.5 points by turns over thirty rows), or 0. It is the last formed sheet, so the sheets
+// are tried from the bottom.
+int titlePageStart(Worksheet& ws, int sod, int firstRow, int last)
+{
+    const auto isTitlePage = [&ws](int s) {
+        for (int i = 0; i < 30; ++i)
+            if (std::abs(ws.RowHeight(s + i) - (i % 2 == 0 ? 26.5 : 25.5)) > 0.01)
+                return false;
+        return true;
+    };
+    for (int r = last; r >= firstRow;) {
+        const int s = sheetFirstRow(sod, r);
+        if (s > 1 && isTitlePage(s))
+            return s;
+        r = s - 1;
+    }
+    return 0;
+}
+
+// Formed group specification columns: the designation, the quantity columns of the ten
+// variants a sheet's header numbers (variants 1-10, or those of a variant block), and the
+// first column of the further variants (11 on).
+constexpr int kSpbOboz = 6;                                                // F
+constexpr int kSpbQuantities[] = {15, 16, 17, 19, 20, 21, 22, 23, 25, 27}; // O P Q S T U V W Y AA
+constexpr int kSpbFurther = 32;                                            // AF
+
+bool isVariantNumber(const QString& t) { return Like(t, QStringLiteral("##")); }
+
+// Forming moved the variant numbers of each variant block from the block's first row into
+// the header of the block's sheets. They go back, with the block number in the
+// designation column, where a header shows numbers other than the header before it.
+void restoreBlockStarts(Worksheet& ws)
+{
+    const QString caption = QStringLiteral("Кол. на исполн.");
+    const int last = ws.UsedArea().r2;
+    QStringList shown;
+    int block = 0;
+    for (int r = 1; r + 2 <= last; ++r) {
+        if (!rowShows(ws, r, caption))
+            continue;
+        QStringList numbers;
+        for (int c : kSpbQuantities)
+            numbers << ws.CellText(r + 1, c);
+        if (!shown.isEmpty() && numbers != shown && isVariantNumber(numbers.front())) {
+            for (int c : kSpbQuantities)
+                ws.Cells(r + 2, c).set_Value(ws.Cells(r + 1, c).Value());
+            const Range oboz = ws.Cells(r + 2, kSpbOboz);
+            oboz.set_NumberFormat(QStringLiteral("@"));
+            oboz.set_Value(QString::number(block++));
+        }
+        shown = numbers;
+    }
+}
+
+// The copies of the table that carry the variant blocks go back into the one table: each
+// block's numbers and quantities into the block's own columns, and the copies away. Row r
+// of a copy holds what the table holds in row 5 + (r - the copy's first row); the first
+// row of a copy holds the block's numbers. `removedColumn`: the formed column deleted since
+// (the code row's label column), 0 when none was. Gives the number of further variants.
+int foldVariantBlocks(Worksheet& ws, int removedColumn)
+{
+    const auto at = [removedColumn](int formed) {
+        return removedColumn > 0 && formed > removedColumn ? formed - 1 : formed;
+    };
+    const int last = ws.UsedArea().r2;
+    std::vector<int> starts;
+    for (int r = 5; r <= last; ++r)
+        if (ws.CellText(r, at(kSpbOboz)) == QString::number(starts.size())
+            && isVariantNumber(ws.CellText(r, at(kSpbQuantities[0]))))
+            starts.push_back(r);
+    if (starts.empty())
+        return 0;
+    const int tableRows = starts.front() - 5;
+    int copiesEnd = last, further = 0;
+    for (size_t b = 0; b < starts.size(); ++b) {
+        const int s = starts[b];
+        const int copyRows = std::min(tableRows, (b + 1 < starts.size() ? starts[b + 1] : last + 1) - s);
+        copiesEnd = s + copyRows - 1;
+        for (int i = 0; i < 10 && isVariantNumber(ws.CellText(s, at(kSpbQuantities[i]))); ++i) {
+            const int from = at(kSpbQuantities[i]), to = at(kSpbFurther + 10 * static_cast<int>(b) + i);
+            ++further;
+            ws.Cells(s, from).Copy(ws.Cells(2, to));
+            if (copyRows > 1)
+                ws.GetRange(ws.Cells(s + 1, from), ws.Cells(s + copyRows - 1, from)).Copy(ws.Cells(6, to));
+        }
+    }
+    ws.DeleteRows(starts.front(), copiesEnd - starts.front() + 1);
+    return further;
+}
+
 bool isFormedState(int sod) { return sod > 0 && !IsEditState(sod) && sod != ds::NO_DOCUMENT; }
 
 // Default variant numbers, by column offset from the cell under "Кол. на исполн.": they keep
@@ -106,11 +207,12 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
     ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
     ws.Cells().UnMerge();
 
-    int w = 2;
+    int w = 2, removedColumn = 0, further = 0;
     if (s1 == ds::SPB_FORM) {
         const auto t = ws.GetRange(QStringLiteral("A1:A27")).Text();
         if (t && t->isEmpty())
             ws.GetRange(QStringLiteral("A:A")).Delete();
+        restoreBlockStarts(ws);
         ws.GetRange(QStringLiteral("1:2")).Delete();
         ws.GetRange(QStringLiteral("3:4")).Insert();
         ws.GetRange(QStringLiteral("15:16")).Copy(ws.GetRange(QStringLiteral("3:4")));
@@ -132,8 +234,10 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
         Range label = row4.Find(QStringLiteral("Код"), {}, xl::xlValues, xl::xlWhole);
         if (label.IsNothing())
             label = row4.Find(QStringLiteral("Шифр"), {}, xl::xlValues, xl::xlWhole);
-        if (!label.IsNothing())
+        if (!label.IsNothing()) {
+            removedColumn = label.Column();
             label.EntireColumn().Delete();
+        }
         w = 5;
     } else {
         ws.GetRange(QStringLiteral("A:B")).Delete();
@@ -143,6 +247,8 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
     m_rollbackState = s1;
     RowsExtraDelete(w);
     m_rollbackState = 0;
+    if (s1 == ds::SPB_FORM)
+        further = foldVariantBlocks(ws, removedColumn);
 
     for (int n = ws.UsedArea().c2; n >= 1; --n) {
         const auto t = ws.Columns(n).Text();
@@ -156,7 +262,8 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
         ColumnsWidthAndHead_SPA(true);
         break;
     case ds::SPB_EDIT:
-        ColumnsWidthAndHead_SPB(true, 0);
+        // With further variants the header has their columns, not the register link there.
+        ColumnsWidthAndHead_SPB(true, further > 0 ? 10 + further : 0);
         break;
     case ds::VSA_EDIT:
         ColumnsWidthAndHead_VSA(true);
@@ -246,27 +353,43 @@ void clsKalvexForming::RowsExtraDelete(int firstRow)
     // A row forming added is known by its height. A table row the user made taller or
     // lower still holds the table's content where the sheet's content rows lie, and stays.
     const int last = ws.UsedArea().r2;
-    // The table's sheets end where the change-registration sheet or the title page begins.
-    int tableEnd = last + 1;
+    // The table's sheets end where the change-registration sheet or the title page begins;
+    // the formed sheets end with the last line under a frame ("Копировал:").
+    int tableEnd = last + 1, formedEnd = last;
     if (m_rollbackState != 0) {
         for (const char* closing : {"Лист регистрации изменений", "Утвержден"}) {
             const Range found = ws.Cells().Find(QString::fromUtf8(closing), {}, xl::xlValues, xl::xlWhole);
             if (!found.IsNothing())
                 tableEnd = std::min(tableEnd, sheetFirstRow(m_rollbackState, found.Row()));
         }
+        if (const int title = titlePageStart(ws, m_rollbackState, firstRow, last))
+            tableEnd = std::min(tableEnd, title);
+        while (formedEnd > firstRow && !rowShows(ws, formedEnd, QStringLiteral("Копировал:")))
+            --formedEnd;
+        // The group specification's change sheet has its line under the frame in the column
+        // that is gone by now: its sheet runs on to the end.
+        if (formedEnd < tableEnd)
+            formedEnd = last;
     }
     std::vector<int> extra;
     for (int r = firstRow; r <= last; ++r) {
         // The change sheet and the title page hold no table row, whatever their rows' height:
         // their 26-point rows would otherwise stay behind as empty rows under the table.
-        if (r >= tableEnd) {
+        if (r >= tableEnd && r <= formedEnd) {
             extra.push_back(r);
+            continue;
+        }
+        // A row below the formed sheets was typed there afterwards: it stays when it holds
+        // data, whatever its height; an empty one is what is left of the closing sheets.
+        if (r > formedEnd && tableEnd <= last) {
+            if (!rowHoldsContent(ws, r))
+                extra.push_back(r);
             continue;
         }
         const double h = ws.RowHeight(r);
         if (std::abs(h - 26) <= 0.4 || h == 0)
             continue;
-        if (inContentRows(m_rollbackState, r) && rowHoldsContent(ws, r))
+        if ((r > formedEnd || inContentRows(m_rollbackState, r)) && rowHoldsContent(ws, r))
             continue;
         extra.push_back(r);
     }

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QStatusBar>
 
 namespace zk {
 
@@ -90,9 +92,29 @@ QString DocumentGeneration::CardNameByCardNumb(const QString& sCardNumb) const
 
 void DocumentGeneration::SetStateText(const QString& text) { m_main.stateLabel().set_Text(text); }
 
+void DocumentGeneration::ShowResult(const QString& text)
+{
+    // The state label is hidden while the window is ready, so the result goes to the status
+    // bar, where it stays until the next long operation.
+    if (!m_result) {
+        m_result = new QLabel(&m_main);
+        m_main.statusBar()->addPermanentWidget(m_result);
+    }
+    m_result->setText(text);
+    m_result->setToolTip(text);
+    m_result->show();
+}
+
+void DocumentGeneration::ShowWorkbook(const QString& path) { ReportSaved(*this, m_workspace, m_ctx.prompter, path); }
+
 void DocumentGeneration::MessageLoopTurn() { QCoreApplication::processEvents(); }
 
-void DocumentGeneration::SetMainFormReady(bool ready) { m_main.SetMainFormReady(ready); }
+void DocumentGeneration::SetMainFormReady(bool ready)
+{
+    if (!ready && m_result)
+        m_result->hide();
+    m_main.SetMainFormReady(ready);
+}
 
 void DocumentGeneration::Beep() { QApplication::beep(); }
 

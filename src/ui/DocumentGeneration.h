@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <memory>
 
+class QLabel;
+
 namespace zk {
 
 class ExecDialogLogic;
@@ -35,6 +37,7 @@ public:
     int VariantListIndex(const QString& varNum) override;
     QString CardNameByCardNumb(const QString& cardNumber) override;
     void SetStateText(const QString& text) override;
+    void ShowResult(const QString& text) override;
     void MessageLoopTurn() override;
     void SetMainFormReady(bool ready) override;
     void Beep() override;
@@ -45,7 +48,7 @@ public:
     void SetState(const QString& caption) override { SetStateText(caption); }
     void AlertMainForm() override;
     void DoEvents() override { MessageLoopTurn(); }
-    void ShowWorkbook(const QString& path) override { m_workspace.HandOverFile(path); }
+    void ShowWorkbook(const QString& path) override;
 
     DocumentWorkspace& workspace() { return m_workspace; }
 
@@ -55,6 +58,8 @@ private:
     DocumentWorkspace m_workspace;
     std::unique_ptr<ExecDialogLogic> m_execLogic;
     QPointer<frmExec> m_execDialog;
+    // The status bar's line with the last result; hidden while the window is busy.
+    QPointer<QLabel> m_result;
 };
 
 } // namespace zk

@@ -52,7 +52,7 @@ void UseDesktopHandOver(DocumentWorkspace& workspace)
         workspace.set_HandOver({});
         return;
     }
-    workspace.set_HandOver([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    workspace.set_HandOver([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 }
 
 frmExec::frmExec(ExecDialogLogic& logic, QWidget* parent) : QDialog(parent), m_logic(logic)

@@ -406,6 +406,7 @@ TEST_F(CardSetTest, PageSetupAndBreaksOnlyWhenPrinting)
     EXPECT_EQ(ws->ManualBreaks(), (std::vector<int>{45, 89, 133}));
     EXPECT_EQ(ws->View().view, xl::xlNormalView);
     EXPECT_FALSE(ws->View().displayGridlines);
+    EXPECT_FALSE(ws->View().displayHeadings);
     EXPECT_EQ(ws->View().zoom, 70);
     EXPECT_EQ(ws->EffectiveStyle(100, 30).fontName, QStringLiteral("ISOCPEUR"));
 
@@ -413,6 +414,7 @@ TEST_F(CardSetTest, PageSetupAndBreaksOnlyWhenPrinting)
     ws = Saved(Build());
     EXPECT_TRUE(ws->ManualBreaks().empty());
     EXPECT_TRUE(ws->PageSetupInfo().printArea.empty());
+    EXPECT_TRUE(ws->View().displayHeadings);
     EXPECT_EQ(ws->View().zoom, 70);
     EXPECT_EQ(ws->EffectiveStyle(100, 30).fontName, QStringLiteral("ISOCPEUR"));
 }

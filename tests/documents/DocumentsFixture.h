@@ -8,6 +8,7 @@
 #include "model/ModelContext.h"
 #include "model/clsRefDes.h"
 #include "platform/desktop/ScriptedPrompter.h"
+#include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -78,6 +79,7 @@ public:
     VariantRows variants{VariantRow{}};
     QStringList notes{QString()};
     QStringList states;
+    QStringList results;
     std::vector<bool> ready;
     int beeps = 0;
     QString folder;
@@ -93,6 +95,7 @@ public:
     }
     QString CardNameByCardNumb(const QString&) override { return {}; }
     void SetStateText(const QString& text) override { states << text; }
+    void ShowResult(const QString& text) override { results << text; }
     void MessageLoopTurn() override {}
     void SetMainFormReady(bool r) override { ready.push_back(r); }
     void Beep() override { ++beeps; }
@@ -108,11 +111,14 @@ public:
     std::optional<bool> forPrint;
     int firstPage = 0;
     QString formedOboz;
+    QString formingFailure; // when set, forming fails with it
 
     bool Forming(clsAttDoc& oAD, const WorksheetPtr&, const QString&, int nFirstPageNumber, bool, bool, bool bForPrint,
                  bool, bool, bool, bool, bool, bool, const QString&) override
     {
         calls << QStringLiteral("Forming");
+        if (!formingFailure.isEmpty())
+            sheeterr::Fail(formingFailure);
         forPrint = bForPrint;
         firstPage = nFirstPageNumber;
         formedOboz = oAD.aOboz();

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/Range.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +21,10 @@ struct Session {
                              {"R2", "Резистор", "Р1-12", "", "10 кОм", kDoc, ""},
                              {"C1", "Конденсатор", "К10-17в", "", "1 мкФ", kDoc, ""}});
         rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-        rig.workspace.set_HandOver([this](const QString& path) { handedOver << path; });
+        rig.workspace.set_HandOver([this](const QString& path) {
+            handedOver << path;
+            return handOverWorks;
+        });
     }
 
     // A workbook as a user prepares it: a register "список" and a document sheet of the
@@ -40,6 +44,7 @@ struct Session {
 
     DriverRig rig;
     QStringList handedOver;
+    bool handOverWorks = true;
 };
 
 class DriverTest : public testing::Test, public Session {};
@@ -303,7 +308,7 @@ TEST_F(DriverTest, SecondBuildTakesAFreeName)
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("АБВГ.468332.015.xlsx"));
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("АБВГ.468332.015 (2).xlsx"));
     EXPECT_EQ(handedOver, (QStringList{first, second}));
-    EXPECT_TRUE(rig.host.states.last().contains(QStringLiteral("АБВГ.468332.015 (2).xlsx")));
+    EXPECT_EQ(rig.host.results.last(), QStringLiteral("Документ сохранен: ") + QDir::toNativeSeparators(second));
 }
 
 TEST_F(DriverTest, SaveFailureIsReported)
@@ -314,6 +319,54 @@ TEST_F(DriverTest, SaveFailureIsReported)
     ASSERT_EQ(rig.prompter.shown().size(), 1u);
     EXPECT_TRUE(rig.prompter.shown()[0].text.startsWith(QStringLiteral("Не удалось сохранить документ")));
     EXPECT_TRUE(handedOver.isEmpty());
+}
+
+// After the build the user learns where the document went, or why it is not what was
+// asked for; a document whose forming failed is never called formed.
+TEST_F(DriverTest, TheUserLearnsWhatTheBuildGave)
+{
+    struct Case {
+        const char* name;
+        QString formingFailure;
+        bool handOverWorks;
+        QString result;           // the start of the result line
+        QStringList messageParts; // of the one message, or none
+    };
+    const std::vector<Case> cases{
+        {"formed", {}, true, "Документ сохранен: ", {}},
+        {"forming fails",
+         "Forming: нет места для основной надписи",
+         true,
+         "Документ сохранен без оформления: ",
+         {"Документ построен с ошибками:", "Forming: нет места для основной надписи",
+          "Документ не оформлен и сохранен как таблица в файле"}},
+        {"no spreadsheet program",
+         {},
+         false,
+         "Документ сохранен: ",
+         {"Документ сохранен в файле", "Открыть его программой электронных таблиц не удалось."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session t;
+        t.rig.settings.gsOutPeFor = QStringLiteral("0");
+        t.rig.kalvex.formingFailure = c.formingFailure;
+        t.handOverWorks = c.handOverWorks;
+        t.rig.Create(kKindPE);
+        const QString path = QDir::toNativeSeparators(t.rig.workspace.LastSavedPath());
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_EQ(t.rig.host.results, QStringList{c.result + path});
+        EXPECT_EQ(t.rig.host.ready.back(), true);
+        if (c.messageParts.isEmpty()) {
+            EXPECT_TRUE(t.rig.prompter.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(t.rig.prompter.shown().size(), 1u);
+        const QString text = t.rig.prompter.shown()[0].text;
+        for (const QString& part : c.messageParts)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    }
 }
 
 } // namespace

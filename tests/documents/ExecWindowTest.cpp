@@ -77,7 +77,10 @@ TEST(ExecWindow, NoHandOverWithoutADisplay)
 {
     DocumentWorkspace workspace;
     QStringList handed;
-    workspace.set_HandOver([&](const QString& path) { handed << path; });
+    workspace.set_HandOver([&](const QString& path) {
+        handed << path;
+        return true;
+    });
     UseDesktopHandOver(workspace);
     workspace.HandOverFile(QStringLiteral("/tmp/x.xlsx"));
     EXPECT_TRUE(handed.isEmpty());

@@ -32,6 +32,47 @@ TEST_F(FormedBook, SixtyRowListOfElementsFormsThreeSheets)
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
 }
 
+TEST_F(FormingTest, A4ContentAfterALongGapIsFormedNotLost)
+{
+    // Far more empty rows than a sheet holds, then content: the sheets run on to it, and the
+    // change sheet comes after it instead of over it.
+    FillListOfElements(30);
+    for (int i = 0; i < 3; ++i)
+        ws->Cells(200 + i, 2).set_Value(QStringLiteral("После пропуска %1").arg(i + 1));
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    const Range last = ws->Cells().Find(QStringLiteral("После пропуска 3"), {}, xl::xlValues, xl::xlWhole);
+    const Range change = ws->Cells().Find(QStringLiteral("Лист регистрации изменений"), {}, xl::xlValues, xl::xlWhole);
+    ASSERT_FALSE(last.IsNothing());
+    ASSERT_FALSE(change.IsNothing());
+    EXPECT_LT(last.Row(), change.Row());
+    // The content's sheet carries its title block below it.
+    EXPECT_FALSE(ws->GetRange(QStringLiteral("%1:%2").arg(last.Row()).arg(change.Row()))
+                     .Find(QStringLiteral("Изм."), {}, xl::xlValues, xl::xlWhole)
+                     .IsNothing());
+}
+
+TEST_F(FormedBook, EveryNextSheetTitleBlockIsCentredAlike)
+{
+    FillListOfElements(120); // 23 rows on sheet 1, 29 on sheets 2-4, 10 on sheet 5
+    clsAttDoc d = Record();
+    const WorkbookPtr loaded = FormAndReload(d, QStringLiteral("list-of-elements-5-sheets"));
+    const WorksheetPtr sheet = loaded->Worksheets(1);
+    ASSERT_EQ(sheet->ManualBreaks().size(), 4u);
+    for (int k = 2; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const int top = 37 + 35 * (k - 2); // the block's row 1: the previous sheet's last row
+        const auto at = [&](const char* col, int blockRow) {
+            return QStringLiteral("%1%2").arg(QLatin1String(col)).arg(top + blockRow - 1);
+        };
+        EXPECT_EQ(T(sheet, at("M", 32)), u"АБВГ.468332.001ПЭ3");
+        EXPECT_EQ(T(sheet, at("I", 35)), u"Подп.");
+        EXPECT_EQ(T(sheet, at("K", 35)), u"Дата");
+        for (const auto& [col, row] : {std::pair{"M", 32}, {"C", 35}, {"D", 35}, {"F", 35}, {"I", 35}, {"K", 35}})
+            EXPECT_EQ(sheet->GetRange(at(col, row)).HorizontalAlignment(), xl::xlCenter) << col << row;
+    }
+}
+
 TEST_F(FormedBook, OneSheetDocumentHasNoBreakAndNoSheetNumber)
 {
     FillListOfElements(10);

@@ -217,12 +217,12 @@ TEST(ChangeCellIfReplaced, ValuesAndLinks)
         {QStringLiteral("Нов."), QStringLiteral("3"), QStringLiteral("3")},
         {QStringLiteral("=Зам."), QStringLiteral("3"), QStringLiteral("3")}, // no register link
         {izml, izme,
-         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",") + izme.mid(1) + QStringLiteral(",)")},
+         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",") + izme.mid(1) + QStringLiteral(",\"\")")},
         {izml, izml,
-         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",") + izml.mid(1) + QStringLiteral(",)")},
+         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",") + izml.mid(1) + QStringLiteral(",\"\")")},
         // A plain value goes in as a string constant, never as formula source.
         {izml, QStringLiteral("1\"+A1"),
-         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",\"1\"\"+A1\",)")},
+         QStringLiteral("=IF(") + izml.mid(1) + QStringLiteral("=\"Зам.\",\"1\"\"+A1\",\"\")")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clsKalvexForming::ChangeCellIfReplaced(c.c, c.v), c.want) << c.c.toStdString() << c.v.toStdString();

@@ -4,11 +4,13 @@
 
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/LibreOfficePrint.h"
+#include "workbook/SpisColumns.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -71,6 +73,46 @@ TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPl
         ExpectEskdFrame(page, 185, 1, 4);
     }
     EXPECT_NEAR((*pages)[0][QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
+}
+
+TEST_F(FormingTest, LibreOfficePrintsNothingInChangeCellsOfAChangeThatAddsSheets)
+{
+    // The change's register cells: number, sheet ("Нов.", so not replacing), document, date.
+    WorksheetPtr spis = book->Add();
+    spis->set_Name(QStringLiteral("список"));
+    const QStringList values{QStringLiteral("7"), QStringLiteral("Нов."), QStringLiteral("АБВ.99-26"),
+                             QStringLiteral("05.06.26")};
+    for (int i = 0; i < values.size(); ++i)
+        spis->Cells(2, 5 + i).set_Value(values[i]);
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    d.set_aIzme(SpisLinkText(2, 5));
+    d.set_aIzml(SpisLinkText(2, 6));
+    d.set_aNdoc(SpisLinkText(2, 7));
+    d.set_aIzmd(SpisLinkText(2, 8));
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+    ASSERT_FALSE(ws->FormulaText(69, 3).isEmpty()); // the next sheets' change cells are formulas
+    const QString dir = ArtifactsDir();
+    const QString xlsx = dir + QStringLiteral("/printed-change-cells.xlsx");
+    XlsxWriter::Save(*book, xlsx);
+    const QString pdf = test::PrintToPdf(xlsx, dir);
+    if (pdf.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    const QStringList pages =
+        RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(u'\f', Qt::SkipEmptyParts);
+    int nextSheets = 0;
+    for (const QString& page : pages) {
+        if (!page.contains(QStringLiteral("Копировал")) || page.contains(QStringLiteral("Разраб.")))
+            continue; // the register, the first sheet
+        ++nextSheets;
+        const QStringList words = page.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        EXPECT_FALSE(words.contains(QStringLiteral("0"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("###"))) << page.toStdString();
+        for (const QString& v : values)
+            EXPECT_FALSE(words.contains(v)) << v.toStdString();
+    }
+    EXPECT_EQ(nextSheets, 2);
 }
 
 TEST_F(FormingTest, LibreOfficePrintsEveryFormedA3SheetOnOneLandscapeA3Page)

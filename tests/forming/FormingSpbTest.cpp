@@ -195,13 +195,14 @@ TEST_F(GroupSpec, TitleBlockFromTheRecord)
     const QString link = SpisLinkText(3, 2), perv = SpisLinkText(3, 7), proj = SpisLinkText(3, 8).mid(1);
     const Case cases[] = {
         // A plain designation: the header shows the base of the group, or keeps its own text.
+        // The first-use text loses the blanks around it.
         {"plain",
          QStringLiteral("АБВГ.1"),
          {},
          QStringLiteral("0"),
          QStringLiteral("01.02.26"),
-         QStringLiteral("П"),
-         QStringLiteral("Пр"),
+         QStringLiteral("  П"),
+         QStringLiteral("Пр "),
          {},
          QStringLiteral("Лист%1-"),
          "Y23",
@@ -366,26 +367,92 @@ TEST_F(GroupSpec, FormedSheetsRollBackToTheirEditableTables)
 TEST_F(GroupSpec, ChangeSheetAndTitlePageLeaveNoRowBehind)
 {
     // Their rows of table height are no table rows: none stays under the rolled-back table.
+    // The title page is found without an approval-sheet designation and without a change
+    // sheet before it too.
     const struct {
         const char* name;
         std::function<void(GroupSpec&)> fill;
+        int edit;
     } kinds[] = {
-        {"list of elements", [](GroupSpec& t) { t.FillListOfElements(60); }},
-        {"purchased-items list", [](GroupSpec& t) { t.FillPurchasedItems(60); }},
+        {"list of elements", [](GroupSpec& t) { t.FillListOfElements(60); }, ds::PE_EDIT},
+        {"purchased-items list", [](GroupSpec& t) { t.FillPurchasedItems(60); }, ds::VPA_EDIT},
     };
     for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        kind.fill(*this);
-        const QString before = EditableTable(*ws);
-        clsAttDoc d = GroupRecord();
-        d.TitYes = QStringLiteral("1");
-        d.Stamp0 = QStringLiteral("Утверждаю");
-        face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
-        ASSERT_FALSE(
-            ws->Cells().Find(QStringLiteral("Лист регистрации изменений"), {}, xl::xlValues, xl::xlWhole).IsNothing());
-        face.Rollback(ws);
-        EXPECT_EQ(EditableTable(*ws), before);
+        for (bool revi : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (revi ? " with change sheet" : " title page only"));
+            kind.fill(*this);
+            const QString before = EditableTable(*ws);
+            clsAttDoc d = GroupRecord();
+            d.TitYes = QStringLiteral("1");
+            d.Stamp0 = QStringLiteral("Утверждаю");
+            d.TitYear = QStringLiteral("2026");
+            face.Forming(d, ws, {}, 1, true, true, true, revi, false, false);
+            ASSERT_FALSE(ws->Cells().Find(QStringLiteral("УТВЕРЖДАЮ"), {}, xl::xlValues, xl::xlWhole).IsNothing());
+            EXPECT_EQ(ws->Cells()
+                          .Find(QStringLiteral("Лист регистрации изменений"), {}, xl::xlValues, xl::xlWhole)
+                          .IsNothing(),
+                      !revi);
+            face.Rollback(ws);
+            EXPECT_EQ(EditableTable(*ws), before);
+            EXPECT_EQ(kalvex.StateOfDocument(&ws), kind.edit);
+            NewSheet();
+        }
+    }
+}
+
+TEST_F(GroupSpec, RowsTypedBelowTheFormedSheetsStay)
+{
+    // Below the change sheet: one row of table height, one of the sheet's default height.
+    FillListOfElements(60);
+    const int tableEnd = ws->UsedArea().r2;
+    clsAttDoc d = GroupRecord();
+    face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    ASSERT_FALSE(
+        ws->Cells().Find(QStringLiteral("Лист регистрации изменений"), {}, xl::xlValues, xl::xlWhole).IsNothing());
+    const int typed = ws->UsedArea().r2 + 2;
+    // Typed where the formed sheet has its designator and name columns.
+    ws->Cells(typed, 3).set_Value(QStringLiteral("C1"));
+    ws->Cells(typed, 7).set_Value(QStringLiteral("Конденсатор дописанный"));
+    ws->Rows(typed).set_RowHeight(26);
+    ws->Cells(typed + 1, 7).set_Value(QStringLiteral("Строка пользователя"));
+    face.Rollback(ws);
+    // Under the table, after the empty table-height rows of its last sheet.
+    const Range found = ws->Cells().Find(QStringLiteral("C1"), {}, xl::xlValues, xl::xlWhole);
+    ASSERT_FALSE(found.IsNothing());
+    const int row = found.Row();
+    EXPECT_GT(row, tableEnd);
+    EXPECT_EQ(found.Column(), 1);
+    EXPECT_EQ(ws->CellText(row, 2), QStringLiteral("Конденсатор дописанный"));
+    EXPECT_EQ(ws->CellText(row + 1, 2), QStringLiteral("Строка пользователя"));
+    EXPECT_EQ(ws->UsedArea().r2, row + 1);
+    EXPECT_EQ(kalvex.StateOfDocument(&ws), ds::PE_EDIT);
+}
+
+TEST_F(GroupSpec, MoreThanTenVariantsRollBackIntoOneTable)
+{
+    // 25 variants: variants 11-20 and 21-25 are formed as two copies of the table, each on
+    // sheets of their own; with and without the change sheet's column in front.
+    for (bool revi : {false, true}) {
+        SCOPED_TRACE(revi);
         NewSheet();
+        FillGroupSpec(20, 25);
+        Form(revi);
+        const QString formed = DumpSheet(*book, *ws, 60);
+        face.Rollback(ws);
+        EXPECT_EQ(kalvex.StateOfDocument(&ws), ds::SPB_EDIT);
+        EXPECT_EQ(ws->UsedArea().r2, 24);
+        for (int k = 11; k <= 25; ++k) {
+            SCOPED_TRACE(k);
+            const int col = 6 + k;
+            EXPECT_EQ(ws->CellText(2, col), QStringLiteral("%1").arg(k - 1, 2, 10, QChar(u'0')));
+            EXPECT_EQ(ws->CellText(4, col), QStringLiteral("К%1").arg(k));
+            // A block copy's first row carries the block's numbers, so forming keeps the
+            // first content row's further quantities in no cell; every other row has them.
+            for (int r = 6; r <= 24; ++r)
+                EXPECT_EQ(ws->CellText(r, col), QString::number((r - 5 + k) % 3 + 1)) << r;
+        }
+        Form(revi);
+        EXPECT_EQ(DumpSheet(*book, *ws, 60), formed);
     }
 }
 

@@ -3,7 +3,9 @@
 // <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
 #include "platform/desktop/ScriptedPrompter.h"
+#include "documents/DocumentBuilders.h"
 #include "session/ProgramContext.h"
+#include "ui/DocumentGeneration.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -59,6 +62,34 @@ TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
     EXPECT_TRUE(QFile::exists(picture));
     EXPECT_EQ(prompter.texts().filter(QStringLiteral("Не доступен файл")).size(), prompter.texts().size())
         << prompter.texts().join(u'\n').toStdString();
+}
+
+// After a build the ready window shows where the document went; a desktop that cannot
+// open it is said in a message with the file's path.
+TEST(MainWindowOnADisplay, SaysWhereTheBuiltDocumentWent)
+{
+    ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+    zk::test::ExampleProgram program(QStringLiteral("zk-gui-build-"));
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    auto* docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
+    ASSERT_NE(docs, nullptr);
+    docs->workspace().set_HandOver([](const QString&) { return false; }); // no spreadsheet program
+    docs->CreateDocument({ProductVariant{}}, kKindPE, 1, false, main->stateLabel());
+    QTest::qWait(100);
+    const QString saved = QDir::toNativeSeparators(docs->workspace().LastSavedPath());
+    ASSERT_FALSE(saved.isEmpty());
+    QStringList shown;
+    for (const QLabel* label : main->statusBar()->findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Документ сохранен: ") + saved)) << shown.join(u'|').toStdString();
+    const QStringList said = program.prompter.texts().filter(QStringLiteral("Открыть его программой"));
+    ASSERT_EQ(said.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(said.front().contains(saved));
+    QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
+    EXPECT_TRUE(main->grab().save(QStringLiteral(ZK_BINARY_DIR "/test-artifacts/main-window-after-build.png")));
 }
 
 } // namespace

@@ -259,6 +259,8 @@ bool Window::DisplayZeros() const { return m_ws->View().displayZeros; }
 void Window::set_DisplayZeros(bool v) const { m_ws->View().displayZeros = v; }
 bool Window::DisplayGridlines() const { return m_ws->View().displayGridlines; }
 void Window::set_DisplayGridlines(bool v) const { m_ws->View().displayGridlines = v; }
+bool Window::DisplayHeadings() const { return m_ws->View().displayHeadings; }
+void Window::set_DisplayHeadings(bool v) const { m_ws->View().displayHeadings = v; }
 int Window::View() const { return m_ws->View().view; }
 void Window::set_View(int v) const
 {

@@ -133,6 +133,8 @@ public:
     void set_DisplayZeros(bool v) const;
     bool DisplayGridlines() const;
     void set_DisplayGridlines(bool v) const;
+    bool DisplayHeadings() const;
+    void set_DisplayHeadings(bool v) const;
     int View() const;
     void set_View(int v) const;
     int Zoom() const;

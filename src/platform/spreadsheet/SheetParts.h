@@ -88,6 +88,7 @@ struct SheetViewData {
     int frozenRows = 0, frozenCols = 0; // rows above / columns left of the frozen split
     bool displayZeros = true;
     bool displayGridlines = true;
+    bool displayHeadings = true; // row numbers and column letters
     int view = xl::xlNormalView;
     int zoom = 100;
     std::vector<Area> selection{Area{}};

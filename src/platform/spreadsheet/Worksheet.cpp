@@ -467,6 +467,10 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
             const bool hadStyle = rd && rd->style != kInheritStyle;
             const uint32_t base = hadStyle ? rd->style : m_tailCol.style;
             const uint32_t nb = d.Map(base);
+            // A row that gets no format of its own leaves its cells on their column's format,
+            // so a cell needs its own whenever the change differs from what it falls back to.
+            const bool rowStyled = nb != base || hadStyle;
+            const auto fallbackAfter = [&](int c) { return rowStyled ? nb : ColumnStyle(c); };
             if (rd) {
                 for (int c = 1; c <= static_cast<int>(rd->cells.size()); ++c) {
                     Cell& cell = rd->cells[c - 1];
@@ -474,7 +478,7 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
                         cell.style = d.Map(cell.style);
                     } else {
                         const uint32_t m = d.Map(FallbackStyle(r, c));
-                        if (m != nb)
+                        if (m != fallbackAfter(c))
                             cell.style = m;
                     }
                 }
@@ -487,13 +491,13 @@ void Worksheet::ApplyStyle(const Area& area, StyleTable::Derivation& d)
                     if (rd && c <= static_cast<int>(rd->cells.size()))
                         continue;
                     const uint32_t m = d.Map(m_cols[c - 1].style);
-                    if (m != nb) {
+                    if (m != fallbackAfter(c)) {
                         EnsureCell(r, c).style = m;
                         rd = m_rows[r - 1].get(); // the row exists from now on
                     }
                 }
             }
-            if (nb != base || hadStyle)
+            if (rowStyled)
                 EnsureRow(r).style = nb;
         }
         return;

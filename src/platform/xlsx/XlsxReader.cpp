@@ -783,6 +783,7 @@ struct SheetLoader {
         SheetViewData& v = ws.View();
         v.displayGridlines = x.BoolAttr(u"showGridLines", true);
         v.displayZeros = x.BoolAttr(u"showZeros", true);
+        v.displayHeadings = x.BoolAttr(u"showRowColHeaders", true);
         const QStringView view = x.Attr(u"view");
         v.view = view == u"pageBreakPreview" ? xl::xlPageBreakPreview
                  : view == u"pageLayout"     ? xl::xlPageLayoutView

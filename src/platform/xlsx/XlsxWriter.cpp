@@ -695,8 +695,11 @@ struct SheetWriter {
         if (active)
             worksheet_activate(ws);
         // What libxlsxwriter does not write: page-break preview, the zoom of the page
-        // layout view and the scroll position of a sheet without frozen panes.
+        // layout view, hidden row and column headings and the scroll position of a sheet
+        // without frozen panes.
         QByteArray extra;
+        if (!v.displayHeadings)
+            extra += " showRowColHeaders=\"0\"";
         if (v.view == xl::xlPageBreakPreview)
             extra += " view=\"pageBreakPreview\"";
         if (v.view == xl::xlPageLayoutView && v.zoom != 100)

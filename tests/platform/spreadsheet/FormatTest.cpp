@@ -53,6 +53,26 @@ TEST_F(SheetTest, RowFormatBeyondTheStoredRowsKeepsColumnFormats)
     EXPECT_EQ(ws->GetRange(QStringLiteral("C49")).Font().Bold(), false);
 }
 
+TEST_F(SheetTest, RowFormatReachesColumnsThatDifferOnlyInTheSetProperty)
+{
+    // The whole sheet is centred already, so centring a row changes nothing of the sheet's
+    // format; column C is left-aligned, which is the one property being set. Row 50 is not
+    // stored, row 60 holds a value in A and an empty cell in C, row 70 has a format of its own.
+    ws->Cells().set_HorizontalAlignment(xlCenter);
+    ws->Columns(3).set_HorizontalAlignment(xlLeft);
+    ws->GetRange(QStringLiteral("A60")).set_Value(QStringLiteral("x"));
+    ws->GetRange(QStringLiteral("C60")).set_Value(QStringLiteral(""));
+    ws->Rows(70).Font().set_Bold(true);
+    for (int row : {50, 60, 70}) {
+        SCOPED_TRACE(row);
+        ws->Rows(row).set_HorizontalAlignment(xlCenter);
+        EXPECT_EQ(ws->Cells(row, 3).HorizontalAlignment(), xlCenter);
+        EXPECT_EQ(ws->Cells(row, 4).HorizontalAlignment(), xlCenter);
+        EXPECT_EQ(ws->Cells(row + 1, 3).HorizontalAlignment(), xlLeft);
+    }
+    EXPECT_EQ(ws->Cells(70, 3).Font().Bold(), true);
+}
+
 TEST_F(SheetTest, EdgesAreGridLinesSharedByNeighbours)
 {
     Range a1 = ws->GetRange(QStringLiteral("A1"));

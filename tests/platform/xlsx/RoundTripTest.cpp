@@ -109,6 +109,7 @@ void ExpectSameSheet(Worksheet& a, Worksheet& b)
     EXPECT_EQ(va.frozenCols, vb.frozenCols);
     EXPECT_EQ(va.displayZeros, vb.displayZeros);
     EXPECT_EQ(va.displayGridlines, vb.displayGridlines);
+    EXPECT_EQ(va.displayHeadings, vb.displayHeadings);
     EXPECT_EQ(va.view, vb.view);
     EXPECT_EQ(va.zoom, vb.zoom);
     EXPECT_EQ(va.scrollRow, vb.scrollRow);
@@ -359,6 +360,7 @@ const Case kCases[] = {
          w.set_FreezePanes(true);
          w.set_DisplayZeros(false);
          w.set_DisplayGridlines(false);
+         w.set_DisplayHeadings(false);
          w.set_View(xl::xlPageBreakPreview);
          w.set_Zoom(85);
          w.set_ScrollRow(39);
@@ -371,6 +373,8 @@ const Case kCases[] = {
      [](Workbook& book, Worksheet& ws) {
          EXPECT_EQ(ws.View().frozenRows, 1);
          EXPECT_EQ(ws.View().view, xl::xlPageBreakPreview);
+         EXPECT_FALSE(ws.View().displayHeadings);
+         EXPECT_TRUE(book.Worksheets(2)->View().displayHeadings);
          EXPECT_EQ(book.Worksheets(2)->View().scrollRow, 36);
          EXPECT_EQ(book.ActiveSheet().get(), book.Worksheets(2).get());
      }},
