@@ -21,6 +21,7 @@ struct BuildSource {
     const ProgramSettings& settings;
     LineBreakLookup lineBreaks;
     BuildProgress progress;
+    ColumnWidths columnWidths; // the printed widths texts are broken to fit; empty: never broken
 };
 
 // A component's texts for one variant. An attribute that carries no variant segments at all

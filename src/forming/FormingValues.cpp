@@ -116,6 +116,23 @@ std::pair<int, int> GroupColumns(const char* group)
     return {col(QStringView(g).left(colon)), col(QStringView(g).mid(colon + 1))};
 }
 
+std::pair<int, int> GroupOfEditableColumn(const std::vector<const char*>& spacers,
+                                          const std::vector<const char*>& groups, int column)
+{
+    int at = column + 2; // behind the margin columns A:B
+    for (const char* run : spacers) {
+        const auto [c1, c2] = GroupColumns(run);
+        if (at >= c1)
+            at += c2 - c1 + 1;
+    }
+    for (const char* g : groups) {
+        const auto [c1, c2] = GroupColumns(g);
+        if (at >= c1 && at <= c2)
+            return {c1, c2};
+    }
+    return {0, 0};
+}
+
 void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row)
 {
     for (const char* g : groups) {

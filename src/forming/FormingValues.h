@@ -61,6 +61,11 @@ void Yield();
 // The first and last column of a column group ("C" or "D:G").
 std::pair<int, int> GroupColumns(const char* group);
 
+// The group of `groups` that an editable column ends up in once the margin columns A:B and
+// then each spacer run of `spacers` are inserted in front of it; {0, 0} when none holds it.
+std::pair<int, int> GroupOfEditableColumn(const std::vector<const char*>& spacers,
+                                          const std::vector<const char*>& groups, int column);
+
 // Merges, within one row, every group of more than one column.
 void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row);
 

@@ -12,6 +12,7 @@
 #include "platform/dbx/EditorDesktop.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
+#include "support/LetteringFont.h"
 #include "support/LibreOfficePrint.h"
 #include "workbook/DocumentState.h"
 
@@ -92,6 +93,8 @@ int PdfPages(const QString& pdf)
 
 TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
 {
+    // Texts are measured in the font the print shows them in.
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
     // Read the example design as the load dialog and the main window do.
     ScriptedPrompter prompter;
     PcadContext pcad;
