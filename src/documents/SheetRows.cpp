@@ -34,8 +34,12 @@ long long LeadingNumber(const QString& text)
 
 SheetRows::SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks,
                      ColumnWidths widths)
-    : m_ws(sheet), m_map(map), m_progress(std::move(progress)), m_breaks(std::move(breaks)),
-      m_widths(std::move(widths)), m_measure(std::make_shared<TextMeasure>())
+    : m_ws(sheet),
+      m_map(map),
+      m_progress(std::move(progress)),
+      m_breaks(std::move(breaks)),
+      m_widths(std::move(widths)),
+      m_measure(std::make_shared<TextMeasure>())
 {
 }
 

@@ -150,16 +150,16 @@ bool RowsShowText(Worksheet& ws, int r1, int r2)
 
 bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
 
-void PutLines(const Range& cell, const QString& v)
+QString TitleBlockLines(const QString& text)
 {
-    if (IsLink(v)) {
-        PutValue(cell, v);
-        return;
-    }
-    QString text = v;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    PutValue(cell, text);
+    QStringList lines(3);
+    clsAttDoc::SplitInto3Lines(text, lines[0], lines[1], lines[2]);
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(u'\n');
 }
+
+void PutLines(const Range& cell, const QString& v) { PutValue(cell, IsLink(v) ? v : TitleBlockLines(v)); }
 
 void PutLitera(const Range& cell, const QString& lite)
 {

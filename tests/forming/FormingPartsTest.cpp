@@ -287,6 +287,41 @@ TEST_F(FormingTest, UpperCaseTextsNeverBreakTheirFormula)
     }
 }
 
+// ---- Multi-line title-block texts ------------------------------------------------------------
+
+TEST_F(FormingTest, TitleBlockTextsPrintAsLines)
+{
+    // The list of elements with a title page (A4 title block and title page) and the
+    // purchased-items list (A3 title block).
+    for (const int sod : {ds::PE_EDIT, ds::VPA_EDIT}) {
+        SCOPED_TRACE(sod);
+        ws = book->Add();
+        if (sod == ds::PE_EDIT)
+            FillListOfElements(5);
+        else
+            FillPurchasedItems(6);
+        clsAttDoc d = RecordWithLines();
+        d.TitYes = sod == ds::PE_EDIT ? QStringLiteral("1") : QString();
+        face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+        ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+
+        QStringList names{QStringLiteral("Модуль управления\nпитанием")};
+        if (sod == ds::PE_EDIT)
+            names << QStringLiteral("МОДУЛЬ УПРАВЛЕНИЯ\nПИТАНИЕМ");
+        EXPECT_EQ(TextsHolding(*ws, QStringLiteral("питанием")), names);
+        // At most three lines: the third takes the rest, its separator a blank.
+        EXPECT_EQ(TextsHolding(*ws, QStringLiteral("Радиоприбор")),
+                  QStringList{QStringLiteral("АО «НПП Радиоприбор»\nг. Москва\nул. Шаболовка, 37 корпус 2")});
+        // A line left empty at the end is not printed.
+        const QStringList kinds = TextsHolding(*ws, QStringLiteral("Перечень элементов"));
+        if (sod == ds::PE_EDIT) {
+            EXPECT_TRUE(kinds.contains(QStringLiteral("Перечень элементов"))) << kinds.join(u'|').toStdString();
+        }
+        for (const QString& text : kinds)
+            EXPECT_FALSE(text.contains(u'_') || text.endsWith(u'\n')) << text.toStdString();
+    }
+}
+
 // ---- Logo --------------------------------------------------------------------------------------
 
 TEST_F(FormingTest, LogoIsPlacedOnePercentInsideItsBox)
