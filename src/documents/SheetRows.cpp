@@ -170,9 +170,9 @@ void SheetRows::InsertListRow(int row) const
     });
 }
 
-void SheetRows::MakeRoomAtRow(int row) const
+void SheetRows::MakeRoomAtRow(int row, int col) const
 {
-    if (!RowIsEmpty(row) && Text(row, m_map.colKol).isEmpty() && Text(row, m_map.colNaim).isEmpty())
+    if (!RowIsEmpty(row) && Text(row, m_map.colKol).isEmpty() && Text(row, col > 0 ? col : m_map.colNaim).isEmpty())
         return;
     m_ws.InsertRows(row, 1);
 }
@@ -266,7 +266,7 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
         const QString text = Text(r, col);
         if (text.isEmpty())
             continue;
-        const QString broken = m_breaks ? m_breaks(text, docCode) : text;
+        const QString broken = m_breaks && !docCode.isEmpty() ? m_breaks(text, docCode) : text;
         m_progress.Turn();
         const bool learned = broken.contains(kCrLf);
         const QStringList lines = learned ? broken.split(kCrLf) : LinesToFit(text, r, col);
@@ -287,7 +287,7 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
                 plural = !qty.isEmpty() && LeadingNumber(qty) > 1;
                 continue;
             }
-            MakeRoomAtRow(++r);
+            MakeRoomAtRow(++r, col);
             if (plural && learned)
                 line.replace(QStringLiteral("вается"), QStringLiteral("ваются"));
             SetText(r, col, line);

@@ -88,10 +88,14 @@ public:
     QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
 
     // ---- Row operations ------------------------------------------------------------------
-    // SpreadTextOverRows breaks a text at its learned line breaks; a text without one that is
-    // wider than its column is broken to fit (LinesToFit), so that no text prints cut.
+    // SpreadTextOverRows breaks a text at its learned line breaks for the document code (no
+    // code: none are looked up); a text without one that is wider than its column is broken
+    // to fit (LinesToFit), so that no text prints cut.
     void InsertListRow(int row) const;
-    void MakeRoomAtRow(int row) const;
+    // Makes the row free for a continuation line of column `col` (0: the name column): a row
+    // that holds text but no quantity and nothing in that column continues the record above
+    // and takes the line; any other row is pushed down by a new one.
+    void MakeRoomAtRow(int row, int col = 0) const;
     void SeparateGroups(int keyCol, int firstRow) const;
     void MergeEqualRows(int refDesCol, int firstRow, int matchCol) const;
     void SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const;

@@ -397,6 +397,10 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
         [&] {
             status(QStringLiteral("Размещение наименований по строкам..."));
             rows.SpreadTextOverRows(m.colNaim, isSpec ? QStringLiteral("SP") : QStringLiteral("VP"), first);
+            // The purchased-items list shows the document in a column of its own; no breaks
+            // are learned for it.
+            if (!isSpec)
+                rows.SpreadTextOverRows(m.colDocum, QString(), first);
         },
         [&] {
             // Only the rows of this build lose their work columns: a specification that is

@@ -88,6 +88,13 @@ protected:
             if (!cells[c].isEmpty())
                 ws->SetValue(row, c + 1, CellValue::FromText(cells[c]), true);
     }
+    // Every column prints exactly as wide as `text` in the font of the cells; gives that width.
+    double TextsMeasuredAgainst(const QString& text)
+    {
+        const double width = TextMeasure().Pixels(text, ws->EffectiveStyle(3, 2)) * 0.75 + kCellTextPadding;
+        widths = [width](int) { return width; };
+        return width;
+    }
     QStringList Column(int col, int first, int last)
     {
         QStringList out;
@@ -159,7 +166,7 @@ TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
     // The name column prints exactly as wide as "Конденсатор К10-79" in the cell's font.
     const QString fitting = QStringLiteral("Конденсатор К10-79");
     TextMeasure measure;
-    const double columnWidth = measure.Pixels(fitting, ws->EffectiveStyle(3, 2)) * 0.75 + kCellTextPadding;
+    const double columnWidth = TextsMeasuredAgainst(fitting);
     const QString longWord = QStringLiteral("АБВГ.468332.015-01АБВГ.468332.015-02АБВГ.468332.015-03");
     struct Case {
         QString text;
@@ -207,6 +214,20 @@ TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
     for (const QString& piece : pieces)
         EXPECT_LE(measure.Pixels(piece, ws->EffectiveStyle(3, 2)) * 0.75, columnWidth - kCellTextPadding)
             << piece.toStdString();
+}
+
+TEST_F(RowsTest, ContinuationOfAnotherColumnGoesBesideTheRecordsOwnRows)
+{
+    const QString fitting = QStringLiteral("Конденсатор К10-79");
+    TextsMeasuredAgainst(fitting);
+    Put(3, {"C1", fitting + " 1", "1", "Не устана-\r\nвливается"});
+    Put(5, {"C2", "Другое", "1", "Элемент\r\nпечатного\r\nмонтажа"});
+    Put(7, {"C3", "Третье", "1"});
+    const SheetRows rows = Rows();
+    rows.SpreadTextOverRows(2, QStringLiteral("PE"), 3);
+    rows.SpreadTextOverRows(4, QStringLiteral("PE_NT"), 3);
+    EXPECT_EQ(Dump(*ws, 4, 3), (QStringList{"C1|Конденсатор К10-79|1|Не устана-", "|1||вливается", "",
+                                            "C2|Другое|1|Элемент", "|||печатного", "|||монтажа", "", "C3|Третье|1"}));
 }
 
 TEST_F(RowsTest, MakeRoomKeepsSeparatorsAndReusesContinuationRows)
