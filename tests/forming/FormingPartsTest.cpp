@@ -89,6 +89,32 @@ TEST_F(FormingTest, GridWidthsAndLayoutOfEveryA4Kind)
     }
 }
 
+TEST_F(FormingTest, FormedColumnWidthsShareTheFrame)
+{
+    const auto mm = [&](int sod, int column) { return face.FormedColumnWidth(sod, column) * 25.4 / 72; };
+    // The columns of an A4 table span the 185 mm of the frame between them.
+    struct Case {
+        int sod, columns, widest;
+    };
+    for (const Case& c : {Case{ds::PE_EDIT, 4, 2}, Case{ds::PE_EDIT_Z, 5, 3}, Case{ds::SPA_EDIT, 7, 4}}) {
+        double sum = 0;
+        for (int col = 1; col <= c.columns; ++col) {
+            EXPECT_GT(mm(c.sod, col), 0) << c.sod << ' ' << col;
+            sum += mm(c.sod, col);
+        }
+        EXPECT_NEAR(sum, 185, 0.01) << c.sod;
+        for (int col = 1; col <= c.columns; ++col)
+            EXPECT_LE(mm(c.sod, col), mm(c.sod, c.widest)) << c.sod << ' ' << col;
+        EXPECT_EQ(mm(c.sod, c.columns + 1), 0) << c.sod;
+    }
+    // The purchased-items list on A3: the line number has no group of its own, the name and
+    // the document do; the group specification places no column of the editable table.
+    EXPECT_EQ(mm(ds::VPA_EDIT, 1), 0);
+    EXPECT_GT(mm(ds::VPA_EDIT, 2), 50);
+    EXPECT_GT(mm(ds::VPA_EDIT, 4), 50);
+    EXPECT_EQ(mm(ds::SPB_EDIT, 2), 0);
+}
+
 TEST_F(FormingTest, CertificateSheetKeepsEveryValueOfItsLastRows)
 {
     kalvex.DocumentBlank(ws, ds::UD_EDIT, 10, false);
