@@ -88,9 +88,6 @@ public:
     QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
 
     // ---- Row operations ------------------------------------------------------------------
-    // SpreadTextOverRows breaks a text at its learned line breaks for the document code (no
-    // code: none are looked up); a text without one that is wider than its column is broken
-    // to fit (LinesToFit), so that no text prints cut.
     void InsertListRow(int row) const;
     // Makes the row free for a continuation line of column `col` (0: the name column): a row
     // that holds text but no quantity and nothing in that column continues the record above
@@ -99,6 +96,9 @@ public:
     void SeparateGroups(int keyCol, int firstRow) const;
     void MergeEqualRows(int refDesCol, int firstRow, int matchCol) const;
     void SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const;
+    // Breaks each text at its learned line breaks for the document code (no code: none are
+    // looked up); a text without one that is wider than its column is broken to fit
+    // (LinesToFit), so that no text prints cut.
     void SpreadTextOverRows(int col, const QString& docCode, int firstRow) const;
     void WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const;
 
