@@ -51,11 +51,14 @@ struct Driver {
         return false;
     }
 
-    BuildSource Source() const
+    // The sources of a build of a document of kind `sod`: its texts are broken to the widths
+    // their columns print with once formed.
+    BuildSource Source(int sod) const
     {
         return BuildSource{
             c.model.garrComps, c.settings, c.lineBreaks,
-            BuildProgress{[this](const QString& t) { c.host.SetStateText(t); }, [this] { c.host.MessageLoopTurn(); }}};
+            BuildProgress{[this](const QString& t) { c.host.SetStateText(t); }, [this] { c.host.MessageLoopTurn(); }},
+            [this, sod](int col) { return c.kalvex.FormedColumnWidth(sod, col); }};
     }
     void State(const QString& text) const
     {
@@ -71,12 +74,14 @@ struct Driver {
     }
     void BuildPE(const WorksheetPtr& sheet)
     {
-        Try([&] { PE_Create(*sheet, variants, notes, blankAfterComma, 3, Source()); });
+        const int sod = c.settings.gbPEWithFieldZona ? c.kalvex.PE_EDIT_Z() : c.kalvex.PE_EDIT();
+        Try([&] { PE_Create(*sheet, variants, notes, blankAfterComma, 3, Source(sod)); });
     }
     void BuildSPVP(const WorksheetPtr& sheet, int firstPosition, int startRow, const QString& kind)
     {
         Try([&] {
-            SP_VP_Create(*sheet, variants, notes, firstPosition, startRow, kind, blankAfterComma, Source(),
+            const int sod = kind == kKindSP ? c.kalvex.SPA_EDIT() : c.kalvex.VPA_EDIT();
+            SP_VP_Create(*sheet, variants, notes, firstPosition, startRow, kind, blankAfterComma, Source(sod),
                          &c.prompter);
         });
     }

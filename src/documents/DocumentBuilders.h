@@ -20,6 +20,7 @@ struct BuildSource {
     const ProgramSettings& settings;
     LineBreakLookup lineBreaks;
     BuildProgress progress;
+    ColumnWidths columnWidths; // the printed widths texts are broken to fit; empty: never broken
 };
 
 // Walks the records of a group document: every component with ConstantData or VariableData,

@@ -108,7 +108,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
 {
     const ProgramSettings& settings = src.settings;
     const ColumnMap m = ColumnsPE(settings.gbPEWithFieldZona);
-    const SheetRows rows(sheet, m, src.progress, src.lineBreaks);
+    const SheetRows rows(sheet, m, src.progress, src.lineBreaks, src.columnWidths);
     const BlankSettings blanks = BlankSettingsOf(settings);
     const BuildProgress& progress = src.progress;
 
@@ -177,15 +177,18 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
         QString heading;
         int first = -1;
         DocNoteLines(heading, noteLines, last, first);
-        const int t = sheet.UsedArea().r2;
-        rows.SetText(t + 3, m.colNaim, heading);
-        sheet.Cells(t + 3, m.colNaim).set_HorizontalAlignment(xl::xlLeft);
-        if (last > 0 && first >= 0) {
-            for (int i = first, row = t + 4; i <= last; ++i, ++row) {
-                rows.SetText(row, m.colNaim, noteLines[i]);
-                sheet.Cells(row, m.colNaim).set_HorizontalAlignment(xl::xlLeft);
+        int row = sheet.UsedArea().r2 + 3;
+        // Each note goes on as many rows as it needs to print whole.
+        auto noteRows = [&](const QString& text) {
+            for (const QString& line : rows.LinesToFit(text, row, m.colNaim)) {
+                rows.SetText(row, m.colNaim, line);
+                sheet.Cells(row++, m.colNaim).set_HorizontalAlignment(xl::xlLeft);
             }
-        }
+        };
+        noteRows(heading);
+        if (last > 0 && first >= 0)
+            for (int i = first; i <= last; ++i)
+                noteRows(noteLines[i]);
     }
     progress.Turn();
 }

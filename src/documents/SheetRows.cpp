@@ -2,6 +2,7 @@
 
 #include "model/clsRefDes.h"
 #include "platform/spreadsheet/Range.h"
+#include "workbook/ColumnAutoFit.h"
 
 #include <QRegularExpression>
 
@@ -31,8 +32,14 @@ long long LeadingNumber(const QString& text)
 
 } // namespace
 
-SheetRows::SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks)
-    : m_ws(sheet), m_map(map), m_progress(std::move(progress)), m_breaks(std::move(breaks))
+SheetRows::SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks,
+                     ColumnWidths widths)
+    : m_ws(sheet),
+      m_map(map),
+      m_progress(std::move(progress)),
+      m_breaks(std::move(breaks)),
+      m_widths(std::move(widths)),
+      m_measure(std::make_shared<TextMeasure>())
 {
 }
 
@@ -102,6 +109,51 @@ void SheetRows::Underlined(int row, int col, bool underline, int horizontal) con
     });
 }
 
+QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int lastCol) const
+{
+    double width = 0;
+    for (int c = col; m_widths && c <= std::max(col, lastCol); ++c)
+        width += m_widths(c);
+    width -= kCellTextPadding;
+    if (width <= 0)
+        return {text};
+    const Style& style = m_ws.EffectiveStyle(row, col);
+    const auto fits = [&](const QString& line) { return m_measure->Pixels(line, style) * 0.75 <= width; };
+    if (fits(text))
+        return {text};
+
+    // A leading indent stays with the first line; the blanks between words become one.
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead] == u' ')
+        ++lead;
+    QStringList lines;
+    QString line = text.left(lead);
+    bool lineHasWord = false;
+    for (QString word : text.mid(lead).split(u' ', Qt::SkipEmptyParts)) {
+        if (lineHasWord) {
+            if (fits(line + u' ' + word)) {
+                line += u' ' + word;
+                continue;
+            }
+            lines << line;
+            line.clear();
+        }
+        // A word wider than the column breaks where the column ends.
+        while (word.size() > 1 && !fits(line + word)) {
+            qsizetype k = 1;
+            while (k + 1 < word.size() && fits(line + word.left(k + 1)))
+                ++k;
+            lines << line + word.left(k);
+            line.clear();
+            word = word.mid(k);
+        }
+        line += word;
+        lineHasWord = true;
+    }
+    lines << line;
+    return lines;
+}
+
 void SheetRows::InsertListRow(int row) const
 {
     m_ws.InsertRows(row, 1);
@@ -118,9 +170,9 @@ void SheetRows::InsertListRow(int row) const
     });
 }
 
-void SheetRows::MakeRoomAtRow(int row) const
+void SheetRows::MakeRoomAtRow(int row, int col) const
 {
-    if (!RowIsEmpty(row) && Text(row, m_map.colKol).isEmpty() && Text(row, m_map.colNaim).isEmpty())
+    if (!RowIsEmpty(row) && Text(row, m_map.colKol).isEmpty() && Text(row, col > 0 ? col : m_map.colNaim).isEmpty())
         return;
     m_ws.InsertRows(row, 1);
 }
@@ -214,11 +266,12 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
         const QString text = Text(r, col);
         if (text.isEmpty())
             continue;
-        const QString broken = m_breaks ? m_breaks(text, docCode) : text;
+        const QString broken = m_breaks && !docCode.isEmpty() ? m_breaks(text, docCode) : text;
         m_progress.Turn();
-        if (!broken.contains(kCrLf))
+        const bool learned = broken.contains(kCrLf);
+        const QStringList lines = learned ? broken.split(kCrLf) : LinesToFit(text, r, col);
+        if (lines.size() < 2)
             continue;
-        const QStringList lines = broken.split(kCrLf);
         int lastWritten = r;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             QString line = lines[k].trimmed();
@@ -234,8 +287,8 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
                 plural = !qty.isEmpty() && LeadingNumber(qty) > 1;
                 continue;
             }
-            MakeRoomAtRow(++r);
-            if (plural)
+            MakeRoomAtRow(++r, col);
+            if (plural && learned)
                 line.replace(QStringLiteral("вается"), QStringLiteral("ваются"));
             SetText(r, col, line);
             lastWritten = r;

@@ -3,11 +3,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/spreadsheet/Worksheet.h"
 
 namespace zk {
+
+class TextMeasure;
 
 // One product variant chosen for a document: its two-digit number, its code and litera.
 struct VariantRow {
@@ -31,6 +34,14 @@ struct ColumnMap {
 // The learned line breaks of a text for a document column ("PE", "PE_NT", "SP", "VP"):
 // the text with CR-LF where the user chose to break it, or the text unchanged.
 using LineBreakLookup = std::function<QString(const QString& text, const QString& column)>;
+
+// The printed width, in points, of a column of the sheet being built; 0 when it is not known,
+// and then no text of that column is broken to fit.
+using ColumnWidths = std::function<double(int col)>;
+
+// The room a printed cell keeps between its borders and its text, in points: the cell's own
+// indent on both sides and a little for the print's rounding.
+constexpr double kCellTextPadding = 5;
 
 // Where a build reports its progress: the state label's text and a turn of the message
 // loop. Either may be empty.
@@ -56,7 +67,8 @@ struct BuildProgress {
 // which 31 rows are empty (IsEndOfData), so nothing below a table is ever touched.
 class SheetRows {
 public:
-    SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks = {});
+    SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks = {},
+              ColumnWidths widths = {});
 
     Worksheet& sheet() const { return m_ws; }
     const ColumnMap& map() const { return m_map; }
@@ -70,13 +82,23 @@ public:
     bool IsEndOfData(int row) const;                           // rows row..row+30 all empty
     int LastUsedRow() const;                                   // 0 for an empty sheet
     void Underlined(int row, int col, bool underline, int horizontal) const;
+    // The text as the lines it prints on in the cell (row, col), or across columns col..lastCol
+    // when they are merged: broken at the last blank that fits, a word wider than the column at
+    // the column; measured in the cell's font. One line when it fits or no width is known.
+    QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
 
     // ---- Row operations ------------------------------------------------------------------
     void InsertListRow(int row) const;
-    void MakeRoomAtRow(int row) const;
+    // Makes the row free for a continuation line of column `col` (0: the name column): a row
+    // that holds text but no quantity and nothing in that column continues the record above
+    // and takes the line; any other row is pushed down by a new one.
+    void MakeRoomAtRow(int row, int col = 0) const;
     void SeparateGroups(int keyCol, int firstRow) const;
     void MergeEqualRows(int refDesCol, int firstRow, int matchCol) const;
     void SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const;
+    // Breaks each text at its learned line breaks for the document code (no code: none are
+    // looked up); a text without one that is wider than its column is broken to fit
+    // (LinesToFit), so that no text prints cut.
     void SpreadTextOverRows(int col, const QString& docCode, int firstRow) const;
     void WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const;
 
@@ -85,6 +107,8 @@ private:
     ColumnMap m_map;
     BuildProgress m_progress;
     LineBreakLookup m_breaks;
+    ColumnWidths m_widths;
+    std::shared_ptr<TextMeasure> m_measure; // shared by the copies of one build
 };
 
 // The heading of the document notes and the notes as they are listed: a single line gives

@@ -311,7 +311,7 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
 {
     const bool isSpec = kind == kKindSP;
     const ColumnMap m = isSpec ? ColumnsSP() : ColumnsVP();
-    const SheetRows rows(sheet, m, src.progress, src.lineBreaks);
+    const SheetRows rows(sheet, m, src.progress, src.lineBreaks, src.columnWidths);
     const BuildProgress& progress = src.progress;
     const int first = startRow + 2;
     const bool several = variants.size() > 1;
@@ -397,6 +397,10 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
         [&] {
             status(QStringLiteral("Размещение наименований по строкам..."));
             rows.SpreadTextOverRows(m.colNaim, isSpec ? QStringLiteral("SP") : QStringLiteral("VP"), first);
+            // The purchased-items list shows the document in a column of its own; no breaks
+            // are learned for it.
+            if (!isSpec)
+                rows.SpreadTextOverRows(m.colDocum, QString(), first);
         },
         [&] {
             // Only the rows of this build lose their work columns: a specification that is
@@ -432,16 +436,20 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
         QString heading;
         int firstLine = -1;
         DocNoteLines(heading, noteLines, last, firstLine);
-        auto noteRow = [&](int r, const QString& text) {
-            rows.SetText(r, m.colOboz, text);
-            sheet.Cells(r, m.colOboz).set_HorizontalAlignment(xl::xlLeft);
-            sheet.GetRange(sheet.Cells(r, m.colOboz), sheet.Cells(r, m.colNaim)).Merge();
-        };
         int r = rows.LastUsedRow() + 3;
-        noteRow(r, QStringLiteral("   ") + heading);
+        // Each note goes on as many rows as it needs to print whole across its merged cells.
+        auto noteRows = [&](const QString& text) {
+            for (const QString& line : rows.LinesToFit(text, r, m.colOboz, m.colNaim)) {
+                rows.SetText(r, m.colOboz, line);
+                sheet.Cells(r, m.colOboz).set_HorizontalAlignment(xl::xlLeft);
+                sheet.GetRange(sheet.Cells(r, m.colOboz), sheet.Cells(r, m.colNaim)).Merge();
+                ++r;
+            }
+        };
+        noteRows(QStringLiteral("   ") + heading);
         if (last > 0 && firstLine >= 0)
             for (int i = firstLine; i <= last; ++i)
-                noteRow(++r, noteLines[i]);
+                noteRows(noteLines[i]);
     });
 }
 

@@ -117,6 +117,23 @@ std::pair<int, int> GroupColumns(const char* group)
     return {col(QStringView(g).left(colon)), col(QStringView(g).mid(colon + 1))};
 }
 
+std::pair<int, int> GroupOfEditableColumn(const std::vector<const char*>& spacers,
+                                          const std::vector<const char*>& groups, int column)
+{
+    int at = column + 2; // behind the margin columns A:B
+    for (const char* run : spacers) {
+        const auto [c1, c2] = GroupColumns(run);
+        if (at >= c1)
+            at += c2 - c1 + 1;
+    }
+    for (const char* g : groups) {
+        const auto [c1, c2] = GroupColumns(g);
+        if (at >= c1 && at <= c2)
+            return {c1, c2};
+    }
+    return {0, 0};
+}
+
 void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row)
 {
     for (const char* g : groups) {
@@ -140,16 +157,16 @@ bool ShowsTextBelow(Worksheet& ws, int row)
 
 bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
 
-void PutLines(const Range& cell, const QString& v)
+QString TitleBlockLines(const QString& text)
 {
-    if (IsLink(v)) {
-        PutValue(cell, v);
-        return;
-    }
-    QString text = v;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    PutValue(cell, text);
+    QStringList lines(3);
+    clsAttDoc::SplitInto3Lines(text, lines[0], lines[1], lines[2]);
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(u'\n');
 }
+
+void PutLines(const Range& cell, const QString& v) { PutValue(cell, IsLink(v) ? v : TitleBlockLines(v)); }
 
 void PutLitera(const Range& cell, const QString& lite)
 {

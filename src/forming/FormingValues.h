@@ -33,7 +33,8 @@ constexpr int kMaxFormulaString = 255;
 std::optional<QString> FormulaString(const QString& text);
 
 // Writes the upper-case form of a value: a register link as "=UPPER(<link>)", a plain text
-// as "=UPPER("<text>")" when it fits a string constant, else its upper-case text.
+// as "=UPPER("<text>")" when it fits a string constant, else its upper-case text (a text of
+// several lines).
 void PutUpper(const Range& cell, const QString& v);
 
 // Merges the range only when at most one of its cells holds something, so that a merge
@@ -45,8 +46,14 @@ bool MergeKeepingContent(const Range& range);
 // empty text leaves the cell empty.
 void PutText(const Range& cell, const QString& v);
 
-// Writes a record text that may run over several lines: its CR LF breaks become the cell's
-// line breaks; a register link is written as the link.
+// The lines a multi-line title-block text (name, organisation, document type) prints on:
+// CR-LF and "_" both end a line; at most three lines, the third taking the rest with every
+// further separator as a blank; each line trimmed, empty lines at the end left out. The
+// lines are joined by the cell's line break.
+QString TitleBlockLines(const QString& text);
+
+// Writes a multi-line title-block text as its lines (TitleBlockLines); a register link is
+// written as the link.
 void PutLines(const Range& cell, const QString& v);
 
 // The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
@@ -60,6 +67,11 @@ void Yield();
 
 // The first and last column of a column group ("C" or "D:G").
 std::pair<int, int> GroupColumns(const char* group);
+
+// The group of `groups` that an editable column ends up in once the margin columns A:B and
+// then each spacer run of `spacers` are inserted in front of it; {0, 0} when none holds it.
+std::pair<int, int> GroupOfEditableColumn(const std::vector<const char*>& spacers,
+                                          const std::vector<const char*>& groups, int column);
 
 // Merges, within one row, every group of more than one column.
 void MergeGroups(Worksheet& ws, const std::vector<const char*>& groups, int row);

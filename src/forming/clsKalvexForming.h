@@ -37,6 +37,9 @@ public:
                    bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines, bool bReduceFontSize,
                    const QString& sLogoPath) override;
     void FormingRolledMetal(const WorksheetPtr& oSheet) override;
+    // From the grid the engine lays the column on and the frame fitted to the paper; the
+    // zoom the print fit chooses later only makes the text smaller.
+    double FormedColumnWidth(int sod, int column) const override;
 
     // ---- Rollback and the editable row --------------------------------------------------------
     // Turns a formed sheet back into its editable table. A sheet that is not formed (an
@@ -116,6 +119,11 @@ public:
                                     const PageFrame& frame);
 
 protected:
+    // The grid columns (first, last) that column `column` of an editable sheet of an A4 or A3
+    // kind is laid on; {0, 0} when the kind's table gives it none.
+    static std::pair<int, int> A4ColumnGroup(int sod, int column);
+    static std::pair<int, int> A3ColumnGroup(int sod, int column);
+
     // Grid and repaint.
     void ColumnsWidthBase();
     void ColumnsWidthA3Ext();

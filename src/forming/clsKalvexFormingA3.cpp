@@ -91,6 +91,12 @@ void TotalsDoubleLines(Worksheet& ws, const std::vector<std::pair<int, int>>& co
 
 } // namespace
 
+std::pair<int, int> clsKalvexForming::A3ColumnGroup(int sod, int column)
+{
+    const A3Layout& l = LayoutOf(sod);
+    return forming::GroupOfEditableColumn(l.spacers, l.groups, column);
+}
+
 bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int& sod, int nFirstPageNumber,
                                  bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines,
                                  bool bReduceFontSize, const QString& sLogoPath)

@@ -75,6 +75,14 @@ void GroupCertificateRows(Worksheet& ws, int first, int last)
 
 } // namespace
 
+std::pair<int, int> clsKalvexForming::A4ColumnGroup(int sod, int column)
+{
+    for (const A4Layout& l : A4Layouts())
+        if (l.sod == sod)
+            return forming::GroupOfEditableColumn(l.spacers, l.groups, column);
+    return {0, 0};
+}
+
 bool clsKalvexForming::FormingA4(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, int sod, int nFirstPageNumber,
                                  bool bCustFields, bool bAccoFields, bool bForPrint, bool bPageRevi, bool bThinLines,
                                  bool bReduceFontSize, const QString& sLogoPath)

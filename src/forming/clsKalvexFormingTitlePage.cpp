@@ -94,12 +94,14 @@ void clsKalvexForming::TitlePage(const Range& oRange, clsAttDoc& oAD, int nFirst
 
     drawPair(0);
     r = Field(oRange, "D13:Y14", xl::xlCenter);
-    forming::PutUpper(r.Cells(1, 1), M(QStringLiteral("aNaim")));
+    const QString naim = M(QStringLiteral("aNaim"));
+    forming::PutUpper(r.Cells(1, 1), forming::IsLink(naim) ? naim : forming::TitleBlockLines(naim));
     r.set_VerticalAlignment(xl::xlBottom);
     r.set_WrapText(true);
     r = Field(oRange, "D15:Y15", xl::xlCenter);
-    PutValue(r.Cells(1, 1), M(QStringLiteral("aTdoc")));
+    forming::PutLines(r.Cells(1, 1), M(QStringLiteral("aTdoc")));
     r.set_VerticalAlignment(xl::xlBottom);
+    r.set_WrapText(true);
     r = Field(oRange, "D16:Y16", xl::xlCenter);
     forming::PutUpper(r.Cells(1, 1), M(QStringLiteral("aOboz")));
     drawPair(1);

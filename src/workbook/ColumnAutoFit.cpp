@@ -5,50 +5,37 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHash>
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
 
 namespace zk {
 
-namespace {
+TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
+{
+    m_device.setDotsPerMeterX(3780); // 96 dpi
+    m_device.setDotsPerMeterY(3780);
+    m_haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
-// Width of one line of text in pixels at 96 dpi, the resolution column widths are counted in.
-class TextMeasure {
-public:
-    TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
-    {
-        m_device.setDotsPerMeterX(3780); // 96 dpi
-        m_device.setDotsPerMeterY(3780);
-        m_haveFonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+TextMeasure::~TextMeasure() = default;
+
+double TextMeasure::Pixels(const QString& line, const Style& st)
+{
+    if (!m_haveFonts) // no font system: an average character of the font
+        return line.size() * st.fontSize * 96.0 / 72.0 * 0.55;
+    const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize) + (st.bold ? u'b' : u'-')
+                        + (st.italic ? u'i' : u'-');
+    auto it = m_metrics.find(key);
+    if (it == m_metrics.end()) {
+        QFont font(st.fontName);
+        font.setPointSizeF(st.fontSize);
+        font.setBold(st.bold);
+        font.setItalic(st.italic);
+        it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, &m_device));
     }
-
-    double Pixels(const QString& line, const Style& st)
-    {
-        if (!m_haveFonts) // no font system: an average character of the font
-            return line.size() * st.fontSize * 96.0 / 72.0 * 0.55;
-        const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize) + (st.bold ? u'b' : u'-')
-                            + (st.italic ? u'i' : u'-');
-        auto it = m_metrics.find(key);
-        if (it == m_metrics.end()) {
-            QFont font(st.fontName);
-            font.setPointSizeF(st.fontSize);
-            font.setBold(st.bold);
-            font.setItalic(st.italic);
-            it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, &m_device));
-        }
-        return (*it)->horizontalAdvance(line);
-    }
-
-private:
-    QImage m_device;
-    bool m_haveFonts = false;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
-};
-
-} // namespace
+    return (*it)->horizontalAdvance(line);
+}
 
 void AutoFitColumns(Worksheet& ws, int c1, int c2)
 {

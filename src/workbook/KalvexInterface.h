@@ -140,6 +140,12 @@ public:
     // ---- 67: a document sheet by designation -----------------------------------------------------
     virtual WorksheetPtr SheetSpecByOboz(const WorkbookPtr& oBookPj, const QString& sOboz,
                                          const QString& sBazeOboz) = 0;
+
+    // ---- 68: page forming --------------------------------------------------------------------
+    // The printed width, in points at full scale, of column `column` of an editable sheet of
+    // kind `sod` once it is formed; 0 when forming gives that column no place of its own.
+    // The document builders break a text that would print wider than its column.
+    virtual double FormedColumnWidth(int sod, int column) const = 0;
 };
 
 } // namespace zk

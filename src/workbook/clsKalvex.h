@@ -146,6 +146,8 @@ public:
     void PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterface* oShip, bool& gbNoWorkSheetChange,
                            bool bCarryRec = false) override;
     WorksheetPtr SheetSpecByOboz(const WorkbookPtr& oBookPj, const QString& sOboz, const QString& sBazeOboz) override;
+    // Forming is not part of this formatter: no column has a formed width.
+    double FormedColumnWidth(int, int) const override { return 0; }
 
     // ---- Helpers shared with page forming ------------------------------------------------------
     // Column numbers of an editable specification's header captions; an entry whose caption

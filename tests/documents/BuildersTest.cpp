@@ -2,6 +2,8 @@
 
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Range.h"
+#include "workbook/ColumnAutoFit.h"
+#include "workbook/DocumentState.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -133,6 +135,28 @@ TEST_F(BuildersTest, PurchasedItemsOfOneVariant)
 |Микросхема 1554ЛА3||бК0.347.457ТУ|||1|||1
 
 |Резистор Р1-12-0,125 10 кОм ± 5 %||ШКАБ.434110.002 ТУ|||3|||3)");
+}
+
+// A name and a document wider than their columns go on over the record's next rows, side by
+// side.
+TEST_F(BuildersTest, PurchasedItemsBreakWhatIsWiderThanItsColumn)
+{
+    SetComps(rig.model,
+             {{"R1", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", QStringLiteral("ШКАБ.434110.002 ТУ с изм. 5"), ""}});
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015 ВП"));
+    // Both columns print as wide as "Резистор Р1-12-0,125" in the table's font (12 pt).
+    Style font;
+    font.fontName = QStringLiteral("ISOCPEUR");
+    font.fontSize = 12;
+    font.italic = rig.settings.gbFontItalic;
+    const double width = TextMeasure().Pixels(QStringLiteral("Резистор Р1-12-0,125"), font) * 0.75 + kCellTextPadding;
+    rig.kalvex.columnWidths = {{{ds::VPA_EDIT, 2}, width}, {{ds::VPA_EDIT, 4}, width}};
+    const WorksheetPtr ws = Build(kKindVP);
+    ExpectRows(*ws, 10, 3, R"(
+
+
+|Резистор Р1-12-0,125||ШКАБ.434110.002 ТУ|||1|||1
+|10 кОм ± 5 %||с изм. 5)");
 }
 
 // Constant data first ("_" sorts before every variant), then the variable part: variant 00

@@ -103,7 +103,8 @@ public:
 };
 
 // The formatter with the forming calls recorded instead of made: the list of calls and
-// the for-print flag forming was given.
+// the for-print flag forming was given. Formed columns are as wide as `columnWidths` says for
+// the kind (none given: no width known).
 class RecordingKalvex : public clsKalvex {
 public:
     using clsKalvex::clsKalvex;
@@ -112,6 +113,13 @@ public:
     int firstPage = 0;
     QString formedOboz;
     QString formingFailure; // when set, forming fails with it
+    std::map<std::pair<int, int>, double> columnWidths; // (kind, column) -> points
+
+    double FormedColumnWidth(int sod, int column) const override
+    {
+        const auto it = columnWidths.find({sod, column});
+        return it == columnWidths.end() ? 0 : it->second;
+    }
 
     bool Forming(clsAttDoc& oAD, const WorksheetPtr&, const QString&, int nFirstPageNumber, bool, bool, bool bForPrint,
                  bool, bool, bool, bool, bool, bool, const QString&) override

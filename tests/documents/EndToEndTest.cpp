@@ -12,6 +12,8 @@
 #include "platform/dbx/EditorDesktop.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
+#include "platform/spreadsheet/CellRef.h"
+#include "support/LetteringFont.h"
 #include "support/LibreOfficePrint.h"
 #include "workbook/DocumentState.h"
 
@@ -21,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace zk;
@@ -79,6 +82,19 @@ print(json.dumps(out))
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+// The text of a PDF with every blank and line break taken out, so that a cell's text is found
+// whatever the print put beside it on its line.
+QString PdfTextWithoutBlanks(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
 int PdfPages(const QString& pdf)
 {
     QProcess info;
@@ -92,6 +108,8 @@ int PdfPages(const QString& pdf)
 
 TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
 {
+    // Texts are measured in the font the print shows them in.
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
     // Read the example design as the load dialog and the main window do.
     ScriptedPrompter prompter;
     PcadContext pcad;
@@ -194,6 +212,28 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
                 formedPages += int(ws->ManualBreaks().size()) + 1;
         }
         EXPECT_EQ(PdfPages(pdf), formedPages);
+
+        // Every text within the print area prints whole: none is cut at its cell's border. A
+        // text prints as pieces where it breaks its line or leaves a wide gap (the first-use
+        // box), and the PDF's reader joins a word broken at a hyphen.
+        const QString printed = PdfTextWithoutBlanks(pdf);
+        ASSERT_FALSE(printed.isEmpty());
+        const int lastPrintedColumn = e.formedState == ds::VPA_FORM ? ColumnNumber(QStringLiteral("AT")) : 26;
+        static const QRegularExpression pieceBreak(QStringLiteral("\\n| {2,}"));
+        static const QRegularExpression ignored(QStringLiteral("\\s|-$"));
+        static const QRegularExpression digits(QStringLiteral("\\d"));
+        QStringList cut;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonArray cell = it.value().toArray();
+            if (cell[0].toString() != u"s" || ColumnNumber(QString(it.key()).remove(digits)) > lastPrintedColumn)
+                continue;
+            for (QString piece : cell[1].toString().split(pieceBreak)) {
+                piece.remove(ignored);
+                if (!piece.isEmpty() && !printed.contains(piece))
+                    cut << it.key() + u' ' + piece;
+            }
+        }
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Range.h"
+#include "workbook/ColumnAutoFit.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -80,12 +81,19 @@ protected:
         map.colType1 = 5;
         map.colValue = 6;
     }
-    SheetRows Rows() { return SheetRows(*ws, map, {}, breaks); }
+    SheetRows Rows() { return SheetRows(*ws, map, {}, breaks, widths); }
     void Put(int row, const QStringList& cells)
     {
         for (int c = 0; c < cells.size(); ++c)
             if (!cells[c].isEmpty())
                 ws->SetValue(row, c + 1, CellValue::FromText(cells[c]), true);
+    }
+    // Every column prints exactly as wide as `text` in the font of the cells; gives that width.
+    double TextsMeasuredAgainst(const QString& text)
+    {
+        const double width = TextMeasure().Pixels(text, ws->EffectiveStyle(3, 2)) * 0.75 + kCellTextPadding;
+        widths = [width](int) { return width; };
+        return width;
     }
     QStringList Column(int col, int first, int last)
     {
@@ -100,6 +108,7 @@ protected:
     WorksheetPtr ws;
     ColumnMap map;
     LineBreakLookup breaks;
+    ColumnWidths widths;
 };
 
 TEST_F(RowsTest, MergeEqualRowsByNameAndMatchColumn)
@@ -150,6 +159,75 @@ TEST_F(RowsTest, SpreadTextUsesLearnedBreaks)
     Put(4, {"R2", "Другое", "1"});
     Rows().SpreadTextOverRows(2, QStringLiteral("PE"), 3);
     EXPECT_EQ(Column(2, 3, 5), (QStringList{"Длинное", "имя", "Другое"}));
+}
+
+TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
+{
+    // The name column prints exactly as wide as "Конденсатор К10-79" in the cell's font.
+    const QString fitting = QStringLiteral("Конденсатор К10-79");
+    TextMeasure measure;
+    const double columnWidth = TextsMeasuredAgainst(fitting);
+    const QString longWord = QStringLiteral("АБВГ.468332.015-01АБВГ.468332.015-02АБВГ.468332.015-03");
+    struct Case {
+        QString text;
+        QString learned; // the learned break, or empty
+        double width;    // of the name column; 0: not known
+        QStringList rows;
+    };
+    const std::vector<Case> cases{
+        {"Конденсатор", {}, columnWidth, {"Конденсатор"}},
+        {fitting, {}, columnWidth, {fitting}},
+        {fitting + " 1", {}, columnWidth, {fitting, "1"}},
+        {"Конденсатор К10-79 1 мкФ +80-20 %", {}, 0, {"Конденсатор К10-79 1 мкФ +80-20 %"}},
+        {"Конденсатор К10-79 1 мкФ", "Конденсатор\r\nК10-79 1 мкФ", columnWidth, {"Конденсатор", "К10-79 1 мкФ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ws->Cells().Clear();
+        Put(3, {"C1", c.text, "1"});
+        Put(5, {"C2", "Другое", "1"});
+        breaks = [&c](const QString& text, const QString&) {
+            return text == c.text && !c.learned.isEmpty() ? c.learned : text;
+        };
+        widths = [&c](int col) { return col == 2 ? c.width : 0.0; };
+        Rows().SpreadTextOverRows(2, QStringLiteral("PE"), 3);
+        const int n = int(c.rows.size());
+        const QStringList names = c.rows + QStringList{QString(), QStringLiteral("Другое")};
+        EXPECT_EQ(Column(2, 3, 3 + n + 1), names);
+        QStringList designators(n - 1, QString());
+        designators.prepend(QStringLiteral("C1"));
+        designators << QString() << QStringLiteral("C2");
+        EXPECT_EQ(Column(1, 3, 3 + n + 1), designators);
+    }
+
+    // A word wider than the column breaks where the column ends, losing nothing.
+    ws->Cells().Clear();
+    breaks = {};
+    Put(3, {"C1", longWord, "1"});
+    widths = [&](int col) { return col == 2 ? columnWidth : 0.0; };
+    Rows().SpreadTextOverRows(2, QStringLiteral("PE"), 3);
+    QStringList pieces;
+    for (int r = 3; !ws->CellText(r, 2).isEmpty(); ++r)
+        pieces << ws->CellText(r, 2);
+    EXPECT_GE(pieces.size(), 3);
+    EXPECT_EQ(pieces.join(QString()), longWord);
+    for (const QString& piece : pieces)
+        EXPECT_LE(measure.Pixels(piece, ws->EffectiveStyle(3, 2)) * 0.75, columnWidth - kCellTextPadding)
+            << piece.toStdString();
+}
+
+TEST_F(RowsTest, ContinuationOfAnotherColumnGoesBesideTheRecordsOwnRows)
+{
+    const QString fitting = QStringLiteral("Конденсатор К10-79");
+    TextsMeasuredAgainst(fitting);
+    Put(3, {"C1", fitting + " 1", "1", "Не устана-\r\nвливается"});
+    Put(5, {"C2", "Другое", "1", "Элемент\r\nпечатного\r\nмонтажа"});
+    Put(7, {"C3", "Третье", "1"});
+    const SheetRows rows = Rows();
+    rows.SpreadTextOverRows(2, QStringLiteral("PE"), 3);
+    rows.SpreadTextOverRows(4, QStringLiteral("PE_NT"), 3);
+    EXPECT_EQ(Dump(*ws, 4, 3), (QStringList{"C1|Конденсатор К10-79|1|Не устана-", "|1||вливается", "",
+                                            "C2|Другое|1|Элемент", "|||печатного", "|||монтажа", "", "C3|Третье|1"}));
 }
 
 TEST_F(RowsTest, MakeRoomKeepsSeparatorsAndReusesContinuationRows)

@@ -90,6 +90,29 @@ protected:
         return dir;
     }
 
+    // The texts of the sheet's cells that hold `part` in any letter case, row by row.
+    static QStringList TextsHolding(Worksheet& sheet, const QString& part)
+    {
+        QStringList out;
+        sheet.ForEachStoredCell(sheet.UsedArea(), [&](int r, int c, const Cell&) {
+            const QString text = sheet.CellText(r, c);
+            if (text.contains(part, Qt::CaseInsensitive))
+                out << text;
+        });
+        return out;
+    }
+
+    // A record whose name, organisation and document type run over two lines each, parted
+    // by "_" or by CR-LF.
+    static clsAttDoc RecordWithLines()
+    {
+        clsAttDoc d = Record();
+        d.set_aNaim(QStringLiteral("Модуль управления_питанием"));
+        d.set_aFirm(QStringLiteral("АО «НПП Радиоприбор»\r\nг. Москва_ул. Шаболовка, 37_корпус 2"));
+        d.set_aTdoc(QStringLiteral("Перечень элементов_ "));
+        return d;
+    }
+
     static QString T(const WorksheetPtr& sheet, const QString& address)
     {
         return sheet->GetRange(address).Text().value_or(QStringLiteral("<null>"));

@@ -89,6 +89,32 @@ TEST_F(FormingTest, GridWidthsAndLayoutOfEveryA4Kind)
     }
 }
 
+TEST_F(FormingTest, FormedColumnWidthsShareTheFrame)
+{
+    const auto mm = [&](int sod, int column) { return face.FormedColumnWidth(sod, column) * 25.4 / 72; };
+    // The columns of an A4 table span the 185 mm of the frame between them.
+    struct Case {
+        int sod, columns, widest;
+    };
+    for (const Case& c : {Case{ds::PE_EDIT, 4, 2}, Case{ds::PE_EDIT_Z, 5, 3}, Case{ds::SPA_EDIT, 7, 4}}) {
+        double sum = 0;
+        for (int col = 1; col <= c.columns; ++col) {
+            EXPECT_GT(mm(c.sod, col), 0) << c.sod << ' ' << col;
+            sum += mm(c.sod, col);
+        }
+        EXPECT_NEAR(sum, 185, 0.01) << c.sod;
+        for (int col = 1; col <= c.columns; ++col)
+            EXPECT_LE(mm(c.sod, col), mm(c.sod, c.widest)) << c.sod << ' ' << col;
+        EXPECT_EQ(mm(c.sod, c.columns + 1), 0) << c.sod;
+    }
+    // The purchased-items list on A3: the line number has no group of its own, the name and
+    // the document do; the group specification places no column of the editable table.
+    EXPECT_EQ(mm(ds::VPA_EDIT, 1), 0);
+    EXPECT_GT(mm(ds::VPA_EDIT, 2), 50);
+    EXPECT_GT(mm(ds::VPA_EDIT, 4), 50);
+    EXPECT_EQ(mm(ds::SPB_EDIT, 2), 0);
+}
+
 TEST_F(FormingTest, CertificateSheetKeepsEveryValueOfItsLastRows)
 {
     kalvex.DocumentBlank(ws, ds::UD_EDIT, 10, false);
@@ -284,6 +310,41 @@ TEST_F(FormingTest, UpperCaseTextsNeverBreakTheirFormula)
         kalvex.TitlePageStamp(ws->GetRange(QStringLiteral("D7:O7")), c.v);
         EXPECT_EQ(cell.HasFormula(), c.formula) << c.v.toStdString();
         EXPECT_EQ(cell.Text(), c.shown) << c.v.toStdString();
+    }
+}
+
+// ---- Multi-line title-block texts ------------------------------------------------------------
+
+TEST_F(FormingTest, TitleBlockTextsPrintAsLines)
+{
+    // The list of elements with a title page (A4 title block and title page) and the
+    // purchased-items list (A3 title block).
+    for (const int sod : {ds::PE_EDIT, ds::VPA_EDIT}) {
+        SCOPED_TRACE(sod);
+        ws = book->Add();
+        if (sod == ds::PE_EDIT)
+            FillListOfElements(5);
+        else
+            FillPurchasedItems(6);
+        clsAttDoc d = RecordWithLines();
+        d.TitYes = sod == ds::PE_EDIT ? QStringLiteral("1") : QString();
+        face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+        ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+
+        QStringList names{QStringLiteral("Модуль управления\nпитанием")};
+        if (sod == ds::PE_EDIT)
+            names << QStringLiteral("МОДУЛЬ УПРАВЛЕНИЯ\nПИТАНИЕМ");
+        EXPECT_EQ(TextsHolding(*ws, QStringLiteral("питанием")), names);
+        // At most three lines: the third takes the rest, its separator a blank.
+        EXPECT_EQ(TextsHolding(*ws, QStringLiteral("Радиоприбор")),
+                  QStringList{QStringLiteral("АО «НПП Радиоприбор»\nг. Москва\nул. Шаболовка, 37 корпус 2")});
+        // A line left empty at the end is not printed.
+        const QStringList kinds = TextsHolding(*ws, QStringLiteral("Перечень элементов"));
+        if (sod == ds::PE_EDIT) {
+            EXPECT_TRUE(kinds.contains(QStringLiteral("Перечень элементов"))) << kinds.join(u'|').toStdString();
+        }
+        for (const QString& text : kinds)
+            EXPECT_FALSE(text.contains(u'_') || text.endsWith(u'\n')) << text.toStdString();
     }
 }
 

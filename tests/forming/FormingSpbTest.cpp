@@ -90,6 +90,17 @@ public:
     }
 };
 
+TEST_F(GroupSpec, TitleBlockTextsPrintAsLines)
+{
+    FillGroupSpec(3, 2);
+    clsAttDoc d = RecordWithLines();
+    face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, false, true, true, false);
+    EXPECT_EQ(TextsHolding(*ws, QStringLiteral("питанием")),
+              QStringList{QStringLiteral("Модуль управления\nпитанием")});
+    EXPECT_EQ(TextsHolding(*ws, QStringLiteral("Радиоприбор")),
+              QStringList{QStringLiteral("АО «НПП Радиоприбор»\nг. Москва\nул. Шаболовка, 37 корпус 2")});
+}
+
 TEST_F(GroupSpec, SheetsNumbersChangeSheetAndPrintSetUp)
 {
     struct Case {
