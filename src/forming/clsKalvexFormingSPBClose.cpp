@@ -171,7 +171,8 @@ void clsKalvexForming::PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, 
     std::vector<int> firstRows{1};
     for (int i = 1; i < pages; ++i)
         firstRows.push_back(26 * i + 2);
-    const PageFrame frame{210, 5, 20, 287, frameColumn, frameColumn + 30, 2, xl::xlLandscape, xl::xlPaperA4};
+    const PageFrame frame{210,          5, 20, 287, 185, frameColumn, frameColumn + 30, 0, 2, 1, 2, xl::xlLandscape,
+                          xl::xlPaperA4};
     ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, lastRow, frame), frame, firstRows);
 }
 
