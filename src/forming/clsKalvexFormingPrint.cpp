@@ -24,8 +24,9 @@ constexpr double kMmPerWidthPixel11 = 1.9545 / 7;
 // short of its 0.75 point: measured the same way.
 constexpr double kRowPixel = 0.75;
 constexpr double kPrintedRowPixel = 0.75 * 0.9982;
-// The rows under a frame stay this far within the paper's edge.
-constexpr double kBelowFrameMm = 4;
+// On a side of 5 mm, the rows under a frame and the columns left of it stay this far
+// within the paper's edge.
+constexpr double kOutsideFrameMm = 4;
 // A title-block row is drawn on the 15-point grid of the 5 mm of ESKD (a 15-point row or
 // one of the 6 + 9 points that split one).
 constexpr double kTitleBlockRowMm = 5;
@@ -74,6 +75,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     // of the frame's height.
     struct Page {
         int first, last; // the frame's rows
+        int below;       // the rows under the frame
         int tableFirst = 0, tableLast = -1;
         double table = 0, titleBlock = 0, other = 0;
         bool Fixed(int r) const { return r >= tableFirst && r <= tableLast; }
@@ -81,7 +83,8 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     std::vector<Page> pages;
     for (size_t i = 0; i < pageFirstRows.size(); ++i) {
         const int r2 = i + 1 < pageFirstRows.size() ? pageFirstRows[i + 1] - 1 : lastRow;
-        Page page{pageFirstRows[i] + frame.rowsAboveFrame, r2 - frame.rowsBelowFrame};
+        const int below = i + 1 < pageFirstRows.size() ? frame.rowsBelowFrame : frame.lastPageRowsBelowFrame;
+        Page page{pageFirstRows[i] + frame.rowsAboveFrame, r2 - below, below};
         for (int r = page.first + frame.headerRows; r <= page.last; ++r)
             if (IsTableRow(sheet.RowHeight(r)))
                 page.tableLast = r;
@@ -118,13 +121,13 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
         PlaceRows(wanted, fit.rowHeights);
         // The rows under the frame stay within the 5 mm below it.
         const double below =
-            std::floor(RowHeightPrintingAs(kBelowFrameMm * kPointsPerMm / scale) / kRowPixel) * kRowPixel;
-        for (int r = page.last + 1; r <= page.last + frame.rowsBelowFrame; ++r)
+            std::floor(RowHeightPrintingAs(kOutsideFrameMm * kPointsPerMm / scale) / kRowPixel) * kRowPixel;
+        for (int r = page.last + 1; r <= page.last + page.below; ++r)
             fit.rowHeights.emplace_back(r, std::min(sheet.RowHeight(r), below));
     }
 
     // Column widths in whole pixels of the stored width, spread so that the frame's columns,
-    // and on A3 the A4-wide part of them, print as wide as ESKD's frame.
+    // and the part of them up to the split column, print as wide as ESKD has them.
     const double mmPerPixel = kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
     const auto spread = [&](int c1, int c2, double mm) {
         double pixels = 0;
@@ -137,20 +140,24 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
         long placed = 0;
         for (int c = c1; c <= c2; ++c) {
             sum += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c)) * k;
-            const long n = std::lround(sum) - placed;
+            const long n = std::max(1L, std::lround(sum) - placed);
             placed += n;
             fit.columnWidths.emplace_back(c, CharsOfPixels(static_cast<int>(n)));
         }
     };
-    if (frame.a4LastColumn > 0) {
-        spread(frame.firstColumn, frame.a4LastColumn, kPaperA4.widthMm);
-        spread(frame.a4LastColumn + 1, frame.lastColumn, frame.widthMm - kPaperA4.widthMm);
+    if (frame.splitColumn > 0) {
+        spread(frame.firstColumn, frame.splitColumn, frame.splitWidthMm);
+        spread(frame.splitColumn + 1, frame.lastColumn, frame.widthMm - frame.splitWidthMm);
     } else {
         spread(frame.firstColumn, frame.lastColumn, frame.widthMm);
     }
     double marginPixels = 0;
     for (int c = 1; c < frame.firstColumn; ++c)
         marginPixels += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
+    if (frame.leftMm < 2 * kOutsideFrameMm && marginPixels * mmPerPixel > kOutsideFrameMm) {
+        spread(1, frame.firstColumn - 1, kOutsideFrameMm);
+        marginPixels = kOutsideFrameMm / mmPerPixel;
+    }
     fit.leftMargin = std::max(0.0, (frame.leftMm - marginPixels * mmPerPixel) * kPointsPerMm);
     double above = 0;
     for (int r = pageFirstRows.front(); r < pageFirstRows.front() + frame.rowsAboveFrame; ++r)
