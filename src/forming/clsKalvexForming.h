@@ -103,15 +103,14 @@ public:
         std::vector<std::pair<int, double>> rowHeights;   // row, points
         std::vector<std::pair<int, double>> columnWidths; // column, characters
     };
-    // The paper of a formed sheet and where ESKD puts the frame on it, in millimetres: its
-    // height, the frame's left edge, top edge, width and height, the grid columns the frame
-    // spans and the width of its columns up to splitColumn (0: none) where a part of the
-    // frame has a width of its own, the first rowsAboveFrame rows of every page that lie in
-    // the binding margin above it, the last rowsBelowFrame rows of every page that lie under
-    // it (lastPageRowsBelowFrame on the last page), and the rows of the table's header at
-    // the top of every sheet's frame.
+    // Where ESKD puts the frame on the paper of a formed sheet, in millimetres: the frame's
+    // left edge, top edge, width and height; the grid columns it spans and the width of its
+    // columns up to splitColumn (none when 0) where a part of the frame has a width of its own;
+    // the first rowsAboveFrame rows of every page that lie in the binding margin above it,
+    // the last rowsBelowFrame rows of every page that lie under it (lastPageRowsBelowFrame
+    // on the last page) and the rows of the table's header at the top of every sheet's frame.
     struct PageFrame {
-        double paperHeightMm, leftMm, topMm, widthMm, heightMm;
+        double leftMm, topMm, widthMm, heightMm;
         int firstColumn, lastColumn;
         int splitColumn;
         double splitWidthMm;
@@ -122,9 +121,34 @@ public:
     // Portrait A4 (frame C..Z) and landscape A3 (frame C..AT, whose C..Z are as wide as an A4
     // frame for the change sheet and the title page laid out as on A4): 20 mm from the left
     // edge, 5 mm from the top, the line under the frame in the last row of every sheet.
-    static constexpr PageFrame kPaperA4{297, 20, 5, 185, 287, 3, 26, 0, 0, 0, 1, 1, 1, xl::xlPortrait, xl::xlPaperA4};
-    static constexpr PageFrame kPaperA3{297,          20, 5, 395, 287, 3, 46, 26, 185, 0, 1, 1, 2, xl::xlLandscape,
-                                        xl::xlPaperA3};
+    static constexpr PageFrame kPaperA4{.leftMm = 20,
+                                        .topMm = 5,
+                                        .widthMm = 185,
+                                        .heightMm = 287,
+                                        .firstColumn = 3,
+                                        .lastColumn = 26,
+                                        .splitColumn = 0,
+                                        .splitWidthMm = 0,
+                                        .rowsAboveFrame = 0,
+                                        .rowsBelowFrame = 1,
+                                        .lastPageRowsBelowFrame = 1,
+                                        .headerRows = 1,
+                                        .orientation = xl::xlPortrait,
+                                        .paperSize = xl::xlPaperA4};
+    static constexpr PageFrame kPaperA3{.leftMm = 20,
+                                        .topMm = 5,
+                                        .widthMm = 395,
+                                        .heightMm = 287,
+                                        .firstColumn = 3,
+                                        .lastColumn = 46,
+                                        .splitColumn = 26,
+                                        .splitWidthMm = 185,
+                                        .rowsAboveFrame = 0,
+                                        .rowsBelowFrame = 1,
+                                        .lastPageRowsBelowFrame = 1,
+                                        .headerRows = 2,
+                                        .orientation = xl::xlLandscape,
+                                        .paperSize = xl::xlPaperA3};
     static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
                                     const PageFrame& frame);
 

@@ -154,7 +154,9 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     double marginPixels = 0;
     for (int c = 1; c < frame.firstColumn; ++c)
         marginPixels += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
-    if (frame.leftMm < 2 * kOutsideFrameMm && marginPixels * mmPerPixel > kOutsideFrameMm) {
+    // Columns left of a frame bound at its top lie in the 5 mm margin.
+    const bool boundAtTop = frame.topMm > frame.leftMm;
+    if (boundAtTop && marginPixels * mmPerPixel > kOutsideFrameMm) {
         spread(1, frame.firstColumn - 1, kOutsideFrameMm);
         marginPixels = kOutsideFrameMm / mmPerPixel;
     }

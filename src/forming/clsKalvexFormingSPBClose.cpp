@@ -172,22 +172,21 @@ void clsKalvexForming::PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, 
     std::vector<int> firstRows{1};
     for (int i = 1; i < pages; ++i)
         firstRows.push_back(26 * i + 2);
-    const int registration = frameColumn == 2;
-    const PageFrame frame{210,
-                          5,
-                          20,
-                          287,
-                          185,
-                          frameColumn,
-                          frameColumn + 30,
-                          frameColumn + 8,
-                          287 - 185,
-                          2,
-                          1,
-                          registration ? 0 : 1,
-                          2,
-                          xl::xlLandscape,
-                          xl::xlPaperA4};
+    const bool registration = frameColumn == 2;
+    const PageFrame frame{.leftMm = 5,
+                          .topMm = 20,
+                          .widthMm = 287,
+                          .heightMm = 185,
+                          .firstColumn = frameColumn,
+                          .lastColumn = frameColumn + 30,
+                          .splitColumn = frameColumn + 8,
+                          .splitWidthMm = 287 - 185,
+                          .rowsAboveFrame = 2,
+                          .rowsBelowFrame = 1,
+                          .lastPageRowsBelowFrame = registration ? 0 : 1,
+                          .headerRows = 2,
+                          .orientation = xl::xlLandscape,
+                          .paperSize = xl::xlPaperA4};
     ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, lastRow, frame), frame, firstRows);
 }
 
