@@ -128,6 +128,8 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
 
     // Column widths in whole pixels of the stored width, spread so that the frame's columns,
     // and the part of them up to the split column, print as wide as ESKD has them.
+    // Forming leaves the standard font alone; a workbook whose standard font another tool set
+    // to another size gets its digit in proportion, to within LibreOffice's rounding of it.
     const double mmPerPixel = kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
     const auto spread = [&](int c1, int c2, double mm) {
         double pixels = 0;
