@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 #include "workbook/clsKalvex.h"
@@ -95,26 +96,62 @@ public:
 
     // The print fit of a formed sheet: one page of paper per formed sheet, the frame where
     // ESKD puts it. Computed from the sheet's own widths and heights and the rows the
-    // manual breaks cut it into.
+    // manual breaks cut it into; the widths of the frame's columns and the heights of the
+    // rows that hold no table row are set anew so that the frame and the title blocks come
+    // out at their ESKD size at the one scale the sheet prints at.
     struct PrintFit {
-        int zoom = 100;        // percent
-        double leftMargin = 0; // points
-        double topMargin = 0;  // points
-        double normalFontSize = 11;
+        int zoom = 100;                                   // percent
+        double leftMargin = 0;                            // points
+        double topMargin = 0;                             // points
+        std::vector<std::pair<int, double>> rowHeights;   // row, points
+        std::vector<std::pair<int, double>> columnWidths; // column, characters
     };
-    // The paper of a formed sheet and where ESKD puts the frame on it, in millimetres: its
-    // height, the frame's left edge, top edge and width, the grid columns the frame spans,
-    // and the first rowsAboveFrame rows of every page that lie in the binding margin above it.
+    // Where ESKD puts the frame on the paper of a formed sheet, in millimetres: the frame's
+    // left edge, top edge, width and height; the grid columns it spans and the width of its
+    // columns up to splitColumn (none when 0) where a part of the frame has a width of its own;
+    // the first rowsAboveFrame rows of every page that lie in the binding margin above it,
+    // the last rowsBelowFrame rows of every page that lie under it (lastPageRowsBelowFrame
+    // on the last page) and the rows of the table's header at the top of every sheet's frame.
     struct PageFrame {
-        double paperHeightMm, leftMm, topMm, widthMm;
+        double leftMm, topMm, widthMm, heightMm;
         int firstColumn, lastColumn;
-        int rowsAboveFrame;
+        int splitColumn;
+        double splitWidthMm;
+        int rowsAboveFrame, rowsBelowFrame, lastPageRowsBelowFrame;
+        int headerRows;
         int orientation, paperSize;
     };
-    // Portrait A4 (frame C..Z) and landscape A3 (frame C..AT): 20 mm from the left edge, 5 mm
-    // from the top.
-    static constexpr PageFrame kPaperA4{297, 20, 5, 185, 3, 26, 0, xl::xlPortrait, xl::xlPaperA4};
-    static constexpr PageFrame kPaperA3{297, 20, 5, 395, 3, 46, 0, xl::xlLandscape, xl::xlPaperA3};
+    // Portrait A4 (frame C..Z) and landscape A3 (frame C..AT, whose C..Z are as wide as an A4
+    // frame for the change sheet and the title page laid out as on A4): 20 mm from the left
+    // edge, 5 mm from the top, the line under the frame in the last row of every sheet.
+    static constexpr PageFrame kPaperA4{.leftMm = 20,
+                                        .topMm = 5,
+                                        .widthMm = 185,
+                                        .heightMm = 287,
+                                        .firstColumn = 3,
+                                        .lastColumn = 26,
+                                        .splitColumn = 0,
+                                        .splitWidthMm = 0,
+                                        .rowsAboveFrame = 0,
+                                        .rowsBelowFrame = 1,
+                                        .lastPageRowsBelowFrame = 1,
+                                        .headerRows = 1,
+                                        .orientation = xl::xlPortrait,
+                                        .paperSize = xl::xlPaperA4};
+    static constexpr PageFrame kPaperA3{.leftMm = 20,
+                                        .topMm = 5,
+                                        .widthMm = 395,
+                                        .heightMm = 287,
+                                        .firstColumn = 3,
+                                        .lastColumn = 46,
+                                        .splitColumn = 26,
+                                        .splitWidthMm = 185,
+                                        .rowsAboveFrame = 0,
+                                        .rowsBelowFrame = 1,
+                                        .lastPageRowsBelowFrame = 1,
+                                        .headerRows = 2,
+                                        .orientation = xl::xlLandscape,
+                                        .paperSize = xl::xlPaperA3};
     static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
                                     const PageFrame& frame);
 

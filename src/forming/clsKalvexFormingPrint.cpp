@@ -15,24 +15,51 @@ namespace zk {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-// Width of a digit of the standard font (Calibri and its metric twin Carlito) in ems: the
-// unit of a column width. LibreOffice measures it on a device of its own, up to about half a
-// percent off either way depending on the size.
-constexpr double kDigitEm = 1038.0 / 2048.0;
+// Printed width, at 100 %, of one pixel of a column width as the file stores it (whole
+// pixels of a 7-pixel digit) with the standard font of 11 points: measured from
+// LibreOffice's PDFs, which give every column its stored width times the digit of the
+// standard font (Calibri, or its metric twin Carlito) as LibreOffice rounds it.
+constexpr double kMmPerWidthPixel11 = 1.9545 / 7;
+// Rows print in whole pixels of a 96-dpi screen (the rest cut off), each pixel a little
+// short of its 0.75 point: measured the same way.
+constexpr double kRowPixel = 0.75;
+constexpr double kPrintedRowPixel = 0.75 * 0.9982;
+// On a side of 5 mm, the rows under a frame and the columns left of it stay this far
+// within the paper's edge.
+constexpr double kOutsideFrameMm = 4;
+// A title-block row is drawn on the 15-point grid of the 5 mm of ESKD (a 15-point row or
+// one of the 6 + 9 points that split one).
+constexpr double kTitleBlockRowMm = 5;
+constexpr double kTitleBlockRowPoints = 15;
 
-// A column width in characters as the file stores it: whole pixels of a 7-pixel digit
-// plus the cell padding, in digits.
-double StoredWidth(double chars) { return Worksheet::ColumnWidthToPixels(chars) / 7.0; }
+// A row's printed height at 100 %, and the height that prints as the given points.
+double PrintedRowHeight(double points) { return std::floor(points / kRowPixel + 1e-9) * kPrintedRowPixel; }
+double RowHeightPrintingAs(double points) { return points / kPrintedRowPixel * kRowPixel; }
 
-// A row height as it prints: whole pixels of a 96-dpi screen, the rest cut off.
-double PrintedRowHeight(double points) { return std::floor(points / 0.75 + 1e-9) * 0.75; }
+bool IsTableRow(double points) { return std::abs(points - 26) <= 0.4; }
 
-double ColumnsDigits(const Worksheet& ws, int c1, int c2)
+bool IsTitleBlockRow(double points)
 {
-    double sum = 0;
-    for (int c = c1; c <= c2; ++c)
-        sum += StoredWidth(ws.ColumnWidth(c));
-    return sum;
+    return std::abs(points - 15) < 0.01 || std::abs(points - 9) < 0.01 || std::abs(points - 6) < 0.01;
+}
+
+// The column width in characters that the file stores as the given whole pixels.
+double CharsOfPixels(int pixels) { return pixels >= 12 ? (pixels - 5) / 7.0 : pixels / 12.0; }
+
+// Row heights in whole pixels whose running sum follows the wanted one, so that the page
+// adds up to within half a pixel; a row that would come out as a table row's height
+// (rollback keeps those) takes the pixel next to it.
+void PlaceRows(const std::vector<std::pair<int, double>>& wanted, std::vector<std::pair<int, double>>& out)
+{
+    double sum = 0, placed = 0;
+    for (const auto& [row, points] : wanted) {
+        sum += points;
+        double h = std::max(kRowPixel, std::round((sum - placed) / kRowPixel) * kRowPixel);
+        if (IsTableRow(h))
+            h = sum - placed < 26 ? 25.5 : 27;
+        placed += h;
+        out.emplace_back(row, h);
+    }
 }
 
 } // namespace
@@ -41,36 +68,105 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
                                                              const std::vector<int>& pageFirstRows, int lastRow,
                                                              const PageFrame& frame)
 {
-    // The tallest page decides the scale: with the frame's top where ESKD puts it, every
-    // page, the line under its frame included, must end on the paper.
-    double tallest = 0, above = 0;
+    // Within the frame of a page the table keeps its rows' heights: the rows from under its
+    // header to its last table row, whatever their height, and on the first sheet the header
+    // too, the editable table's own. Title-block rows are held to 5 mm on paper; the other
+    // rows (the headers of next sheets, the gaps above a title block) take up what is left
+    // of the frame's height.
+    struct Page {
+        int first, last; // the frame's rows
+        int below;       // the rows under the frame
+        int tableFirst = 0, tableLast = -1;
+        double table = 0, titleBlock = 0, other = 0;
+        bool Fixed(int r) const { return r >= tableFirst && r <= tableLast; }
+    };
+    std::vector<Page> pages;
     for (size_t i = 0; i < pageFirstRows.size(); ++i) {
-        const int r1 = pageFirstRows[i];
         const int r2 = i + 1 < pageFirstRows.size() ? pageFirstRows[i + 1] - 1 : lastRow;
-        double h = 0;
-        for (int r = r1 + frame.rowsAboveFrame; r <= r2; ++r)
-            h += PrintedRowHeight(sheet.RowHeight(r));
-        tallest = std::max(tallest, h);
-        if (i == 0)
-            for (int r = r1; r < r1 + frame.rowsAboveFrame; ++r)
-                above += PrintedRowHeight(sheet.RowHeight(r));
+        const int below = i + 1 < pageFirstRows.size() ? frame.rowsBelowFrame : frame.lastPageRowsBelowFrame;
+        Page page{pageFirstRows[i] + frame.rowsAboveFrame, r2 - below, below};
+        for (int r = page.first + frame.headerRows; r <= page.last; ++r)
+            if (IsTableRow(sheet.RowHeight(r)))
+                page.tableLast = r;
+        if (page.tableLast >= 0)
+            page.tableFirst = i == 0 ? page.first : page.first + frame.headerRows;
+        for (int r = page.first; r <= page.last; ++r) {
+            const double h = sheet.RowHeight(r);
+            (page.Fixed(r) ? page.table : IsTitleBlockRow(h) ? page.titleBlock : page.other) += PrintedRowHeight(h);
+        }
+        pages.push_back(page);
     }
-    const double frameTop = frame.topMm * kPointsPerMm;
+    const double frameHeight = frame.heightMm * kPointsPerMm;
+    const double titleBlockScale = kTitleBlockRowMm * kPointsPerMm / kTitleBlockRowPoints;
+    // The one scale of the sheet: the largest whole percent at which every page's table rows
+    // and other rows, with its title block at its printed size, fit the frame.
+    double scale = 1;
+    for (const Page& page : pages)
+        if (page.table + page.other > 0)
+            scale = std::min(scale, (frameHeight - page.titleBlock * titleBlockScale) / (page.table + page.other));
     PrintFit fit;
-    if (tallest > 0)
-        fit.zoom = std::clamp(
-            static_cast<int>(std::floor(100 * (frame.paperHeightMm * kPointsPerMm - frameTop - 1) / tallest)), 10, 100);
-    const double scale = fit.zoom / 100.0;
-    // The standard font sets the printed width of a character: chosen so that the frame's
-    // columns are as wide as ESKD's frame.
-    const double frameDigits = ColumnsDigits(sheet, frame.firstColumn, frame.lastColumn);
-    if (frameDigits > 0) {
-        const double size = frame.widthMm * kPointsPerMm / (scale * frameDigits * kDigitEm);
-        fit.normalFontSize = std::round(size * 20) / 20; // twentieths of a point: the finest step of a font size
+    fit.zoom = std::clamp(static_cast<int>(std::floor(100 * scale + 1e-9)), 10, 100);
+    scale = fit.zoom / 100.0;
+
+    for (const Page& page : pages) {
+        const double rest = frameHeight / scale - page.table - page.titleBlock * titleBlockScale / scale;
+        const double stretch = page.other > 0 ? rest / page.other : 1;
+        std::vector<std::pair<int, double>> wanted;
+        for (int r = page.first; r <= page.last; ++r) {
+            const double h = sheet.RowHeight(r);
+            if (!page.Fixed(r))
+                wanted.emplace_back(r, RowHeightPrintingAs(IsTitleBlockRow(h) ? h * titleBlockScale / scale
+                                                                              : PrintedRowHeight(h) * stretch));
+        }
+        PlaceRows(wanted, fit.rowHeights);
+        // The rows under the frame stay within the 5 mm below it.
+        const double below =
+            std::floor(RowHeightPrintingAs(kOutsideFrameMm * kPointsPerMm / scale) / kRowPixel) * kRowPixel;
+        for (int r = page.last + 1; r <= page.last + page.below; ++r)
+            fit.rowHeights.emplace_back(r, std::min(sheet.RowHeight(r), below));
     }
-    const double marginWidth = ColumnsDigits(sheet, 1, frame.firstColumn - 1) * kDigitEm * fit.normalFontSize * scale;
-    fit.leftMargin = std::max(0.0, frame.leftMm * kPointsPerMm - marginWidth);
-    fit.topMargin = std::max(0.0, frameTop - above * scale);
+
+    // Column widths in whole pixels of the stored width, spread so that the frame's columns,
+    // and the part of them up to the split column, print as wide as ESKD has them.
+    // Forming leaves the standard font alone; a workbook whose standard font another tool set
+    // to another size gets its digit in proportion, to within LibreOffice's rounding of it.
+    const double mmPerPixel = kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
+    const auto spread = [&](int c1, int c2, double mm) {
+        double pixels = 0;
+        for (int c = c1; c <= c2; ++c)
+            pixels += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
+        if (pixels <= 0)
+            return;
+        const double k = mm / mmPerPixel / pixels;
+        double sum = 0;
+        long placed = 0;
+        for (int c = c1; c <= c2; ++c) {
+            sum += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c)) * k;
+            const long n = std::max(1L, std::lround(sum) - placed);
+            placed += n;
+            fit.columnWidths.emplace_back(c, CharsOfPixels(static_cast<int>(n)));
+        }
+    };
+    if (frame.splitColumn > 0) {
+        spread(frame.firstColumn, frame.splitColumn, frame.splitWidthMm);
+        spread(frame.splitColumn + 1, frame.lastColumn, frame.widthMm - frame.splitWidthMm);
+    } else {
+        spread(frame.firstColumn, frame.lastColumn, frame.widthMm);
+    }
+    double marginPixels = 0;
+    for (int c = 1; c < frame.firstColumn; ++c)
+        marginPixels += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
+    // Columns left of a frame bound at its top lie in the 5 mm margin.
+    const bool boundAtTop = frame.topMm > frame.leftMm;
+    if (boundAtTop && marginPixels * mmPerPixel > kOutsideFrameMm) {
+        spread(1, frame.firstColumn - 1, kOutsideFrameMm);
+        marginPixels = kOutsideFrameMm / mmPerPixel;
+    }
+    fit.leftMargin = std::max(0.0, (frame.leftMm - marginPixels * mmPerPixel) * kPointsPerMm);
+    double above = 0;
+    for (int r = pageFirstRows.front(); r < pageFirstRows.front() + frame.rowsAboveFrame; ++r)
+        above += PrintedRowHeight(sheet.RowHeight(r));
+    fit.topMargin = std::max(0.0, frame.topMm * kPointsPerMm - above * scale);
     return fit;
 }
 
@@ -99,7 +195,14 @@ void clsKalvexForming::ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const P
     step([&] { ps.set_Orientation(frame.orientation); });
     step([&] { ps.set_PaperSize(frame.paperSize); });
     step([&] { ps.set_Zoom(fit.zoom); });
-    step([&] { ws.Parent()->set_StandardFontSize(fit.normalFontSize); });
+    step([&] {
+        for (const auto& [row, height] : fit.rowHeights)
+            ws.SetRowHeights(row, row, height);
+    });
+    step([&] {
+        for (const auto& [column, width] : fit.columnWidths)
+            ws.SetColumnWidths(column, column, width);
+    });
     const zk::Window window = ws.Window();
     step([&] {
         window.set_DisplayGridlines(false);

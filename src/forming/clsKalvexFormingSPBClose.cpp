@@ -167,11 +167,26 @@ void clsKalvexForming::PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, 
 {
     // A landscape sheet whose accounting fields lie across its top: the binding margin of
     // 20 mm above the frame, 5 mm on the other sides, a frame 287 mm wide (columns frameColumn
-    // to frameColumn + 30).
+    // to frameColumn + 30) whose title block, from its tenth column on, is 185 mm wide. The
+    // change-registration sheet, turned, ends with its frame.
     std::vector<int> firstRows{1};
     for (int i = 1; i < pages; ++i)
         firstRows.push_back(26 * i + 2);
-    const PageFrame frame{210, 5, 20, 287, frameColumn, frameColumn + 30, 2, xl::xlLandscape, xl::xlPaperA4};
+    const bool registration = frameColumn == 2;
+    const PageFrame frame{.leftMm = 5,
+                          .topMm = 20,
+                          .widthMm = 287,
+                          .heightMm = 185,
+                          .firstColumn = frameColumn,
+                          .lastColumn = frameColumn + 30,
+                          .splitColumn = frameColumn + 8,
+                          .splitWidthMm = 287 - 185,
+                          .rowsAboveFrame = 2,
+                          .rowsBelowFrame = 1,
+                          .lastPageRowsBelowFrame = registration ? 0 : 1,
+                          .headerRows = 2,
+                          .orientation = xl::xlLandscape,
+                          .paperSize = xl::xlPaperA4};
     ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, lastRow, frame), frame, firstRows);
 }
 

@@ -65,8 +65,9 @@ TEST_F(FormedA3, PurchasedItemsListOverThreeSheetsFromSheetFive)
     EXPECT_EQ(T(sheet, "C67"), u"28");
     // Sheet 2 is rows 38-72: header copy, 28 content rows, title block, line under the frame.
     EXPECT_EQ(T(sheet, "AP39"), u"всего");
-    EXPECT_EQ(sheet->RowHeight(38), 24);
-    EXPECT_EQ(sheet->RowHeight(39), 50);
+    // Fitted to the frame for print: the header's 24 and 50 points stretched alike.
+    EXPECT_GT(sheet->RowHeight(38), 24);
+    EXPECT_NEAR(sheet->RowHeight(39) / sheet->RowHeight(38), 50.0 / 24, 0.1);
     EXPECT_EQ(T(sheet, "AH68"), u"АБВГ.468332.001ПЭ3");
     EXPECT_EQ(T(sheet, "AH72"), u"Копировал:");
     EXPECT_EQ(T(sheet, "AN107"), u"Формат А3");

@@ -1,12 +1,14 @@
 // Printing formed sheets through LibreOffice: one page of paper per formed sheet, the frame
 // where ESKD puts it (measured from the PDF's vector lines).
 #include "FormingFixture.h"
+#include "SheetDump.h"
 
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/LibreOfficePrint.h"
 #include "workbook/SpisColumns.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -28,9 +30,10 @@ QString RunProgram(const QString& program, const QStringList& args, int timeoutM
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Saves the workbook, prints it through LibreOffice and measures the frame of every page;
-// nothing when LibreOffice or poppler is missing.
-std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QString& dir, const QString& name)
+// Saves the workbook, prints it through LibreOffice and measures the frame of every page
+// (frame tops searched from topBelowMm down); nothing when LibreOffice or poppler is missing.
+std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QString& dir, const QString& name,
+                                                        double topBelowMm = 0)
 {
     if (!test::LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
         return std::nullopt;
@@ -40,39 +43,95 @@ std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QS
     QFile::remove(pdf);
     test::PrintToPdf(xlsx, dir);
     std::vector<QJsonObject> pages;
-    const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
-                                        {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf});
+    const QString measured =
+        RunProgram(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf, QString::number(topBelowMm)});
     for (const QString& line : measured.split(u'\n', Qt::SkipEmptyParts))
         pages.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
     return pages;
 }
 
-// ESKD: the frame 20 mm from the paper's left edge and 5 mm from the others.
-void ExpectEskdFrame(const QJsonObject& page, double width, double widthTolerance, double heightTolerance)
+constexpr double kTolerance = 0.5; // mm
+
+// Where ESKD puts a frame on its paper: distances from the paper's edges and size, mm.
+struct Frame {
+    double left, top, right, bottom, width, height;
+};
+constexpr Frame kA4Frame{20, 5, 5, 5, 185, 287};
+constexpr Frame kA3Frame{20, 5, 5, 5, 395, 287};
+// A change sheet or title page laid out as on A4, at its place on the A3 paper.
+constexpr Frame kA4FrameOnA3{20, 5, 420 - 205, 5, 185, 287};
+// Landscape A4 bound at its top.
+constexpr Frame kLandscapeA4Frame{5, 20, 5, 5, 287, 185};
+
+void ExpectFrame(const QJsonObject& page, const Frame& f)
 {
-    EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 20, 0.5);
-    EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), 5, 0.5);
-    EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), width, widthTolerance);
-    EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), 5, widthTolerance);
-    EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), 287, heightTolerance);
-    EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 5);
+    EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), f.left, kTolerance);
+    EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), f.top, kTolerance);
+    EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), f.right, kTolerance);
+    EXPECT_NEAR(page[QStringLiteral("bottom")].toDouble(), f.bottom, kTolerance);
+    EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), f.width, kTolerance);
+    EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), f.height, kTolerance);
 }
 
-TEST_F(FormingTest, LibreOfficePrintsEveryFormedSheetOnOneA4PageWithTheFrameInPlace)
+// The value of values nearest to wanted.
+double Nearest(const QJsonArray& values, double wanted)
 {
-    FillListOfElements(60);
-    clsAttDoc d = Record();
-    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
-    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), QStringLiteral("printed-list-of-elements-60"));
+    double best = -1000;
+    for (const QJsonValue& v : values)
+        if (std::abs(v.toDouble() - wanted) < std::abs(best - wanted))
+            best = v.toDouble();
+    return best;
+}
+
+// A title block 185 mm wide and `height` high at the frame's lower right: a line that high
+// above the frame's bottom, and the block's left side 185 mm from the frame's right side,
+// drawn as a line of its own or as where the block's top line begins.
+void ExpectTitleBlock(const QJsonObject& page, double height)
+{
+    QJsonArray tops, lengths;
+    for (const QJsonValue& line : page[QStringLiteral("blocks")].toArray())
+        tops.append(line.toArray()[0]);
+    const double top = Nearest(tops, height);
+    EXPECT_NEAR(top, height, kTolerance);
+    for (const QJsonValue& line : page[QStringLiteral("blocks")].toArray())
+        if (line.toArray()[0].toDouble() == top)
+            lengths.append(line.toArray()[1]);
+    QJsonArray sides = page[QStringLiteral("sides")].toArray();
+    sides.append(Nearest(lengths, 185));
+    EXPECT_NEAR(Nearest(sides, 185), 185, kTolerance);
+}
+
+// Prints the formed book and checks every page's frame and title block (height 0: none).
+void ExpectPrintedSheets(Workbook& book, const QString& dir, const QString& name,
+                         const std::vector<std::pair<Frame, double>>& sheets, double topBelowMm = 0)
+{
+    const auto pages = PrintAndMeasure(book, dir, name, topBelowMm);
     if (!pages)
         GTEST_SKIP() << "soffice or poppler is not installed";
-    ASSERT_EQ(pages->size(), 3u);
-    for (const QJsonObject& page : *pages) {
-        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
-        // The rows set in points cannot give 287 mm at the scale that keeps a row near 5 mm.
-        ExpectEskdFrame(page, 185, 1, 4);
+    ASSERT_EQ(pages->size(), sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const QJsonObject& page = (*pages)[i];
+        SCOPED_TRACE(QStringLiteral("page %1: ").arg(i + 1).toStdString()
+                     + QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
+        ExpectFrame(page, sheets[i].first);
+        if (sheets[i].second > 0)
+            ExpectTitleBlock(page, sheets[i].second);
     }
-    EXPECT_NEAR((*pages)[0][QStringLiteral("stamp_row")].toDouble(), 5, 0.3);
+}
+
+TEST_F(FormingTest, LibreOfficePrintsEveryA4SheetOnTheEskdFrame)
+{
+    // First sheet, two next sheets, the change sheet and the title page.
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    d.TitYes = QStringLiteral("1");
+    d.TitDepa = QStringLiteral("Отдел 5");
+    d.Stamp0 = QStringLiteral("Утверждаю");
+    d.TitYear = QStringLiteral("2026");
+    face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    ExpectPrintedSheets(*book, ArtifactsDir(), QStringLiteral("printed-list-of-elements-60"),
+                        {{kA4Frame, 40}, {kA4Frame, 15}, {kA4Frame, 15}, {kA4Frame, 15}, {kA4Frame, 0}});
 }
 
 TEST_F(FormingTest, LibreOfficePrintsNothingInChangeCellsOfAChangeThatAddsSheets)
@@ -115,31 +174,22 @@ TEST_F(FormingTest, LibreOfficePrintsNothingInChangeCellsOfAChangeThatAddsSheets
     EXPECT_EQ(nextSheets, 2);
 }
 
-TEST_F(FormingTest, LibreOfficePrintsEveryFormedA3SheetOnOneLandscapeA3Page)
+TEST_F(FormingTest, LibreOfficePrintsEveryA3SheetOnTheEskdFrame)
 {
+    // First sheet, two next sheets, and the change sheet and title page laid out as on A4.
     FillPurchasedItems(60);
     clsAttDoc d = Record();
-    face.Forming(d, ws, {}, 5, true, true, true, false, false, false);
-    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), QStringLiteral("printed-purchased-items-60"));
-    if (!pages)
-        GTEST_SKIP() << "soffice or poppler is not installed";
-    ASSERT_EQ(pages->size(), 3u);
-    for (const QJsonObject& page : *pages) {
-        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
-        // A frame 395 mm wide, the title block about 185 mm wide at the lower right. The
-        // font's digit, whole twips wide in LibreOffice, lets the width land only to about
-        // half a percent.
-        ExpectEskdFrame(page, 395, 2.5, 6);
-        const double paperWidth = page[QStringLiteral("left")].toDouble() + page[QStringLiteral("width")].toDouble()
-                                  + page[QStringLiteral("right")].toDouble();
-        EXPECT_NEAR(paperWidth, 420, 0.5); // landscape A3
-        EXPECT_NEAR(page[QStringLiteral("stamp_width")].toDouble(), 185, 2);
-    }
+    d.TitYes = QStringLiteral("1");
+    d.TitDepa = QStringLiteral("Отдел 5");
+    d.TitYear = QStringLiteral("2026");
+    face.Forming(d, ws, {}, 5, true, true, true, true, false, false);
+    ExpectPrintedSheets(*book, ArtifactsDir(), QStringLiteral("printed-purchased-items-60"),
+                        {{kA3Frame, 40}, {kA3Frame, 15}, {kA3Frame, 15}, {kA4FrameOnA3, 15}, {kA4FrameOnA3, 0}});
 }
 
-TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapePage)
+TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnTheEskdFrame)
 {
-    // Three sheets of the table (8 + 17 + 15 rows) and the change-registration sheet.
+    // Three sheets of the table (8 + 17 + 15 rows) and the turned change-registration sheet.
     kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
     kalvex.ColumnsWidthAndHead_SPB(true, 10);
     for (int k = 1; k <= 10; ++k)
@@ -152,28 +202,22 @@ TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnOneLandscapeP
     }
     clsAttDoc d = Record();
     face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
-    const QString name = QStringLiteral("printed-group-specification-3");
-    const auto pages = PrintAndMeasure(*book, ArtifactsDir(), name);
-    if (!pages)
-        GTEST_SKIP() << "soffice or poppler is not installed";
-    const QString info = RunProgram(QStringLiteral("pdfinfo"), {ArtifactsDir() + u'/' + name + QStringLiteral(".pdf")});
-    EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.3"))) << info.toStdString(); // A4 landscape
-    ASSERT_EQ(pages->size(), 4u);
-    for (size_t i = 0; i < 3; ++i) {
-        const QJsonObject& page = (*pages)[i];
-        SCOPED_TRACE(QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
-        // ESKD on a landscape sheet bound at its top: 20 mm above the frame, 5 mm on the other
-        // sides, a frame 287 mm wide.
-        EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), 5, 1);
-        // The topmost full line is the accounting fields' (35 pt above the frame, scaled).
-        EXPECT_NEAR(page[QStringLiteral("top")].toDouble() + 35 / (72 / 25.4) * 0.97, 20, 1);
-        // Next sheets repeat only the left half of the accounting fields, whose lines then
-        // outrun the frame's right edge in the measurement: the width is read on the first.
-        if (i == 0) {
-            EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), 287, 2);
-        }
-        EXPECT_GE(page[QStringLiteral("bottom")].toDouble(), 4);
-    }
+    // The accounting fields above the frame are not the frame's top.
+    ExpectPrintedSheets(
+        *book, ArtifactsDir(), QStringLiteral("printed-group-specification-3"),
+        {{kLandscapeA4Frame, 40}, {kLandscapeA4Frame, 15}, {kLandscapeA4Frame, 15}, {kLandscapeA4Frame, 0}}, 15);
+}
+
+TEST_F(FormingTest, FormingAnA3SheetLeavesTheA4SheetOfTheSameWorkbookAsItWas)
+{
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+    const QString a4 = DumpSheet(*book, *ws);
+    ws = book->Add(nullptr, ws);
+    FillPurchasedItems(60);
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+    EXPECT_EQ(DumpSheet(*book, *book->Worksheets(1)), a4);
 }
 
 TEST_F(FormingTest, OpenpyxlReadsTheFormedWorkbook)
