@@ -1,11 +1,13 @@
 #pragma once
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QToolButton;
 class QTreeWidgetItem;
 
 namespace zk {
@@ -42,12 +44,19 @@ public:
     QTableWidget* grid() const { return fgCard; }
     QLineEdit* editor() const { return cbEdit; }
     QLabel* cardLabel() const { return lblCard; }
+    QToolButton* loadPE() const { return cmdLoadPE; }
+    QToolButton* loadCard() const { return cmdLoadCard; }
+
+    // The file dialog of the load buttons (replaced by tests): the chosen path, empty when cancelled.
+    std::function<QString(const QString& title)> chooseWorkbook;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cboCard_Change();
+    // Asks for a workbook with `title`, then shows `refusal`: loading is not provided.
+    void LoadFromWorkbook(const QString& title, const QString& refusal);
     void HideEditor();
     bool CardChange(const QString& sNaimSel, const QString& sCardNumb);
     QString SelectedNameKey() const;
@@ -59,6 +68,8 @@ private:
     QWidget* m_slot;
     QComboBox* cboCard = nullptr;
     QLabel* lblCard = nullptr;
+    QToolButton* cmdLoadPE = nullptr;
+    QToolButton* cmdLoadCard = nullptr;
     QTableWidget* fgCard = nullptr;
     QLineEdit* cbEdit = nullptr;
     QStringList m_editUsers;
