@@ -93,10 +93,12 @@ TEST_P(BrokenDesignTest, TheMessageNamesTheFileAndTheCause)
 {
     const BrokenDesignCase& c = GetParam();
     Start(18000, QStringLiteral("sch"), c.json ? QByteArray(c.json) : QByteArray(kSmallDesign));
-    if (!c.json || c.folder)
+    if (!c.json || c.folder) {
         ASSERT_TRUE(QFile::remove(design));
-    if (c.folder)
+    }
+    if (c.folder) {
         ASSERT_TRUE(QDir().mkpath(design));
+    }
     EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
     ASSERT_FALSE(prompter.shown().empty());
     const QStringList lines = prompter.shown()[0].text.split(QStringLiteral("\r\n"));
