@@ -61,11 +61,15 @@ function(zk_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# zk_xvfb_test(<name> SOURCES ... DEPS ...)
+# zk_xvfb_test(<name> [SCREEN <width>x<height>] SOURCES ... DEPS ...)
 #   A GoogleTest program that needs a real display: run as one ctest test on a virtual X
-#   server (xvfb-run, 96 dpi) with Qt's xcb platform. Left out where xvfb-run is missing.
+#   server (xvfb-run, 96 dpi, 1280 x 900 unless SCREEN says otherwise) with Qt's xcb
+#   platform. Left out where xvfb-run is missing.
 function(zk_xvfb_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCREEN" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x900)
+  endif()
   find_program(ZK_XVFB_RUN xvfb-run)
   if(NOT ZK_XVFB_RUN)
     return()
@@ -75,6 +79,6 @@ function(zk_xvfb_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest zk_testsupport_widgets)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 1280x900x24 -dpi 96" $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96" TIMEOUT 120)
 endfunction()

@@ -8,7 +8,6 @@
 #include <QLocale>
 
 #include <algorithm>
-
 #include <cmath>
 
 namespace zk {
@@ -22,10 +21,17 @@ double NumberOrZero(const QString& text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+// The classic default size shows about seven list rows on today's screens: a window with no
+// place of its own takes 85 % of the screen, never less than that size unless the screen
+// itself is smaller, centred.
 FormPlace DefaultPlace(QSize screen)
 {
-    return {kDefaultFormHeight, (screen.width() - kDefaultFormWidth) / 2, (screen.height() - kDefaultFormHeight) / 2,
-            kDefaultFormWidth};
+    const auto side = [](double classic, int screenSide) {
+        return std::min(std::max(classic, std::round(screenSide * kDefaultFormScreenShare)), double(screenSide));
+    };
+    const double width = side(kDefaultFormWidth, screen.width());
+    const double height = side(kDefaultFormHeight, screen.height());
+    return {height, (screen.width() - width) / 2, (screen.height() - height) / 2, width};
 }
 
 } // namespace

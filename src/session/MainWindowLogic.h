@@ -26,11 +26,13 @@ struct FormPlace {
 
 inline constexpr double kDefaultFormHeight = 8700;
 inline constexpr double kDefaultFormWidth = 13776.6;
+inline constexpr double kDefaultFormScreenShare = 0.85;
 
 // The opening place: FormPositionStartUp "1" takes `target`, "2" takes `last`, anything
 // else none. A text of exactly four parts separated by "," gives height, left, top and
-// width (a part that is no number reads 0); a height or width of 0 gives the default size
-// centred on the screen (`screen` in twips).
+// width (a part that is no number reads 0); a height or width of 0 gives the default place:
+// 85 % of the screen (`screen` in twips) each way, at least the classic default size where
+// the screen allows, centred.
 FormPlace FormPlaceAtOpening(const QString& startUp, const QString& target, const QString& last, QSize screen);
 
 // The place stored as FormPositionLast when the window closes: the window's own, or, when

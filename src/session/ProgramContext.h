@@ -5,6 +5,7 @@
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
 #include "refdb/clsPCADMSEDB.h"
+#include "settings/InstallationFile.h"
 #include "settings/ProgramSettings.h"
 #include "workbook/clsKalvex.h"
 
@@ -40,6 +41,10 @@ struct ProgramContext {
     int gnSettsAttrIndex = -1;
     // The login that guards failure-rate edits was passed in this program run.
     bool gbLoginPassed = false;
+    // Who may edit per-standard card values: the installation's file and the owner it must
+    // have (root) to be trusted.
+    QString propNtdEditUsersFile = PropNtdEditUsersFilePath();
+    uid_t installationOwner = 0;
 
     ProgramSettings settings;
     PcadContext pcad;

@@ -100,4 +100,12 @@ bool FailureRateLoginNeeded(bool loginPassed, const QString& databaseFile)
     return !loginPassed && databaseFile.compare(clsPCADMSEDB::kDatabaseName, Qt::CaseInsensitive) == 0;
 }
 
+QString LoginUnusableText(const QString& why, const QString& program)
+{
+    return QStringLiteral("Интенсивности отказов в базе %1 изменять нельзя: пароль входа не настроен (%2).\r\n"
+                          "Администратор задаёт пароль командой\r\n"
+                          "sudo %3 --set-login-phrase")
+        .arg(clsPCADMSEDB::kDatabaseName, why, program);
+}
+
 } // namespace zk

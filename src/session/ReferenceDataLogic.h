@@ -73,5 +73,8 @@ FailureRateEdit StoreFailureRate(clsPCADMSEDB* db, const QString& key, const QSt
 
 // Editing failure rates in the stock database needs the login once per program run.
 bool FailureRateLoginNeeded(bool loginPassed, const QString& databaseFile);
+// The message shown instead of the login when the installation has no usable phrase: `why`
+// names the fault of its file, `program` the program's path for the command that sets it.
+QString LoginUnusableText(const QString& why, const QString& program);
 
 } // namespace zk

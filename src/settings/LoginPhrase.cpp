@@ -1,5 +1,7 @@
 #include "settings/LoginPhrase.h"
 
+#include "settings/InstallationFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -39,30 +41,15 @@ bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b)
     return diff == 0;
 }
 
-QString LoginPhrase::DefaultFilePath() { return QStringLiteral("/etc/zorvik/login.conf"); }
+QString LoginPhrase::DefaultFilePath() { return InstallationConfigDir() + QStringLiteral("/login.conf"); }
 
 LoginPhrase::LoginPhrase(QString filePath, uid_t owner) : m_path(std::move(filePath)), m_owner(owner) {}
 
 bool LoginPhrase::ReadRecord(QByteArray& record, QString* why) const
 {
-    auto fail = [why](const QString& text) {
-        if (why)
-            *why = text;
+    if (!ReadInstallationFile(m_path, m_owner, kMaxRecordBytes, record, why))
         return false;
-    };
-    struct stat st {};
-    if (::lstat(QFile::encodeName(m_path).constData(), &st) != 0)
-        return fail(QStringLiteral("нет файла %1").arg(m_path));
-    if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("%1 не обычный файл").arg(m_path));
-    if (st.st_uid != m_owner)
-        return fail(QStringLiteral("владелец файла %1 не тот").arg(m_path));
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return fail(QStringLiteral("файл %1 доступен для записи другим").arg(m_path));
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("файл %1 не читается").arg(m_path));
-    record = f.read(kMaxRecordBytes).trimmed();
+    record = record.trimmed();
     return true;
 }
 

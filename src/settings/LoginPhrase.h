@@ -15,7 +15,7 @@ namespace zk {
 // stays closed rather than trusting a file somebody could have planted.
 class LoginPhrase {
 public:
-    static QString DefaultFilePath(); // /etc/zorvik/login.conf
+    static QString DefaultFilePath(); // login.conf in InstallationConfigDir()
     static constexpr int kIterations = 200000;
 
     explicit LoginPhrase(QString filePath = DefaultFilePath(), uid_t owner = 0);

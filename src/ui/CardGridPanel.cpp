@@ -6,6 +6,9 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/CardGridLogic.h"
 #include "session/ProgramContext.h"
+#include "settings/InstallationFile.h"
+#include "ui/DialogPictures.h"
+#include "ui/FittingComboBox.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,8 +28,6 @@
 
 namespace zk {
 namespace {
-
-const QString kEditUsersKey = QStringLiteral("PropNtdEditUsers");
 
 QTableWidgetItem* GridCell(const QString& text, Qt::Alignment align = Qt::AlignCenter)
 {
@@ -52,7 +54,7 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     auto* top = new QHBoxLayout();
     // The caption and the combo stand in the attribute panel (PlaceComboIn); until then here.
     lblCboCard = new QLabel(QStringLiteral("&Карта рабочих режимов :"), this);
-    cboCard = new QComboBox(this);
+    cboCard = new FittingComboBox(this);
     cboCard->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboCard->setMinimumContentsLength(24);
     cboCard->installEventFilter(this); // no wheel: a card form is chosen on purpose only
@@ -64,6 +66,34 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     top->addWidget(lblCboCard);
     top->addWidget(cboCard);
     top->addWidget(lblCard, 1);
+    chooseWorkbook = [this](const QString& title) {
+        return OpenFileDialog(this,
+                              QStringLiteral("Файлы Excel (*.xls)") + QChar(0) + QStringLiteral("*.xls") + QChar(0),
+                              QString(), title);
+    };
+    // Loading the list of elements or the card set from a workbook is not provided: the
+    // buttons say so after the file is chosen.
+    const struct {
+        QToolButton*& button;
+        const char* glyph;
+        const char* tip;
+        const char* title;
+        const char* refusal;
+    } loads[] = {{cmdLoadPE, "ПЭ", "Загрузить перечнь элементов", "Выбор файла с перечнем элементов",
+                  "Загрузка данных перечня элементов не доступна."},
+                 {cmdLoadCard, "КРР", "Загрузить комплект КРР", "Выбор файла с комплектом КРР",
+                  "Загрузка данных комплекта КРР не доступна."}};
+    for (const auto& l : loads) {
+        l.button = new QToolButton(this);
+        l.button->setIcon(GlyphIcon(QString::fromUtf8(l.glyph), QColor(60, 100, 170), 24));
+        l.button->setIconSize(QSize(24, 24));
+        l.button->setToolTip(QString::fromUtf8(l.tip));
+        connect(l.button, &QToolButton::clicked, this,
+                [this, title = QString::fromUtf8(l.title), refusal = QString::fromUtf8(l.refusal)] {
+                    LoadFromWorkbook(title, refusal);
+                });
+        top->addWidget(l.button);
+    }
     box->addLayout(top);
 
     fgCard = new QTableWidget(0, 4, this);
@@ -85,7 +115,11 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     fgCard->verticalHeader()->setMinimumSectionSize(cbEdit->sizeHint().height());
     fgCard->verticalHeader()->setDefaultSectionSize(cbEdit->sizeHint().height());
 
-    m_editUsers = EditUsersOf(m_ctx.store.Get(kSettingsSection, kEditUsersKey));
+    // Only the installation's root-owned file grants the right: a user's own settings could
+    // name anybody. A file that is missing or refused grants it to nobody.
+    QByteArray editUsers;
+    if (ReadInstallationFile(m_ctx.propNtdEditUsersFile, m_ctx.installationOwner, 64 * 1024, editUsers))
+        m_editUsers = EditUsersOf(QString::fromUtf8(editUsers));
 
     connect(cboCard, &QComboBox::activated, this, &CardGridPanel::ChooseCard);
     connect(fgCard, &QTableWidget::cellDoubleClicked, this, [this] { PropEdit(QString()); });
@@ -104,6 +138,12 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
             m_window->panels().ViewVarsSwitch();
         }
     }
+}
+
+void CardGridPanel::LoadFromWorkbook(const QString& title, const QString& refusal)
+{
+    chooseWorkbook(title);
+    Warn(m_ctx.prompter, refusal);
 }
 
 bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
@@ -208,6 +248,8 @@ void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
             cboCard->addItem(CardComboText(cards[i].value(32), cards[i].value(33)), static_cast<int>(i));
     }
     cboCard->setEnabled(m_comboEnabled && row);
+    // The values "в схеме" are the shown component's: its kind's picture stands in that head.
+    fgCard->horizontalHeaderItem(2)->setIcon(row ? row->icon(0) : QIcon());
     if (!row)
         return;
     m_fillingPanels = true;

@@ -1,12 +1,14 @@
 #pragma once
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QToolButton;
 class QTreeWidgetItem;
 
 namespace zk {
@@ -47,12 +49,19 @@ public:
     QTableWidget* grid() const { return fgCard; }
     QLineEdit* editor() const { return cbEdit; }
     QLabel* cardLabel() const { return lblCard; }
+    QToolButton* loadPE() const { return cmdLoadPE; }
+    QToolButton* loadCard() const { return cmdLoadCard; }
+
+    // The file dialog of the load buttons (replaced by tests): the chosen path, empty when cancelled.
+    std::function<QString(const QString& title)> chooseWorkbook;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cboCard_Change();
+    // Asks for a workbook with `title`, then shows `refusal`: loading is not provided.
+    void LoadFromWorkbook(const QString& title, const QString& refusal);
     void HideEditor();
     bool CardChange(const QString& sNaimSel, const QString& sCardNumb);
     // The names a card change of `sNaimSel` gives the form to (and the rows showing them).
@@ -67,6 +76,8 @@ private:
     QComboBox* cboCard = nullptr;
     QLabel* lblCboCard = nullptr;
     QLabel* lblCard = nullptr;
+    QToolButton* cmdLoadPE = nullptr;
+    QToolButton* cmdLoadCard = nullptr;
     QTableWidget* fgCard = nullptr;
     QLineEdit* cbEdit = nullptr;
     QStringList m_editUsers;

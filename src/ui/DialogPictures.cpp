@@ -123,4 +123,23 @@ QIcon AsteriskButtonIcon()
     return QIcon(pm);
 }
 
+// A picture drawn by the program: a short text on a coloured ground.
+QIcon GlyphIcon(const QString& text, const QColor& ground, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(ground);
+    p.setPen(ground.darker(140));
+    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3, 3);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(text.size() > 2 ? size / 3 : (text.size() > 1 ? size * 9 / 20 : size * 5 / 8));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
+    return QIcon(pm);
+}
+
 } // namespace zk

@@ -2,6 +2,7 @@
 
 #include "model/ModelContext.h"
 #include "session/MainWindowPanels.h"
+#include "ui/ListEditing.h"
 #include "ui/frmMain.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +29,6 @@ QTreeWidget* MakeList(QWidget* parent)
     list->setAllColumnsShowFocus(true);
     // Editing starts only where the panel starts it: in the value column.
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setColumnWidth(0, 150);
     return list;
 }
 
@@ -71,12 +72,15 @@ TitleBlockPanel::TitleBlockPanel(frmMain& window, MainWindowPanels& variants, QW
     bottom->addWidget(cboTitle, 1);
     layout->addLayout(bottom);
 
-    // Only the value column is edited in place, started by a double click or F2.
+    // Only the value column is edited in place, started by a double click, a click on the
+    // selected row or F2.
     for (QTreeWidget* list : {lvStamp, lvTitlePage}) {
-        connect(list, &QTreeWidget::itemDoubleClicked, list, [list](QTreeWidgetItem* item, int) {
+        const auto edit = [list](QTreeWidgetItem* item) {
             if (item->flags() & Qt::ItemIsEditable)
                 list->editItem(item, 1);
-        });
+        };
+        connect(list, &QTreeWidget::itemDoubleClicked, list, [edit](QTreeWidgetItem* item, int) { edit(item); });
+        EditOnClickOfSelectedRow(list, edit);
         list->installEventFilter(this);
     }
     connect(lvStamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
@@ -124,6 +128,24 @@ void TitleBlockPanel::ShowRows()
         ShowRow(lvTitlePage->topLevelItem(r), m_rows.titleRow(r));
     chkLU->setChecked(m_rows.luTicked());
     m_showing = false;
+    // Captions and values are read whole: the columns take their contents' width, and the
+    // window gives the panel the width it asks for (sizeHint) where it has the room.
+    for (QTreeWidget* list : {lvStamp, lvTitlePage})
+        for (int c = 0; c < 2; ++c)
+            list->resizeColumnToContents(c);
+    updateGeometry();
+    m_window.Layout();
+}
+
+QSize TitleBlockPanel::sizeHint() const
+{
+    int columns = 0;
+    for (const QTreeWidget* list : {lvStamp, lvTitlePage})
+        columns = std::max(columns, list->columnWidth(0) + list->columnWidth(1));
+    const QMargins m = contentsMargins() + layout()->contentsMargins();
+    const int width = columns + 2 * lvStamp->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left()
+                      + m.right() + 4;
+    return {width, QGroupBox::sizeHint().height()};
 }
 
 void TitleBlockPanel::SetDocProps()

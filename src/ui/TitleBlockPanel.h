@@ -24,6 +24,8 @@ public:
 
     // Shows goAttDocCards in card mode, goAttDoc otherwise.
     void SetDocProps();
+    // As wide as the captions and values shown.
+    QSize sizeHint() const override;
 
     // A row's edit ended with `text` (what the in-place editor, F2 or a double click, ends in).
     void lvStamp_AfterLabelEdit(int row, const QString& text);

@@ -5,6 +5,7 @@
 #include "model/clsAttrComp.h"
 #include "session/GroupDocumentSections.h"
 #include "session/ProgramContext.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "session/VariantMembership.h"
 #include "ui/frmMain.h"
 
@@ -23,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zk {
@@ -215,7 +217,33 @@ void VariantsPanel::ShowEntries()
     }
     if (!entries.empty() && entries.back().checked == false && entries.size() > 2)
         lvVars->scrollToItem(lvVars->topLevelItem(lvVars->topLevelItemCount() - 1));
+    FitToEntries();
     m_showing = false;
+}
+
+void VariantsPanel::FitToEntries()
+{
+    // Numbers, codes, literas and heads are read whole: the columns take their contents'
+    // width and the panel widens to them (never below its designed width).
+    for (int c = 0; c < lvVars->columnCount(); ++c)
+        lvVars->resizeColumnToContents(c);
+    int columns = 0;
+    for (int c = 0; c < lvVars->columnCount(); ++c)
+        columns += lvVars->columnWidth(c);
+    const int wanted = columns + 2 * lvVars->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int width = std::max(TwipsToPixels(kDesignedWidthTwips), wanted);
+    if (width == m_fraVars->width())
+        return;
+    m_fraVars->resize(width, m_fraVars->height());
+    PlaceRecordFrame(m_window->mnuViewVars->isChecked());
+}
+
+void VariantsPanel::PlaceRecordFrame(bool besideVariants)
+{
+    // The record-by-rows frame stands to the right of the variants, as far from them as
+    // they are from the attribute frame, or in their place when they are hidden.
+    const int gap = m_fraVars->x() - m_fraAttr->geometry().right() - 1;
+    m_fraRec->move(besideVariants ? m_fraVars->geometry().right() + 1 + gap : m_fraVars->x(), m_fraRec->y());
 }
 
 void VariantsPanel::VarsButtonMenuFill()
@@ -278,10 +306,7 @@ void VariantsPanel::ViewVarsSwitch()
     }
     m_fraVars->setVisible(on && m_window->isReady());
     fraForVars->setVisible(on && editing());
-    // The record-by-rows frame stands to the right of the variants, as far from them as
-    // they are from the attribute frame, or in their place when they are hidden.
-    const int gap = m_fraVars->x() - m_fraAttr->geometry().right() - 1;
-    m_fraRec->move(on ? m_fraVars->geometry().right() + 1 + gap : m_fraVars->x(), m_fraRec->y());
+    PlaceRecordFrame(on);
     m_window->Layout();
     if (!m_window->gbLoading)
         m_ctx.store.Save(kSettingsSection, WindowSettingKey::ViewVars, on ? QStringLiteral("1") : QStringLiteral("0"));

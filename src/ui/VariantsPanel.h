@@ -77,7 +77,12 @@ public:
     QMenu* varsMenu() const { return m_varsMenu; }
 
 private:
+    // The panel's width in the window's design, in twips.
+    static constexpr int kDesignedWidthTwips = 2535;
+
     void BuildProductMenu(QMenu* menu);
+    void FitToEntries();
+    void PlaceRecordFrame(bool besideVariants);
     void VarsButtonMenuFill();
     void ListBackground();
     void RowChecksVisible(bool on);

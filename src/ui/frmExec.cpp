@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zk {
@@ -169,7 +170,7 @@ frmExec::frmExec(ExecDialogLogic& logic, QWidget* parent) : QDialog(parent), m_l
         close();
     });
 
-    setFixedSize(TwipsToPixels(7800), TwipsToPixels(6900));
+    FitToVariants();
 }
 
 void frmExec::showEvent(QShowEvent* event)
@@ -178,6 +179,22 @@ void frmExec::showEvent(QShowEvent* event)
     Refresh();
     Image1->setPixmap(Banner(QSize(width() - 2 * layout()->contentsMargins().left(), Image1->height())));
     QDialog::showEvent(event);
+}
+
+void frmExec::FitToVariants()
+{
+    // Numbers, codes and literas are read whole: the list is as wide as its widest item and
+    // the dialog grows with it, never below its designed size.
+    int widest = 0;
+    for (int i = 0; i < lbVars->count(); ++i)
+        widest = std::max(widest, lbVars->fontMetrics().horizontalAdvance(lbVars->item(i)->text()));
+    const int check = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+    const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lbVars->setMinimumWidth(widest + check + scroll + 2 * lbVars->frameWidth() + 12);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize wanted = layout()->sizeHint();
+    setFixedSize(std::max(TwipsToPixels(7800), wanted.width()), std::max(TwipsToPixels(6900), wanted.height()));
 }
 
 void frmExec::cmdExecute_Click()
@@ -210,6 +227,7 @@ void frmExec::Refresh()
         it->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
     }
     lbVars->setCurrentRow(-1);
+    FitToVariants();
     chkViewCiphers->setChecked(m_logic.viewCiphers());
     chkViewCiphers->setEnabled(m_logic.viewCiphersEnabled());
     for (int i = 0; i < 6; ++i) {

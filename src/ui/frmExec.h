@@ -47,6 +47,7 @@ protected:
 private:
     // Shows the logic's state in the controls without sending their events back.
     void Refresh();
+    void FitToVariants();
 
     ExecDialogLogic& m_logic;
     bool m_refreshing = false;

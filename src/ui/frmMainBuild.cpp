@@ -5,6 +5,7 @@
 
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/ProgramContext.h"
+#include "ui/DialogPictures.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,25 +34,6 @@ constexpr int kToolbarTwips = 450;
 QRect twipsRect(int left, int top, int width, int height)
 {
     return {TwipsToPixels(left), TwipsToPixels(top - kToolbarTwips), TwipsToPixels(width), TwipsToPixels(height)};
-}
-
-// A picture drawn by the program: a short text on a coloured ground.
-QIcon glyphIcon(const QString& text, const QColor& ground, int size = 16)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(ground);
-    p.setPen(ground.darker(140));
-    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3, 3);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(text.size() > 2 ? size / 3 : (text.size() > 1 ? size * 9 / 20 : size * 5 / 8));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
-    return QIcon(pm);
 }
 
 QIcon arrowIcon(bool down, bool designator)
@@ -193,7 +175,7 @@ void frmMain::BuildToolbar()
     auto add = [this](const QString& key, const QString& tip, const QString& glyph, const QColor& colour) {
         auto* b = new QToolButton(tbMain);
         b->setToolTip(tip);
-        b->setIcon(glyphIcon(glyph, colour, 20));
+        b->setIcon(GlyphIcon(glyph, colour, 20));
         b->setAutoRaise(true);
         tbMain->addWidget(b);
         m_buttons.insert(key, b);
@@ -234,7 +216,7 @@ void frmMain::BuildToolbar()
         QToolButton* b = add(key, tip, glyph, colour);
         // The button takes its picture and tip from the item again whenever the item
         // changes (its check mark), so the item carries them; the menu shows no picture.
-        twin->setIcon(glyphIcon(glyph, colour, 20));
+        twin->setIcon(GlyphIcon(glyph, colour, 20));
         twin->setIconVisibleInMenu(false);
         twin->setToolTip(tip);
         b->setDefaultAction(twin);
@@ -340,6 +322,7 @@ void frmMain::BuildClient()
     const int widths[] = {1100, 5800, 580, 2000, 1600, 500, 9000, 1};
     for (int c = 0; c < 8; ++c)
         lvComp->setColumnWidth(c, std::max(1, TwipsToPixels(widths[c])));
+    lvComp->setColumnHidden(7, true); // the sort key: a column of one twip in the design
     lvComp->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     lvComp->header()->setSectionsClickable(true);
     lvComp->header()->setSortIndicatorShown(false);
@@ -407,11 +390,11 @@ QIcon frmMain::RowIcon(const QString& key)
     else if (key == u"SortAYA" || key == u"SortYAA")
         icon = arrowIcon(key == u"SortYAA", false);
     else if (key == u"nodoc")
-        icon = glyphIcon(QStringLiteral("×"), QColor(160, 160, 160));
+        icon = GlyphIcon(QStringLiteral("×"), QColor(160, 160, 160));
     else if (key == u"empty")
-        icon = glyphIcon(QString(), QColor(200, 200, 200));
+        icon = GlyphIcon(QString(), QColor(200, 200, 200));
     else
-        icon = glyphIcon(key, letterColour(key));
+        icon = GlyphIcon(key, letterColour(key));
     m_icons.insert(key, icon);
     return icon;
 }
@@ -427,9 +410,11 @@ void frmMain::Layout()
     const int b = m_client->height(); // the status bar's top edge
     // The list leaves room on the right for the title block when it is shown (with the
     // reference database "BAZA.mdb" only) and for the card grid in card mode.
+    // The title block is as wide as its captions and values ask, within a third of the window.
+    const int stampWidth = std::max(px(4755), std::min(m_slots.fraStamp->sizeHint().width(), w / 3));
     int listWidth = w - px(60);
     if ((m_ctx.gbDBIsBaza && m_panels->HasTitleBlockPanel()) || m_panels->CardMode())
-        listWidth -= px(4755 + 50);
+        listWidth -= stampWidth + px(50);
     listWidth = std::max(listWidth, px(2000));
     const int listTop = px(5220 - kToolbarTwips);
     // The label is as high as one whole line of the notes box, so that with the notes view
@@ -442,7 +427,7 @@ void frmMain::Layout()
     lblNotes->move(0, notesTop);
     txtNotes->setGeometry(lblNotes->width(), notesTop, std::max(10, listWidth - lblNotes->width()), notesHeight);
     lvComp->setGeometry(0, listTop, listWidth, std::max(10, notesTop - listTop));
-    m_slots.fraStamp->setGeometry(listWidth + px(50), listTop, px(4755), std::max(10, b - listTop));
+    m_slots.fraStamp->setGeometry(listWidth + px(50), listTop, stampWidth, std::max(10, b - listTop));
     lblState->move((w - lblState->width()) / 2, static_cast<int>((m_client->height() - lblState->height()) * 0.4));
     const int v = m_slots.fraVars->x();
     m_slots.fgCard->setGeometry(v, m_slots.fraVars->y() + px(100 + 435), std::max(10, w - v - px(150)),

@@ -20,7 +20,10 @@
 #include <algorithm>
 
 namespace zk {
+
 namespace {
+
+constexpr int kCardColumn = 6; // the card form number; the sort key follows
 
 // A component row: the texts compare ignoring letter case.
 class CompRow final : public QTreeWidgetItem {
@@ -123,6 +126,14 @@ void frmMain::FillingListView(int lDataType, const QString& sVN, int /*iVN*/)
     CompItemsToConstOrVariSections(m_session.model(), active, BlankSettingsOf(m_ctx.settings));
     m_panels->CompItemsToConstOrVariSections();
     SortList();
+    // Names, notes and heads are read whole: a column narrower than its contents widens to
+    // them; one the user widened stays as it is. The card column and the sort key keep theirs.
+    for (int c = 0; c < kCardColumn; ++c) {
+        const int before = lvComp->columnWidth(c);
+        lvComp->resizeColumnToContents(c);
+        if (lvComp->columnWidth(c) < before)
+            lvComp->setColumnWidth(c, before);
+    }
     m_filling = false;
     if (lvComp->topLevelItemCount() > 0) {
         QTreeWidgetItem* first = lvComp->topLevelItem(0);
@@ -306,12 +317,19 @@ void frmMain::SelectComponents(bool bEqual)
 void frmMain::txtFind_GotFocus(int index)
 {
     lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
-    const QSignalBlocker block(txtFind[index]);
-    txtFind[index]->clear();
+    const bool hadText = !txtFind[index]->text().isEmpty();
+    {
+        const QSignalBlocker block(txtFind[index]);
+        txtFind[index]->clear();
+    }
     txtFind[index]->setStyleSheet(QString());
     SetEnglishKeyboardLayout();
     if (index == 1)
         nLastFoundRow = 0;
+    // Emptying the box is a change like any typed one: the empty text matches the first row,
+    // so entering a search box starts the search from the top with that row selected.
+    if (hadText)
+        txtFind_Change(index);
 }
 
 void frmMain::txtFind_Change(int index)

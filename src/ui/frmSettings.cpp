@@ -6,9 +6,12 @@
 #include "settings/LoginPhrase.h"
 #include "session/MainWindowLogic.h"
 #include "session/ProgramContext.h"
+#include "ui/DialogPictures.h"
+#include "ui/ListEditing.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -154,9 +157,11 @@ frmSettings::frmSettings(ProgramContext& ctx, const LoginPhrase& loginPhrase, fr
     auto* outer = new QVBoxLayout(this);
     tsSetts = new QTabWidget(this);
     tsSetts->addTab(BuildGeneralPage(), QStringLiteral("&Общие"));
-    tsSetts->addTab(BuildListsPage(), QStringLiteral("&Выпадающие списки"));
-    tsSetts->addTab(BuildPePage(), QStringLiteral("&ПЭ"));
-    tsSetts->addTab(BuildSpPage(), QStringLiteral("&Спецификация"));
+    tsSetts->addTab(BuildListsPage(), GlyphIcon(QStringLiteral("≡"), QColor(70, 110, 160)),
+                    QStringLiteral("&Выпадающие списки"));
+    tsSetts->addTab(BuildPePage(), GlyphIcon(QStringLiteral("ПЭ"), QColor(60, 130, 90)), QStringLiteral("&ПЭ"));
+    tsSetts->addTab(BuildSpPage(), GlyphIcon(QStringLiteral("СП"), QColor(150, 100, 50)),
+                    QStringLiteral("&Спецификация"));
     tsSetts->addTab(BuildReliabilityPage(), QStringLiteral("&Надежность"));
     outer->addWidget(tsSetts);
     auto* buttons = new QHBoxLayout;
@@ -419,6 +424,8 @@ QWidget* frmSettings::BuildReliabilityPage()
     lvFr->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvFr->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvFr->installEventFilter(this);
+    // Besides F2, a click on the selected row starts the edit (the login may come first).
+    EditOnClickOfSelectedRow(lvFr, [this](QTreeWidgetItem*) { StartFailureRateEdit(); });
     connect(lvFr->header(), &QHeaderView::sectionClicked, this, &frmSettings::SortFailureRates);
     connect(lvFr, &QTreeWidget::itemChanged, this, &frmSettings::FailureRateEdited);
     frBox->addWidget(lvFr);
@@ -630,6 +637,14 @@ bool frmSettings::StartFailureRateEdit()
     if (!lvFr->isEnabled() || !item || !item->isSelected())
         return false;
     if (FailureRateLoginNeeded(m_ctx.gbLoginPassed, m_ctx.gsNaimDB)) {
+        // Without a phrase the administrator set up, the login would refuse every phrase
+        // without a word: say why instead, and how the phrase is set.
+        QString why;
+        if (!m_loginPhrase.IsUsable(&why)) {
+            m_ctx.prompter.Message(LoginUnusableText(why, QCoreApplication::applicationFilePath()), MsgIcon::Warning,
+                                   MsgButtons::Ok, windowTitle());
+            return false;
+        }
         if (!m_login)
             m_login = new frmLogin(m_loginPhrase, m_ctx.gbLoginPassed, m_ctx.gsUserName, this);
         m_login->exec();

@@ -132,13 +132,13 @@ TEST_F(ProgramStart, NoEditorWarningNamesTheRegistrysFault)
     const Case cases[] = {
         {"", " пуст."},
         {"  \n", " пуст."},
-        {R"({"windows": [)", " не прочитан: editor registry is not JSON: unterminated array"},
-        {R"({"editors": []})", " не прочитан: editor registry: no \"windows\" array"},
+        {R"({"windows": [)", " не прочитан: список редакторов не JSON: unterminated array"},
+        {R"({"editors": []})", " не прочитан: в списке редакторов нет массива \"windows\""},
         {R"({"windows": [{"title": "Терминал"}]})", " не называет ни одного окна P-CAD 2001-2006 (Schematic или PCB)."},
         {R"({"windows": [{"title": "P-CAD 2004 Schematic - [a.sch]", "kind": "sch", "version": 17000,
                           "executable": "Sch.exe"}]})",
          " не называет ни одного окна P-CAD 2001-2006 (Schematic или PCB).\r\n"
-         "windows[0]: version is not 16000 or 18000, passed over"},
+         "windows[0]: версия не 16000 и не 18000, пропущено"},
     };
     qputenv("ZK_EDITOR_REGISTRY", dir.filePath("editors.json").toUtf8());
     for (const Case& c : cases) {
@@ -168,7 +168,7 @@ TEST_F(ProgramStart, ABrokenDesignFileIsNamedWithItsCause)
     ASSERT_TRUE(windows.Start({}));
     windows.loadDialog()->lstFiles->setCurrentRow(0);
     const QString cause = "Файл проекта " + QDir::toNativeSeparators(design.fileName())
-                          + " не прочитан: not JSON: unterminated array at byte 16";
+                          + " не прочитан: не JSON: unterminated array (байт 16)";
     EXPECT_EQ(Texts(), (QStringList{"PCADStatus: Bad Server Data\r\n" + cause,
                                     "Если отображается окно P-CAD DBX, сначала закройте его."}));
     prompter.clear();

@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BrokenDesignCase{"Missing", nullptr, false, "Unable to open file", " не найден."},
                     BrokenDesignCase{"AFolder", "{}", true, "Unable to open file", " - не файл."},
                     BrokenDesignCase{"NotJson", R"({"components": [)", false, "Bad Server Data",
-                                     " не прочитан: not JSON: unterminated array at byte 16"},
+                                     " не прочитан: не JSON: unterminated array (байт 16)"},
                     BrokenDesignCase{"WrongType", R"({"components": {}})", false, "Bad Server Data",
-                                     " не прочитан: components: not an array"},
+                                     " не прочитан: components: не массив"},
                     BrokenDesignCase{"DuplicateDesignator", R"({"components": [{"refDes": "R1"}, {"refDes": "r1"}]})",
                                      false, "Bad Server Data",
-                                     " не прочитан: components[1].refDes: duplicate designator r1"}),
+                                     " не прочитан: components[1].refDes: повторный позиционный обозначитель r1"}),
     [](const testing::TestParamInfo<BrokenDesignCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LinkTest, PcadIsOpenRecordsTheSavedFileName)

@@ -21,9 +21,25 @@ struct PlaceCase {
 };
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.label; }
 
-const FormPlace kDefault{8700, (19200 - 13776.6) / 2, (10800 - 8700) / 2.0, 13776.6};
+// 85 % of the screen each way, centred.
+const FormPlace kDefault{9180, (19200 - 16320) / 2.0, (10800 - 9180) / 2.0, 16320};
 
 class OpeningPlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST(OpeningPlace, TheDefaultFillsMostOfTheScreenButNeverLessThanTheClassicSize)
+{
+    // 1600 x 1000 pixels: 85 %; 1024 x 600: the classic height is more than 85 %; 800 x 480: the
+    // whole screen, smaller than the classic size.
+    const struct {
+        QSize screen;
+        FormPlace expected;
+    } cases[] = {{{24000, 15000}, {12750, 1800, 1125, 20400}},
+                 {{15360, 9000}, {8700, (15360 - 13776.6) / 2, 150, 13776.6}},
+                 {{12000, 7200}, {7200, 0, 0, 12000}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormPlaceAtOpening(QStringLiteral("0"), QString(), QString(), c.screen), c.expected)
+            << c.screen.width();
+}
 
 TEST_P(OpeningPlace, ComesFromTheSettings)
 {

@@ -19,9 +19,15 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QAbstractItemView>
+#include <QImage>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zk;
 using namespace zk::test;
@@ -43,11 +49,18 @@ protected:
         ASSERT_TRUE(CreateRefDatabase(dir.filePath("BAZA.mdb"), {read("schema.sql"), read("seed.sql")}, &error))
             << error.toStdString();
     }
-    void Open(bool baza, const QString& editUsers = {})
+    // `editUsers` goes into the installation's file, with `mode`, owned by the test's user.
+    void Open(bool baza, const QString& editUsers = {}, mode_t mode = 0644)
     {
         ctx.gbDBIsBaza = baza;
         ctx.gsUserName = QStringLiteral("petrov");
-        ctx.store.Save(kSettingsSection, QStringLiteral("PropNtdEditUsers"), editUsers);
+        ctx.propNtdEditUsersFile = dir.filePath("prop-ntd-edit-users.conf");
+        ctx.installationOwner = ::getuid();
+        QFile users(ctx.propNtdEditUsersFile);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        users.write(editUsers.toUtf8());
+        users.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(ctx.propNtdEditUsersFile).constData(), mode), 0);
         ctx.goPCADMSEDB = std::make_unique<clsPCADMSEDB>(prompter, ctx.clock);
         ctx.goPCADMSEDB->set_ThisAppPath(dir.path());
         ctx.model = std::make_shared<ModelContext>();
@@ -273,24 +286,84 @@ TEST_F(CardGrid, EditorStoresIntoEverySelectedComponent)
     EXPECT_TRUE(g->editor()->isHidden());
 }
 
-TEST_F(CardGrid, PerStandardValuesOnlyForListedUsers)
+TEST_F(CardGrid, PerStandardValuesOnlyForUsersTheInstallationLists)
 {
-    Open(false, QStringLiteral("ivanov"));
-    Select("R1");
-    g->grid()->setCurrentCell(0, 3);
-    g->PropEdit(QStringLiteral("2"));
-    g->EditKey(Qt::Key_Return);
-    EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000")); // dropped silently
-    EXPECT_TRUE(prompter.shown().empty());
+    const auto tryEdit = [this] {
+        Select("R1");
+        g->grid()->setCurrentCell(0, 3);
+        g->PropEdit(QStringLiteral("2"));
+        g->EditKey(Qt::Key_Return);
+    };
+    // Not listed; listed only in the user's own settings; listed in a file others may write.
+    ctx.store.Save(kSettingsSection, QStringLiteral("PropNtdEditUsers"), QStringLiteral("petrov"));
+    const struct {
+        const char* users;
+        mode_t mode;
+    } refused[] = {{"ivanov", 0644}, {"", 0644}, {"ivanov\npetrov", 0664}, {"petrov", 0646}};
+    for (const auto& c : refused) {
+        w.reset();
+        Open(false, QString::fromUtf8(c.users), c.mode);
+        tryEdit();
+        EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("1000")) << c.users; // dropped silently
+        EXPECT_TRUE(prompter.shown().empty());
+    }
     w.reset();
     Open(false, QStringLiteral("ivanov,PETROV"));
-    Select("R1");
-    g->grid()->setCurrentCell(0, 3);
-    g->PropEdit(QStringLiteral("2"));
-    g->EditKey(Qt::Key_Return);
+    tryEdit();
     EXPECT_EQ(PerStandard("РЕЗИСТОРР1-12", "10", 1), QStringLiteral("2"));
     Select("R1");
     EXPECT_EQ(Cell(0, 3), QStringLiteral("2")); // read back from the database's table
+}
+
+TEST_F(CardGrid, LoadButtonsAskForAWorkbookThenSayLoadingIsNotProvided)
+{
+    Open(true);
+    QStringList titles;
+    g->chooseWorkbook = [&](const QString& title) {
+        titles << title;
+        return QStringLiteral("/tmp/list.xls");
+    };
+    EXPECT_EQ(g->loadPE()->toolTip(), QStringLiteral("Загрузить перечнь элементов"));
+    EXPECT_EQ(g->loadCard()->toolTip(), QStringLiteral("Загрузить комплект КРР"));
+    EXPECT_FALSE(g->loadPE()->isHidden());
+    g->loadPE()->click();
+    g->loadCard()->click();
+    EXPECT_EQ(titles, (QStringList{"Выбор файла с перечнем элементов", "Выбор файла с комплектом КРР"}));
+    ASSERT_EQ(prompter.shown().size(), 2u);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Загрузка данных перечня элементов не доступна."));
+    EXPECT_EQ(prompter.shown()[1].text, QStringLiteral("Загрузка данных комплекта КРР не доступна."));
+    EXPECT_EQ(prompter.shown()[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(prompter.shown()[1].title, QStringLiteral("Зорвик"));
+}
+
+TEST_F(CardGrid, TheSchematicColumnShowsTheComponentsPicture_AndTheListFitsTheLongestForm)
+{
+    Open(true);
+    Select("R1");
+    const QImage head = g->grid()->horizontalHeaderItem(2)->icon().pixmap(16).toImage();
+    EXPECT_EQ(head, w->RowByKey("kR1")->icon(0).pixmap(16).toImage());
+    EXPECT_FALSE(head.isNull());
+
+    // The opened list is as wide as its widest item and 50 pixels, within the room to the
+    // window's right edge.
+    w->resize(1500, 900);
+    w->show();
+    QComboBox* box = g->combo();
+    const int room = w->width() - box->mapTo(w.get(), QPoint(0, 0)).x();
+    for (int length : {60, 400}) {
+        box->addItem(QString(length, QChar(u'Ш')));
+        const int widest = box->fontMetrics().horizontalAdvance(box->itemText(box->count() - 1));
+        box->showPopup();
+        const int listWidth = box->view()->window()->width();
+        if (widest + 50 < room - 3) {
+            EXPECT_GE(listWidth, widest + 50) << length;
+        } else {
+            EXPECT_GE(listWidth, room - 3 - 4) << length;
+            EXPECT_LE(listWidth, room) << length;
+        }
+        box->hidePopup();
+        box->removeItem(box->count() - 1);
+    }
 }
 
 TEST_F(CardGrid, CardModeCarriesOverAndWantsACurrentVariant)

@@ -160,6 +160,25 @@ TEST_F(PanelsInWindow, TitleBlockEditIsAnUnsavedChange)
     QCoreApplication::processEvents(); // the editor commits through the event loop
     EXPECT_EQ(w->session().model().goAttDoc.aChec(), QStringLiteral("Орлов"));
     EXPECT_EQ(stamp->lvStamp->topLevelItem(5)->text(0), QStringLiteral("Пров."));
+    // A click selects a row; a click on the selected row edits its value, not on a separator.
+    const auto click = [&](int row) {
+        QTreeWidget* list = stamp->lvStamp;
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        return list->viewport()->findChild<QLineEdit*>() != nullptr;
+    };
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+    stamp->window()->show();
+    stamp->parentWidget()->setGeometry(0, 0, 320, 700); // shown with the stock database only
+    stamp->parentWidget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stamp->window()));
+    EXPECT_FALSE(click(6));
+    ASSERT_TRUE(stamp->lvStamp->topLevelItem(6)->isSelected());
+    EXPECT_TRUE(click(6));
+    QTest::keyClick(stamp->lvStamp->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(click(3));
+    EXPECT_FALSE(click(3));
     // Choosing a litera for the document leaves the variants without one.
     stamp->lvStamp->setCurrentItem(stamp->lvStamp->topLevelItem(TitleBlockRows::kRowLitera));
     stamp->cboTitle_Click(QStringLiteral("О1"));

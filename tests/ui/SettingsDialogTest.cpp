@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,6 +354,26 @@ TEST_F(SettingsDialog, CancelRefusesTheEdit_AndOtherDatabasesAskNothing)
         EXPECT_EQ(cancel.asked, 1);
         EXPECT_FALSE(ctx->gbLoginPassed);
     }
+    // No phrase set up: no login that would refuse every phrase, but why and what to do.
+    {
+        QFile::remove(phraseFile);
+        auto d = Open();
+        d->lvFr->setCurrentItem(d->lvFr->topLevelItem(0));
+        LoginAnswers none;
+        none.Arm();
+        EXPECT_FALSE(d->StartFailureRateEdit());
+        QApplication::processEvents();
+        EXPECT_EQ(none.asked, 0);
+        ASSERT_EQ(prompter.shown().size(), 1u);
+        EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
+        const QString text = prompter.shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Интенсивности отказов в базе DATABASE.mdb изменять нельзя: "
+                                                   "пароль входа не настроен (нет файла ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(phraseFile));
+        EXPECT_TRUE(text.contains(QStringLiteral("--set-login-phrase")));
+        EXPECT_FALSE(ctx->gbLoginPassed);
+    }
     ctx->gsNaimDB = QStringLiteral("BAZA.mdb");
     auto d = Open();
     d->lvFr->setCurrentItem(d->lvFr->topLevelItem(0));
@@ -361,6 +382,14 @@ TEST_F(SettingsDialog, CancelRefusesTheEdit_AndOtherDatabasesAskNothing)
     EXPECT_TRUE(d->StartFailureRateEdit());
     QApplication::processEvents();
     EXPECT_EQ(none.asked, 0);
+    // A click on the selected row starts the edit too.
+    QTest::keyClick(d->lvFr->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(d->lvFr->viewport()->findChild<QLineEdit*>(), nullptr);
+    d->lvFr->topLevelItem(0)->setSelected(true);
+    QTest::mouseClick(d->lvFr->viewport(), Qt::LeftButton, {},
+                      d->lvFr->visualItemRect(d->lvFr->topLevelItem(0)).center());
+    EXPECT_NE(d->lvFr->viewport()->findChild<QLineEdit*>(), nullptr);
 
     // With the calculation off the list takes no edit at all.
     ctx->settings.gbReliabilityCalculate = false;

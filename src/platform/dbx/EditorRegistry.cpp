@@ -47,11 +47,11 @@ EditorRegistry ReadEditorRegistry(const QString& path)
     EditorRegistry reg;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        reg.error = QStringLiteral("cannot open the editor registry ") + path;
+        reg.error = QStringLiteral("не открывается список редакторов ") + path;
         return reg;
     }
     if (file.size() > kMaxRegistryBytes) {
-        reg.error = QStringLiteral("editor registry larger than %1 bytes: ").arg(kMaxRegistryBytes) + path;
+        reg.error = QStringLiteral("список редакторов больше %1 байт: ").arg(kMaxRegistryBytes) + path;
         return reg;
     }
     return ParseEditorRegistry(file.read(kMaxRegistryBytes), QFileInfo(path).absolutePath());
@@ -64,18 +64,19 @@ EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDi
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(u"windows").isArray()) {
         reg.error = err.error != QJsonParseError::NoError
-                        ? QStringLiteral("editor registry is not JSON: ") + err.errorString()
-                        : QStringLiteral("editor registry: no \"windows\" array");
+                        ? QStringLiteral("список редакторов не JSON: ") + err.errorString()
+                        : QStringLiteral("в списке редакторов нет массива \"windows\"");
         return reg;
     }
     const QJsonArray arr = doc.object().value(u"windows").toArray();
     if (arr.size() > kMaxWindows)
-        reg.warnings << QStringLiteral("windows: %1 listed, only the first %2 read").arg(arr.size()).arg(kMaxWindows);
+        reg.warnings
+            << QStringLiteral("windows: записей %1, прочитаны только первые %2").arg(arr.size()).arg(kMaxWindows);
     for (qsizetype i = 0; i < arr.size() && i < kMaxWindows; ++i) {
         const QString where = QStringLiteral("windows[%1]").arg(i);
         const QJsonObject o = arr[i].toObject();
         if (!arr[i].isObject() || !o.value(u"title").isString()) {
-            reg.warnings << where + QStringLiteral(": no title, passed over");
+            reg.warnings << where + QStringLiteral(": нет заголовка, пропущено");
             continue;
         }
         EditorWindowEntry e;
@@ -87,15 +88,15 @@ EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDi
             e.kind = o.value(u"kind").toString();
             const int version = o.value(u"version").toInt(0);
             if (e.kind != u"sch" && e.kind != u"pcb") {
-                reg.warnings << where + QStringLiteral(": kind is not \"sch\" or \"pcb\", passed over");
+                reg.warnings << where + QStringLiteral(": вид не \"sch\" и не \"pcb\", пропущено");
                 continue;
             }
             if (version != DBX_VERSION_16000 && version != DBX_VERSION_18000) {
-                reg.warnings << where + QStringLiteral(": version is not 16000 or 18000, passed over");
+                reg.warnings << where + QStringLiteral(": версия не 16000 и не 18000, пропущено");
                 continue;
             }
             if (!o.value(u"executable").isString() || o.value(u"executable").toString().isEmpty()) {
-                reg.warnings << where + QStringLiteral(": no executable, passed over");
+                reg.warnings << where + QStringLiteral(": нет программы, пропущено");
                 continue;
             }
             e.versionCode = version;

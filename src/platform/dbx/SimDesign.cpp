@@ -47,7 +47,7 @@ public:
         if (root.contains(u"info")) {
             const QJsonValue info = root.value(u"info");
             if (!info.isObject())
-                return Fail(QStringLiteral("info: not an object"));
+                return Fail(QStringLiteral("info: не объект"));
             if (!Text(info.toObject(), QStringLiteral("path"), QStringLiteral("info"), d.infoPath, false))
                 return false;
             d.infoExtra = UnknownKeys(info.toObject(), {u"path"});
@@ -59,15 +59,15 @@ public:
 
         const QJsonValue comps = root.value(u"components");
         if (!comps.isUndefined() && !comps.isArray())
-            return Fail(QStringLiteral("components: not an array"));
+            return Fail(QStringLiteral("components: не массив"));
         const QJsonArray arr = comps.toArray();
         if (arr.size() > SimDesignLimits::kMaxComponents)
-            return Fail(QStringLiteral("components: more than %1").arg(SimDesignLimits::kMaxComponents));
+            return Fail(QStringLiteral("components: больше %1").arg(SimDesignLimits::kMaxComponents));
         d.components.reserve(size_t(arr.size()));
         for (qsizetype i = 0; i < arr.size(); ++i) {
             const QString where = QStringLiteral("components[%1]").arg(i);
             if (!arr[i].isObject())
-                return Fail(where + QStringLiteral(": not an object"));
+                return Fail(where + QStringLiteral(": не объект"));
             const QJsonObject o = arr[i].toObject();
             SimComponent c;
             c.id = m_nextId++;
@@ -83,7 +83,7 @@ public:
         if (root.contains(u"selected") && !root.value(u"selected").isNull()) {
             const QJsonValue sel = root.value(u"selected");
             if (!sel.isObject())
-                return Fail(QStringLiteral("selected: not an object"));
+                return Fail(QStringLiteral("selected: не объект"));
             const QJsonObject o = sel.toObject();
             const QString where = QStringLiteral("selected");
             DbxLong symbol = 0;
@@ -114,11 +114,11 @@ private:
         const QJsonValue v = o.value(key);
         if (v.isUndefined() || v.isNull()) {
             if (required)
-                return Fail(Place(where) + u'.' + key + QStringLiteral(": missing"));
+                return Fail(Place(where) + u'.' + key + QStringLiteral(": нет значения"));
             return true;
         }
         if (!v.isString())
-            return Fail(Place(where) + u'.' + key + QStringLiteral(": not a text"));
+            return Fail(Place(where) + u'.' + key + QStringLiteral(": не текст"));
         out = v.toString();
         return true;
     }
@@ -132,7 +132,7 @@ private:
         const double d = v.toDouble(std::nan(""));
         if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<DbxLong>::min()
             || d > std::numeric_limits<DbxLong>::max())
-            return Fail(Place(where) + u'.' + key + QStringLiteral(": not a 32-bit whole number"));
+            return Fail(Place(where) + u'.' + key + QStringLiteral(": не целое 32-битное число"));
         out = DbxLong(d);
         return true;
     }
@@ -143,15 +143,15 @@ private:
         if (v.isUndefined() || v.isNull())
             return true;
         if (!v.isArray())
-            return Fail(where + QStringLiteral(": not an array"));
+            return Fail(where + QStringLiteral(": не массив"));
         const QJsonArray arr = v.toArray();
         if (arr.size() > SimDesignLimits::kMaxAttributes)
-            return Fail(where + QStringLiteral(": more than %1").arg(SimDesignLimits::kMaxAttributes));
+            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxAttributes));
         out.reserve(size_t(arr.size()));
         for (qsizetype i = 0; i < arr.size(); ++i) {
             const auto at = [&where, i] { return where + QStringLiteral("[%1]").arg(i); };
             if (!arr[i].isObject())
-                return Fail(at() + QStringLiteral(": not an object"));
+                return Fail(at() + QStringLiteral(": не объект"));
             const QJsonObject ao = arr[i].toObject();
             SimAttribute a;
             if (!Text(ao, QStringLiteral("name"), at, a.name, true)
@@ -169,14 +169,14 @@ private:
         if (v.isUndefined() || v.isNull())
             return true;
         if (!v.isArray())
-            return Fail(where + QStringLiteral(": not an array"));
+            return Fail(where + QStringLiteral(": не массив"));
         const QJsonArray arr = v.toArray();
         if (arr.size() > SimDesignLimits::kMaxSymbols)
-            return Fail(where + QStringLiteral(": more than %1").arg(SimDesignLimits::kMaxSymbols));
+            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxSymbols));
         for (qsizetype i = 0; i < arr.size(); ++i) {
             const auto at = [&where, i] { return where + QStringLiteral("[%1]").arg(i); };
             if (!arr[i].isObject())
-                return Fail(at() + QStringLiteral(": not an object"));
+                return Fail(at() + QStringLiteral(": не объект"));
             const QJsonObject so = arr[i].toObject();
             SimSymbol s;
             s.id = m_nextId++;
@@ -209,7 +209,7 @@ public:
             || !Attributes(d.designAttributes, QStringLiteral("designAttributes"), false))
             return false;
         if (d.components.size() > size_t(SimDesignLimits::kMaxComponents))
-            return Fail(QStringLiteral("components: more than %1").arg(SimDesignLimits::kMaxComponents));
+            return Fail(QStringLiteral("components: больше %1").arg(SimDesignLimits::kMaxComponents));
         QSet<QString> refDeses;
         refDeses.reserve(qsizetype(d.components.size()));
         for (size_t i = 0; i < d.components.size(); ++i) {
@@ -218,14 +218,14 @@ public:
             if (!Fits(c.refDes, DBX_NAME_WIDTH, [&] { return where + QStringLiteral(".refDes"); }))
                 return false;
             if (c.refDes.isEmpty())
-                return Fail(where + QStringLiteral(".refDes: empty"));
+                return Fail(where + QStringLiteral(".refDes: пусто"));
             if (!Add(refDeses, FoldKey(c.refDes)))
-                return Fail(where + QStringLiteral(".refDes: duplicate designator ") + c.refDes);
+                return Fail(where + QStringLiteral(".refDes: повторный позиционный обозначитель ") + c.refDes);
             if (!Fits(c.type, DBX_VALUE_WIDTH, [&] { return where + QStringLiteral(".type"); })
                 || !Attributes(c.attributes, where + QStringLiteral(".attributes"), true))
                 return false;
             if (c.symbols.size() > size_t(SimDesignLimits::kMaxSymbols))
-                return Fail(where + QStringLiteral(".symbols: more than %1").arg(SimDesignLimits::kMaxSymbols));
+                return Fail(where + QStringLiteral(".symbols: больше %1").arg(SimDesignLimits::kMaxSymbols));
             for (size_t k = 0; k < c.symbols.size(); ++k) {
                 if (!Fits(c.symbols[k].refDes, DBX_NAME_WIDTH,
                           [&] { return where + QStringLiteral(".symbols[%1].refDes").arg(k); }))
@@ -254,13 +254,13 @@ private:
     template <typename Place>
     bool Fits(const QString& text, int width, const Place& place)
     {
-        return FitsDbxField(text, width) || Fail(place() + QStringLiteral(": longer than %1 bytes").arg(width));
+        return FitsDbxField(text, width) || Fail(place() + QStringLiteral(": длиннее %1 байт").arg(width));
     }
 
     bool Attributes(const std::vector<SimAttribute>& attributes, const QString& where, bool component)
     {
         if (attributes.size() > size_t(SimDesignLimits::kMaxAttributes))
-            return Fail(where + QStringLiteral(": more than %1").arg(SimDesignLimits::kMaxAttributes));
+            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxAttributes));
         static const QString typeKey = FoldKey(QStringLiteral("Type"));
         QSet<QString> names;
         names.reserve(qsizetype(attributes.size()));
@@ -271,12 +271,12 @@ private:
                 || !Fits(a.value, DBX_VALUE_WIDTH, [&] { return at() + QStringLiteral(".value"); }))
                 return false;
             if (a.name.isEmpty())
-                return Fail(at() + QStringLiteral(".name: empty"));
+                return Fail(at() + QStringLiteral(".name: пусто"));
             const QString key = FoldKey(a.name);
             if (component && key == typeKey)
-                return Fail(at() + QStringLiteral(".name: the component type belongs in \"type\""));
+                return Fail(at() + QStringLiteral(".name: тип компонента задаётся в \"type\""));
             if (!Add(names, key))
-                return Fail(at() + QStringLiteral(".name: duplicate attribute ") + a.name);
+                return Fail(at() + QStringLiteral(".name: повторный атрибут ") + a.name);
         }
         return true;
     }
@@ -297,10 +297,10 @@ private:
                 index = int(k);
         }
         if (index < 0)
-            return Fail(QStringLiteral("selected.refDes: no component ") + sel.refDes);
+            return Fail(QStringLiteral("selected.refDes: нет компонента ") + sel.refDes);
         if (sel.item == u"symbol"
             && (sel.symbol < 0 || size_t(sel.symbol) >= d.components[size_t(index)].symbols.size()))
-            return Fail(QStringLiteral("selected.symbol: no such symbol"));
+            return Fail(QStringLiteral("selected.symbol: нет такого символа"));
         return true;
     }
 };
@@ -340,11 +340,11 @@ DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detai
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError) {
-        SetDetail(detail, QStringLiteral("not JSON: %1 at byte %2").arg(err.errorString()).arg(err.offset));
+        SetDetail(detail, QStringLiteral("не JSON: %1 (байт %2)").arg(err.errorString()).arg(err.offset));
         return DbxStatus::BadServerData;
     }
     if (!doc.isObject()) {
-        SetDetail(detail, QStringLiteral("not a JSON object"));
+        SetDetail(detail, QStringLiteral("не объект JSON"));
         return DbxStatus::BadServerData;
     }
     SimDesign d;
@@ -367,16 +367,16 @@ DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail)
 {
     QFile file(filePath);
     if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        SetDetail(detail, QStringLiteral("cannot open ") + filePath);
+        SetDetail(detail, QStringLiteral("не открывается файл ") + filePath);
         return DbxStatus::UnableToOpenFile;
     }
     if (file.size() > SimDesignLimits::kMaxFileBytes) {
-        SetDetail(detail, QStringLiteral("file larger than %1 bytes").arg(SimDesignLimits::kMaxFileBytes));
+        SetDetail(detail, QStringLiteral("файл больше %1 байт").arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::BadServerData;
     }
     const QByteArray json = file.read(SimDesignLimits::kMaxFileBytes + 1);
     if (json.size() > SimDesignLimits::kMaxFileBytes) {
-        SetDetail(detail, QStringLiteral("file larger than %1 bytes").arg(SimDesignLimits::kMaxFileBytes));
+        SetDetail(detail, QStringLiteral("файл больше %1 байт").arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::BadServerData;
     }
     return SimDesignFromJson(json, out, detail);
@@ -549,24 +549,24 @@ DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString*
     // Never replace a design with a file that would not open again.
     DesignRules rules;
     if (!rules.Check(design)) {
-        SetDetail(detail, QStringLiteral("not saved: the design would not open again: ") + rules.error);
+        SetDetail(detail, QStringLiteral("не сохранено: проект потом не открылся бы: ") + rules.error);
         return DbxStatus::UnableToOpenFile;
     }
     const QByteArray json = SimDesignToJson(design);
     if (json.size() > SimDesignLimits::kMaxFileBytes) {
-        SetDetail(detail, QStringLiteral("not saved: the design would take %1 bytes, more than the %2 a design file "
-                                         "may hold")
+        SetDetail(detail, QStringLiteral("не сохранено: проект занял бы %1 байт, а файл проекта вмещает не более %2")
                               .arg(json.size())
                               .arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::UnableToOpenFile;
     }
     QSaveFile file(filePath);
     if (filePath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        SetDetail(detail, QStringLiteral("cannot write ") + filePath);
+        SetDetail(detail, QStringLiteral("не записывается файл ") + filePath);
         return DbxStatus::UnableToOpenFile;
     }
     if (file.write(json) != json.size() || !file.commit()) {
-        SetDetail(detail, QStringLiteral("cannot write ") + filePath + QStringLiteral(": ") + file.errorString());
+        SetDetail(detail,
+                  QStringLiteral("не записывается файл ") + filePath + QStringLiteral(": ") + file.errorString());
         return DbxStatus::UnableToOpenFile;
     }
     return DbxStatus::Ok;

@@ -79,39 +79,39 @@ QByteArray Components(int n)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimDesignRefusal,
     testing::Values(
-        BadDesign{"NotJson", "{\"components\": [", DbxStatus::BadServerData, "not JSON"},
-        BadDesign{"NotAnObject", "[1,2]", DbxStatus::BadServerData, "not a JSON object"},
-        BadDesign{"ComponentsNotArray", "{\"components\": {}}", DbxStatus::BadServerData, "components: not an array"},
+        BadDesign{"NotJson", "{\"components\": [", DbxStatus::BadServerData, "не JSON"},
+        BadDesign{"NotAnObject", "[1,2]", DbxStatus::BadServerData, "не объект JSON"},
+        BadDesign{"ComponentsNotArray", "{\"components\": {}}", DbxStatus::BadServerData, "components: не массив"},
         BadDesign{"RefDesNotText", "{\"components\": [{\"refDes\": 5}]}", DbxStatus::BadServerData,
-                  "components[0].refDes: not a text"},
+                  "components[0].refDes: не текст"},
         BadDesign{"MissingRefDes", "{\"components\": [{\"type\": \"X\"}]}", DbxStatus::BadServerData,
-                  "refDes: missing"},
+                  "refDes: нет значения"},
         BadDesign{"ValueTooLong",
                   "{\"designAttributes\": [{\"name\": \"NOTES0\", \"value\": \"" + QByteArray(257, 'a') + "\"}]}",
-                  DbxStatus::BadServerData, "longer than 256 bytes"},
+                  DbxStatus::BadServerData, "длиннее 256 байт"},
         BadDesign{"NameTooLong",
                   "{\"components\": [{\"refDes\": \"R1\", \"attributes\": [{\"name\": \"" + QByteArray(101, 'N')
                       + "\"}]}]}",
-                  DbxStatus::BadServerData, "longer than 100 bytes"},
+                  DbxStatus::BadServerData, "длиннее 100 байт"},
         BadDesign{"DuplicateRefDes", "{\"components\": [{\"refDes\": \"R1\"}, {\"refDes\": \"r1\"}]}",
-                  DbxStatus::BadServerData, "duplicate designator"},
+                  DbxStatus::BadServerData, "повторный позиционный обозначитель"},
         BadDesign{
             "DuplicateName",
             "{\"components\": [{\"refDes\": \"R1\", \"attributes\": [{\"name\": \"Title\"}, {\"name\": \"TITLE\"}]}]}",
-            DbxStatus::BadServerData, "duplicate attribute"},
+            DbxStatus::BadServerData, "повторный атрибут"},
         BadDesign{"TypeAsAttribute",
                   "{\"components\": [{\"refDes\": \"R1\", \"attributes\": [{\"name\": \"type\", \"value\": \"X\"}]}]}",
-                  DbxStatus::BadServerData, "belongs in"},
+                  DbxStatus::BadServerData, "задаётся в"},
         BadDesign{"CoordinateNotWhole",
                   "{\"components\": [{\"refDes\": \"R1\", \"symbols\": [{\"refDes\": \"R1\", \"x\": 1.5}]}]}",
-                  DbxStatus::BadServerData, "32-bit whole number"},
+                  DbxStatus::BadServerData, "целое 32-битное число"},
         BadDesign{"CoordinateTooBig",
                   "{\"components\": [{\"refDes\": \"R1\", \"symbols\": [{\"refDes\": \"R1\", \"y\": 3000000000}]}]}",
-                  DbxStatus::BadServerData, "32-bit whole number"},
+                  DbxStatus::BadServerData, "целое 32-битное число"},
         BadDesign{"SelectionOfNoComponent", "{\"selected\": {\"item\": \"component\", \"refDes\": \"R9\"}}",
-                  DbxStatus::BadServerData, "no component R9"},
+                  DbxStatus::BadServerData, "нет компонента R9"},
         BadDesign{"TooManyComponents", Components(SimDesignLimits::kMaxComponents + 1), DbxStatus::BadServerData,
-                  "more than 100000"}),
+                  "больше 100000"}),
     [](const testing::TestParamInfo<BadDesign>& info) { return std::string(info.param.name); });
 
 TEST(SimDesign, KeysItDoesNotKnowSurviveASave)
@@ -233,16 +233,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 d.components.push_back(std::move(c));
                             }
                         },
-                        "more than the 67108864 a design file may hold"},
+                        "а файл проекта вмещает не более 67108864"},
         UnsavableDesign{"TooManyComponents",
                         [](SimDesign& d) {
                             for (int i = 0; i < SimDesignLimits::kMaxComponents; ++i)
                                 d.components.push_back({0, QStringLiteral("Z") + QString::number(i), {}, {}, {}, {}});
                         },
-                        "would not open again: components: more than 100000"},
+                        "потом не открылся бы: components: больше 100000"},
         UnsavableDesign{"ValueLongerThanItsField",
                         [](SimDesign& d) { d.components[0].attributes[0].value = QString(300, u'Ж'); },
-                        "longer than 256 bytes"}),
+                        "длиннее 256 байт"}),
     [](const testing::TestParamInfo<UnsavableDesign>& info) { return std::string(info.param.name); });
 
 TEST(SimDesign, MissingFileIsUnableToOpen)

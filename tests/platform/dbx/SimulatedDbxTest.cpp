@@ -352,7 +352,7 @@ TEST(EditorRegistry, ARegistryCutAtItsWindowLimitSaysSo)
     json += "]}";
     const EditorRegistry reg = ParseEditorRegistry(json, {});
     EXPECT_EQ(reg.windows.size(), 10000u);
-    EXPECT_EQ(reg.warnings, QStringList{QStringLiteral("windows: 10001 listed, only the first 10000 read")});
+    EXPECT_EQ(reg.warnings, QStringList{QStringLiteral("windows: записей 10001, прочитаны только первые 10000")});
 }
 
 TEST(EditorRegistry, LocationComesFromTheVariableThenTheSetting)
