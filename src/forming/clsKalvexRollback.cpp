@@ -70,15 +70,19 @@ bool rowShows(Worksheet& ws, int r, const QString& text)
     return false;
 }
 
-// The first row of the title page, known by the row heights its forming gives it (26.5 and
-// 25.5 points by turns over thirty rows), or 0. It is the last formed sheet, so the sheets
+// The first row of the title page, known by the row heights its forming gives it, or 0:
+// thirty rows of 26.5 and 25.5 points by turns, which the print fit may have stretched or
+// shrunk a little to the frame's height. A table row (26 pt) or a title-block row (15 pt)
+// among them makes it another kind of sheet. It is the last formed sheet, so the sheets
 // are tried from the bottom.
 int titlePageStart(Worksheet& ws, int sod, int firstRow, int last)
 {
     const auto isTitlePage = [&ws](int s) {
-        for (int i = 0; i < 30; ++i)
-            if (std::abs(ws.RowHeight(s + i) - (i % 2 == 0 ? 26.5 : 25.5)) > 0.01)
+        for (int i = 0; i < 30; ++i) {
+            const double h = ws.RowHeight(s + i);
+            if (h < 24.5 || h > 29 || std::abs(h - 26) <= 0.4)
                 return false;
+        }
         return true;
     };
     for (int r = last; r >= firstRow;) {

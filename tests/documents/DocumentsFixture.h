@@ -112,7 +112,7 @@ public:
     std::optional<bool> forPrint;
     int firstPage = 0;
     QString formedOboz;
-    QString formingFailure; // when set, forming fails with it
+    QString formingFailure;                             // when set, forming fails with it
     std::map<std::pair<int, int>, double> columnWidths; // (kind, column) -> points
 
     double FormedColumnWidth(int sod, int column) const override
