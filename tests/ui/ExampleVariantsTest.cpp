@@ -97,7 +97,7 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
     const ProgramSettings& settings = program.ctx->settings;
     for (const QString& number : {QStringLiteral("01"), QStringLiteral("02")}) {
         QStringList listed;
-        ForEachComponentRecord(BuildSource{comps(), settings, {}, {}}, {VariantRow{number, {}, {}}},
+        ForEachComponentRecord(BuildSource{comps(), settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
                                [&](const clsAttrComp& comp, size_t, const QString& readAs, const VariantRow&) {
                                    const QString title = comp.TextsForVariant(readAs).title;
                                    if (title.isEmpty() || title == u"No Title")
