@@ -165,7 +165,7 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
             Try([&] {
                 RemoveTrailingNotes(*sheet);
                 firstPosition = FirstAppendedPosition(*sheet);
-                startRow = sheet->UsedArea().r2 + 2;
+                startRow = sheet->LastUsedRow() + 2;
             });
             BuildSPVP(sheet, firstPosition, startRow, kKindSP);
         } else {
@@ -175,7 +175,7 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
             Try([&] {
                 c.kalvex.Blank(sheet, c.settings.gbFontItalic);
                 c.kalvex.ColumnsWidthAndHead_VPA(false);
-                startRow = sheet->UsedArea().r2;
+                startRow = sheet->LastUsedRow();
             });
             BuildSPVP(sheet, 0, startRow, kKindVP);
         }
@@ -220,7 +220,7 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         int startRow = 0;
         Try([&] {
             c.kalvex.ColumnsWidthAndHead_SPA(false);
-            startRow = sheet->UsedArea().r2 + 2;
+            startRow = sheet->LastUsedRow() + 2;
         });
         BuildSPVP(sheet, 0, startRow, kKindSP);
         PageEnds(sheet);
@@ -230,7 +230,7 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         int startRow = 0;
         Try([&] {
             c.kalvex.ColumnsWidthAndHead_VPA(false);
-            startRow = sheet->UsedArea().r2;
+            startRow = sheet->LastUsedRow();
         });
         BuildSPVP(sheet, 0, startRow, kKindVP);
     } else {

@@ -193,7 +193,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
         QString heading;
         int first = -1;
         DocNoteLines(heading, noteLines, last, first);
-        const int t = sheet.UsedArea().r2;
+        const int t = sheet.LastUsedRow();
         rows.SetText(t + 3, m.colNaim, heading);
         sheet.Cells(t + 3, m.colNaim).set_HorizontalAlignment(xl::xlLeft);
         if (last > 0 && first >= 0) {

@@ -148,7 +148,7 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     int p = 1;
     int top = 37;
     const auto contentBelow = [&ws](int row) {
-        const int last = ws.UsedArea().r2;
+        const int last = ws.LastUsedRow();
         return row < last && RowsShowText(ws, row + 1, last);
     };
     while (contentBelow(top)) {

@@ -223,7 +223,7 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
         if (!notes.IsNothing()) {
             // A note row's text runs on over the name column; a row that has a name of its
             // own keeps both cells apart.
-            const int last = ws.UsedArea().r2;
+            const int last = ws.LastUsedRow();
             for (int i = notes.Row(); i <= last; ++i)
                 if (!ws.RawValue(i, 4).IsEmpty())
                     forming::MergeKeepingContent(de(i));
@@ -245,7 +245,7 @@ void clsKalvexForming::RowsExtraDelete(int firstRow)
     Worksheet& ws = Current();
     // A row forming added is known by its height. A table row the user made taller or
     // lower still holds the table's content where the sheet's content rows lie, and stays.
-    const int last = ws.UsedArea().r2;
+    const int last = ws.LastUsedRow();
     // The table's sheets end where the change-registration sheet or the title page begins.
     int tableEnd = last + 1;
     if (m_rollbackState != 0) {
