@@ -1,5 +1,5 @@
 // Large designs: the example design's 150 components repeated to 10,000 and 60,000
-// (designators renumbered, everything else as in the example), loaded from the simulated
+// (designators given a device number, everything else as in the example), loaded from the simulated
 // editor with the reference database, and its list of elements and specification each
 // built, formed for printing and saved by the build driver with the loaded design in
 // memory (its components sorted into constant and variable data as the list does). The argument is the number of components. Peak memory of each step is reported
@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -65,22 +64,18 @@ void WriteFile(const QString& path, const QByteArray& bytes)
         Fail("write file");
 }
 
-// The example design with its components repeated up to `count`; copy k adds 100 * k to
-// every designator number (the example's highest is 67), so all designators stay unique.
+// The example design with its components repeated up to `count`; copy k puts the device
+// number k + 1 before every designator ("12R5"), so all designators stay unique.
 QByteArray RepeatedExample(int count)
 {
-    QJsonObject design = QJsonDocument::fromJson(ReadFile(QStringLiteral(ZK_SOURCE_DIR "/examples/power-module.sch.json")))
-                             .object();
+    QJsonObject design =
+        QJsonDocument::fromJson(ReadFile(QStringLiteral(ZK_SOURCE_DIR "/examples/power-module.sch.json"))).object();
     const QJsonArray example = design.value(QStringLiteral("components")).toArray();
-    static const QRegularExpression parts(QStringLiteral("^(\\D+)(\\d+)(.*)$"));
     QJsonArray comps;
     for (int i = 0; i < count; ++i) {
         QJsonObject c = example[i % example.size()].toObject();
-        const auto m = parts.match(c.value(QStringLiteral("refDes")).toString());
-        if (!m.hasMatch())
-            Fail("example designator");
-        const int number = m.captured(2).toInt() + 100 * (i / int(example.size()));
-        c[QStringLiteral("refDes")] = m.captured(1) + QString::number(number) + m.captured(3);
+        c[QStringLiteral("refDes")] =
+            QString::number(i / example.size() + 1) + c.value(QStringLiteral("refDes")).toString();
         comps.append(c);
     }
     design[QStringLiteral("components")] = comps;
@@ -107,9 +102,8 @@ public:
 };
 
 // The example's three variants, as the variant list hands them to the build.
-const VariantRows kVariants{{"00", "АБВГ.468332.015", "О1"},
-                            {"01", "АБВГ.468332.015-01", "О1"},
-                            {"02", "АБВГ.468332.015-02", "О1"}};
+const VariantRows kVariants{
+    {"00", "АБВГ.468332.015", "О1"}, {"01", "АБВГ.468332.015-01", "О1"}, {"02", "АБВГ.468332.015-02", "О1"}};
 
 // One editor running the design of `count` components, bound as the load dialog binds it,
 // and a template reference database (schema and demo rows) that each load starts from.
@@ -173,8 +167,12 @@ struct World {
         QStringList notes;
         DesignExchange x{ctx, model, settings, prompter, db, QStringLiteral("PC-1"), QStringLiteral("user"), {}};
         AttributesFromPCAD(x, prods, notes, &all, &exc);
-        if (model.garrComps.size() != size_t(count) || !prompter.shown().empty())
+        if (model.garrComps.size() != size_t(count) || !prompter.shown().empty()) {
+            for (const auto& m : prompter.shown())
+                std::fprintf(stderr, "%s\n", qPrintable(m.text));
+            std::fprintf(stderr, "%zu components\n", model.garrComps.size());
             Fail("load");
+        }
     }
 };
 
