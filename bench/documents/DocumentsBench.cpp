@@ -1,7 +1,8 @@
 // The three documents of a 2,000-component design with 3 variants, each built, formed (as
 // far as the formatter forms) and saved by the build driver, against libxlsxwriter alone
-// writing the same final cells. Peak memory of each run is reported as peak_MB (resident
-// set, the high-water mark reset before the run).
+// writing the same final cells, the two by turns. Peak memory of our runs is reported as
+// peak_MB (resident set, the high-water mark reset before the run).
+#include "support/AlternateRuns.h"
 #include "support/PeakMemory.h"
 #include "support/SameCellsPeer.h"
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "documents/CreateDocument.h"
 #include "model/ModelContext.h"
@@ -111,38 +113,42 @@ struct Rig {
 const VariantRows kVariants{{"00", "", "О1"}, {"01", "А", "О1"}, {"02", "Б", "О1"}};
 const QStringList kKinds{kKindPE, kKindSP, kKindVP};
 
-// The final workbook of each kind, kept for the comparison with libxlsxwriter alone.
-QString& FinalPath(int kind)
-{
-    static QString paths[3];
-    return paths[kind];
-}
-
+// Ours, and libxlsxwriter alone writing the same final cells (values, formats, merges,
+// heights, widths, breaks, page set-up) as read back from our first saved workbook.
 void BM_BuildFormSave(benchmark::State& state)
 {
     const int kind = int(state.range(0));
     Rig rig;
     double peak = 0;
     int rows = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-        CreateDocument(rig.ctx, kVariants, kKinds[kind], 1, false);
-        peak = std::max(peak, PeakMb());
-        state.PauseTiming();
-        rows = rig.workspace.LastProduced()->Worksheets(1)->UsedArea().r2;
-        const QString keep = QDir::temp().filePath(QStringLiteral("zk-bench-%1.xlsx").arg(kind));
-        QFile::remove(keep);
-        QFile::copy(rig.workspace.LastSavedPath(), keep);
-        FinalPath(kind) = keep;
-        QFile::remove(rig.workspace.LastSavedPath());
-        state.ResumeTiming();
-    }
+    std::optional<zk::bench::FinalCells> cells;
+    const QString alone = rig.dir.filePath(QStringLiteral("alone.xlsx"));
+    zk::bench::AlternateWithPeer(
+        state,
+        [&] {
+            ResetPeak();
+            rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+            const double seconds =
+                zk::bench::SecondsOf([&] { CreateDocument(rig.ctx, kVariants, kKinds[kind], 1, false); });
+            peak = std::max(peak, PeakMb());
+            rows = rig.workspace.LastProduced()->Worksheets(1)->LastUsedRow();
+            if (!cells)
+                cells = zk::bench::TakeFinalCells(*XlsxReader::Load(rig.workspace.LastSavedPath()));
+            QFile::remove(rig.workspace.LastSavedPath());
+            return seconds;
+        },
+        [&] {
+            return zk::bench::SecondsOf([&] {
+                if (!zk::bench::WriteWithLibxlsxwriter(*cells, alone))
+                    state.SkipWithError("libxlsxwriter failed");
+            });
+        });
     state.counters["peak_MB"] = peak;
     state.counters["rows"] = rows;
+    state.counters["cells"] = cells ? double(cells->CellCount()) : 0;
     state.SetLabel(kKinds[kind].toStdString());
 }
-BENCHMARK(BM_BuildFormSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BuildFormSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The build alone, nothing written: the share of the figure above that is not the save.
 void BM_BuildOnly(benchmark::State& state)
@@ -157,27 +163,6 @@ void BM_BuildOnly(benchmark::State& state)
     state.SetLabel(kKinds[kind].toStdString());
 }
 BENCHMARK(BM_BuildOnly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// The same final cells (values, formats, merges, heights, widths, breaks, page set-up),
-// read back from the saved workbook, written by libxlsxwriter alone.
-void BM_LibxlsxwriterAlone(benchmark::State& state)
-{
-    const int kind = int(state.range(0));
-    if (FinalPath(kind).isEmpty()) {
-        state.SkipWithError("run BM_BuildFormSave first");
-        return;
-    }
-    const WorkbookPtr book = XlsxReader::Load(FinalPath(kind));
-    const zk::bench::FinalCells cells = zk::bench::TakeFinalCells(*book);
-    const QString path = QDir::temp().filePath(QStringLiteral("zk-bench-alone.xlsx"));
-    for (auto _ : state) {
-        if (!zk::bench::WriteWithLibxlsxwriter(cells, path))
-            state.SkipWithError("libxlsxwriter failed");
-    }
-    state.counters["cells"] = double(cells.CellCount());
-    state.SetLabel(kKinds[kind].toStdString());
-}
-BENCHMARK(BM_LibxlsxwriterAlone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,9 +1,10 @@
 // Forming a 2,000-row document in memory and saving it, against libxlsxwriter alone
 // writing the same final cells (values, formats, merges, heights, widths, breaks, page
-// set-up), in one run. The argument is the document's editable state: 8, a list of
+// set-up), the two by turns. The argument is the document's editable state: 8, a list of
 // elements (about 70 A4 sheets); 10, a purchased-items list (about 72 A3 sheets). Peak
-// memory of each is reported as peak_MB (resident set, the high-water mark reset before
+// memory of our run is reported as peak_MB (resident set, the high-water mark reset before
 // the operation).
+#include "support/AlternateRuns.h"
 #include "support/PeakMemory.h"
 #include "support/SameCellsPeer.h"
 #include <benchmark/benchmark.h>
@@ -99,29 +100,6 @@ struct Editable {
     }
 };
 
-void BM_FormAndSave(benchmark::State& state)
-{
-    const QString path = Dir().filePath(QStringLiteral("formed.xlsx"));
-    double peak = 0;
-    int sheets = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<Editable>(static_cast<int>(state.range(0)));
-        ResetPeak();
-        state.ResumeTiming();
-        doc->Form();
-        zk::XlsxWriter::Save(*doc->book, path);
-        state.PauseTiming();
-        peak = std::max(peak, PeakMb());
-        sheets = static_cast<int>(doc->ws->ManualBreaks().size()) + 1;
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.counters["peak_MB"] = peak;
-    state.counters["sheets"] = sheets;
-}
-BENCHMARK(BM_FormAndSave)->Arg(zk::ds::PE_EDIT)->Arg(zk::ds::VPA_EDIT)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The two halves apart: forming alone and saving alone.
 void BM_FormOnly(benchmark::State& state)
 {
@@ -160,24 +138,43 @@ const zk::bench::FinalCells& Final(int sod)
     return it->second;
 }
 
-void BM_LibxlsxwriterAlone(benchmark::State& state)
+// Ours (forming and saving) and libxlsxwriter alone writing the same final cells, by turns.
+void BM_FormAndSave(benchmark::State& state)
 {
-    const zk::bench::FinalCells& f = Final(static_cast<int>(state.range(0)));
-    const QString path = Dir().filePath(QStringLiteral("alone.xlsx"));
+    const int sod = static_cast<int>(state.range(0));
+    const zk::bench::FinalCells& f = Final(sod);
+    const QString path = Dir().filePath(QStringLiteral("formed.xlsx"));
+    const QString alone = Dir().filePath(QStringLiteral("alone.xlsx"));
     double peak = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        if (!zk::bench::WriteWithLibxlsxwriter(f, path))
-            state.SkipWithError("libxlsxwriter failed");
-        peak = std::max(peak, PeakMb());
-    }
+    int sheets = 0;
+    zk::bench::AlternateWithPeer(
+        state,
+        [&] {
+            auto doc = std::make_unique<Editable>(sod);
+            ResetPeak();
+            const double seconds = zk::bench::SecondsOf([&] {
+                doc->Form();
+                zk::XlsxWriter::Save(*doc->book, path);
+            });
+            peak = std::max(peak, PeakMb());
+            sheets = static_cast<int>(doc->ws->ManualBreaks().size()) + 1;
+            return seconds;
+        },
+        [&] {
+            return zk::bench::SecondsOf([&] {
+                if (!zk::bench::WriteWithLibxlsxwriter(f, alone))
+                    state.SkipWithError("libxlsxwriter failed");
+            });
+        });
     state.counters["peak_MB"] = peak;
+    state.counters["sheets"] = sheets;
     state.counters["cells"] = double(f.CellCount());
 }
-BENCHMARK(BM_LibxlsxwriterAlone)
+BENCHMARK(BM_FormAndSave)
     ->Arg(zk::ds::PE_EDIT)
     ->Arg(zk::ds::VPA_EDIT)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(5);
 
 } // namespace

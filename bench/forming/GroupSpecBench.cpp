@@ -1,6 +1,7 @@
 // A group specification of 1,000 rows and five variants: forming it and saving it, and
 // rolling the formed sheet back and saving it, each against libxlsxwriter alone writing the
-// same final cells, in one run.
+// same final cells, the two by turns.
+#include "support/AlternateRuns.h"
 #include "support/PeakMemory.h"
 #include "support/SameCellsPeer.h"
 #include <benchmark/benchmark.h>
@@ -64,34 +65,10 @@ struct GroupSpec {
     void Rollback() { kalvex.Rollback(ws); }
 };
 
+// Forming (or rolling back) and saving, against libxlsxwriter alone writing the final cells
+// of the formed, or of the rolled-back, sheet; the two by turns.
 template <bool kRollback>
 void BM_GroupSpec(benchmark::State& state)
-{
-    const QString path = dir().filePath(QStringLiteral("group.xlsx"));
-    double peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<GroupSpec>(kRollback);
-        zk::bench::ResetPeak();
-        state.ResumeTiming();
-        if (kRollback)
-            doc->Rollback();
-        else
-            doc->Form();
-        zk::XlsxWriter::Save(*doc->book, path);
-        state.PauseTiming();
-        peak = std::max(peak, zk::bench::PeakMb());
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.counters["peak_MB"] = peak;
-}
-BENCHMARK(BM_GroupSpec<false>)->Name("BM_GroupSpecFormAndSave")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_GroupSpec<true>)->Name("BM_GroupSpecRollbackAndSave")->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// libxlsxwriter alone writing the final cells of the formed, or of the rolled-back, sheet.
-template <bool kRollback>
-void BM_GroupSpecPeer(benchmark::State& state)
 {
     static const zk::bench::FinalCells final = [] {
         GroupSpec doc(true);
@@ -99,19 +76,42 @@ void BM_GroupSpecPeer(benchmark::State& state)
             doc.Rollback();
         return zk::bench::TakeFinalCells(*doc.book);
     }();
-    const QString path = dir().filePath(QStringLiteral("alone.xlsx"));
-    for (auto _ : state)
-        if (!zk::bench::WriteWithLibxlsxwriter(final, path))
-            state.SkipWithError("libxlsxwriter failed");
+    const QString path = dir().filePath(QStringLiteral("group.xlsx"));
+    const QString alone = dir().filePath(QStringLiteral("alone.xlsx"));
+    double peak = 0;
+    zk::bench::AlternateWithPeer(
+        state,
+        [&] {
+            auto doc = std::make_unique<GroupSpec>(kRollback);
+            zk::bench::ResetPeak();
+            const double seconds = zk::bench::SecondsOf([&] {
+                if (kRollback)
+                    doc->Rollback();
+                else
+                    doc->Form();
+                zk::XlsxWriter::Save(*doc->book, path);
+            });
+            peak = std::max(peak, zk::bench::PeakMb());
+            return seconds;
+        },
+        [&] {
+            return zk::bench::SecondsOf([&] {
+                if (!zk::bench::WriteWithLibxlsxwriter(final, alone))
+                    state.SkipWithError("libxlsxwriter failed");
+            });
+        });
+    state.counters["peak_MB"] = peak;
     state.counters["cells"] = double(final.CellCount());
 }
-BENCHMARK(BM_GroupSpecPeer<false>)
-    ->Name("BM_GroupSpecFormedLibxlsxwriterAlone")
+BENCHMARK(BM_GroupSpec<false>)
+    ->Name("BM_GroupSpecFormAndSave")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(BM_GroupSpecPeer<true>)
-    ->Name("BM_GroupSpecRolledBackLibxlsxwriterAlone")
+BENCHMARK(BM_GroupSpec<true>)
+    ->Name("BM_GroupSpecRollbackAndSave")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(5);
 
 } // namespace

@@ -187,7 +187,7 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
             Try([&] {
                 RemoveTrailingNotes(*sheet);
                 firstPosition = FirstAppendedPosition(*sheet);
-                startRow = sheet->UsedArea().r2 + 2;
+                startRow = sheet->LastUsedRow() + 2;
             });
             BuildSPVP(sheet, firstPosition, startRow, kKindSP);
         } else {
@@ -197,7 +197,7 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
             Try([&] {
                 c.kalvex.Blank(sheet, c.settings.gbFontItalic);
                 c.kalvex.ColumnsWidthAndHead_VPA(false);
-                startRow = sheet->UsedArea().r2;
+                startRow = sheet->LastUsedRow();
             });
             BuildSPVP(sheet, 0, startRow, kKindVP);
         }
@@ -243,7 +243,7 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         int startRow = 0;
         Try([&] {
             c.kalvex.ColumnsWidthAndHead_SPA(false);
-            startRow = sheet->UsedArea().r2 + 2;
+            startRow = sheet->LastUsedRow() + 2;
         });
         BuildSPVP(sheet, 0, startRow, kKindSP);
         PageEnds(sheet);
@@ -253,7 +253,7 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         int startRow = 0;
         Try([&] {
             c.kalvex.ColumnsWidthAndHead_VPA(false);
-            startRow = sheet->UsedArea().r2;
+            startRow = sheet->LastUsedRow();
         });
         BuildSPVP(sheet, 0, startRow, kKindVP);
     } else {

@@ -177,7 +177,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
         QString heading;
         int first = -1;
         DocNoteLines(heading, noteLines, last, first);
-        int row = sheet.UsedArea().r2 + 3;
+        int row = sheet.LastUsedRow() + 3;
         // Each note goes on as many rows as it needs to print whole.
         auto noteRows = [&](const QString& text) {
             for (const QString& line : rows.LinesToFit(text, row, m.colNaim)) {

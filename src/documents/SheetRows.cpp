@@ -192,15 +192,16 @@ void SheetRows::SeparateGroups(int keyCol, int firstRow) const
 
 void SheetRows::MergeEqualRows(int refDesCol, int firstRow, int matchCol) const
 {
-    for (int r = firstRow; !IsEndOfData(r); ++r) {
+    // The equal rows below each row go in one delete at the end: a delete per group would
+    // move every row under it once for each group.
+    std::vector<std::pair<int, int>> equalRows;
+    for (int r = firstRow; !IsEndOfData(r);) {
+        int count = 1;
         const QString refDes = Text(r, refDesCol);
         if (!refDes.isEmpty()) {
             const QString name = Text(r, m_map.colNaim);
             const QString match = matchCol ? Text(r, matchCol) : QString();
             QString list = refDes;
-            int count = 1;
-            // The equal rows below go in one delete: one at a time would move every row
-            // under them once for each.
             for (;;) {
                 const int next = r + count;
                 const QString nextName = Text(next, m_map.colNaim);
@@ -209,13 +210,16 @@ void SheetRows::MergeEqualRows(int refDesCol, int firstRow, int matchCol) const
                 list += u',' + Text(next, refDesCol);
                 ++count;
             }
-            m_ws.DeleteRows(r + 1, count - 1);
+            if (count > 1)
+                equalRows.emplace_back(r + 1, count - 1);
             SetText(r, refDesCol, clsRefDes::CommaToP3(list));
             if (count > 1)
                 SetNumber(r, m_map.colKol, count);
         }
         m_progress.Turn();
+        r += count;
     }
+    m_ws.DeleteRowRuns(equalRows);
 }
 
 void SheetRows::SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const

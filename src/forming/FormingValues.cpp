@@ -151,7 +151,7 @@ bool RowsShowText(Worksheet& ws, int r1, int r2)
 
 bool ShowsTextBelow(Worksheet& ws, int row)
 {
-    const int last = ws.UsedArea().r2;
+    const int last = ws.LastUsedRow();
     return row < last && RowsShowText(ws, row + 1, last);
 }
 

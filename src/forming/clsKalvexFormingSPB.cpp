@@ -84,7 +84,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
 
     if (blocks.empty()) {
         // Rows whose designation is a bare number begin a new page.
-        for (int r = 5; r <= ws.UsedArea().r2; ++r) {
+        for (int r = 5; r <= ws.LastUsedRow(); ++r) {
             if (isBlockNumber(ws.CellText(r, 4)))
                 CarryOverOnNewPage(oWorksheet, r, 12, 17, 4);
         }
@@ -96,7 +96,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
         const Range note = ws.GetRange(QStringLiteral("P5:P%1").arg(lastRow));
         std::vector<int> starts;
         for (size_t b = 0; b < blocks.size(); ++b) {
-            const int start = pageEndAtOrBelow(ws.UsedArea().r2) + 1;
+            const int start = pageEndAtOrBelow(ws.LastUsedRow()) + 1;
             const VariantBlock& vb = blocks[b];
             left.Copy(ws.Cells(start, 1));
             const Range quantities = ws.GetRange(ws.Cells(5, vb.c1), ws.Cells(lastRow, vb.c2));
@@ -124,7 +124,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
             for (size_t b = 0; b < starts.size(); ++b) {
                 int r = from;
                 const QString number = QString::number(b);
-                const int last = ws.UsedArea().r2;
+                const int last = ws.LastUsedRow();
                 while (r <= last && !(ws.CellText(r, 4) == number && Like(ws.CellText(r, 6), QStringLiteral("##"))))
                     ++r;
                 if (r > last)

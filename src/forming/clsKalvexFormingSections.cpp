@@ -101,7 +101,7 @@ void clsKalvexForming::MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, c
         PatternOfHeading(heading.Text().value_or(QString()), pattern);
 
     int a = 0;
-    for (int i = 2; i <= ws.UsedArea().r2; ++i) {
+    for (int i = 2; i <= ws.LastUsedRow(); ++i) {
         const QString text = CellText(ws, sColOboz, i);
         if (text.isEmpty())
             continue;

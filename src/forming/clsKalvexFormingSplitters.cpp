@@ -91,7 +91,7 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
     // Every line of the sheet goes: one change of every format record, not a walk over a
     // million rows.
     ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
-    for (int i = g->firstRow; i <= ws.UsedArea().r2; ++i) {
+    for (int i = g->firstRow; i <= ws.LastUsedRow(); ++i) {
         if (i < g->rows1 || (i - g->rows1) % g->rows2 != 0)
             continue;
         if (bCarryRec && !outside) {
@@ -143,7 +143,7 @@ void clsKalvexForming::PageSpliterDelete(const WorksheetPtr& oWorksheet)
         if (app)
             app->set_ScreenUpdating(false);
         Worksheet& ws = *oWorksheet;
-        for (int i = 1; i <= ws.UsedArea().r2; ++i) {
+        for (int i = 1; i <= ws.LastUsedRow(); ++i) {
             if (IsMark(ws.ReadEdge(i, 1, kEdgeBottom)))
                 ws.Rows(i).Borders(xl::xlEdgeBottom).set_LineStyle(xl::xlLineStyleNone);
         }

@@ -109,7 +109,7 @@ bool isVariantNumber(const QString& t) { return Like(t, QStringLiteral("##")); }
 void restoreBlockStarts(Worksheet& ws)
 {
     const QString caption = QStringLiteral("Кол. на исполн.");
-    const int last = ws.UsedArea().r2;
+    const int last = ws.LastUsedRow();
     QStringList shown;
     int block = 0;
     for (int r = 1; r + 2 <= last; ++r) {
@@ -139,7 +139,7 @@ int foldVariantBlocks(Worksheet& ws, int removedColumn)
     const auto at = [removedColumn](int formed) {
         return removedColumn > 0 && formed > removedColumn ? formed - 1 : formed;
     };
-    const int last = ws.UsedArea().r2;
+    const int last = ws.LastUsedRow();
     std::vector<int> starts;
     for (int r = 5; r <= last; ++r)
         if (ws.CellText(r, at(kSpbOboz)) == QString::number(starts.size())
@@ -334,7 +334,7 @@ void clsKalvexForming::Rollback(const WorksheetPtr& oWorksheet)
         if (!notes.IsNothing()) {
             // A note row's text runs on over the name column; a row that has a name of its
             // own keeps both cells apart.
-            const int last = ws.UsedArea().r2;
+            const int last = ws.LastUsedRow();
             for (int i = notes.Row(); i <= last; ++i)
                 if (!ws.RawValue(i, 4).IsEmpty())
                     forming::MergeKeepingContent(de(i));
@@ -356,7 +356,7 @@ void clsKalvexForming::RowsExtraDelete(int firstRow)
     Worksheet& ws = Current();
     // A row forming added is known by its height. A table row the user made taller or
     // lower still holds the table's content where the sheet's content rows lie, and stays.
-    const int last = ws.UsedArea().r2;
+    const int last = ws.LastUsedRow();
     // The table's sheets end where the change-registration sheet or the title page begins;
     // the formed sheets end with the last line under a frame ("Копировал:").
     int tableEnd = last + 1, formedEnd = last;

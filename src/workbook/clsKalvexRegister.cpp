@@ -191,7 +191,7 @@ Range clsKalvex::RowSpisBySheet(WorksheetPtr& sheet, bool create)
         const int colSheet = m_spisCols[SPIS_SHEET];
         if (colSheet == 0)
             return {}; // without a "Лист" column no row can be told
-        const int usedRows = spis->UsedArea().r2;
+        const int usedRows = spis->LastUsedRow();
         const QString& name = sheet->Name();
         for (int r = 2; r <= usedRows; ++r)
             if (spis->CellText(r, colSheet) == name)

@@ -51,7 +51,7 @@ int RowWithText(Worksheet& ws, int col, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    const int used = ws.UsedArea().r2;
+    const int used = ws.LastUsedRow();
     for (int r = 2; r <= used; ++r)
         if (ws.CellText(r, col) == text)
             return r;

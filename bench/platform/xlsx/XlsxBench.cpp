@@ -2,12 +2,13 @@
 // heights, and the rich one, 100,000 rows x 10 columns of Cyrillic text and numbers with
 // fonts, fills, number formats, thin and medium borders, 3,000 merges and 2,000 custom
 // heights. The engine's save is set against libxlsxwriter writing the plain cells by
-// itself, and the engine's load against openpyxl loading the same file, in one run.
+// itself, in one run, and the engine's load against openpyxl loading the same file, by turns.
 //
 // Memory: peak_MB is the process's high-water mark of resident memory during the
 // operation (reset before it), base_MB the resident memory before it, after the
 // allocator has handed its kept free memory back; own_MB = peak_MB - base_MB is the
 // operation's own share.
+#include "support/AlternateRuns.h"
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -207,26 +208,10 @@ const QString& Saved(bool rich)
     return rich ? richFile : plain;
 }
 
-// arg 0: the plain sheet, 1: the rich one.
-void BM_LoadEngine(benchmark::State& state)
-{
-    const QString& file = Saved(state.range(0) != 0);
-    double peak = 0, base = 0;
-    for (auto _ : state) {
-        ResetPeak();
-        base = BaseMb();
-        zk::WorkbookPtr b = zk::XlsxReader::Load(file);
-        benchmark::DoNotOptimize(b);
-        peak = std::max(peak, PeakMb());
-        b.reset();
-    }
-    Memory(state, peak, base);
-}
-BENCHMARK(BM_LoadEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// openpyxl loading the same file (the interpreter's start is not counted: the script
-// times the load itself and reports it with its peak memory).
-void BM_LoadOpenpyxl(benchmark::State& state)
+// Our load against openpyxl loading the same file, by turns; arg 0: the plain sheet, 1: the
+// rich one. openpyxl's time is what its script measures around the load itself (the
+// interpreter's start is not counted); its peak memory is peer_peak_MB.
+void BM_Load(benchmark::State& state)
 {
     const bool rich = state.range(0) != 0;
     const QString& file = Saved(rich);
@@ -237,24 +222,36 @@ void BM_LoadOpenpyxl(benchmark::State& state)
                        "n = sum(1 for row in wb.active.iter_rows() for c in row if c.value is not None)\n"
                        "t = time.perf_counter() - t\n"
                        "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, n)\n");
-    double peak = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-            state.SkipWithError("openpyxl did not run");
-            return;
-        }
-        const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
-        state.SetIterationTime(out.value(0).toDouble());
-        peak = std::max(peak, out.value(1).toDouble());
-        // (the merged-away cells of the rich sheet hold nothing)
-        if (out.value(2).toInt() != (rich ? kRichRows * kRichCols - kRichMerges : kRows * kCols))
-            state.SkipWithError("openpyxl read a different number of cells");
-    }
-    state.counters["peak_MB"] = peak;
+    double peak = 0, base = 0, peerPeak = 0;
+    zk::bench::AlternateWithPeer(
+        state,
+        [&] {
+            ResetPeak();
+            base = BaseMb();
+            zk::WorkbookPtr b;
+            const double seconds = zk::bench::SecondsOf([&] { b = zk::XlsxReader::Load(file); });
+            benchmark::DoNotOptimize(b);
+            peak = std::max(peak, PeakMb());
+            return seconds;
+        },
+        [&] {
+            QProcess p;
+            p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+            if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+                state.SkipWithError("openpyxl did not run");
+                return 0.0;
+            }
+            const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
+            peerPeak = std::max(peerPeak, out.value(1).toDouble());
+            // (the merged-away cells of the rich sheet hold nothing)
+            if (out.value(2).toInt() != (rich ? kRichRows * kRichCols - kRichMerges : kRows * kCols))
+                state.SkipWithError("openpyxl read a different number of cells");
+            return out.value(0).toDouble();
+        });
+    Memory(state, peak, base);
+    state.counters["peer_peak_MB"] = peerPeak;
 }
-BENCHMARK(BM_LoadOpenpyxl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Numbers written exactly: arg 0 with values of at most 15 digits (written as they
 // are), arg 1 with values that need all 17 (each put right in the written sheet).

@@ -274,6 +274,23 @@ QString Worksheet::CellText(int row, int col)
     return DisplayValue(v, EffectiveStyle(row, col).numberFormat, m_book && m_book->Date1904());
 }
 
+bool Worksheet::CellUsed(int row, int col, const Cell& cell) const
+{
+    return cell.HasContent() || (cell.style != kInheritStyle && cell.style != FallbackStyle(row, col));
+}
+
+int Worksheet::LastUsedRow() const
+{
+    if (m_usedArea)
+        return m_usedArea->r2;
+    for (int r = static_cast<int>(m_rows.size()); r >= 1; --r)
+        if (const RowData* rd = m_rows[r - 1].get())
+            for (int c = static_cast<int>(rd->cells.size()); c >= 1; --c)
+                if (CellUsed(r, c, rd->cells[c - 1]))
+                    return r;
+    return 1;
+}
+
 Area Worksheet::UsedArea() const
 {
     if (m_usedArea)
@@ -284,9 +301,7 @@ Area Worksheet::UsedArea() const
         if (!rd)
             continue;
         for (int c = static_cast<int>(rd->cells.size()); c > lastCol; --c) {
-            const Cell& cell = rd->cells[c - 1];
-            const bool used = cell.HasContent() || (cell.style != kInheritStyle && cell.style != FallbackStyle(r, c));
-            if (used) {
+            if (CellUsed(r, c, rd->cells[c - 1])) {
                 lastCol = c;
                 if (!lastRow)
                     lastRow = r;
@@ -302,18 +317,20 @@ Area Worksheet::UsedArea() const
 
 std::optional<Area> Worksheet::MergeAt(int row, int col) const
 {
-    for (const Area& m : m_merges)
-        if (m.Contains(row, col))
-            return m;
-    return std::nullopt;
+    std::optional<Area> found;
+    ForEachMergeTouching(Area{row, col, row, col}, [&](const IndexedMerge& m) { found = m.area; });
+    return found;
 }
 
 Area Worksheet::ClampForReading(const Area& a) const
 {
-    int maxCols = static_cast<int>(m_cols.size());
-    for (const auto& rd : m_rows)
-        if (rd)
-            maxCols = std::max(maxCols, static_cast<int>(rd->cells.size()));
+    if (m_widestRow < 0) {
+        m_widestRow = 0;
+        for (const auto& rd : m_rows)
+            if (rd)
+                m_widestRow = std::max(m_widestRow, static_cast<int>(rd->cells.size()));
+    }
+    const int maxCols = std::max(static_cast<int>(m_cols.size()), m_widestRow);
     Area out = a;
     out.r2 = std::min(a.r2, std::max(a.r1, static_cast<int>(m_rows.size()) + 1));
     out.c2 = std::min(a.c2, std::max(a.c1, maxCols + 1));
@@ -353,8 +370,10 @@ Cell& Worksheet::EnsureCell(int row, int col)
     if (col < 1 || col > kMaxCols)
         sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(col));
     RowData& rd = EnsureRow(row);
-    if (col > static_cast<int>(rd.cells.size()))
+    if (col > static_cast<int>(rd.cells.size())) {
         rd.cells.resize(col);
+        RowGrew(col);
+    }
     return rd.cells[col - 1];
 }
 
@@ -572,6 +591,7 @@ void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
     }
     if (contents && formats && area.WholeRows() && area.WholeColumns()) {
         m_rows.clear();
+        m_widestRow = 0;
         m_formulas.clear();
     }
     TrimRows();
@@ -647,33 +667,49 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
 
 namespace {
 
-bool ByFirstRow(const Area& a, const Area& b) { return a.r1 < b.r1; }
+bool ByFirstRowIndexed(const Worksheet::IndexedMerge& a, const Worksheet::IndexedMerge& b)
+{
+    return a.area.r1 < b.area.r1;
+}
+
+// The merge lists hold areas, the index areas with their place in the order made.
+Area& AreaOf(Area& a) { return a; }
+Area& AreaOf(Worksheet::IndexedMerge& m) { return m.area; }
 
 // Takes the merges `which` picks out of a list; true when there were any.
-template <class Which>
-bool EraseMerges(std::vector<Area>& list, const Which& which)
+template <class List, class Which>
+bool EraseMerges(List& list, const Which& which)
 {
-    return std::erase_if(list, which) > 0;
+    return std::erase_if(list, [&](auto& m) { return which(AreaOf(m)); }) > 0;
 }
 
 } // namespace
 
-std::vector<Area> Worksheet::MergesTouching(const Area& area)
+template <class Visit>
+void Worksheet::ForEachMergeTouching(const Area& area, const Visit& visit) const
 {
     if (!m_mergeIndexValid) {
-        m_mergesByRow = m_merges;
-        std::sort(m_mergesByRow.begin(), m_mergesByRow.end(), ByFirstRow);
+        m_mergesByRow.clear();
         m_mergeSpan = 0;
-        for (const Area& m : m_merges)
+        for (const Area& m : m_merges) {
+            m_mergesByRow.push_back({m, m_mergesByRow.size()});
             m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
+        }
+        m_mergeSerial = m_mergesByRow.size();
+        std::stable_sort(m_mergesByRow.begin(), m_mergesByRow.end(), ByFirstRowIndexed);
         m_mergeIndexValid = true;
     }
+    const IndexedMerge from{Area{std::max(1, area.r1 - m_mergeSpan), 0, 0, 0}, 0};
+    for (auto it = std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRowIndexed);
+         it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
+        if (it->area.Intersects(area))
+            visit(*it);
+}
+
+std::vector<Area> Worksheet::MergesTouching(const Area& area) const
+{
     std::vector<Area> found;
-    const Area from{std::max(1, area.r1 - m_mergeSpan), 0, 0, 0};
-    for (auto it = std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRow);
-         it != m_mergesByRow.end() && it->r1 <= area.r2; ++it)
-        if (it->Intersects(area))
-            found.push_back(*it);
+    ForEachMergeTouching(area, [&](const IndexedMerge& m) { found.push_back(m.area); });
     return found;
 }
 
@@ -738,7 +774,8 @@ void Worksheet::AddMerge(const Area& a)
 {
     m_merges.push_back(a);
     if (m_mergeIndexValid) {
-        m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), a, ByFirstRow), a);
+        const IndexedMerge m{a, m_mergeSerial++};
+        m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), m, ByFirstRowIndexed), m);
         m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
     }
 }
@@ -769,8 +806,10 @@ void Worksheet::CopyRowFormats(int fromRow, int toRow, int c1, int c2)
         dst.height = src->height;
         dst.style = src->style;
         const int n = static_cast<int>(src->cells.size());
-        if (static_cast<int>(dst.cells.size()) < n)
+        if (static_cast<int>(dst.cells.size()) < n) {
             dst.cells.resize(n);
+            RowGrew(n);
+        }
         for (int c = 0; c < n; ++c)
             dst.cells[c].style = src->cells[c].style;
         return;
@@ -860,14 +899,19 @@ void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
     }
     if (from == 1 && to == ax.crossLimit)
         return;
-    for (const Area& m : m_merges) {
+    const auto check = [&](const Area& m) {
         Area across = m;
         across.*ax.crossLo = from;
         across.*ax.crossHi = to;
         const bool partial = m.Intersects(across) && !(m.*ax.crossLo >= from && m.*ax.crossHi <= to);
         if (partial && m.*ax.hi >= at)
             sheeterr::Fail(QStringLiteral("Нельзя изменить часть объединенной ячейки"));
-    }
+    };
+    if (rows) // only merges reaching row `at`
+        ForEachMergeTouching(Area{at, from, kMaxRows, to}, [&](const IndexedMerge& m) { check(m.area); });
+    else
+        for (const Area& m : m_merges)
+            check(m);
 }
 
 void Worksheet::InsertRows(int at, int count, int c1, int c2)
@@ -907,16 +951,57 @@ void Worksheet::DeleteRows(int at, int count, int c1, int c2)
     if (whole) {
         const int last = std::min(at + count - 1, static_cast<int>(m_rows.size()));
         for (int r = at; r <= last; ++r)
-            if (auto& rd = m_rows[r - 1])
+            if (auto& rd = m_rows[r - 1]) {
                 for (Cell& c : rd->cells)
                     if (c.formula)
                         m_formulas.erase(c.formula.get());
+                if (static_cast<int>(rd->cells.size()) >= m_widestRow)
+                    m_widestRow = -1;
+            }
         if (at <= static_cast<int>(m_rows.size()))
             m_rows.erase(m_rows.begin() + (at - 1), m_rows.begin() + last);
     } else {
         ShiftRowsUp(at, count, c1, c2);
     }
     AdjustForLines(true, at, count, false, c1, c2);
+    TrimRows();
+}
+
+void Worksheet::DeleteRowRuns(const std::vector<std::pair<int, int>>& runsIn)
+{
+    CellsChanged();
+    std::vector<std::pair<int, int>> runs;
+    for (auto [at, count] : runsIn) {
+        if (count <= 0)
+            continue;
+        CheckLineChange(true, at, 1, kMaxCols);
+        runs.emplace_back(at, std::min(count, kMaxRows - at + 1));
+    }
+    if (runs.empty())
+        return;
+    // The rows kept move up over the deleted ones in one pass.
+    const int stored = static_cast<int>(m_rows.size());
+    size_t kept = 0, run = 0;
+    for (int r = 1; r <= stored; ++r) {
+        while (run < runs.size() && r >= runs[run].first + runs[run].second)
+            ++run;
+        auto& rd = m_rows[r - 1];
+        if (run < runs.size() && r >= runs[run].first) {
+            if (rd) {
+                for (Cell& c : rd->cells)
+                    if (c.formula)
+                        m_formulas.erase(c.formula.get());
+                if (static_cast<int>(rd->cells.size()) >= m_widestRow)
+                    m_widestRow = -1;
+                rd.reset();
+            }
+            continue;
+        }
+        m_rows[kept++] = std::move(rd);
+    }
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(kept), m_rows.end());
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        AdjustForLines(true, it->first, it->second, false, 1, kMaxCols);
     TrimRows();
 }
 
@@ -941,6 +1026,7 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
                          std::make_move_iterator(fresh.end()));
         if (static_cast<int>(rd->cells.size()) > kMaxCols)
             rd->cells.resize(kMaxCols);
+        RowGrew(static_cast<int>(rd->cells.size()));
     }
     // New columns take the width and format of the one on their left, never its hiding
     // (as new rows do not).
@@ -976,6 +1062,7 @@ void Worksheet::DeleteColumns(int at, int count, int r1, int r2)
             ClearCell(rd->cells[c - 1]);
         rd->cells.erase(rd->cells.begin() + (at - 1), rd->cells.begin() + last);
     }
+    m_widestRow = -1;
     if (whole && at <= static_cast<int>(m_cols.size())) {
         const int last = std::min(at + count - 1, static_cast<int>(m_cols.size()));
         m_cols.erase(m_cols.begin() + (at - 1), m_cols.begin() + last);
@@ -994,19 +1081,23 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
     // The index by first row takes the same change: its order stays, since whole rows move
     // in step and columns leave first rows as they are; rows moved in a block only are put
     // in order again when next needed.
-    auto adjustMerges = [&](std::vector<Area>& list) {
+    // Merges that end before `at` stay as they are: a long formed sheet has many of them.
+    auto adjustMerges = [&](auto& list) {
         bool changed = false;
-        for (auto it = list.begin(); it != list.end();) {
-            Area& m = *it;
-            const Area before = m;
-            if (inBlock(m) && (!adjust(m) || m.IsSingleCell())) {
-                it = list.erase(it);
-                changed = true;
-            } else {
+        auto kept = list.begin();
+        for (auto& entry : list) {
+            Area& m = AreaOf(entry);
+            if (m.*ax.hi >= at && inBlock(m)) {
+                const Area before = m;
+                if (!adjust(m) || m.IsSingleCell()) {
+                    changed = true;
+                    continue;
+                }
                 changed = changed || !(m == before);
-                ++it;
             }
+            *kept++ = entry;
         }
+        list.erase(kept, list.end());
         return changed;
     };
     if (adjustMerges(m_merges) && m_mergeIndexValid) {
@@ -1015,8 +1106,8 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
         } else {
             adjustMerges(m_mergesByRow);
             m_mergeSpan = 0;
-            for (const Area& m : m_mergesByRow)
-                m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
+            for (const IndexedMerge& m : m_mergesByRow)
+                m_mergeSpan = std::max(m_mergeSpan, m.area.r2 - m.area.r1);
         }
     }
     for (auto it = m_hyperlinks.begin(); it != m_hyperlinks.end();) {
@@ -1139,10 +1230,17 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
             rowStyles.emplace_back(r, rs);
         }
     }
+    // The merges inside the source, in the order they were made.
+    std::vector<IndexedMerge> inside;
+    source.ForEachMergeTouching(wholeRows ? Area{src.r1, 1, src.r2, kMaxCols} : src, [&](const IndexedMerge& m) {
+        if (src.Contains(m.area) || (wholeRows && m.area.r1 >= src.r1 && m.area.r2 <= src.r2))
+            inside.push_back(m);
+    });
+    std::sort(inside.begin(), inside.end(),
+              [](const IndexedMerge& a, const IndexedMerge& b) { return a.serial < b.serial; });
     std::vector<Area> merges;
-    for (const Area& m : source.m_merges)
-        if (src.Contains(m) || (wholeRows && m.r1 >= src.r1 && m.r2 <= src.r2))
-            merges.push_back(Area{m.r1 + dr, m.c1 + dc, m.r2 + dr, m.c2 + dc});
+    for (const IndexedMerge& i : inside)
+        merges.push_back(Area{i.area.r1 + dr, i.area.c1 + dc, i.area.r2 + dr, i.area.c2 + dc});
     std::vector<HyperlinkData> links;
     for (const HyperlinkData& h : source.m_hyperlinks)
         if (src.Contains(h.anchor)) {
@@ -1249,8 +1347,8 @@ void Worksheet::SetEdge(const Area& a, int edge, const std::function<void(Border
         if (a.r2 > a.r1) {
             setOwn({a.r1, a.c1, a.r2 - 1, a.c2}, kEdgeBottom, change);
             setOwn({a.r1 + 1, a.c1, a.r2, a.c2}, kEdgeTop, clear);
-            for (const Area& m : m_merges)
-                if (m.Intersects(a) && m.r2 > m.r1)
+            for (const Area& m : MergesTouching(a))
+                if (m.r2 > m.r1)
                     setOwn({std::max(m.r1, a.r1), std::max(m.c1, a.c1), std::min(m.r2, a.r2) - 1, std::min(m.c2, a.c2)},
                            kEdgeBottom, clear);
         }
@@ -1259,8 +1357,8 @@ void Worksheet::SetEdge(const Area& a, int edge, const std::function<void(Border
         if (a.c2 > a.c1) {
             setOwn({a.r1, a.c1, a.r2, a.c2 - 1}, kEdgeRight, change);
             setOwn({a.r1, a.c1 + 1, a.r2, a.c2}, kEdgeLeft, clear);
-            for (const Area& m : m_merges)
-                if (m.Intersects(a) && m.c2 > m.c1)
+            for (const Area& m : MergesTouching(a))
+                if (m.c2 > m.c1)
                     setOwn({std::max(m.r1, a.r1), std::max(m.c1, a.c1), std::min(m.r2, a.r2), std::min(m.c2, a.c2) - 1},
                            kEdgeRight, clear);
         }
@@ -1588,6 +1686,7 @@ void Worksheet::CopyContentsFrom(const Worksheet& src)
             for (Cell& cell : row->cells)
                 ClearCell(cell);
     m_rows.clear();
+    m_widestRow = -1;
     m_rows.reserve(src.m_rows.size());
     for (const auto& row : src.m_rows) {
         if (!row) {

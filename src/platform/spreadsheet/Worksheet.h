@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,9 @@ public:
     CellValue EvaluatedValue(int row, int col, int depth = 0);
     QString CellText(int row, int col); // the displayed text
     Area UsedArea() const;              // from A1; A1 alone when empty
+    // UsedArea().r2 without the walk over every row that the last column needs: loops
+    // over a long sheet that change it ask for it on every row.
+    int LastUsedRow() const;
     std::optional<Area> MergeAt(int row, int col) const;
 
     // ---- Engine operations (used through Range) -----------------------------------------
@@ -112,6 +116,9 @@ public:
     // Whole rows (c1 = 1, c2 = kMaxCols) or a block of columns.
     void InsertRows(int at, int count, int c1 = 1, int c2 = kMaxCols);
     void DeleteRows(int at, int count, int c1 = 1, int c2 = kMaxCols);
+    // Whole rows of several runs, (first row, count) in rising order and apart: the same as
+    // deleting the runs one by one from the last, with the rows below moved once in all.
+    void DeleteRowRuns(const std::vector<std::pair<int, int>>& runs);
     void InsertColumns(int at, int count, int r1 = 1, int r2 = kMaxRows);
     void DeleteColumns(int at, int count, int r1 = 1, int r2 = kMaxRows);
     // Values, formats and merges of src onto this sheet at (row, col); row heights too
@@ -158,6 +165,12 @@ public:
     void ForEachStoredCell(const Area& area, const std::function<void(int, int, const Cell&)>& fn) const;
     Area ClampForReading(const Area& a) const;
 
+    // A merge of the index and its place in the order the merges were made.
+    struct IndexedMerge {
+        Area area;
+        size_t serial;
+    };
+
 private:
     friend class Workbook;
 
@@ -167,6 +180,7 @@ private:
     void SetCellFormula(Cell& cell, std::unique_ptr<Formula> f);
     uint32_t ColumnStyle(int col) const;
     uint32_t FallbackStyle(int row, int col) const;
+    bool CellUsed(int row, int col, const Cell& cell) const; // counts for UsedArea
     void ApplyToColumns(int c1, int c2, StyleTable::Derivation& d);
     // Columns c1-c2; a range that reaches the sheet's last column changes every column
     // past the stored ones too.
@@ -180,11 +194,19 @@ private:
     void CopyContentsFrom(const Worksheet& src);
     // The merges an area touches, found through m_mergesByRow (built again after any change
     // of the merges but a merge of its own).
-    std::vector<Area> MergesTouching(const Area& area);
+    template <class Visit>
+    void ForEachMergeTouching(const Area& area, const Visit& visit) const;
+    std::vector<Area> MergesTouching(const Area& area) const;
     void MergesChanged() { m_mergeIndexValid = false; }
     void AddMerge(const Area& area);
     template <class Which>
     void RemoveMerges(const Which& which);
+    // Every row whose cells grow in number tells the count here.
+    void RowGrew(int cells)
+    {
+        if (m_widestRow >= 0)
+            m_widestRow = std::max(m_widestRow, cells);
+    }
     // Every operation that may change a cell, a row's or a column's format calls this first.
     void CellsChanged() { m_usedArea.reset(); }
 
@@ -195,15 +217,20 @@ private:
     // The used area, kept until the cells change: loops over a long sheet ask for it on
     // every row.
     mutable std::optional<Area> m_usedArea;
+    // The most cells a stored row has (the reading bound of every area), kept as rows grow;
+    // -1: to be counted again.
+    mutable int m_widestRow = 0;
     ColumnData m_tailCol;
     double m_defaultRowHeight = 15;
     double m_defaultColWidth = 8.43;
     std::vector<Area> m_merges; // in the order they were made, as they are written
-    // The same merges ordered by first row, and the most rows any of them spans less one: a
-    // new merge is checked against the few that start near it, not against all.
-    std::vector<Area> m_mergesByRow;
-    int m_mergeSpan = 0;
-    bool m_mergeIndexValid = false;
+    // The same merges ordered by first row with their places in m_merges, and the most rows
+    // any of them spans less one: every look-up by position (a new merge, a cell's merge,
+    // inside edges, row changes, copies) goes to the few that start near it, not to all.
+    mutable std::vector<IndexedMerge> m_mergesByRow;
+    mutable size_t m_mergeSerial = 0; // the next merge's place in the order made
+    mutable int m_mergeSpan = 0;
+    mutable bool m_mergeIndexValid = false;
     std::vector<HyperlinkData> m_hyperlinks;
     std::vector<PictureData> m_pictures;
     int m_pictureSerial = 0;

@@ -182,6 +182,31 @@ INSTANTIATE_TEST_SUITE_P(
                          8,
                          {6},
                          3},
+        // Runs deleted at once end as if deleted one by one from the last.
+        InsertDeleteCase{"DeleteRunsInsideMergeAndAbove",
+                         [](Worksheet& ws) {
+                             ws.DeleteRowRuns({{2, 1}, {6, 1}});
+                         },
+                         {{"A1", "r1"}, {"A2", "r3"}, {"A4", "r5"}, {"A6", "r8"}, {"A8", "r10"}},
+                         {"A4:B5"},
+                         "=Данные!$A$4",
+                         "r5",
+                         6,
+                         7,
+                         {},
+                         2},
+        InsertDeleteCase{"DeleteRunsOverWholeMergeAndFirstRow",
+                         [](Worksheet& ws) {
+                             ws.DeleteRowRuns({{1, 1}, {5, 3}, {12, 0}});
+                         },
+                         {{"A1", "r2"}, {"A2", "r3"}, {"A4", "r8"}, {"A6", "r10"}},
+                         {},
+                         "=Данные!#REF!",
+                         "#ССЫЛКА!",
+                         4,
+                         5,
+                         {},
+                         2},
         InsertDeleteCase{"BlockInsertShiftsOnlyItsColumns",
                          [](Worksheet& ws) { ws.GetRange(QStringLiteral("C2:D2")).Insert(xlShiftDown); },
                          {{"A2", "r2"}, {"A5", "r5"}},
