@@ -34,7 +34,7 @@
 #include "refdb/RefDbSqlite.h"
 #include "refdb/clsPCADMSEDB.h"
 #include "settings/ProgramSettings.h"
-#include "ui/GroupDocumentSections.h"
+#include "session/GroupDocumentSections.h"
 
 using namespace zk;
 
@@ -95,6 +95,7 @@ public:
     int VariantListIndex(const QString&) override { return 0; }
     QString CardNameByCardNumb(const QString&) override { return {}; }
     void SetStateText(const QString&) override {}
+    void ShowResult(const QString&) override {}
     void MessageLoopTurn() override {}
     void SetMainFormReady(bool) override {}
     void Beep() override {}
