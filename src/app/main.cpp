@@ -3,6 +3,7 @@
 #include "app/SetLoginPhrase.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "platform/desktop/SettingsStore.h"
+#include "platform/desktop/StagingFiles.h"
 #include "settings/LoginPhrase.h"
 #include "session/ProgramContext.h"
 
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // A file-size limit (ulimit -f) makes a write fail, reported like a full disk, instead
+    // of ending the program with unsaved edits.
+    zk::IgnoreFileSizeSignal();
     // The administrator's command needs no display.
     if (zk::IsSetLoginPhraseCommand(argc, argv))
         return zk::SetLoginPhraseCommand(stdin, stdout, zk::LoginPhrase::DefaultFilePath());

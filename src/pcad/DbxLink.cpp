@@ -135,7 +135,12 @@ bool FileIsSaved(PcadContext& ctx, Prompter& prompter, const QString& kind)
         return false;
     ctx.gnDbxStatus = ctx.dbx()->TSaveDesign(ctx.gtContext);
     if (ctx.gnDbxStatus != DbxStatus::Ok) {
+        // The editor tells the user itself why its design was not saved; the program adds
+        // nothing of its own.
+        const QString reason = ctx.dbx()->LastSaveFailure();
         TCloseDesign(ctx);
+        if (!reason.isEmpty())
+            prompter.Message(reason, MsgIcon::Critical, MsgButtons::Ok, kProgramTitle);
         return false;
     }
     if (TCloseDesign(ctx) == DbxStatus::Ok) {

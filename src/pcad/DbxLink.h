@@ -44,7 +44,8 @@ DbxLong FirstSelectedItem18000(DbxApi& dbx, DbxContext& context, TItem& item);
 QString SelectedRefDes(PcadContext& ctx, Prompter& prompter, const QString& kind,
                        const std::function<bool(const QString&)>& isRefDes);
 
-// Saves the design of the editor of `kind`; true, after "Файл сохранен!", when saved.
+// Saves the design of the editor of `kind`; true, after "Файл сохранен!", when saved. A
+// save the editor could not make is shown with the editor's own reason.
 bool FileIsSaved(PcadContext& ctx, Prompter& prompter, const QString& kind);
 
 } // namespace zk

@@ -1,5 +1,6 @@
 #include "session/DesignSession.h"
 
+#include "model/ChangeMarks.h"
 #include "model/ModelContext.h"
 #include "pcad/PcadContext.h"
 #include "platform/desktop/Prompter.h"
@@ -58,20 +59,20 @@ WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& pan
     }
 
     WriteBackResult result = WriteBackResult::Unchanged;
+    // The marks as they were: a design that is written but cannot be saved gets them back.
+    ChangeMarks before;
+    QString notesWritten;
     if (HasUnsavedChanges(panels)) {
         if (working)
             working(true);
+        before = ChangeMarks::Take(*m_model);
         const QString prods = panels.ProdsText();
-        const QString notesText = m_notes.join(QStringLiteral("\r\n"));
+        notesWritten = m_notes.join(QStringLiteral("\r\n"));
         int nDesign = 0, nComps = 0, nCompAttrs = 0;
         const bool ok = door.AttributesToPCAD(*m_model, prods, m_notes, nDesign, nComps, nCompAttrs);
         if (working)
             working(false);
         if (ok) {
-            // What was written is what the design now holds.
-            m_notesAsLoaded = notesText;
-            m_notesChanged = false;
-            panels.VariantsWritten();
             m_prompter.Message(QStringLiteral("Изменено:\r\n    атрибутов документа — %1\r\n    компонентов — "
                                               "%2\r\n        атрибутов компонентов — %3")
                                    .arg(nDesign)
@@ -88,14 +89,31 @@ WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& pan
         m_prompter.Message(QStringLiteral("Атрибуты не изменялись."), MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     }
 
+    bool saveFailed = false;
     if (m_prompter.Message(QStringLiteral("Сохранить файл?"), MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
-        != MsgAnswer::Yes)
-        return result;
-    for (const QString& kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
-        const QString file = kind == u"sch" ? door.SchFile() : door.PcbFile();
-        if (!file.isEmpty() && door.FileIsSaved(kind))
-            panels.SetDocProps();
+        == MsgAnswer::Yes) {
+        for (const QString& kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
+            const QString file = kind == u"sch" ? door.SchFile() : door.PcbFile();
+            if (file.isEmpty())
+                continue;
+            if (door.FileIsSaved(kind))
+                panels.SetDocProps();
+            else
+                saveFailed = true;
+        }
     }
+    if (result != WriteBackResult::Written)
+        return result;
+    if (saveFailed) {
+        // The edits are in the editor's design but not in its file: they still count as
+        // unsaved, so that closing asks about them instead of losing them.
+        before.PutBack(*m_model);
+        return WriteBackResult::NotSaved;
+    }
+    // What was written is what the design now holds.
+    m_notesAsLoaded = notesWritten;
+    m_notesChanged = false;
+    panels.VariantsWritten();
     return result;
 }
 
@@ -114,6 +132,7 @@ bool DesignSession::MayClose(DesignDoor& door, MainWindowPanels& panels, const s
         case WriteBackResult::Unchanged:
             return true;
         case WriteBackResult::Failed:
+        case WriteBackResult::NotSaved:
         case WriteBackResult::Refused:
             return false;
         }

@@ -51,6 +51,8 @@ enum class WriteBackResult {
     Written,   // the writer wrote the changes
     Unchanged, // nothing to write
     Failed,    // the writer could not write ("Атрибуты в файле не изменены.")
+    NotSaved,  // written into the editor's design, whose file could not be saved: the
+               // changes count as unsaved again
     Refused,   // the window's design is no longer the bound one: nothing written or saved
 };
 
@@ -91,7 +93,8 @@ public:
 
     // The question before the window closes. True when the window may close: nothing
     // unsaved, "No", or "Yes" with the changes written. Cancel, and a "Yes" whose
-    // write-back wrote nothing, keep the window open, so no edit is lost silently.
+    // write-back wrote nothing or whose design could not be saved, keep the window open,
+    // so no edit is lost silently.
     bool MayClose(DesignDoor& door, MainWindowPanels& panels, const std::function<void(bool)>& working = {});
 
     // The question before a refresh replaces unsaved edits. True when the refresh may go on.

@@ -208,10 +208,24 @@ QString RecordRows::TextForTextBox(const QString& text, const std::function<int(
 {
     const qsizetype cut = text.lastIndexOf(u'\n');
     const QString kept = text.left(cut + 1);
-    QString last = text.mid(cut + 1);
-    while (last.size() >= 4 && width(last) >= boxWidth - margin)
-        last = last.left(last.size() - 4) + QStringLiteral("...");
-    return kept + last;
+    const QString last = text.mid(cut + 1);
+    const qsizetype n = last.size();
+    if (n < 4 || width(last) < boxWidth - margin)
+        return text;
+    // Each step of the rule shortens the line by one character: after step k it is its
+    // first n - 3 - k characters and "...", and it stops at the first step that fits or at
+    // "..." alone (k = n - 3). A longer prefix is never narrower, so the step is found by
+    // halving instead of measuring a long text once per character.
+    const auto shortened = [&](qsizetype k) { return last.left(n - 3 - k) + QStringLiteral("..."); };
+    qsizetype lo = 1, hi = n - 3;
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (width(shortened(mid)) < boxWidth - margin)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return kept + shortened(lo);
 }
 
 } // namespace zk

@@ -193,6 +193,10 @@ void RecordRowsPanel::RecMaskKeyDown(RecBox b, int key)
 bool RecordRowsPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picRec) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        // Only now is it known to be a mouse event.
         auto* me = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
             m_dragging = true;

@@ -2,12 +2,15 @@
 #include "pcad/PcadWindows.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxTestFixture.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace zk;
 using namespace zk::test;
@@ -273,6 +276,32 @@ TEST_F(LinkTest, FileIsSavedFailures)
     EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("Файл не сохранен!\r\nFileIsSaved: Disconnect Error"));
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(OpenLinks(), 0);
+}
+
+// A design the editor cannot write (here: its folder is read-only) is not saved, and the
+// user hears why, with the file named, as the editor's own error window would say it.
+TEST_F(LinkTest, FileIsSavedShowsWhyTheEditorCouldNotSave)
+{
+    Start(18000, QStringLiteral("sch"));
+    const QByteArray folder = QFile::encodeName(box.root());
+    ASSERT_EQ(::chmod(QFile::encodeName(design).constData(), 0666), 0); // only the folder refuses
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    bool saved = true;
+    {
+        UnprivilegedFileAccess asUser;
+        saved = FileIsSaved(ctx, prompter, QStringLiteral("sch"));
+    }
+    ::chmod(folder.constData(), 0700);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text,
+              QStringLiteral("Файл проекта %1 не сохранен: в папке %2 нельзя создать файл: нет права на запись.")
+                  .arg(design, box.root()));
+    EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(OpenLinks(), 0);
+    QFile f(design);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(kSmallDesign));
 }
 
 // Every exchange closes its link on every path, whichever of its calls fails.

@@ -133,6 +133,43 @@ TEST_F(Session, AFailedWriteIsReportedAndKeepsTheWindowOpen)
     EXPECT_TRUE(session.HasUnsavedChanges(panels));
 }
 
+// The changes went into the editor's design, but its file could not be saved: every mark
+// comes back, and closing asks again and stays open while the save keeps failing.
+TEST_F(Session, AFailedSaveKeepsTheChangesUnsaved)
+{
+    R1().set_aTitle(QStringLiteral("Резистор новый"));
+    session.model().docProps.garrDocProps.SetText(1, 10, QStringLiteral("1"));
+    session.NotesBoxChanged(QStringLiteral("1 Первое\r\n2 Другое"));
+    panels.changed = true;
+    door.pcbFile = QStringLiteral("fake.pcb");
+    door.saveResult = false;
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::NotSaved);
+    EXPECT_EQ(door.writes, 1);
+    EXPECT_EQ(door.saved, (QStringList{"sch", "pcb"}));
+    EXPECT_TRUE(R1().TitleIsChanged());
+    EXPECT_EQ(session.model().docProps.garrDocProps.Text(1, 10), QStringLiteral("1"));
+    EXPECT_TRUE(session.bNotesChanged());
+    EXPECT_EQ(panels.written, 0);
+
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Yes); // close question: write the changes
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::Yes); // save, which fails again
+    EXPECT_FALSE(session.MayClose(door, panels));
+    EXPECT_EQ(prompter.texts(), (QStringList{kCloseQuestion, kSummary, kSaveQuestion}));
+    EXPECT_TRUE(session.HasUnsavedChanges(panels));
+
+    // Once the file can be saved, the changes count as saved.
+    door.saveResult = true;
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Written);
+    EXPECT_FALSE(session.HasUnsavedChanges(panels));
+}
+
 struct CloseCase {
     const char* label;
     MsgAnswer answer;

@@ -32,6 +32,7 @@ public:
     int reads = 0;
     int writes = 0;
     QStringList saved;
+    bool saveResult = true; // false: the editor could not save its design file
     QString writtenProds;
     QStringList writtenNotes;
 
@@ -86,6 +87,9 @@ public:
                 c->set_aValueFile(c->aValueUntrimmed());
                 c->set_aNoteFile(c->aNote());
             }
+        // As the writer does: every title-block mark is emptied.
+        for (int row = 0; row < model.docProps.garrDocProps.RowCount(); ++row)
+            model.docProps.garrDocProps.SetText(1, row, QString());
         return true;
     }
 
@@ -97,7 +101,7 @@ public:
     bool FileIsSaved(const QString& kind) override
     {
         saved << kind;
-        return true;
+        return saveResult;
     }
 };
 

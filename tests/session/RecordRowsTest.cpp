@@ -165,4 +165,36 @@ TEST(RecordRowsTexts, OnlyTheLastLineIsFittedToTheBox)
     EXPECT_EQ(RecordRows::TextForTextBox(QStringLiteral("abcd"), width, 100, 5), QStringLiteral("abcd"));
 }
 
+// The fitting gives what the rule gives step by step (the last line loses its last four
+// characters to "..." while it is too wide), with letters of different widths, and measures
+// a long text a few times only, not once per removed character.
+TEST(RecordRowsTexts, FittingFollowsTheRuleWithFewMeasures)
+{
+    int measures = 0;
+    auto width = [&measures](const QString& s) {
+        ++measures;
+        int w = 0;
+        for (const QChar c : s)
+            w += c == u'W' ? 17 : c == u'.' ? 3 : c == u' ' ? 4 : 9;
+        return w;
+    };
+    auto byTheRule = [&](QString last, int boxWidth, int margin) {
+        while (last.size() >= 4 && width(last) >= boxWidth - margin)
+            last = last.left(last.size() - 4) + QStringLiteral("...");
+        return last;
+    };
+    const QString texts[] = {QStringLiteral("abcd"), QStringLiteral("WWWWW"), QStringLiteral("Резистор Р1-12 W"),
+                             QStringLiteral("aW bW cW dW eW fW gW hW iW jW kW")};
+    for (const QString& text : texts)
+        for (int boxWidth = 0; boxWidth <= 320; boxWidth += 7)
+            EXPECT_EQ(RecordRows::TextForTextBox(text, width, boxWidth, 5), byTheRule(text, boxWidth, 5))
+                << text.toStdString() << " in " << boxWidth;
+
+    const QString longText = QString(10000, u'x');
+    measures = 0;
+    const QString fitted = RecordRows::TextForTextBox(longText, width, 400, 5);
+    EXPECT_EQ(fitted, QString(42, u'x') + QStringLiteral("...")); // 42 * 9 + 9 < 395 <= 43 * 9 + 9
+    EXPECT_LE(measures, 20);
+}
+
 } // namespace

@@ -6,7 +6,10 @@
 #include "ExampleProgram.h"
 
 #include "model/ModelContext.h"
+#include "platform/dbx/DbxStatus.h"
+#include "platform/dbx/SimDesign.h"
 #include "platform/desktop/ScriptedPrompter.h"
+#include "support/UnprivilegedFileAccess.h"
 #include "ui/AttributePanel.h"
 #include "session/ProgramContext.h"
 #include "ui/RecordRowsPanel.h"
@@ -33,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zk;
 using namespace zk::test;
 
@@ -53,6 +58,12 @@ QHash<QString, QString> SavedAttributes(const QString& file, const QString& refD
     for (const QJsonValue& a : attrs)
         out.insert(a.toObject().value("name").toString(), a.toObject().value("value").toString());
     return out;
+}
+
+QByteArray SavedBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
@@ -229,6 +240,60 @@ TEST(PanelsRoad, MembershipCommandsPutComponentsIntoTheCurrentVariantAndTakeThem
         EXPECT_TRUE(inVariant(r)) << r.toStdString();
     EXPECT_TRUE(entryBold());
     EXPECT_TRUE(program.prompter.shown().empty()) << program.prompter.texts().join(u'\n').toStdString();
+}
+
+// The design's folder is read-only when the edits are written back: the user hears why the
+// file was not saved, the edits still count as unsaved, and closing asks about them; once
+// the folder can be written, that write-back saves them, as readable UTF-8 text.
+TEST(PanelsRoad, AFailedSaveIsSaidAndClosingStillAsks)
+{
+    ExampleProgram program(QStringLiteral("zk-road-save-test-"));
+    ScriptedPrompter& prompter = program.prompter;
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    const QString file = program.dir.filePath("power-module.sch.json");
+    const QByteArray before = SavedBytes(file);
+    main->session().model().garrComps.at(0)->set_aValue(QStringLiteral("5,1 кОм"));
+    ASSERT_TRUE(main->AttrIsChanged());
+
+    const QByteArray folder = QFile::encodeName(program.dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0); // only the folder refuses
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Ok);  // the summary
+    prompter.Answer(MsgAnswer::Yes); // "Сохранить файл?"
+    prompter.Answer(MsgAnswer::Ok);  // the editor's message
+    {
+        UnprivilegedFileAccess asUser;
+        main->mnuFileUnload_Click();
+    }
+    ::chmod(folder.constData(), 0700);
+    ASSERT_EQ(prompter.texts().size(), 3);
+    EXPECT_EQ(prompter.texts()[2],
+              QStringLiteral("Файл проекта %1 не сохранен: в папке %2 нельзя создать файл: нет права на запись.")
+                  .arg(file, program.dir.path()));
+    EXPECT_TRUE(main->AttrIsChanged());
+    EXPECT_EQ(SavedBytes(file), before);
+
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Yes); // "Изменить эти атрибуты в файле?"
+    prompter.Answer(MsgAnswer::Ok);  // the summary
+    prompter.Answer(MsgAnswer::Yes); // "Сохранить файл?"
+    prompter.Answer(MsgAnswer::Ok);  // "Файл сохранен!"
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(prompter.texts().value(0),
+              QStringLiteral("Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?"));
+    EXPECT_EQ(prompter.texts().value(3), QStringLiteral("Файл сохранен!                "));
+
+    const QByteArray saved = SavedBytes(file);
+    EXPECT_TRUE(saved.startsWith("{\n    \"info\": {\n") || saved.startsWith("{\n    \"designAttributes\": [\n"))
+        << saved.left(80).toStdString();
+    EXPECT_FALSE(saved.contains("\\u"));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\"value\": \"5,1 кОм\"").toUtf8()));
+    EXPECT_GT(saved.size(), before.size() / 2);
+    SimDesign back;
+    ASSERT_EQ(LoadSimDesign(file, back), DbxStatus::Ok);
+    EXPECT_EQ(SimDesignToJson(back), saved); // written again, it is the same file
 }
 
 } // namespace

@@ -54,6 +54,11 @@ public:
     // cannot tell. A real editor shows this in a window of its own; the program shows it
     // with the failure's status.
     virtual QString LastOpenFailure() const { return {}; }
+    // Why the last TSaveDesign failed, in the user's words (the design file and the cause:
+    // a full disk, a read-only file or folder, a design too large for its file); empty when
+    // it did not fail or the library cannot tell. A real editor shows this in a window of
+    // its own; the program shows it in the editor's place.
+    virtual QString LastSaveFailure() const { return {}; }
 };
 
 } // namespace zk

@@ -1,20 +1,29 @@
 #include "platform/dbx/SimDesign.h"
 
 #include "platform/dbx/DbxStatus.h"
+#include "platform/desktop/StagingFiles.h"
 #include "platform/text/Cp1251.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zk {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -384,16 +393,80 @@ DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail)
 
 namespace {
 
-// A compact JSON writer for the design file. Written by hand: building the whole design as
-// a QJsonDocument first takes several times longer than the file takes to write.
+// The JSON writer of the design file: UTF-8 text, indented by four blanks a level as the
+// editor writes it, or compact. Written by hand: building the whole design as a
+// QJsonDocument first takes several times longer than the file takes to write.
 class JsonOut {
 public:
-    explicit JsonOut(qsizetype expected) { m_out.reserve(expected); }
+    JsonOut(qsizetype expected, bool indented) : m_indented(indented) { m_out.reserve(expected); }
     QByteArray take() { return std::move(m_out); }
 
-    void Raw(char c) { m_out += c; }
-    void Raw(const char* s) { m_out += s; }
+    // An object or array begins or ends.
+    void Open(char bracket)
+    {
+        m_out += bracket;
+        m_first.push_back(true);
+    }
+    void Close(char bracket)
+    {
+        const bool empty = m_first.back();
+        m_first.pop_back();
+        if (!empty)
+            NewLine();
+        m_out += bracket;
+    }
+    // Before each element of an array.
+    void Element()
+    {
+        if (!m_first.back())
+            m_out += ',';
+        m_first.back() = false;
+        NewLine();
+    }
+    // "key": before each member of an object (a name of the format: nothing to escape).
+    void Key(QLatin1StringView key)
+    {
+        Element();
+        m_out += '"';
+        m_out += QByteArrayView(key.data(), key.size());
+        m_out += '"';
+        Colon();
+    }
+    void Member(QLatin1StringView key, const QString& value)
+    {
+        Key(key);
+        Text(value);
+    }
+    void Member(QLatin1StringView key, DbxLong value)
+    {
+        Key(key);
+        m_out += QByteArray::number(value);
+    }
 
+    // The kept unknown keys, written as they were read.
+    void Extra(const QJsonObject& extra)
+    {
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            Key(it.key());
+            Value(it.value());
+        }
+    }
+
+private:
+    void NewLine()
+    {
+        if (!m_indented)
+            return;
+        m_out += '\n';
+        m_out.append(qsizetype(m_first.size()) * 4, ' ');
+    }
+    void Colon() { m_out += m_indented ? ": " : ":"; }
+    void Key(const QString& key)
+    {
+        Element();
+        Text(key);
+        Colon();
+    }
     void Text(const QString& s)
     {
         m_out += '"';
@@ -414,134 +487,188 @@ public:
         }
         m_out += '"';
     }
+    void Value(const QJsonValue& v)
+    {
+        switch (v.type()) {
+        case QJsonValue::Object: {
+            Open('{');
+            Extra(v.toObject());
+            Close('}');
+            break;
+        }
+        case QJsonValue::Array: {
+            Open('[');
+            for (const QJsonValue& e : v.toArray()) {
+                Element();
+                Value(e);
+            }
+            Close(']');
+            break;
+        }
+        case QJsonValue::String:
+            Text(v.toString());
+            break;
+        case QJsonValue::Double: {
+            // As QJsonDocument writes numbers: whole ones without a fraction, the rest
+            // in the shortest form that reads back the same; JSON has no infinity.
+            const double d = v.toDouble();
+            m_out += std::isfinite(d) ? QByteArray::number(d, 'g', QLocale::FloatingPointShortest) : "null";
+            break;
+        }
+        case QJsonValue::Bool:
+            m_out += v.toBool() ? "true" : "false";
+            break;
+        default:
+            m_out += "null";
+            break;
+        }
+    }
 
-    // "key":value, with a comma before every member but the first of its object.
-    void Key(const char* key, bool& first)
-    {
-        if (!first)
-            m_out += ',';
-        first = false;
-        m_out += '"';
-        m_out += key;
-        m_out += "\":";
-    }
-    void Member(const char* key, const QString& value, bool& first)
-    {
-        Key(key, first);
-        Text(value);
-    }
-    void Member(const char* key, DbxLong value, bool& first)
-    {
-        Key(key, first);
-        m_out += QByteArray::number(value);
-    }
-
-    // The kept unknown keys, written as they were read.
-    void Extra(const QJsonObject& extra, bool& first)
-    {
-        if (extra.isEmpty())
-            return;
-        const QByteArray members = QJsonDocument(extra).toJson(QJsonDocument::Compact);
-        if (!first)
-            m_out += ',';
-        first = false;
-        m_out += QByteArrayView(members).sliced(1, members.size() - 2); // without the braces
-    }
-
-private:
     QByteArray m_out;
+    bool m_indented;
+    std::vector<bool> m_first; // per open object or array: nothing written in it yet
 };
 
 void AttributesOut(JsonOut& out, const std::vector<SimAttribute>& attributes)
 {
-    out.Raw('[');
-    for (size_t i = 0; i < attributes.size(); ++i) {
-        const SimAttribute& a = attributes[i];
-        if (i)
-            out.Raw(',');
-        bool first = true;
-        out.Raw('{');
-        out.Member("name", a.name, first);
-        out.Member("value", a.value, first);
-        out.Extra(a.extra, first);
-        out.Raw('}');
+    out.Open('[');
+    for (const SimAttribute& a : attributes) {
+        out.Element();
+        out.Open('{');
+        out.Member("name"_L1, a.name);
+        out.Member("value"_L1, a.value);
+        out.Extra(a.extra);
+        out.Close('}');
     }
-    out.Raw(']');
+    out.Close(']');
+}
+
+// Writes `bytes` to `filePath` through a staging file beside it, renamed over the file only
+// when every byte is on the disk. On failure nothing of the save is left, the old file stays
+// as it was, and the cause comes back in the user's words.
+bool WriteWholeFile(const QString& filePath, const QByteArray& bytes, QString& cause)
+{
+    IgnoreFileSizeSignal();
+    const QFileInfo target(filePath);
+    const QString folder = target.absolutePath();
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    // Renaming would replace a file the user may not write; the editor refuses, as for a
+    // read-only design.
+    if (exists && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
+        cause = errno == EROFS ? FileErrorText(EROFS) : QStringLiteral("файл доступен только для чтения");
+        return false;
+    }
+    RemoveStaleStagingFiles(folder);
+    const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();
+    QByteArray staging = QFile::encodeName(StagingFileTemplate(folder, suffix));
+    const int fd = ::mkstemps(staging.data(), int(QFile::encodeName(suffix).size()));
+    if (fd < 0) {
+        cause = QStringLiteral("в папке %1 нельзя создать файл: %2")
+                    .arg(QDir::toNativeSeparators(folder), FileErrorText(errno));
+        return false;
+    }
+    // The saved file keeps the old one's access rights; a new one gets the usual ones.
+    mode_t mode = old.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(staging.constData(), targetName.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(staging.constData());
+        cause = FileErrorText(error);
+        return false;
+    }
+    // The rename itself on the disk; a folder that cannot be flushed is no fault of the file.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 } // namespace
 
-QByteArray SimDesignToJson(const SimDesign& design)
+QByteArray SimDesignToJson(const SimDesign& design, bool indented)
 {
     // A guess of the size, so that the text is not moved while it grows.
+    const qsizetype perItem = indented ? 96 : 48;
     qsizetype expected = 256;
     for (const SimComponent& c : design.components)
-        expected += 64 + qsizetype(c.attributes.size()) * 48 + qsizetype(c.symbols.size()) * 48;
-    JsonOut out(expected);
-    bool first = true;
-    out.Raw('{');
+        expected += 2 * perItem + qsizetype(c.attributes.size() + c.symbols.size()) * perItem;
+    JsonOut out(expected, indented);
+    out.Open('{');
     if (!design.infoPath.isEmpty() || !design.infoExtra.isEmpty()) {
-        out.Key("info", first);
-        bool f = true;
-        out.Raw('{');
+        out.Key("info"_L1);
+        out.Open('{');
         if (!design.infoPath.isEmpty())
-            out.Member("path", design.infoPath, f);
-        out.Extra(design.infoExtra, f);
-        out.Raw('}');
+            out.Member("path"_L1, design.infoPath);
+        out.Extra(design.infoExtra);
+        out.Close('}');
     }
-    out.Key("designAttributes", first);
+    out.Key("designAttributes"_L1);
     AttributesOut(out, design.designAttributes);
-    out.Key("components", first);
-    out.Raw('[');
-    for (size_t i = 0; i < design.components.size(); ++i) {
-        const SimComponent& c = design.components[i];
-        if (i)
-            out.Raw(',');
-        bool f = true;
-        out.Raw('{');
-        out.Member("refDes", c.refDes, f);
+    out.Key("components"_L1);
+    out.Open('[');
+    for (const SimComponent& c : design.components) {
+        out.Element();
+        out.Open('{');
+        out.Member("refDes"_L1, c.refDes);
         if (!c.type.isEmpty())
-            out.Member("type", c.type, f);
-        out.Key("attributes", f);
+            out.Member("type"_L1, c.type);
+        out.Key("attributes"_L1);
         AttributesOut(out, c.attributes);
         if (!c.symbols.empty()) {
-            out.Key("symbols", f);
-            out.Raw('[');
-            for (size_t k = 0; k < c.symbols.size(); ++k) {
-                const SimSymbol& sym = c.symbols[k];
-                if (k)
-                    out.Raw(',');
-                bool fs = true;
-                out.Raw('{');
-                out.Member("refDes", sym.refDes, fs);
-                out.Member("x", sym.x, fs);
-                out.Member("y", sym.y, fs);
-                out.Extra(sym.extra, fs);
-                out.Raw('}');
+            out.Key("symbols"_L1);
+            out.Open('[');
+            for (const SimSymbol& sym : c.symbols) {
+                out.Element();
+                out.Open('{');
+                out.Member("refDes"_L1, sym.refDes);
+                out.Member("x"_L1, sym.x);
+                out.Member("y"_L1, sym.y);
+                out.Extra(sym.extra);
+                out.Close('}');
             }
-            out.Raw(']');
+            out.Close(']');
         }
-        out.Extra(c.extra, f);
-        out.Raw('}');
+        out.Extra(c.extra);
+        out.Close('}');
     }
-    out.Raw(']');
+    out.Close(']');
     if (!design.selected.item.isEmpty()) {
-        out.Key("selected", first);
-        bool f = true;
-        out.Raw('{');
-        out.Member("item", design.selected.item, f);
+        out.Key("selected"_L1);
+        out.Open('{');
+        out.Member("item"_L1, design.selected.item);
         if (!design.selected.refDes.isEmpty())
-            out.Member("refDes", design.selected.refDes, f);
+            out.Member("refDes"_L1, design.selected.refDes);
         if (design.selected.item == u"symbol")
-            out.Member("symbol", DbxLong(design.selected.symbol), f);
-        out.Extra(design.selected.extra, f);
-        out.Raw('}');
+            out.Member("symbol"_L1, DbxLong(design.selected.symbol));
+        out.Extra(design.selected.extra);
+        out.Close('}');
     }
-    out.Extra(design.extra, first);
-    out.Raw('}');
-    // Compact: indentation would make a large design two to three times its size, past
-    // what the loader accepts.
-    return out.take();
+    out.Extra(design.extra);
+    out.Close('}');
+    QByteArray json = out.take();
+    json += '\n';
+    return json;
 }
 
 DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail)
@@ -549,24 +676,22 @@ DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString*
     // Never replace a design with a file that would not open again.
     DesignRules rules;
     if (!rules.Check(design)) {
-        SetDetail(detail, QStringLiteral("не сохранено: проект потом не открылся бы: ") + rules.error);
+        SetDetail(detail, QStringLiteral("проект не открылся бы снова: ") + rules.error);
         return DbxStatus::UnableToOpenFile;
     }
-    const QByteArray json = SimDesignToJson(design);
+    // Indented, so that the file can be read and compared; compact when only that fits.
+    QByteArray json = SimDesignToJson(design, true);
+    if (json.size() > SimDesignLimits::kMaxFileBytes)
+        json = SimDesignToJson(design, false);
     if (json.size() > SimDesignLimits::kMaxFileBytes) {
-        SetDetail(detail, QStringLiteral("не сохранено: проект занял бы %1 байт, а файл проекта вмещает не более %2")
+        SetDetail(detail, QStringLiteral("проект занял бы %1 байт, больше предела файла проекта в %2 байт")
                               .arg(json.size())
                               .arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::UnableToOpenFile;
     }
-    QSaveFile file(filePath);
-    if (filePath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        SetDetail(detail, QStringLiteral("не записывается файл ") + filePath);
-        return DbxStatus::UnableToOpenFile;
-    }
-    if (file.write(json) != json.size() || !file.commit()) {
-        SetDetail(detail,
-                  QStringLiteral("не записывается файл ") + filePath + QStringLiteral(": ") + file.errorString());
+    QString cause;
+    if (filePath.isEmpty() || !WriteWholeFile(filePath, json, cause)) {
+        SetDetail(detail, filePath.isEmpty() ? QStringLiteral("у проекта нет файла") : cause);
         return DbxStatus::UnableToOpenFile;
     }
     return DbxStatus::Ok;

@@ -84,13 +84,16 @@ struct SimDesignLimits {
 DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr);
 DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail = nullptr);
 
-// Writes the design file atomically (a temporary file renamed over the old one), as compact
-// JSON. What would be written is first read back by the loader's own rules: a design the
-// loader would refuse (too large, too many parts, fields too long) is not written, the old
-// file stays, and UnableToOpenFile comes back with the reason in `detail`.
+// Writes the design file atomically (a staging file beside it, renamed over the old one),
+// as indented UTF-8 JSON, or compact when only that stays within the size the loader
+// accepts. What would be written is first read back by the loader's own rules: a design
+// the loader would refuse (too large, too many parts, fields too long) is not written, the
+// old file stays, and UnableToOpenFile comes back with the reason in `detail`. A write that
+// fails (a full disk, a read-only file or folder, a file-size limit) leaves the old file and
+// no staging file, and says why in `detail`, in the user's words.
 // Returns 0 or UnableToOpenFile.
 DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail = nullptr);
-QByteArray SimDesignToJson(const SimDesign& design);
+QByteArray SimDesignToJson(const SimDesign& design, bool indented = true);
 
 // True when `name` fits a field of `width` bytes in Windows-1251.
 bool FitsDbxField(const QString& text, int width);

@@ -187,12 +187,18 @@ DbxLong SimulatedDbx::TSaveDesign(DbxContext& context)
     SimulatedEditor* e = Linked(context);
     if (!e)
         return DbxStatus::NoConnection;
+    m_lastSaveFailure.clear();
     if (auto f = Fault("TSaveDesign"))
         return *f;
     QString detail;
     const DbxLong status = e->Save(&detail);
-    if (status != DbxStatus::Ok)
+    if (status != DbxStatus::Ok) {
         qCWarning(lcDbx).noquote() << "design of" << e->entry().title << "not saved:" << detail;
+        const QString& file = e->entry().design;
+        m_lastSaveFailure = (file.isEmpty() ? QStringLiteral("Проект")
+                                            : QStringLiteral("Файл проекта ") + QDir::toNativeSeparators(file))
+                            + QStringLiteral(" не сохранен: ") + detail + u'.';
+    }
     return status;
 }
 

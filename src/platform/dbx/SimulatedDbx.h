@@ -53,6 +53,7 @@ public:
     DbxLong TGetNextCompSymbol(DbxContext& context, TSymbol& symbol) override;
     DbxLong TModifySymbol(DbxContext& context, TSymbol& symbol) override;
     QString LastOpenFailure() const override { return m_lastOpenFailure; }
+    QString LastSaveFailure() const override { return m_lastSaveFailure; }
 
 private:
     SimulatedEditor* Linked(const DbxContext& context) const;
@@ -89,6 +90,7 @@ private:
     std::shared_ptr<EditorDesktop> m_desktop;
     QString m_installFolder;
     QString m_lastOpenFailure;
+    QString m_lastSaveFailure;
 };
 
 } // namespace zk

@@ -38,7 +38,7 @@ DbxLong SimulatedEditor::Save(QString* detail)
 {
     if (!m_design || m_entry.design.isEmpty()) {
         if (detail)
-            *detail = QStringLiteral("the design has no file");
+            *detail = QStringLiteral("у проекта нет файла");
         return DbxStatus::UnableToOpenFile;
     }
     return SaveSimDesign(*m_design, m_entry.design, detail);

@@ -22,6 +22,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/desktop/StagingFiles.h"
 #include "platform/spreadsheet/Formula.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -743,7 +744,9 @@ void FlushToDisk(const QByteArray& path, bool directory)
 void XlsxWriter::Save(Workbook& book, const QString& path)
 {
     const QFileInfo target(path);
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.zk-save-XXXXXX.xlsx"));
+    IgnoreFileSizeSignal();
+    RemoveStaleStagingFiles(target.absolutePath());
+    QTemporaryFile tmp(StagingFileTemplate(target.absolutePath(), QStringLiteral(".xlsx")));
     if (!tmp.open())
         SaveFailed(
             QStringLiteral("нельзя создать файл в папке \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath())));

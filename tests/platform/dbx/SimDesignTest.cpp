@@ -44,6 +44,16 @@ TEST(SimDesign, SavedFileReadsBackEqual)
     ASSERT_EQ(LoadSimDesign(path, back), DbxStatus::Ok);
     EXPECT_EQ(SimDesignToJson(back), SimDesignToJson(d));
     EXPECT_EQ(back.components[0].attributes[0].value, QStringLiteral("Резистор С2-33Н"));
+
+    // A file a person can read: UTF-8 text, indented by four blanks a level.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\n    \"designAttributes\": [\n        {\n            \"name\": \"OBOZ\",\n"))
+        << bytes.left(120).toStdString();
+    EXPECT_TRUE(bytes.contains(QStringLiteral("\"value\": \"Резистор С2-33Н\"").toUtf8()));
+    EXPECT_FALSE(bytes.contains("\\u"));
+    EXPECT_EQ(QJsonDocument::fromJson(bytes), QJsonDocument::fromJson(SimDesignToJson(d, false)));
 }
 
 struct BadDesign {
@@ -133,7 +143,10 @@ TEST(SimDesign, KeysItDoesNotKnowSurviveASave)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
-    EXPECT_FALSE(saved.contains('\n')); // compact
+    // Indented, the unknown keys too.
+    EXPECT_TRUE(
+        saved.startsWith("{\n    \"info\": {\n        \"path\": \"amp.sch\",\n        \"units\": \"mil\"\n    },\n"))
+        << saved.left(100).toStdString();
     const QJsonObject root = QJsonDocument::fromJson(saved).object();
     const QJsonObject comp = root.value(u"components").toArray().at(0).toObject();
     const QJsonArray attrs = comp.value(u"attributes").toArray();
@@ -233,13 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 d.components.push_back(std::move(c));
                             }
                         },
-                        "а файл проекта вмещает не более 67108864"},
+                        "больше предела файла проекта в 67108864 байт"},
         UnsavableDesign{"TooManyComponents",
                         [](SimDesign& d) {
                             for (int i = 0; i < SimDesignLimits::kMaxComponents; ++i)
                                 d.components.push_back({0, QStringLiteral("Z") + QString::number(i), {}, {}, {}, {}});
                         },
-                        "потом не открылся бы: components: больше 100000"},
+                        "не открылся бы снова: components: больше 100000"},
         UnsavableDesign{"ValueLongerThanItsField",
                         [](SimDesign& d) { d.components[0].attributes[0].value = QString(300, u'Ж'); },
                         "длиннее 256 байт"}),
