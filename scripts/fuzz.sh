@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer" \
-  -DZK_FOLDERS_ONLY="platform/text;platform/spreadsheet;platform/xlsx" \
+  -DZK_FOLDERS_ONLY="platform/text;platform/desktop;platform/spreadsheet;platform/xlsx" \
   -DZK_BUILD_BENCHMARKS=OFF -DZK_XLSX_FUZZER=ON >/dev/null
 cmake --build "$build" -j4 --target xlsx_load_fuzzer
 

@@ -4,6 +4,8 @@
 // both alike instead of on whichever ran later.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 
 namespace zk::bench {
@@ -20,13 +22,16 @@ double SecondsOf(Work&& work)
 // `ours` and `peer` each run once per iteration and give the seconds their measured part
 // took (setting up, outside the part, is theirs to leave out). The benchmark's time is ours
 // (register it with UseManualTime()); peer_ms is the peer's mean and ratio ours / peer over
-// all turns.
+// all turns. Each side starts from an allocator that keeps no free memory, as the peak
+// reading leaves ours, so that neither reuses pages the other had faulted in.
 template <class Ours, class Peer>
 void AlternateWithPeer(benchmark::State& state, Ours&& ours, Peer&& peer)
 {
     double oursTotal = 0, peerTotal = 0;
     for (auto _ : state) {
+        malloc_trim(0);
         const double a = ours();
+        malloc_trim(0);
         const double b = peer();
         oursTotal += a;
         peerTotal += b;
