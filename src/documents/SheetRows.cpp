@@ -129,7 +129,17 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     QStringList lines;
     QString line = text.left(lead);
     bool lineHasWord = false;
-    for (QString word : text.mid(lead).split(u' ', Qt::SkipEmptyParts)) {
+    // A tolerance reads as one: no line ends with "±" nor begins with "%".
+    QStringList words;
+    bool glueNext = false;
+    for (const QString& word : text.mid(lead).split(u' ', Qt::SkipEmptyParts)) {
+        if (!words.isEmpty() && (glueNext || word.startsWith(u'%')))
+            words.last() += u' ' + word;
+        else
+            words << word;
+        glueNext = word.endsWith(u'±');
+    }
+    for (QString word : words) {
         if (lineHasWord) {
             if (fits(line + u' ' + word)) {
                 line += u' ' + word;

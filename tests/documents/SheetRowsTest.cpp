@@ -180,6 +180,9 @@ TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
         {fitting + " 1", {}, columnWidth, {fitting, "1"}},
         {"Конденсатор К10-79 1 мкФ +80-20 %", {}, 0, {"Конденсатор К10-79 1 мкФ +80-20 %"}},
         {"Конденсатор К10-79 1 мкФ", "Конденсатор\r\nК10-79 1 мкФ", columnWidth, {"Конденсатор", "К10-79 1 мкФ"}},
+        // A tolerance stays whole: "%" never begins a row, "±" never ends one.
+        {fitting + " %", {}, columnWidth, {"Конденсатор", "К10-79 %"}},
+        {"Конденсатор ± К10-79", {}, columnWidth, {"Конденсатор", "± К10-79"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
