@@ -126,9 +126,6 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == u' ')
         ++lead;
-    QStringList lines;
-    QString line = text.left(lead);
-    bool lineHasWord = false;
     // A tolerance reads as one: no line ends with "±" nor begins with "%".
     QStringList words;
     bool glueNext = false;
@@ -139,6 +136,9 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
             words << word;
         glueNext = word.endsWith(u'±');
     }
+    QStringList lines;
+    QString line = text.left(lead);
+    bool lineHasWord = false;
     for (QString word : words) {
         if (lineHasWord) {
             if (fits(line + u' ' + word)) {

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace zk::forming {
 
 QString Member(const clsAttDoc& oAD, const QString& name)
@@ -154,6 +156,8 @@ bool ShowsTextBelow(Worksheet& ws, int row)
     const int last = ws.LastUsedRow();
     return row < last && RowsShowText(ws, row + 1, last);
 }
+
+bool IsTableRowHeight(double points) { return std::abs(points - 26) <= 0.4; }
 
 bool IsLiteraWithIndex(const QString& v) { return v.size() == 2 && !v[0].isDigit() && v[1].isDigit(); }
 

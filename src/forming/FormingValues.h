@@ -83,6 +83,10 @@ bool RowsShowText(Worksheet& ws, int r1, int r2);
 // closing sheets to swallow.
 bool ShowsTextBelow(Worksheet& ws, int row);
 
+// A row of an editable table is 26 points high (within what a user's resize leaves): rollback
+// keeps such rows, and the print fit never gives another row that height.
+bool IsTableRowHeight(double points);
+
 // A litera of a non-digit and a digit ("О1"): its digit is set as an index.
 bool IsLiteraWithIndex(const QString& v);
 

@@ -1,5 +1,6 @@
 #include "forming/clsKalvexForming.h"
 
+#include "forming/FormingValues.h"
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/CellRef.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -36,8 +37,6 @@ constexpr double kTitleBlockRowPoints = 15;
 double PrintedRowHeight(double points) { return std::floor(points / kRowPixel + 1e-9) * kPrintedRowPixel; }
 double RowHeightPrintingAs(double points) { return points / kPrintedRowPixel * kRowPixel; }
 
-bool IsTableRow(double points) { return std::abs(points - 26) <= 0.4; }
-
 bool IsTitleBlockRow(double points)
 {
     return std::abs(points - 15) < 0.01 || std::abs(points - 9) < 0.01 || std::abs(points - 6) < 0.01;
@@ -55,7 +54,7 @@ void PlaceRows(const std::vector<std::pair<int, double>>& wanted, std::vector<st
     for (const auto& [row, points] : wanted) {
         sum += points;
         double h = std::max(kRowPixel, std::round((sum - placed) / kRowPixel) * kRowPixel);
-        if (IsTableRow(h))
+        if (forming::IsTableRowHeight(h))
             h = sum - placed < 26 ? 25.5 : 27;
         placed += h;
         out.emplace_back(row, h);
@@ -86,7 +85,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
         const int below = i + 1 < pageFirstRows.size() ? frame.rowsBelowFrame : frame.lastPageRowsBelowFrame;
         Page page{pageFirstRows[i] + frame.rowsAboveFrame, r2 - below, below};
         for (int r = page.first + frame.headerRows; r <= page.last; ++r)
-            if (IsTableRow(sheet.RowHeight(r)))
+            if (forming::IsTableRowHeight(sheet.RowHeight(r)))
                 page.tableLast = r;
         if (page.tableLast >= 0)
             page.tableFirst = i == 0 ? page.first : page.first + frame.headerRows;

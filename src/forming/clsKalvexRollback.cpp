@@ -80,7 +80,7 @@ int titlePageStart(Worksheet& ws, int sod, int firstRow, int last)
     const auto isTitlePage = [&ws](int s) {
         for (int i = 0; i < 30; ++i) {
             const double h = ws.RowHeight(s + i);
-            if (h < 24.5 || h > 29 || std::abs(h - 26) <= 0.4)
+            if (h < 24.5 || h > 29 || forming::IsTableRowHeight(h))
                 return false;
         }
         return true;
@@ -391,7 +391,7 @@ void clsKalvexForming::RowsExtraDelete(int firstRow)
             continue;
         }
         const double h = ws.RowHeight(r);
-        if (std::abs(h - 26) <= 0.4 || h == 0)
+        if (forming::IsTableRowHeight(h) || h == 0)
             continue;
         if ((r > formedEnd || inContentRows(m_rollbackState, r)) && rowHoldsContent(ws, r))
             continue;
