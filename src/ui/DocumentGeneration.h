@@ -4,10 +4,9 @@
 #include "documents/DocumentWorkspace.h"
 #include "session/MainWindowPanels.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <memory>
-
-class QLabel;
 
 namespace zk {
 
@@ -59,7 +58,19 @@ private:
     std::unique_ptr<ExecDialogLogic> m_execLogic;
     QPointer<frmExec> m_execDialog;
     // The status bar's line with the last result; hidden while the window is busy.
-    QPointer<QLabel> m_result;
+    class ResultLabel : public QLabel {
+    public:
+        using QLabel::QLabel;
+        void setFullText(const QString& text);
+
+    protected:
+        void resizeEvent(QResizeEvent* event) override;
+
+    private:
+        void refit();
+        QString m_full;
+    };
+    QPointer<ResultLabel> m_result;
 };
 
 } // namespace zk

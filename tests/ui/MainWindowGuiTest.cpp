@@ -9,6 +9,7 @@
 #include "ui/frmMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -80,11 +81,19 @@ TEST(MainWindowOnADisplay, SaysWhereTheBuiltDocumentWent)
     QTest::qWait(100);
     const QString saved = QDir::toNativeSeparators(docs->workspace().LastSavedPath());
     ASSERT_FALSE(saved.isEmpty());
-    QStringList shown;
+    // The result line shows the message whole or, where the status bar has less room, with
+    // the middle of the path left out, never cut at the edge; its tooltip has it whole.
+    const QString message = QStringLiteral("Документ сохранен: ") + saved;
+    const QLabel* result = nullptr;
     for (const QLabel* label : main->statusBar()->findChildren<QLabel*>())
-        if (label->isVisible())
-            shown << label->text();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Документ сохранен: ") + saved)) << shown.join(u'|').toStdString();
+        if (label->isVisible() && label->toolTip() == message)
+            result = label;
+    ASSERT_NE(result, nullptr);
+    EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), result->contentsRect().width());
+    EXPECT_TRUE(result->text() == message
+                || (result->text().startsWith(QStringLiteral("Документ сохранен: "))
+                    && result->text().endsWith(QFileInfo(saved).fileName()) && result->text().contains(u'…')))
+        << result->text().toStdString();
     const QStringList said = program.prompter.texts().filter(QStringLiteral("Открыть его программой"));
     ASSERT_EQ(said.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(said.front().contains(saved));
