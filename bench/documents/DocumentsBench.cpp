@@ -4,6 +4,7 @@
 // peak_MB (resident set, the high-water mark reset before the run).
 #include "support/AlternateRuns.h"
 #include "support/PeakMemory.h"
+#include "support/QuietDocumentHost.h"
 #include "support/SameCellsPeer.h"
 #include <benchmark/benchmark.h>
 
@@ -36,21 +37,6 @@ std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_
 
 using zk::bench::PeakMb;
 using zk::bench::ResetPeak;
-
-class BenchHost : public DocumentHost {
-public:
-    QStringList notes{QStringLiteral("1. Первое примечание."), QStringLiteral("2. Второе примечание.")};
-    VariantRows ProductVarNums() override { return {}; }
-    QStringList txtNotes_Change() override { return notes; }
-    int VariantListIndex(const QString&) override { return 0; }
-    QString CardNameByCardNumb(const QString&) override { return {}; }
-    void SetStateText(const QString&) override {}
-    void ShowResult(const QString&) override {}
-    void MessageLoopTurn() override {}
-    void SetMainFormReady(bool) override {}
-    void Beep() override {}
-    QString DesignFolder() override { return {}; }
-};
 
 // Resistors, capacitors, microcircuits and diodes with values and documents; a quarter
 // differ between the variants, a tenth belong to one variant only.
@@ -96,7 +82,8 @@ struct Rig {
     ScriptedPrompter prompter;
     ProgramSettings settings;
     ModelContext model;
-    BenchHost host;
+    zk::bench::QuietDocumentHost host{
+        QStringList{QStringLiteral("1. Первое примечание."), QStringLiteral("2. Второе примечание.")}};
     DocumentWorkspace workspace;
     QTemporaryDir dir;
     std::unique_ptr<clsKalvex> kalvex = MakeFormatter(prompter);

@@ -6,6 +6,7 @@
 // as peak_MB (resident set with the design loaded, the high-water mark reset before the
 // step); the 10,000 -> 60,000 growth is the ratio of the two times of a step.
 #include "support/PeakMemory.h"
+#include "support/QuietDocumentHost.h"
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -86,20 +87,6 @@ QByteArray RepeatedExample(int count)
 class NullPanel final : public StatusPanel {
 public:
     void set_Text(const QString&) override {}
-};
-
-class BenchHost : public DocumentHost {
-public:
-    VariantRows ProductVarNums() override { return {}; }
-    QStringList txtNotes_Change() override { return {}; }
-    int VariantListIndex(const QString&) override { return 0; }
-    QString CardNameByCardNumb(const QString&) override { return {}; }
-    void SetStateText(const QString&) override {}
-    void ShowResult(const QString&) override {}
-    void MessageLoopTurn() override {}
-    void SetMainFormReady(bool) override {}
-    void Beep() override {}
-    QString DesignFolder() override { return {}; }
 };
 
 // The example's three variants, as the variant list hands them to the build.
@@ -223,7 +210,7 @@ void BM_BuildFormSave(benchmark::State& state)
         active << v.number;
     CompItemsToConstOrVariSections(model, active, BlankSettingsOf(w.settings));
     model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-    BenchHost host;
+    zk::bench::QuietDocumentHost host;
     DocumentWorkspace workspace;
     QTemporaryDir out;
     workspace.set_OutputFolder(out.path());
