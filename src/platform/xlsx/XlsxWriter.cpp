@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +29,7 @@
 #include "platform/xlsx/LxwFormats.h"
 #include "platform/xlsx/XlsxFormats.h"
 #include "platform/xlsx/XlsxPackage.h"
+#include "platform/xlsx/SheetDataXml.h"
 
 namespace zk {
 
@@ -55,7 +55,7 @@ lxw_color_t LxwColor(int rgb)
     return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
 }
 
-// One libxlsxwriter format per style record in use (and per run font of rich text).
+// One libxlsxwriter format per style record in use.
 class FormatCache {
 public:
     FormatCache(lxw_workbook* wb, const StyleTable& styles) : m_wb(wb), m_styles(styles) {}
@@ -68,25 +68,6 @@ public:
         if (!m_cells[id] && !(m_styles.Get(id) == Style{}))
             m_cells[id] = Make(m_styles.Get(id));
         return m_cells[id];
-    }
-    // A format that says "the default" explicitly, for cells that must not take their
-    // row's or column's format.
-    lxw_format* ExplicitDefault()
-    {
-        if (!m_default)
-            m_default = workbook_add_format(m_wb);
-        return m_default;
-    }
-    lxw_format* Run(uint32_t id, bool sub, bool sup)
-    {
-        const uint64_t key = (static_cast<uint64_t>(id) << 2) | (sub ? 1 : 0) | (sup ? 2 : 0);
-        auto it = m_runs.find(key);
-        if (it != m_runs.end())
-            return it->second;
-        Style s = m_styles.Get(id);
-        s.subscript = sub;
-        s.superscript = sup;
-        return m_runs[key] = Make(s);
     }
 
 private:
@@ -152,8 +133,6 @@ private:
     lxw_workbook* m_wb;
     const StyleTable& m_styles;
     std::vector<lxw_format*> m_cells;
-    std::map<uint64_t, lxw_format*> m_runs;
-    lxw_format* m_default = nullptr;
 };
 
 // Resolution of a picture as libxlsxwriter reads it from the file (it scales by 96/dpi).
@@ -210,19 +189,6 @@ void ImageDpi(const QByteArray& d, double* xDpi, double* yDpi)
 
 QString XmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
-// The file format reads "_xHHHH_" in a text as an escaped character; libxlsxwriter uses
-// it for control characters but leaves such a sequence typed by the user as it is, so
-// its underscore is escaped here to keep the text as it was.
-QByteArray TextBytes(const QString& s)
-{
-    if (!s.contains(u"_x"))
-        return s.toUtf8();
-    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
-    QString t = s;
-    t.replace(escape, QStringLiteral("_x005F_\\1"));
-    return t.toUtf8();
-}
-
 // Edits of parts that libxlsxwriter cannot write itself, applied to the finished package.
 struct PartPatch {
     QString part;
@@ -247,18 +213,60 @@ QByteArray ReadEntry(zip_t* za, zip_uint64_t index, const QString& part)
     return bytes;
 }
 
-void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
+// A part made anew: the head and tail of the part libxlsxwriter wrote, and between them
+// the pieces `body` gives (false: no more).
+struct PartStream {
+    QByteArray head;
+    std::function<bool(QByteArray&)> body;
+    QByteArray tail;
+};
+
+struct StreamedPart {
+    QString part;
+    std::function<PartStream(QByteArray written)> open;
+};
+
+// A made part is staged in a file beside the workbook, piece by piece, so that neither it
+// nor its text stands in memory whole, and libzip learns its size before it compresses it
+// (a part of unknown size gets the large-archive form that some readers refuse).
+void StagePart(QTemporaryFile& file, PartStream part, const QString& name)
 {
-    if (patches.empty())
+    auto write = [&](const QByteArray& bytes) {
+        if (file.write(bytes) != bytes.size())
+            SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, file.errorString()));
+    };
+    if (!file.open())
+        SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, file.errorString()));
+    write(part.head);
+    QByteArray piece;
+    while (part.body(piece)) {
+        write(piece);
+        piece.resize(0);
+    }
+    write(part.tail);
+    if (!file.flush())
+        SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, file.errorString()));
+}
+
+// Puts the edited and the made parts into the finished package. Parts are made in the
+// order given (the shared strings after the sheets that fill them).
+void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, const std::vector<StreamedPart>& streams)
+{
+    if (patches.empty() && streams.empty())
         return;
     // Every edit of one part is applied to it in turn, in the order they were made.
     std::vector<QString> order;
     std::map<QString, std::vector<const PartPatch*>> byPart;
+    std::map<QString, const StreamedPart*> streamOf;
     for (const PartPatch& p : patches) {
-        auto& list = byPart[p.part];
-        if (list.empty())
+        if (!byPart.count(p.part)
+            && std::none_of(streams.begin(), streams.end(), [&](const StreamedPart& s) { return s.part == p.part; }))
             order.push_back(p.part);
-        list.push_back(&p);
+        byPart[p.part].push_back(&p);
+    }
+    for (const StreamedPart& s : streams) {
+        order.push_back(s.part);
+        streamOf[s.part] = &s;
     }
     int err = 0;
     ZipArchive za(zip_open(QFile::encodeName(file).constData(), 0, &err));
@@ -266,6 +274,8 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
         SaveFailed(QStringLiteral("архив не открывается для правки"));
     // The new contents stay here until the archive is written: libzip reads them then.
     std::deque<QByteArray> contents;
+    std::deque<QTemporaryFile> staged;
+    const QString folder = QFileInfo(file).absolutePath();
     for (const QString& part : order) {
         const zip_int64_t idx = zip_name_locate(za.get(), part.toUtf8().constData(), 0);
         if (idx < 0)
@@ -273,9 +283,16 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
         QByteArray bytes = ReadEntry(za.get(), static_cast<zip_uint64_t>(idx), part);
         for (const PartPatch* p : byPart[part])
             bytes = p->edit(std::move(bytes));
-        contents.push_back(std::move(bytes));
-        ZipSource src(zip_source_buffer(za.get(), contents.back().constData(),
+        ZipSource src;
+        if (const auto s = streamOf.find(part); s != streamOf.end()) {
+            QTemporaryFile& f = staged.emplace_back(StagingFileTemplate(folder, QStringLiteral(".part")));
+            StagePart(f, s->second->open(std::move(bytes)), part);
+            src.reset(zip_source_file(za.get(), QFile::encodeName(f.fileName()).constData(), 0, -1));
+        } else {
+            contents.push_back(std::move(bytes));
+            src.reset(zip_source_buffer(za.get(), contents.back().constData(),
                                         static_cast<zip_uint64_t>(contents.back().size()), 0));
+        }
         // The part goes in as a new entry of the same name, not as a replacement: libzip
         // forgets the compression level of a replaced entry whose method stays deflate and
         // compresses it at its strongest level, many times slower than the fastest.
@@ -292,81 +309,35 @@ void ApplyPatches(const QString& file, const std::vector<PartPatch>& patches)
     za.release(); // closed
 }
 
-// A value libxlsxwriter cannot write as the file should hold it, put right in the sheet's
-// part afterwards: error values (as constants and as formula results), truth values as
-// formula results, and numbers that need all 17 significant digits.
-struct CellPatch {
-    int row, col;
-    QByteArray type;          // the cell's new t attribute ("" for a number)
-    bool keepFormula = false; // the <f> element stays
-    QByteArray value;         // the new content of <v>
-};
-
-void RewriteCell(QByteArrayView cell, const CellPatch& p, QByteArray& out)
+// The sheet's part with SheetDataXml's cells in place of libxlsxwriter's (none but a
+// placeholder) and the range they cover.
+PartStream SheetPart(QByteArray written, SheetDataXml& data)
 {
-    QByteArrayView start = cell.first(cell.indexOf('>'));
-    const qsizetype type = start.indexOf(" t=\"");
-    if (type >= 0) {
-        const qsizetype typeEnd = start.indexOf('"', type + 4);
-        out.append(start.first(type));
-        start = start.sliced(typeEnd + 1);
-    }
-    out.append(start);
-    if (!p.type.isEmpty())
-        out.append(" t=\"").append(p.type).append('"');
-    out.append('>');
-    if (p.keepFormula) {
-        const qsizetype f = cell.indexOf("<f");
-        const qsizetype fEnd = cell.indexOf("</f>", f);
-        if (f >= 0 && fEnd > f)
-            out.append(cell.sliced(f, fEnd + 4 - f));
-    }
-    out.append("<v>").append(p.value).append("</v></c>");
-}
-
-// One pass over the sheet's part; the patches come in the order the cells were written.
-QByteArray PatchCells(const QByteArray& xml, const std::vector<CellPatch>& patches)
-{
-    QByteArray out;
-    out.reserve(xml.size() + static_cast<qsizetype>(patches.size()) * 8);
-    qsizetype pos = 0;
-    char key[32];
-    for (const CellPatch& p : patches) {
-        char letters[4];
-        int n = 0;
-        for (int c = p.col; c > 0; c = (c - 1) / 26)
-            letters[n++] = static_cast<char>('A' + (c - 1) % 26);
-        int k = std::snprintf(key, sizeof key, "<c r=\"");
-        while (n > 0)
-            key[k++] = letters[--n];
-        k += std::snprintf(key + k, sizeof key - k, "%d\"", p.row);
-        const qsizetype at = xml.indexOf(QByteArrayView(key, k), pos);
-        const qsizetype end = at < 0 ? -1 : xml.indexOf("</c>", at);
+    const qsizetype start = written.indexOf("<sheetData");
+    if (start < 0)
+        SaveFailed(QStringLiteral("в записанном листе нет данных"));
+    qsizetype end = written.indexOf("/>", start);
+    const qsizetype open = written.indexOf('>', start);
+    if (end != open - 1) { // <sheetData>...</sheetData>
+        end = written.indexOf("</sheetData>", start);
         if (end < 0)
-            SaveFailed(
-                QStringLiteral("ячейка %1 не найдена в записанном листе").arg(QString::fromLatin1(key + 6, k - 7)));
-        out.append(xml.constData() + pos, at - pos);
-        RewriteCell(QByteArrayView(xml.constData() + at, end + 4 - at), p, out);
-        pos = end + 4;
+            SaveFailed(QStringLiteral("в записанном листе нет данных"));
+        end += 12;
+    } else {
+        end += 2;
     }
-    out.append(xml.constData() + pos, xml.size() - pos);
-    return out;
+    PartStream p;
+    p.head = written.left(start);
+    p.tail = written.mid(end);
+    const QByteArray dim = "<dimension ref=\"";
+    if (const qsizetype at = p.head.indexOf(dim); at >= 0) {
+        const qsizetype close = p.head.indexOf('"', at + dim.size());
+        if (close > at)
+            p.head.replace(at + dim.size(), close - at - dim.size(), data.Dimension());
+    }
+    p.body = [&data](QByteArray& out) { return data.Next(out); };
+    return p;
 }
-
-// libxlsxwriter prints numbers with 16 significant digits; the few values that need 17
-// to come back unchanged get their shortest exact form written in afterwards.
-bool NeedsExactDigits(double v)
-{
-    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0)
-        return false;
-    char buf[32];
-    const auto printed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 16);
-    double back = 0;
-    std::from_chars(buf, printed.ptr, back);
-    return back != v;
-}
-
-QByteArray ExactDigits(double v) { return QByteArray::number(v, 'g', QLocale::FloatingPointShortest); }
 
 QString QuotedSheet(const QString& name)
 {
@@ -384,7 +355,6 @@ struct SheetWriter {
     int sheetNumber;               // 1-based, as libxlsxwriter names sheet parts
     int* drawingNumber;
     std::vector<PartPatch>& patches;
-    std::vector<CellPatch> cellPatches;
 
     void Columns()
     {
@@ -450,133 +420,24 @@ struct SheetWriter {
         }
     }
 
-    void Rows()
+    // The cells themselves are written by SheetDataXml; libxlsxwriter only needs the rows'
+    // heights where it places pictures.
+    void RowHeights()
     {
         const double defHeight = sheet.DefaultRowHeight();
         if (defHeight != kDefaultRowHeight)
             worksheet_set_default_row(ws, defHeight, LXW_FALSE);
+        if (sheet.PictureList().empty())
+            return;
         const int rows = sheet.StoredRowCount();
         for (int r = 1; r <= rows; ++r) {
             const RowData* rd = sheet.RowAt(r);
-            if (!rd)
-                continue;
-            double height = rd->height >= 0 ? rd->height : defHeight;
-            // libxlsxwriter leaves out a height equal to its own default (15 pt), which on a
-            // sheet with another default would load back as that default. A height off by
-            // far less than the file's precision is written instead; the reader rounds it.
-            if (height == kDefaultRowHeight && defHeight != kDefaultRowHeight)
-                height += 1e-9;
-            if (rd->height >= 0 || rd->style != kInheritStyle || rd->hidden) {
+            if (rd && (rd->height >= 0 || rd->hidden)) {
                 lxw_row_col_options opt{};
                 opt.hidden = rd->hidden ? 1 : 0;
-                Check(worksheet_set_row_opt(ws, r - 1, height,
-                                            rd->style == kInheritStyle ? nullptr : formats.Cell(rd->style), &opt),
-                      QStringLiteral("высота строки"));
+                worksheet_set_row_opt(ws, r - 1, rd->height >= 0 ? rd->height : defHeight, nullptr, &opt);
             }
-            const int n = static_cast<int>(rd->cells.size());
-            for (int c = 1; c <= n; ++c)
-                WriteCell(r, c, rd->cells[c - 1]);
         }
-    }
-
-    void WriteCell(int r, int c, const Cell& cell)
-    {
-        const lxw_row_t row = r - 1;
-        const lxw_col_t col = c - 1;
-        const uint32_t st = cell.style != kInheritStyle ? cell.style : sheet.EffectiveStyleId(r, c);
-        lxw_format* f = formats.Cell(st);
-        if (cell.formula) {
-            const QByteArray text = cell.formula->ToA1(sheet).toUtf8();
-            const CellValue v = sheet.EvaluatedValue(r, c);
-            const bool error = v.kind == CellValue::Error && xlsxfmt::IsErrorCode(v.text);
-            if (v.kind == CellValue::Text || v.kind == CellValue::Error)
-                Check(worksheet_write_formula_str(ws, row, col, text.constData(), f, TextBytes(v.text).constData()),
-                      QStringLiteral("формула"));
-            else
-                Check(worksheet_write_formula_num(ws, row, col, text.constData(), f, v.number),
-                      QStringLiteral("формула"));
-            if (error)
-                cellPatches.push_back({r, c, "e", true, v.text.toLatin1()});
-            else if (v.kind == CellValue::Bool)
-                cellPatches.push_back({r, c, "b", true, v.number != 0 ? "1" : "0"});
-            else if (v.kind == CellValue::Number && NeedsExactDigits(v.number))
-                cellPatches.push_back({r, c, {}, true, ExactDigits(v.number)});
-            return;
-        }
-        switch (cell.kind) {
-        case CellValue::Number:
-            Check(worksheet_write_number(ws, row, col, cell.number, f), QStringLiteral("число"));
-            if (NeedsExactDigits(cell.number))
-                cellPatches.push_back({r, c, {}, false, ExactDigits(cell.number)});
-            return;
-        case CellValue::Bool:
-            Check(worksheet_write_boolean(ws, row, col, cell.number != 0, f), QStringLiteral("логическое значение"));
-            return;
-        case CellValue::Error:
-            if (xlsxfmt::IsErrorCode(cell.text)) {
-                // Written as a number first (libxlsxwriter has no error cells), then made one.
-                Check(worksheet_write_number(ws, row, col, 0, f), QStringLiteral("значение ошибки"));
-                cellPatches.push_back({r, c, "e", false, cell.text.toLatin1()});
-                return;
-            }
-            [[fallthrough]];
-        case CellValue::Text:
-            if (cell.runs && !cell.runs->empty() && WriteRich(row, col, cell, st, f))
-                return;
-            Check(worksheet_write_string(ws, row, col, TextBytes(cell.text).constData(), f), QStringLiteral("текст"));
-            return;
-        case CellValue::Empty:
-            if (cell.style != kInheritStyle)
-                worksheet_write_blank(ws, row, col, f ? f : formats.ExplicitDefault());
-            return;
-        }
-    }
-
-    // After the cells: the values put right in the written part.
-    void CellPatches()
-    {
-        if (cellPatches.empty())
-            return;
-        patches.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetNumber),
-                           [list = std::move(cellPatches)](QByteArray xml) { return PatchCells(xml, list); }});
-        cellPatches.clear();
-    }
-
-    bool WriteRich(lxw_row_t row, lxw_col_t col, const Cell& cell, uint32_t st, lxw_format* f)
-    {
-        std::vector<CharRun> runs = *cell.runs;
-        std::sort(runs.begin(), runs.end(), [](const CharRun& a, const CharRun& b) { return a.start < b.start; });
-        const int len = static_cast<int>(cell.text.size());
-        std::vector<QByteArray> texts;
-        std::vector<lxw_format*> fmts;
-        int pos = 1;
-        auto piece = [&](int from, int to, lxw_format* pf) { // [from, to) 1-based
-            if (to > from) {
-                texts.push_back(TextBytes(cell.text.mid(from - 1, to - from)));
-                fmts.push_back(pf);
-            }
-        };
-        for (const CharRun& run : runs) {
-            const int s = std::max(run.start, pos);
-            const int e = std::min(run.start + run.length, len + 1);
-            if (e <= s)
-                continue;
-            piece(pos, s, formats.Run(st, false, false));
-            piece(s, e, formats.Run(st, run.subscript, run.superscript));
-            pos = e;
-        }
-        piece(pos, len + 1, formats.Run(st, false, false));
-        if (texts.size() < 2)
-            return false;
-        std::vector<lxw_rich_string_tuple> tuples(texts.size());
-        std::vector<lxw_rich_string_tuple*> list;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            tuples[i].format = fmts[i];
-            tuples[i].string = texts[i].data();
-            list.push_back(&tuples[i]);
-        }
-        list.push_back(nullptr);
-        return worksheet_write_rich_string(ws, row, col, list.data(), f) == LXW_NO_ERROR;
     }
 
     void Pictures()
@@ -771,27 +632,48 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     std::vector<QByteArray> keep;
     keep.reserve(1024);
     std::vector<PartPatch> patches;
+    SharedStringTable strings;
+    std::deque<SheetDataXml> cells;
+    std::vector<StreamedPart> streams;
     try {
         FormatCache formats(wb, book.Styles());
         const WorksheetPtr active = book.ActiveSheet();
         int drawingNumber = 0;
         int number = 0;
+        lxw_worksheet* first = nullptr;
+        bool anyText = false;
         for (const WorksheetPtr& sheet : book.SheetList()) {
             ++number;
             const QByteArray name = sheet->Name().toUtf8();
             lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
             if (!ws)
                 SaveFailed(QStringLiteral("лист \"%1\" не добавляется").arg(sheet->Name()));
-            SheetWriter w{wb, ws, *sheet, formats, keep, number, &drawingNumber, patches, {}};
+            first = first ? first : ws;
+            SheetWriter w{wb, ws, *sheet, formats, keep, number, &drawingNumber, patches};
             w.Columns();
             w.Merges();
             w.Hyperlinks();
-            w.Rows();
-            w.CellPatches();
+            w.RowHeights();
             w.Pictures();
             w.PageSetup();
             w.View(sheet == active);
+            // The cells' formats get their numbers in the styles part now, before it is written.
+            SheetDataXml& data = cells.emplace_back(*sheet, strings, [&formats](uint32_t style) {
+                lxw_format* f = formats.Cell(style);
+                return f ? static_cast<int>(lxw_format_get_xf_index(f)) : 0;
+            });
+            data.Prepare();
+            anyText = anyText || data.HasText();
+            streams.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number),
+                               [&data](QByteArray written) { return SheetPart(std::move(written), data); }});
         }
+        // A text in libxlsxwriter's own cells makes it declare the shared strings part,
+        // whose contents are then ours.
+        if (anyText && first)
+            Check(worksheet_write_string(first, 0, 0, " ", nullptr), QStringLiteral("текст"));
+        streams.push_back({QStringLiteral("xl/sharedStrings.xml"), [&strings](QByteArray) {
+                               return PartStream{{}, [&strings](QByteArray& out) { return strings.Next(out); }, {}};
+                           }});
     } catch (...) {
         workbook_close(wb);
         throw;
@@ -815,7 +697,7 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
                                return xml;
                            }});
     Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
-    ApplyPatches(tmpName, patches);
+    RewriteParts(tmpName, patches, streams);
     // The old file is replaced only by a whole package: every part inflates with its
     // checksum and ends where its XML does, and the bytes are on the disk.
     try {

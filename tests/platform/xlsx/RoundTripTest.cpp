@@ -462,6 +462,41 @@ TEST_F(XlsxTest, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".zk-save")).size(), 0);
 }
 
+// The "version needed to extract" of every entry, from the local headers in file order.
+std::vector<int> EntryVersions(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray d = f.readAll();
+    auto u16 = [&](qsizetype at) { return int(uchar(d[at])) | int(uchar(d[at + 1])) << 8; };
+    auto u32 = [&](qsizetype at) { return qint64(u16(at)) | qint64(u16(at + 2)) << 16; };
+    std::vector<int> versions;
+    for (qsizetype at = 0; at + 30 <= d.size() && u32(at) == 0x04034b50;)
+        versions.push_back(u16(at + 4)), at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
+    return versions;
+}
+
+TEST_F(XlsxTest, TooLongATextFailsTheSaveNamingItsCell)
+{
+    const QString p = Path(QStringLiteral("long.xlsx"));
+    R(*ws, "A1").set_Value(QStringLiteral("прежняя"));
+    XlsxWriter::Save(*book, p);
+    R(*ws, "C7").set_Value(QString(32767, u'ж'));
+    XlsxWriter::Save(*book, p); // the longest text a cell holds
+    EXPECT_EQ(XlsxReader::Load(p)->Worksheets(1)->RawValue(7, 3).text.size(), 32767);
+    R(*ws, "C7").set_Value(QString(32768, u'ж'));
+    QString message;
+    try {
+        XlsxWriter::Save(*book, p);
+    } catch (const SheetError& e) {
+        message = e.Description();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("C7")) && message.contains(QStringLiteral("32767")))
+        << message.toStdString();
+    EXPECT_EQ(XlsxReader::Load(p)->Worksheets(1)->RawValue(7, 3).text.size(), 32767);
+}
+
 TEST_F(XlsxTest, LargeSheetKeepsEveryCell)
 {
     // Large enough for the loader to read the rows in two halves on two threads.
@@ -479,6 +514,11 @@ TEST_F(XlsxTest, LargeSheetKeepsEveryCell)
     EXPECT_EQ(loaded->Worksheets(1)->UsedArea(), (Area{1, 1, kRows + 1, 4}));
     EXPECT_EQ(loaded->Worksheets(1)->RawValue(4000, 3).text, QStringLiteral("4000-3"));
     EXPECT_EQ(loaded->Worksheets(1)->RawValue(4001, 3).text, QStringLiteral("4001-3"));
+    // Every part in the plain archive form: some readers refuse the large-archive one.
+    const std::vector<int> versions = EntryVersions(Path(QStringLiteral("book.xlsx")));
+    EXPECT_GE(versions.size(), 9u);
+    for (const int v : versions)
+        EXPECT_LE(v, 20);
 }
 
 } // namespace

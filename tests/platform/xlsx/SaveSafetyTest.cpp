@@ -61,11 +61,10 @@ TEST_F(XlsxTest, FailedSaveNeverReplacesTheFile)
     const QByteArray good = Bytes(file);
     ws.SetValue(1, 3, CellValue::FromText(QStringLiteral("изменено")), false);
 
-    // Limits that cut the staged parts, the archive, or only the largest XML part (the
-    // archive of a cut part is itself whole, with checksums that match).
-    const rlim_t limits[] = {
-        8 << 10,   100 << 10, static_cast<rlim_t>(good.size()) / 2, static_cast<rlim_t>(good.size()) + 4096,
-        600 << 10, 1 << 20};
+    // Limits that cut libxlsxwriter's staged parts, the first archive, or the final one
+    // short of its last bytes.
+    const rlim_t limits[] = {8 << 10, 100 << 10, static_cast<rlim_t>(good.size()) / 2,
+                             static_cast<rlim_t>(good.size()) - 4096};
     for (const rlim_t limit : limits) {
         EXPECT_EQ(SaveUnderLimit(*book, file, limit), SaveFailedAsExpected) << "limit " << limit;
         EXPECT_EQ(Bytes(file), good) << "limit " << limit;
