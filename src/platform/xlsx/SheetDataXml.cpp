@@ -308,10 +308,31 @@ bool SheetDataXml::Next(QByteArray& out, qsizetype chunk)
     for (; m_next <= rows && out.size() < limit; ++m_next)
         if (const RowData* rd = m_sheet.RowAt(m_next))
             Row(m_next, *rd, out);
-    if (m_next > rows) {
+    if (m_next <= rows)
+        return true;
+    // The merged areas follow the cells directly.
+    const std::vector<Area>& merges = m_sheet.Merges();
+    if (m_nextMerge == 0) {
         out.append("</sheetData>");
-        m_done = true;
+        if (!merges.empty()) {
+            out.append("<mergeCells count=\"");
+            AppendInt(out, static_cast<long long>(merges.size()));
+            out.append("\">");
+        }
     }
+    for (; m_nextMerge < merges.size() && out.size() < limit; ++m_nextMerge) {
+        const Area& m = merges[m_nextMerge];
+        out.append("<mergeCell ref=\"");
+        AppendRef(out, m.r1, m.c1);
+        out.append(':');
+        AppendRef(out, m.r2, m.c2);
+        out.append("\"/>");
+    }
+    if (m_nextMerge < merges.size())
+        return true;
+    if (!merges.empty())
+        out.append("</mergeCells>");
+    m_done = true;
     return true;
 }
 

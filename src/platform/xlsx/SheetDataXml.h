@@ -1,5 +1,5 @@
 #pragma once
-// A worksheet's cells as the file holds them (<sheetData>), and the workbook's shared
+// A worksheet's cells as the file holds them (<sheetData>, <mergeCells>), and the workbook's shared
 // strings, written piece by piece while the package is compressed: a sheet of a hundred
 // thousand rows never stands in memory as text, and no cell is copied into another
 // library's tables on the way.
@@ -54,8 +54,8 @@ public:
     QByteArray Dimension() const;
     bool HasText() const { return m_hasText; }
 
-    // Appends the next rows (about `chunk` bytes) to `out`; the first call begins with
-    // <sheetData>, the last ends with </sheetData>; false once everything has been given.
+    // Appends the next rows (about `chunk` bytes) to `out`: <sheetData> with every row,
+    // then <mergeCells> with the merged areas; false once everything has been given.
     bool Next(QByteArray& out, qsizetype chunk = 1 << 16);
 
 private:
@@ -71,6 +71,7 @@ private:
     int m_r1 = 0, m_r2 = 0, m_c1 = 0, m_c2 = 0;
     bool m_hasText = false;
     int m_next = 0; // 0: not begun; then the next row to write
+    size_t m_nextMerge = 0;
     bool m_done = false;
 };
 

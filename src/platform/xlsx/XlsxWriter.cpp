@@ -309,8 +309,8 @@ void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, co
     za.release(); // closed
 }
 
-// The sheet's part with SheetDataXml's cells in place of libxlsxwriter's (none but a
-// placeholder) and the range they cover.
+// The sheet's part with SheetDataXml's cells and merged areas in place of libxlsxwriter's
+// (which has none but a placeholder) and the range they cover.
 PartStream SheetPart(QByteArray written, SheetDataXml& data)
 {
     const qsizetype start = written.indexOf("<sheetData");
@@ -386,13 +386,6 @@ struct SheetWriter {
         if (stored < kMaxCols)
             write(stored + 1, kMaxCols, sheet.ColumnWidth(stored + 1), sheet.TailColumn().style,
                   sheet.TailColumn().hidden);
-    }
-
-    void Merges()
-    {
-        for (const Area& m : sheet.Merges())
-            Check(worksheet_merge_range(ws, m.r1 - 1, m.c1 - 1, m.r2 - 1, m.c2 - 1, "", nullptr),
-                  QStringLiteral("объединение ячеек"));
     }
 
     void Hyperlinks()
@@ -651,7 +644,6 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
             first = first ? first : ws;
             SheetWriter w{wb, ws, *sheet, formats, keep, number, &drawingNumber, patches};
             w.Columns();
-            w.Merges();
             w.Hyperlinks();
             w.RowHeights();
             w.Pictures();
