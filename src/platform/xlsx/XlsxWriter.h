@@ -5,10 +5,12 @@ namespace zk {
 
 class Workbook;
 
-// Saves a workbook of the spreadsheet engine as an .xlsx file with libxlsxwriter: values
-// (texts stay texts), formulas with their results, formats, rich-text runs, merges, row
-// heights, column widths, hyperlinks, pictures, page setup, manual row breaks, the view
-// of every sheet and the active sheet. Calculation in the file is automatic.
+// Saves a workbook of the spreadsheet engine as an .xlsx file: values (texts stay texts),
+// formulas with their results, formats, rich-text runs, merges, row heights, column
+// widths, hyperlinks, pictures, page setup, manual row breaks, the view of every sheet and
+// the active sheet. Calculation in the file is automatic. libxlsxwriter writes the
+// package and its formats; the cells, merged areas and shared strings, the bulk of a large
+// sheet, are written straight from the engine by SheetDataXml.
 //
 // The file is written beside the target under a temporary name and put in place only when
 // it is complete: a failure (SheetError 1004 with the cause) leaves an existing file as it
