@@ -3,6 +3,7 @@
 #include "platform/dbx/DbxStatus.h"
 #include "platform/desktop/StagingFiles.h"
 #include "platform/text/Cp1251.h"
+#include "platform/text/TextPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,16 +75,19 @@ public:
             return Fail(QStringLiteral("components: больше %1").arg(SimDesignLimits::kMaxComponents));
         d.components.reserve(size_t(arr.size()));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            const QString where = QStringLiteral("components[%1]").arg(i);
+            const auto where = [i] { return QStringLiteral("components[%1]").arg(i); };
             if (!arr[i].isObject())
-                return Fail(where + QStringLiteral(": не объект"));
+                return Fail(where() + QStringLiteral(": не объект"));
             const QJsonObject o = arr[i].toObject();
             SimComponent c;
             c.id = m_nextId++;
             if (!Text(o, QStringLiteral("refDes"), where, c.refDes, true)
                 || !Text(o, QStringLiteral("type"), where, c.type, false)
-                || !Attributes(o, QStringLiteral("attributes"), where + QStringLiteral(".attributes"), c.attributes)
-                || !Symbols(o, where + QStringLiteral(".symbols"), c.symbols))
+                || !Attributes(
+                    o, QStringLiteral("attributes"), [&where] { return where() + QStringLiteral(".attributes"); },
+                    c.attributes)
+                || !Symbols(
+                    o, [&where] { return where() + QStringLiteral(".symbols"); }, c.symbols))
                 return false;
             c.extra = UnknownKeys(o, {u"refDes", u"type", u"attributes", u"symbols"});
             d.components.push_back(std::move(c));
@@ -128,7 +132,8 @@ private:
         }
         if (!v.isString())
             return Fail(Place(where) + u'.' + key + QStringLiteral(": не текст"));
-        out = v.toString();
+        // Names and values repeat from component to component: one copy serves them all.
+        out = m_texts.Shared(v.toString());
         return true;
     }
 
@@ -146,19 +151,20 @@ private:
         return true;
     }
 
-    bool Attributes(const QJsonObject& o, const QString& key, const QString& where, std::vector<SimAttribute>& out)
+    template <typename Where>
+    bool Attributes(const QJsonObject& o, const QString& key, const Where& where, std::vector<SimAttribute>& out)
     {
         const QJsonValue v = o.value(key);
         if (v.isUndefined() || v.isNull())
             return true;
         if (!v.isArray())
-            return Fail(where + QStringLiteral(": не массив"));
+            return Fail(Place(where) + QStringLiteral(": не массив"));
         const QJsonArray arr = v.toArray();
         if (arr.size() > SimDesignLimits::kMaxAttributes)
-            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxAttributes));
+            return Fail(Place(where) + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxAttributes));
         out.reserve(size_t(arr.size()));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            const auto at = [&where, i] { return where + QStringLiteral("[%1]").arg(i); };
+            const auto at = [&where, i] { return Place(where) + QStringLiteral("[%1]").arg(i); };
             if (!arr[i].isObject())
                 return Fail(at() + QStringLiteral(": не объект"));
             const QJsonObject ao = arr[i].toObject();
@@ -172,18 +178,19 @@ private:
         return true;
     }
 
-    bool Symbols(const QJsonObject& o, const QString& where, std::vector<SimSymbol>& out)
+    template <typename Where>
+    bool Symbols(const QJsonObject& o, const Where& where, std::vector<SimSymbol>& out)
     {
         const QJsonValue v = o.value(u"symbols");
         if (v.isUndefined() || v.isNull())
             return true;
         if (!v.isArray())
-            return Fail(where + QStringLiteral(": не массив"));
+            return Fail(Place(where) + QStringLiteral(": не массив"));
         const QJsonArray arr = v.toArray();
         if (arr.size() > SimDesignLimits::kMaxSymbols)
-            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxSymbols));
+            return Fail(Place(where) + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxSymbols));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            const auto at = [&where, i] { return where + QStringLiteral("[%1]").arg(i); };
+            const auto at = [&where, i] { return Place(where) + QStringLiteral("[%1]").arg(i); };
             if (!arr[i].isObject())
                 return Fail(at() + QStringLiteral(": не объект"));
             const QJsonObject so = arr[i].toObject();
@@ -206,6 +213,7 @@ private:
     }
 
     DbxLong m_nextId = 1;
+    TextPool m_texts;
 };
 
 // What a design may hold: the loader refuses a design file that breaks one of these rules,
