@@ -449,10 +449,12 @@ private:
         if (m_at >= m_json.size() || m_json[m_at] != '"')
             return false;
         for (++m_at; m_at < m_json.size(); ++m_at) {
-            if (m_json[m_at] == '\\')
+            if (m_json[m_at] == '\\') {
                 ++m_at;
-            else if (m_json[m_at] == '"')
-                return ++m_at, true;
+            } else if (m_json[m_at] == '"') {
+                ++m_at;
+                return true;
+            }
         }
         return false;
     }
