@@ -4,7 +4,9 @@
 // built, formed for printing and saved by the build driver with the loaded design in
 // memory (its components sorted into constant and variable data as the list does). The argument is the number of components. Peak memory of each step is reported
 // as peak_MB (resident set with the design loaded, the high-water mark reset before the
-// step); the 10,000 -> 60,000 growth is the ratio of the two times of a step.
+// step), and of the load also as resident_MB (the process's resident set that stays once the
+// design is loaded, the editor's copy of it included); the 10,000 -> 60,000 growth is the ratio of the
+// two times of a step.
 #include "support/PeakMemory.h"
 #include "support/QuietDocumentHost.h"
 #include <benchmark/benchmark.h>
@@ -43,6 +45,7 @@ namespace {
 
 using zk::bench::PeakMb;
 using zk::bench::ResetPeak;
+using zk::bench::ResidentMb;
 
 [[noreturn]] void Fail(const char* what)
 {
@@ -177,6 +180,7 @@ void BM_Load(benchmark::State& state)
 {
     World& w = TheWorld(int(state.range(0)));
     double peak = 0;
+    double resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = w.FreshDatabase();
@@ -186,11 +190,13 @@ void BM_Load(benchmark::State& state)
         w.Load(*model, db.get());
         state.PauseTiming();
         peak = std::max(peak, PeakMb());
+        resident = ResidentMb();
         model.reset();
         db.reset();
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak;
+    state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_Load)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

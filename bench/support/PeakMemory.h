@@ -1,5 +1,6 @@
 #pragma once
-// The process's peak resident memory, for the benchmarks' peak_MB counters (Linux).
+// The process's peak and present resident memory, for the benchmarks' peak_MB and
+// resident_MB counters (Linux).
 #include <QFile>
 
 #include <malloc.h>
@@ -17,16 +18,27 @@ inline void ResetPeak()
     std::ofstream(std::string("/proc/self/clear_refs")) << "5";
 }
 
-// The peak resident memory since the last ResetPeak, in MiB.
-inline double PeakMb()
+// A line "<field>: <n> kB" of the process's status, in MiB.
+inline double StatusMb(const QByteArray& field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
+}
+
+// The peak resident memory since the last ResetPeak, in MiB.
+inline double PeakMb() { return StatusMb("VmHWM"); }
+
+// The resident memory now, in MiB, once the allocator has handed back what it keeps free:
+// what stays after a step, such as a loaded design.
+inline double ResidentMb()
+{
+    malloc_trim(0);
+    return StatusMb("VmRSS");
 }
 
 } // namespace zk::bench

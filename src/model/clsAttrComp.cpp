@@ -4,6 +4,7 @@
 #include "model/VarTaggedText.h"
 #include "platform/text/TextRules.h"
 
+#include <algorithm>
 #include <set>
 
 namespace zk {
@@ -60,6 +61,45 @@ clsAttrComp::CardData::CardData()
         f->loaded.resize(1);
     }
     rowStrings.resize(1);
+}
+
+clsAttrComp::CardRow::CardRow(const CardTexts& texts)
+{
+    for (int n = 0; n < kCardValueCount; ++n) {
+        if (!texts[n].isEmpty())
+            m_filled.emplace_back(n, texts[n]);
+    }
+}
+
+const QString& clsAttrComp::CardRow::operator[](int n) const
+{
+    static const QString empty;
+    for (const auto& [k, text] : m_filled) {
+        if (k == n)
+            return text;
+    }
+    return empty;
+}
+
+void clsAttrComp::CardRow::set(int n, const QString& text)
+{
+    auto it = std::find_if(m_filled.begin(), m_filled.end(), [n](const auto& v) { return v.first >= n; });
+    if (it != m_filled.end() && it->first == n) {
+        if (text.isEmpty())
+            m_filled.erase(it);
+        else
+            it->second = text;
+    } else if (!text.isEmpty()) {
+        m_filled.emplace(it, n, text);
+    }
+}
+
+CardTexts clsAttrComp::CardRow::texts() const
+{
+    CardTexts out;
+    for (const auto& [n, text] : m_filled)
+        out[n] = text;
+    return out;
 }
 
 const clsAttrComp::CardData& clsAttrComp::cards() const
@@ -120,26 +160,26 @@ bool clsAttrComp::SetArrayAttr(CardFamily& family, const CardTexts& texts, Model
         }
     }
 
-    family.loadedTexts = CardTexts{};
+    family.loadedTexts = CardRow();
     std::set<int> touched;
     for (int n = 0; n < kCardValueCount; ++n) {
         const QString& text = texts[n];
         if (text.isEmpty())
             continue;
-        family.loadedTexts[n] = text;
+        family.loadedTexts.set(n, text);
         if (!nums[n].first().isEmpty()) {
             for (const QString& nn : nums[n]) {
                 int row = 0;
                 rowOfVarNum(nn, row, nullptr);
                 ReDimPreserveCardProps(row);
                 const QString value = TextByVarNum(text, nn);
-                family.current[static_cast<size_t>(row)][n] = value;
-                family.loaded[static_cast<size_t>(row)][n] = value;
+                family.current[static_cast<size_t>(row)].set(n, value);
+                family.loaded[static_cast<size_t>(row)].set(n, value);
                 touched.insert(row);
             }
         } else {
-            family.current[0][n] = text;
-            family.loaded[0][n] = text;
+            family.current[0].set(n, text);
+            family.loaded[0].set(n, text);
             touched.insert(0);
         }
     }
@@ -150,12 +190,19 @@ bool clsAttrComp::SetArrayAttr(CardFamily& family, const CardTexts& texts, Model
 
 bool clsAttrComp::SetArrayAttrInSch(const CardTexts& arrAttrInSch, ModelError* error)
 {
-    return SetArrayAttr(cardsForWrite().inSch, arrAttrInSch, error);
+    return !NeedsCardData(arrAttrInSch) || SetArrayAttr(cardsForWrite().inSch, arrAttrInSch, error);
 }
 
 bool clsAttrComp::SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* error)
 {
-    return SetArrayAttr(cardsForWrite().pins, arrAttrPins, error);
+    return !NeedsCardData(arrAttrPins) || SetArrayAttr(cardsForWrite().pins, arrAttrPins, error);
+}
+
+bool clsAttrComp::NeedsCardData(const CardTexts& texts) const
+{
+    // Empty texts taken into a record without card values leave it as it is: one empty row,
+    // nothing loaded. Most components of a design are such, and stay without card storage.
+    return m_cards.data || std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.isEmpty(); });
 }
 
 CardTexts clsAttrComp::GetArrayAttr(const CardFamily& family, CardFlags* changed) const
@@ -193,9 +240,9 @@ CardTexts clsAttrComp::GetPropsByIndexVN(const CardFamily& family, int iVN, Card
         changed->fill(false);
     if (iVN < 0 || static_cast<size_t>(iVN) >= family.current.size())
         return {};
-    const CardTexts& cur = family.current[static_cast<size_t>(iVN)];
+    CardTexts cur = family.current[static_cast<size_t>(iVN)].texts();
     if (changed) {
-        const CardTexts& old = family.loaded[static_cast<size_t>(iVN)];
+        const CardRow& old = family.loaded[static_cast<size_t>(iVN)];
         for (int n = 0; n < kCardValueCount; ++n)
             (*changed)[n] = cur[n] != old[n];
     }
@@ -216,7 +263,7 @@ bool clsAttrComp::SetPropsByIndexVN(CardFamily& family, const CardTexts& values,
 {
     if (!ReDimPreserveCardProps(iVN))
         return false;
-    family.current[static_cast<size_t>(iVN)] = values;
+    family.current[static_cast<size_t>(iVN)] = CardRow(values);
     RebuildRowString(iVN);
     return true;
 }
@@ -242,7 +289,7 @@ QString clsAttrComp::GetStrPropsByIndexVN(int iVN) const
 void clsAttrComp::set_SchProps(const CardTexts& v)
 {
     CardData& d = cardsForWrite();
-    d.schProps = v;
+    d.schProps = CardRow(v);
     for (int n = 0; n < kCardValueCount; ++n)
         d.stringProps += withoutBlanks(d.schProps[n]) + withoutBlanks(d.pinProps[n]);
 }
@@ -250,7 +297,7 @@ void clsAttrComp::set_SchProps(const CardTexts& v)
 void clsAttrComp::set_PinProps(const CardTexts& v)
 {
     CardData& d = cardsForWrite();
-    d.pinProps = v;
+    d.pinProps = CardRow(v);
     for (int n = 0; n < kCardValueCount; ++n)
         d.stringProps += withoutBlanks(d.schProps[n]) + withoutBlanks(d.pinProps[n]);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -74,9 +75,9 @@ public:
 
     // Never read by the program; kept with the record.
     QString StringProps() const { return cards().stringProps; }
-    CardTexts SchProps() const { return cards().schProps; }
+    CardTexts SchProps() const { return cards().schProps.texts(); }
     void set_SchProps(const CardTexts& v);
-    CardTexts PinProps() const { return cards().pinProps; }
+    CardTexts PinProps() const { return cards().pinProps.texts(); }
     void set_PinProps(const CardTexts& v);
 
     // Title not empty and not exactly "No Title" (case-sensitive, whole stored text).
@@ -200,10 +201,24 @@ public:
     static QString TextByVarNum(const QString& sAttr, const QString& sVN);
 
 private:
+    // The 31 values of one card row. Few of them are ever filled, so only the filled ones
+    // take room; the others read empty.
+    class CardRow {
+    public:
+        CardRow() = default;
+        explicit CardRow(const CardTexts& texts);
+        const QString& operator[](int n) const;
+        void set(int n, const QString& text);
+        CardTexts texts() const;
+
+    private:
+        std::vector<std::pair<int, QString>> m_filled; // by value index, no empty text
+    };
+
     struct CardFamily {
-        CardTexts loadedTexts;          // whole attribute texts as loaded
-        std::vector<CardTexts> current; // per row
-        std::vector<CardTexts> loaded;  // per row
+        CardRow loadedTexts;          // whole attribute texts as loaded
+        std::vector<CardRow> current; // per row
+        std::vector<CardRow> loaded;  // per row
     };
 
     // The card values. Most components have none, so they are kept apart from the record
@@ -214,7 +229,7 @@ private:
         CardFamily inSch, pins;
         std::vector<QString> rowStrings;
         QString stringProps;
-        CardTexts schProps, pinProps;
+        CardRow schProps, pinProps;
     };
     // Owns the card values and copies them with the record.
     struct CardStore {
@@ -235,6 +250,7 @@ private:
     CardData& cardsForWrite();
 
     QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
+    bool NeedsCardData(const CardTexts& texts) const;
     bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
     CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed) const;
     CardTexts GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed) const;

@@ -8,6 +8,7 @@
 #include "pcad/StatusPanel.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/Cp1251.h"
+#include "platform/text/TextPool.h"
 #include "refdb/clsPCADMSEDB.h"
 #include "settings/ProgramSettings.h"
 
@@ -79,8 +80,10 @@ void ReadComponentAttributes(DesignExchange& x, const AttrNameSet& names, Compon
 }
 
 // Takes the collected texts of one component into a new record.
-std::unique_ptr<clsAttrComp> BuildComponent(DesignExchange& x, const ComponentPieces& cp, QString& title, QString& note,
-                                            ModelError& error)
+// The texts of the components are passed through `texts`, so that the many components
+// with the same title, type or document share one copy of each.
+std::unique_ptr<clsAttrComp> BuildComponent(DesignExchange& x, const ComponentPieces& cp, TextPool& texts,
+                                            QString& title, QString& note, ModelError& error)
 {
     const ProgramSettings& s = x.settings;
     std::array<QString, 8> t;
@@ -91,14 +94,16 @@ std::unique_ptr<clsAttrComp> BuildComponent(DesignExchange& x, const ComponentPi
         t[0] = x.goPCADMSEDB->TitleByType(cp.type);
     if (type1.isEmpty())
         type1 = s.gbAutoType ? (x.goPCADMSEDB ? x.goPCADMSEDB->Type1ByType(cp.type) : QString()) : cp.type;
+    for (QString& text : t)
+        text = texts.Shared(text);
 
     auto comp = std::make_unique<clsAttrComp>();
     const clsRefDes& rd = x.model.goRefDes;
-    comp->set_Char(rd.Char(cp.refDes));
+    comp->set_Char(texts.Shared(rd.Char(cp.refDes)));
     comp->set_RefDesForSort(rd.RefDesForSort(cp.refDes));
     comp->set_aRefDes(cp.refDes);
     comp->set_aTitle(t[0]);
-    comp->set_aType(cp.type);
+    comp->set_aType(texts.Shared(cp.type));
     comp->set_aType1(type1);
     comp->set_aSType(t[2]);
     comp->set_aValue(t[3]);
@@ -258,6 +263,7 @@ void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& gar
         SetPanel(panelExc, QStringLiteral("Исключено 0"));
         DbxApi& dbx = *ctx.dbx();
         TComponent c;
+        TextPool texts;
         ctx.gnDbxStatus = dbx.TGetFirstComponent(ctx.gtContext, c);
         while (ctx.gnDbxStatus == 0) {
             ComponentPieces cp;
@@ -273,7 +279,7 @@ void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& gar
                 for (int attempt = 1; attempt <= kComponentTries && !comp; ++attempt) {
                     ModelError error;
                     try {
-                        comp = BuildComponent(x, cp, title, note, error);
+                        comp = BuildComponent(x, cp, texts, title, note, error);
                     } catch (const std::exception& e) {
                         error.description = QString::fromLocal8Bit(e.what());
                     }

@@ -124,6 +124,67 @@ TEST(CardValues, BadVariantTagsFailAndChangeNothing)
     EXPECT_EQ(top.GetArrayAttrInSch()[0], U("<99>x</99>"));
 }
 
+// A record keeps room for card values only once one is filled; whichever way the values come,
+// they read, compare with the loaded texts and copy as if every row held all 31.
+TEST(CardValues, RecordsWithFewOrNoValuesReadAndCopyWhole)
+{
+    struct Case {
+        const char* name;
+        CardTexts inSch, pins;         // taken as loaded
+        int editRow;                   // then row editRow's InSch value 3 becomes "e" (-1: none)
+        int rows;                      // card rows afterwards
+        CardTexts wantInSch, wantPins; // the texts rebuilt from the rows
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing loaded", {}, {}, -1, 1, {}, {}, false},
+        {"nothing loaded, then edited", {}, {}, 2, 3, cardTexts({{3, "<01>e</01>"}}), {}, true},
+        {"pins only", {}, cardTexts({{31, "p"}}), -1, 1, {}, cardTexts({{31, "p"}}), false},
+        {"tagged, a value of a variant left empty",
+         cardTexts({{1, "<00></00><01>b</01>"}, {31, "z"}}),
+         {},
+         -1,
+         3,
+         cardTexts({{1, "<01>b</01>"}, {31, "z"}}),
+         {},
+         true},
+        {"untagged, then edited in its row",
+         cardTexts({{3, "c"}, {4, "d"}}),
+         {},
+         0,
+         1,
+         cardTexts({{3, "e"}, {4, "d"}}),
+         {},
+         true},
+    };
+    for (const Case& k : cases) {
+        clsAttrComp c;
+        ASSERT_TRUE(c.SetArrayAttrInSch(k.inSch)) << k.name;
+        ASSERT_TRUE(c.SetArrayAttrPins(k.pins)) << k.name;
+        if (k.editRow >= 0) {
+            CardTexts row = c.GetSchPropsByIndexVN(k.editRow);
+            row[2] = U("e");
+            ASSERT_TRUE(c.SetSchPropsByIndexVN(row, k.editRow)) << k.name;
+        }
+        const clsAttrComp copy = c;
+        const clsAttrComp* records[] = {&c, &copy};
+        for (const clsAttrComp* r : records) {
+            EXPECT_EQ(r->CardRowCount(), k.rows) << k.name;
+            CardFlags inSchChanged{}, pinsChanged{};
+            EXPECT_EQ(r->GetArrayAttrInSch(&inSchChanged), k.wantInSch) << k.name;
+            EXPECT_EQ(r->GetArrayAttrPins(&pinsChanged), k.wantPins) << k.name;
+            EXPECT_EQ(anyFlag(inSchChanged) || anyFlag(pinsChanged), k.changed) << k.name;
+            EXPECT_EQ(r->AttribsIsChanged(), k.changed) << k.name;
+        }
+        // The copy is a record of its own.
+        clsAttrComp other = c;
+        CardTexts row = other.GetPinPropsByIndexVN(0);
+        row[0] = U("x");
+        ASSERT_TRUE(other.SetPinPropsByIndexVN(row, 0));
+        EXPECT_EQ(c.GetPinPropsByIndexVN(0)[0], QString()) << k.name;
+    }
+}
+
 // ---------------------------------------------------------------- attributes
 
 TEST(ComponentRecord, IncludeComparesNoTitleExactly)

@@ -3,6 +3,7 @@
 #include "platform/dbx/DbxStatus.h"
 #include "platform/desktop/StagingFiles.h"
 #include "platform/text/Cp1251.h"
+#include "platform/text/TextPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,19 +54,8 @@ class DesignParser {
 public:
     bool Parse(const QJsonObject& root, SimDesign& d)
     {
-        if (root.contains(u"info")) {
-            const QJsonValue info = root.value(u"info");
-            if (!info.isObject())
-                return Fail(QStringLiteral("info: не объект"));
-            if (!Text(info.toObject(), QStringLiteral("path"), QStringLiteral("info"), d.infoPath, false))
-                return false;
-            d.infoExtra = UnknownKeys(info.toObject(), {u"path"});
-        }
-        d.extra = UnknownKeys(root, {u"info", u"designAttributes", u"components", u"selected"});
-        if (!Attributes(root, QStringLiteral("designAttributes"), QStringLiteral("designAttributes"),
-                        d.designAttributes))
+        if (!Head(root, d))
             return false;
-
         const QJsonValue comps = root.value(u"components");
         if (!comps.isUndefined() && !comps.isArray())
             return Fail(QStringLiteral("components: не массив"));
@@ -74,36 +64,26 @@ public:
             return Fail(QStringLiteral("components: больше %1").arg(SimDesignLimits::kMaxComponents));
         d.components.reserve(size_t(arr.size()));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            const QString where = QStringLiteral("components[%1]").arg(i);
-            if (!arr[i].isObject())
-                return Fail(where + QStringLiteral(": не объект"));
-            const QJsonObject o = arr[i].toObject();
-            SimComponent c;
-            c.id = m_nextId++;
-            if (!Text(o, QStringLiteral("refDes"), where, c.refDes, true)
-                || !Text(o, QStringLiteral("type"), where, c.type, false)
-                || !Attributes(o, QStringLiteral("attributes"), where + QStringLiteral(".attributes"), c.attributes)
-                || !Symbols(o, where + QStringLiteral(".symbols"), c.symbols))
+            if (!Component(arr[i], i, d))
                 return false;
-            c.extra = UnknownKeys(o, {u"refDes", u"type", u"attributes", u"symbols"});
-            d.components.push_back(std::move(c));
         }
+        return Selection(root, d);
+    }
 
-        if (root.contains(u"selected") && !root.value(u"selected").isNull()) {
-            const QJsonValue sel = root.value(u"selected");
-            if (!sel.isObject())
-                return Fail(QStringLiteral("selected: не объект"));
-            const QJsonObject o = sel.toObject();
-            const QString where = QStringLiteral("selected");
-            DbxLong symbol = 0;
-            if (!Text(o, QStringLiteral("item"), where, d.selected.item, true)
-                || !Text(o, QStringLiteral("refDes"), where, d.selected.refDes, false)
-                || !Long(o, QStringLiteral("symbol"), where, symbol))
+    // The same reading, of a design whose components come one JSON tree at a time: `root`
+    // holds the design's other parts, `component(i, value)` gives component i.
+    template <typename Next>
+    bool Parse(const QJsonObject& root, qsizetype count, const Next& component, SimDesign& d)
+    {
+        if (!Head(root, d) || count > SimDesignLimits::kMaxComponents)
+            return false;
+        d.components.reserve(size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            QJsonValue value;
+            if (!component(i, value) || !Component(value, i, d))
                 return false;
-            d.selected.symbol = symbol;
-            d.selected.extra = UnknownKeys(o, {u"item", u"refDes", u"symbol"});
         }
-        return true;
+        return Selection(root, d);
     }
 
     QString error;
@@ -113,6 +93,62 @@ private:
     {
         error = e;
         return false;
+    }
+
+    // The design's path and its attributes.
+    bool Head(const QJsonObject& root, SimDesign& d)
+    {
+        if (root.contains(u"info")) {
+            const QJsonValue info = root.value(u"info");
+            if (!info.isObject())
+                return Fail(QStringLiteral("info: не объект"));
+            if (!Text(info.toObject(), QStringLiteral("path"), QStringLiteral("info"), d.infoPath, false))
+                return false;
+            d.infoExtra = UnknownKeys(info.toObject(), {u"path"});
+        }
+        d.extra = UnknownKeys(root, {u"info", u"designAttributes", u"components", u"selected"});
+        return Attributes(root, QStringLiteral("designAttributes"), QStringLiteral("designAttributes"),
+                          d.designAttributes);
+    }
+
+    bool Component(const QJsonValue& value, qsizetype i, SimDesign& d)
+    {
+        const auto where = [i] { return QStringLiteral("components[%1]").arg(i); };
+        if (!value.isObject())
+            return Fail(where() + QStringLiteral(": не объект"));
+        const QJsonObject o = value.toObject();
+        SimComponent c;
+        c.id = m_nextId++;
+        if (!Text(o, QStringLiteral("refDes"), where, c.refDes, true)
+            || !Text(o, QStringLiteral("type"), where, c.type, false)
+            || !Attributes(
+                o, QStringLiteral("attributes"), [&where] { return where() + QStringLiteral(".attributes"); },
+                c.attributes)
+            || !Symbols(
+                o, [&where] { return where() + QStringLiteral(".symbols"); }, c.symbols))
+            return false;
+        c.extra = UnknownKeys(o, {u"refDes", u"type", u"attributes", u"symbols"});
+        d.components.push_back(std::move(c));
+        return true;
+    }
+
+    bool Selection(const QJsonObject& root, SimDesign& d)
+    {
+        if (!root.contains(u"selected") || root.value(u"selected").isNull())
+            return true;
+        const QJsonValue sel = root.value(u"selected");
+        if (!sel.isObject())
+            return Fail(QStringLiteral("selected: не объект"));
+        const QJsonObject o = sel.toObject();
+        const QString where = QStringLiteral("selected");
+        DbxLong symbol = 0;
+        if (!Text(o, QStringLiteral("item"), where, d.selected.item, true)
+            || !Text(o, QStringLiteral("refDes"), where, d.selected.refDes, false)
+            || !Long(o, QStringLiteral("symbol"), where, symbol))
+            return false;
+        d.selected.symbol = symbol;
+        d.selected.extra = UnknownKeys(o, {u"item", u"refDes", u"symbol"});
+        return true;
     }
 
     // `where` names the place for a message; it is a text or a function that makes one, so
@@ -128,7 +164,8 @@ private:
         }
         if (!v.isString())
             return Fail(Place(where) + u'.' + key + QStringLiteral(": не текст"));
-        out = v.toString();
+        // Names and values repeat from component to component: one copy serves them all.
+        out = m_texts.Shared(v.toString());
         return true;
     }
 
@@ -146,19 +183,20 @@ private:
         return true;
     }
 
-    bool Attributes(const QJsonObject& o, const QString& key, const QString& where, std::vector<SimAttribute>& out)
+    template <typename Where>
+    bool Attributes(const QJsonObject& o, const QString& key, const Where& where, std::vector<SimAttribute>& out)
     {
         const QJsonValue v = o.value(key);
         if (v.isUndefined() || v.isNull())
             return true;
         if (!v.isArray())
-            return Fail(where + QStringLiteral(": не массив"));
+            return Fail(Place(where) + QStringLiteral(": не массив"));
         const QJsonArray arr = v.toArray();
         if (arr.size() > SimDesignLimits::kMaxAttributes)
-            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxAttributes));
+            return Fail(Place(where) + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxAttributes));
         out.reserve(size_t(arr.size()));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            const auto at = [&where, i] { return where + QStringLiteral("[%1]").arg(i); };
+            const auto at = [&where, i] { return Place(where) + QStringLiteral("[%1]").arg(i); };
             if (!arr[i].isObject())
                 return Fail(at() + QStringLiteral(": не объект"));
             const QJsonObject ao = arr[i].toObject();
@@ -172,18 +210,19 @@ private:
         return true;
     }
 
-    bool Symbols(const QJsonObject& o, const QString& where, std::vector<SimSymbol>& out)
+    template <typename Where>
+    bool Symbols(const QJsonObject& o, const Where& where, std::vector<SimSymbol>& out)
     {
         const QJsonValue v = o.value(u"symbols");
         if (v.isUndefined() || v.isNull())
             return true;
         if (!v.isArray())
-            return Fail(where + QStringLiteral(": не массив"));
+            return Fail(Place(where) + QStringLiteral(": не массив"));
         const QJsonArray arr = v.toArray();
         if (arr.size() > SimDesignLimits::kMaxSymbols)
-            return Fail(where + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxSymbols));
+            return Fail(Place(where) + QStringLiteral(": больше %1").arg(SimDesignLimits::kMaxSymbols));
         for (qsizetype i = 0; i < arr.size(); ++i) {
-            const auto at = [&where, i] { return where + QStringLiteral("[%1]").arg(i); };
+            const auto at = [&where, i] { return Place(where) + QStringLiteral("[%1]").arg(i); };
             if (!arr[i].isObject())
                 return Fail(at() + QStringLiteral(": не объект"));
             const QJsonObject so = arr[i].toObject();
@@ -206,6 +245,7 @@ private:
     }
 
     DbxLong m_nextId = 1;
+    TextPool m_texts;
 };
 
 // What a design may hold: the loader refuses a design file that breaks one of these rules,
@@ -314,6 +354,178 @@ private:
     }
 };
 
+// Where the components lie in a design text: the byte ranges of the elements of its
+// top-level "components" array, and the rest of the text with that array left empty. A large
+// design is then read one component's JSON tree at a time instead of as one tree, which
+// takes several times the file's size. The look here is quick and strict: a text it does not
+// follow in every detail (escapes in the root's keys, "components" twice or not an array,
+// anything but blanks around the structure, deep nesting) is not split, and is read whole.
+class ComponentSplit {
+public:
+    explicit ComponentSplit(const QByteArray& json) : m_json(json) { m_split = Split(); }
+
+    bool split() const { return m_split; }
+    const QByteArray& rest() const { return m_rest; }
+    const std::vector<std::pair<qsizetype, qsizetype>>& elements() const { return m_elements; }
+
+private:
+    // Far below the JSON reader's own nesting limit, which a component read on its own would
+    // otherwise escape by the two levels above it.
+    static constexpr int kMaxDepth = 256;
+
+    bool Split()
+    {
+        if (!Eat('{'))
+            return false;
+        qsizetype arrayStart = -1, arrayEnd = -1;
+        if (!Eat('}')) {
+            do {
+                Blanks();
+                const qsizetype keyStart = m_at;
+                if (!String())
+                    return false;
+                const QByteArrayView key(m_json.constData() + keyStart, m_at - keyStart);
+                if (key.contains('\\') || !Eat(':'))
+                    return false;
+                if (key == "\"components\"") {
+                    if (arrayStart >= 0)
+                        return false;
+                    Blanks();
+                    arrayStart = m_at;
+                    if (!Elements())
+                        return false;
+                    arrayEnd = m_at;
+                } else if (!Value(1)) {
+                    return false;
+                }
+            } while (Eat(','));
+            if (!Eat('}'))
+                return false;
+        }
+        Blanks();
+        if (m_at != m_json.size() || arrayStart < 0)
+            return false;
+        m_rest = m_json.left(arrayStart) + "[]" + m_json.mid(arrayEnd);
+        return true;
+    }
+
+    bool Elements()
+    {
+        if (!Eat('['))
+            return false;
+        if (Eat(']'))
+            return true;
+        do {
+            Blanks();
+            const qsizetype start = m_at;
+            if (!Value(2))
+                return false;
+            m_elements.emplace_back(start, m_at - start);
+        } while (Eat(','));
+        return Eat(']');
+    }
+
+    void Blanks()
+    {
+        while (m_at < m_json.size()) {
+            const char c = m_json[m_at];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return;
+            ++m_at;
+        }
+    }
+
+    bool Eat(char c)
+    {
+        Blanks();
+        if (m_at >= m_json.size() || m_json[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool String()
+    {
+        if (m_at >= m_json.size() || m_json[m_at] != '"')
+            return false;
+        for (++m_at; m_at < m_json.size(); ++m_at) {
+            if (m_json[m_at] == '\\') {
+                ++m_at;
+            } else if (m_json[m_at] == '"') {
+                ++m_at;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Steps over one value; its text is checked by the JSON reader.
+    bool Value(int depth)
+    {
+        Blanks();
+        if (m_at >= m_json.size())
+            return false;
+        const char open = m_json[m_at];
+        if (open == '"')
+            return String();
+        if (open == '{' || open == '[') {
+            if (depth > kMaxDepth)
+                return false;
+            const char close = open == '{' ? '}' : ']';
+            ++m_at;
+            if (Eat(close))
+                return true;
+            do {
+                if (open == '{') {
+                    Blanks();
+                    if (!String() || !Eat(':'))
+                        return false;
+                }
+                if (!Value(depth + 1))
+                    return false;
+            } while (Eat(','));
+            return Eat(close);
+        }
+        const qsizetype start = m_at;
+        while (m_at < m_json.size()) {
+            const char c = m_json[m_at];
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-' || c == '+' || c == '.' || c == 'E'))
+                break;
+            ++m_at;
+        }
+        return m_at > start;
+    }
+
+    const QByteArray& m_json;
+    qsizetype m_at = 0;
+    bool m_split = false;
+    QByteArray m_rest;
+    std::vector<std::pair<qsizetype, qsizetype>> m_elements;
+};
+
+// Reads a design split by ComponentSplit; false for any fault, which reading the text whole
+// then names as it always does.
+bool ReadByComponent(const QByteArray& json, SimDesign& d)
+{
+    const ComponentSplit split(json);
+    if (!split.split())
+        return false;
+    const QJsonDocument root = QJsonDocument::fromJson(split.rest());
+    if (!root.isObject())
+        return false;
+    const auto component = [&](qsizetype i, QJsonValue& value) {
+        const auto [start, size] = split.elements()[size_t(i)];
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(json.sliced(start, size), &err);
+        if (err.error != QJsonParseError::NoError || !doc.isObject())
+            return false;
+        value = doc.object();
+        return true;
+    };
+    DesignParser parser;
+    return parser.Parse(root.object(), qsizetype(split.elements().size()), component, d);
+}
+
 void SetDetail(QString* detail, const QString& text)
 {
     if (detail)
@@ -346,21 +558,25 @@ void SimDesign::Reindex()
 
 DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail)
 {
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError) {
-        SetDetail(detail, QStringLiteral("не JSON: %1 (байт %2)").arg(err.errorString()).arg(err.offset));
-        return DbxStatus::BadServerData;
-    }
-    if (!doc.isObject()) {
-        SetDetail(detail, QStringLiteral("не объект JSON"));
-        return DbxStatus::BadServerData;
-    }
     SimDesign d;
-    DesignParser parser;
-    if (!parser.Parse(doc.object(), d)) {
-        SetDetail(detail, parser.error);
-        return DbxStatus::BadServerData;
+    if (!ReadByComponent(json, d)) {
+        // Read whole: the reader's own words and places for whatever is wrong.
+        d = SimDesign();
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+        if (err.error != QJsonParseError::NoError) {
+            SetDetail(detail, QStringLiteral("не JSON: %1 (байт %2)").arg(err.errorString()).arg(err.offset));
+            return DbxStatus::BadServerData;
+        }
+        if (!doc.isObject()) {
+            SetDetail(detail, QStringLiteral("не объект JSON"));
+            return DbxStatus::BadServerData;
+        }
+        DesignParser parser;
+        if (!parser.Parse(doc.object(), d)) {
+            SetDetail(detail, parser.error);
+            return DbxStatus::BadServerData;
+        }
     }
     d.Reindex();
     DesignRules rules;

@@ -124,6 +124,77 @@ INSTANTIATE_TEST_SUITE_P(
                   "больше 100000"}),
     [](const testing::TestParamInfo<BadDesign>& info) { return std::string(info.param.name); });
 
+// A design is read a component at a time where its text allows; however it is spelled, it
+// reads as the same design, and a fault is named as reading the whole text names it.
+TEST(SimDesign, ReadsTheSameHoweverTheTextIsLaidOut)
+{
+    const QByteArray components =
+        R"([{"refDes": "R1", "type": "RES", "attributes": [{"name": "Title", "value": "a \"}]{[\\ b"}],
+            "symbols": [{"refDes": "R1", "x": 1, "y": -2}]},
+           {"refDes": "C1", "note": [1, {"a": [true, false, null, -1.5E+3, "]"]}]}])";
+    const QByteArray head = R"("info": {"path": "a.sch"}, "designAttributes": [{"name": "OBOZ", "value": "X"}])";
+    const QByteArray selected = R"("selected": {"item": "component", "refDes": "C1"})";
+    const QByteArray plain = "{" + head + ", \"components\": " + components + ", " + selected + "}";
+    SimDesign want;
+    ASSERT_EQ(SimDesignFromJson(plain, want), DbxStatus::Ok);
+    ASSERT_EQ(want.components.size(), 2u);
+    ASSERT_EQ(want.components[0].attributes[0].value, QStringLiteral("a \"}]{[\\ b"));
+
+    QByteArray loose = plain;
+    loose.replace(", ", " ,\r\n\t").replace(": ", "\t:  ");
+    const struct {
+        const char* name;
+        QByteArray json;
+    } same[] = {
+        {"components last", "{" + head + ", " + selected + ", \"components\": " + components + "}"},
+        {"blanks, tabs and line breaks between the parts", loose + "\r\n"},
+        {"the key spelled with an escape",
+         "{" + head + ", \"compon\\u0065nts\": " + components + ", " + selected + "}"},
+        {"the key twice, the last one counts", "{\"components\": [{\"refDes\": \"X9\"}], " + head
+                                                   + ", \"components\": " + components + ", " + selected + "}"},
+    };
+    for (const auto& k : same) {
+        SimDesign d;
+        QString detail;
+        ASSERT_EQ(SimDesignFromJson(k.json, d, &detail), DbxStatus::Ok) << k.name << ": " << detail.toStdString();
+        EXPECT_EQ(SimDesignToJson(d), SimDesignToJson(want)) << k.name;
+        EXPECT_EQ(d.components[1].id, want.components[1].id) << k.name;
+        EXPECT_EQ(d.components[0].symbols[0].id, want.components[0].symbols[0].id) << k.name;
+    }
+
+    const auto wholeTextFault = [](const QByteArray& json) {
+        QJsonParseError err{};
+        QJsonDocument::fromJson(json, &err);
+        return QStringLiteral("не JSON: %1 (байт %2)").arg(err.errorString()).arg(err.offset);
+    };
+    const QByteArray tooDeep =
+        "{\"components\": [{\"refDes\": \"R1\", \"deep\": " + QByteArray(1023, '[') + QByteArray(1023, ']') + "}]}";
+    const QByteArray trailingComma = "{\"components\": [{\"refDes\": \"R1\"},]}";
+    const QByteArray textAfter = "{\"components\": [{\"refDes\": \"R1\"}]} x";
+    const QByteArray badInside = "{\"components\": [{\"refDes\": \"R1\"}, {\"refDes\": tru}]}";
+    const struct {
+        const char* name;
+        QByteArray json;
+        QString detail;
+    } faults[] = {
+        {"nested deeper than the reader takes", tooDeep, wholeTextFault(tooDeep)},
+        {"a comma after the last component", trailingComma, wholeTextFault(trailingComma)},
+        {"text after the design", textAfter, wholeTextFault(textAfter)},
+        {"a broken value inside a component", badInside, wholeTextFault(badInside)},
+        {"a component not an object", "{\"components\": [{\"refDes\": \"R1\"}, 5]}",
+         QStringLiteral("components[1]: не объект")},
+        {"a component's fault comes before the selection's",
+         "{\"selected\": 7, \"components\": [{\"refDes\": \"R1\"}, {\"refDes\": 5}]}",
+         QStringLiteral("components[1].refDes: не текст")},
+    };
+    for (const auto& k : faults) {
+        SimDesign d;
+        QString detail;
+        EXPECT_EQ(SimDesignFromJson(k.json, d, &detail), DbxStatus::BadServerData) << k.name;
+        EXPECT_EQ(detail, k.detail) << k.name;
+    }
+}
+
 TEST(SimDesign, KeysItDoesNotKnowSurviveASave)
 {
     const QByteArray newer = R"({"format": 3, "info": {"path": "amp.sch", "units": "mil"},
