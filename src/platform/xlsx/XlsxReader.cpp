@@ -3,7 +3,10 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -106,9 +109,9 @@ std::vector<Area> ParseAreaList(const QString& text)
 }
 
 // One piece of a sheet as its reader hands it on: a row, a cell, or another element with
-// its attributes (only those the loader looks at).
+// its attributes (only those the loader looks at); DataItem marks where the rows begin.
 struct SheetItem {
-    enum Kind : uint8_t { ElementItem, RowItem, CellItem } kind = ElementItem;
+    enum Kind : uint8_t { ElementItem, RowItem, CellItem, DataItem } kind = ElementItem;
     enum Type : uint8_t { Number, Shared, Inline, Str, Bool, Error } type = Number;
     bool customHeight = false, customFormat = false, hidden = false;
     bool hasV = false, hasF = false;
@@ -228,9 +231,10 @@ struct SheetPiece {
     }
 };
 
-// Reads a sheet's XML into items (on the reading thread; touches no model).
+// Reads a sheet's XML into items (on the reading thread; touches no model). firstRow: the
+// number of the row before the piece's first one.
 void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
-                    SheetItemQueue& queue)
+                    SheetItemQueue& queue, int firstRow = 0)
 {
     try {
         auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
@@ -247,7 +251,7 @@ void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
             }
             return true;
         };
-        int row = 0, lastCol = 0;
+        int row = firstRow, lastCol = 0;
         bool viewSeen = false;
         QString vbuf;
         auto element = [&](QStringView name) {
@@ -292,9 +296,13 @@ void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
                 enter(Root);
                 continue;
             case Root:
-                if (n == u"sheetData")
+                if (n == u"sheetData") {
+                    SheetItem data;
+                    data.kind = SheetItem::DataItem;
+                    if (!hand(std::move(data)))
+                        return;
                     enter(Data);
-                else if (n == u"sheetPr")
+                } else if (n == u"sheetPr")
                     enter(SheetPr);
                 else if (n == u"sheetViews")
                     enter(Views);
@@ -439,50 +447,536 @@ void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
     }
 }
 
-// A large sheet is read by several threads: the rows are cut into pieces at row elements,
-// and each piece becomes a document of its own (the later ones under a copy of the root
-// element). The loader takes the first piece's items as they come while the others are
-// read ahead.
-// The cut is made only where it is certain to fall between two rows: UTF-8 text, plain
-// <worksheet> and <sheetData> tags, and no comment, CDATA section or processing
-// instruction among the rows (inside those a "<row" could be mere text). Anything else
-// is read as one document.
+// ---- Rows read straight from their bytes ----
+//
+// The rows that writers write take only a few plain forms, and reading them byte by byte
+// is many times faster than a general XML reader. Only what is certainly well-formed and
+// plain is read this way: at the first row that is not (another element, a formula, rich
+// text, a comment, an entity or character reference, text that is not clean UTF-8, a
+// coordinate out of place, a stretch that ends inside a row), the rest of the stretch
+// goes to the general reader from that row on, which decides as it always has, errors
+// included.
+class PlainRows {
+public:
+    // prefixes: the namespace prefixes the root element declares.
+    PlainRows(const char* begin, const char* end, const XlsxLimits& lim, const std::vector<QByteArray>& prefixes)
+        : m_p(begin), m_end(end), m_lim(lim), m_prefixes(prefixes)
+    {
+    }
+    const char* Pos() const { return m_p; }
+    int LastRow() const { return m_row; }
+    // Skips white space; true at the end of the stretch.
+    bool AtEnd()
+    {
+        while (m_p < m_end && IsSpace(*m_p))
+            ++m_p;
+        return m_p == m_end;
+    }
+    // The next row's items into `out` (cleared first); false (and nothing read) when the
+    // row is not plain.
+    bool Row(std::vector<SheetItem>& out)
+    {
+        out.clear();
+        const char* p = m_p;
+        bool empty = false;
+        if (!Open(p, "row", &empty))
+            return false;
+        int row = m_row + 1;
+        if (const QByteArrayView r = Attr("r"); !r.isEmpty() && !Digits(r, &row))
+            return false;
+        if (row < 1 || row > m_lim.maxRows)
+            return false;
+        SheetItem it;
+        it.kind = SheetItem::RowItem;
+        it.row = row;
+        it.number = -1;
+        if (const QByteArrayView ht = Attr("ht"); !ht.isEmpty()) {
+            double h = 0;
+            if (!Number(ht, &h))
+                return false;
+            it.number = std::round(std::clamp(h, 0.0, 409.0) * 100.0) / 100.0;
+        }
+        it.customHeight = Bool(Attr("customHeight"));
+        it.customFormat = Bool(Attr("customFormat"));
+        it.hidden = Bool(Attr("hidden"));
+        if (const QByteArrayView s = Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
+            return false;
+        if (it.number >= 0 || it.customFormat || it.hidden)
+            out.push_back(std::move(it));
+        int lastCol = 0;
+        while (!empty) {
+            SkipSpace(p);
+            if (Close(p, "row"))
+                break;
+            if (!Cell(p, row, &lastCol, out))
+                return false;
+        }
+        m_p = p;
+        m_row = row;
+        return true;
+    }
+
+private:
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool IsNameChar(char c)
+    {
+        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    }
+    void SkipSpace(const char*& p) const
+    {
+        while (p < m_end && IsSpace(*p))
+            ++p;
+    }
+
+    // An attribute's name: unprefixed, or with a prefix the root declares (never a
+    // namespace declaration: those would change what the names mean).
+    bool NameOk(QByteArrayView name) const
+    {
+        const qsizetype colon = name.indexOf(':');
+        if (colon < 0)
+            return name != "xmlns";
+        const QByteArrayView prefix = name.first(colon), local = name.sliced(colon + 1);
+        if (prefix.isEmpty() || local.isEmpty() || !IsNameStart(local[0]) || local.contains(':') || prefix == "xmlns")
+            return false;
+        if (prefix == "xml")
+            return true;
+        return std::find(m_prefixes.begin(), m_prefixes.end(), prefix) != m_prefixes.end();
+    }
+    static QByteArrayView Local(QByteArrayView name)
+    {
+        const qsizetype colon = name.indexOf(':');
+        return colon < 0 ? name : name.sliced(colon + 1);
+    }
+
+    // At "<name": the start tag read, its attributes kept (plain ASCII values only); p
+    // moves past it only when it is read whole.
+    bool Open(const char*& at, const char* name, bool* empty)
+    {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(name));
+        const char* p = at;
+        if (m_end - p < n + 2 || *p != '<' || std::memcmp(p + 1, name, n) != 0)
+            return false;
+        p += n + 1;
+        m_count = 0;
+        for (;;) {
+            if (p >= m_end)
+                return false;
+            if (*p == '>' || *p == '/') {
+                *empty = *p == '/';
+                if (*empty && (++p == m_end || *p != '>'))
+                    return false;
+                at = p + 1;
+                return true;
+            }
+            if (!IsSpace(*p))
+                return false;
+            SkipSpace(p);
+            if (p >= m_end || *p == '>' || *p == '/')
+                continue;
+            const char* nameAt = p;
+            if (!IsNameStart(*p))
+                return false;
+            while (p < m_end && IsNameChar(*p))
+                ++p;
+            const QByteArrayView attr(nameAt, p - nameAt);
+            SkipSpace(p);
+            if (p >= m_end || *p != '=')
+                return false;
+            ++p;
+            SkipSpace(p);
+            if (p >= m_end || (*p != '"' && *p != '\''))
+                return false;
+            const char quote = *p++;
+            const char* valueAt = p;
+            for (; p < m_end && *p != quote; ++p) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
+                    return false;
+            }
+            if (p >= m_end || !NameOk(attr) || m_count == kMaxAttrs)
+                return false;
+            for (int i = 0; i < m_count; ++i)
+                if (Local(m_attrs[i].name) == Local(attr))
+                    return false;
+            m_attrs[m_count++] = {attr, QByteArrayView(valueAt, p - valueAt)};
+            ++p; // the closing quote; what follows is checked as the loop goes on
+        }
+    }
+    // At "</name>" (white space allowed before '>'): p moves past it.
+    bool Close(const char*& at, const char* name) const
+    {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(name));
+        const char* p = at;
+        if (m_end - p < n + 3 || p[0] != '<' || p[1] != '/' || std::memcmp(p + 2, name, n) != 0)
+            return false;
+        p += n + 2;
+        SkipSpace(p);
+        if (p >= m_end || *p != '>')
+            return false;
+        at = p + 1;
+        return true;
+    }
+    // An element's text up to its end tag `name`, whose start tag was just read.
+    bool TextUpTo(const char*& at, const char* name, QByteArrayView* text) const
+    {
+        const char* p = at;
+        const auto* lt = static_cast<const char*>(std::memchr(p, '<', m_end - p));
+        if (!lt)
+            return false;
+        const char* close = lt;
+        if (!Close(close, name))
+            return false;
+        *text = QByteArrayView(p, lt - p);
+        at = close;
+        return true;
+    }
+    QByteArrayView Attr(const char* name) const
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (m_attrs[i].name == name)
+                return m_attrs[i].value;
+        return {};
+    }
+
+    static bool Bool(QByteArrayView v) { return v == "1" || v == "true" || v == "on"; }
+    static bool Digits(QByteArrayView v, int* out)
+    {
+        if (v.isEmpty() || v.size() > 9)
+            return false;
+        int n = 0;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + (c - '0');
+        }
+        *out = n;
+        return true;
+    }
+    // A finite decimal number, read exactly as the general reader reads it.
+    static bool Number(QByteArrayView v, double* out)
+    {
+        if (v.isEmpty())
+            return false;
+        for (const char c : v)
+            if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+                return false;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
+        return ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
+    }
+    // "A1" (the letters in either case, '$' allowed) inside the limits.
+    bool CellRef(QByteArrayView ref, int* row, int* col) const
+    {
+        qsizetype i = 0;
+        long long c = 0, r = 0;
+        while (i < ref.size() && ref[i] == '$')
+            ++i;
+        const qsizetype letters = i;
+        for (; i < ref.size(); ++i) {
+            const char up = (ref[i] >= 'a' && ref[i] <= 'z') ? static_cast<char>(ref[i] - 32) : ref[i];
+            if (up < 'A' || up > 'Z')
+                break;
+            c = c * 26 + (up - 'A' + 1);
+            if (c > m_lim.maxCols)
+                return false;
+        }
+        if (i == letters)
+            return false;
+        if (i < ref.size() && ref[i] == '$')
+            ++i;
+        const qsizetype digits = i;
+        for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i) {
+            r = r * 10 + (ref[i] - '0');
+            if (r > m_lim.maxRows)
+                return false;
+        }
+        if (i == digits || i != ref.size() || r < 1)
+            return false;
+        *row = static_cast<int>(r);
+        *col = static_cast<int>(c);
+        return true;
+    }
+    // Element text as the general reader gives it: the five predefined entities, no
+    // carriage return (the reader would fold it), characters XML allows, valid UTF-8.
+    static bool Text(QByteArrayView raw, QString* out)
+    {
+        bool entities = false;
+        for (qsizetype i = 0; i < raw.size();) {
+            const auto c = static_cast<unsigned char>(raw[i]);
+            if (c < 0x80) {
+                if ((c < 0x20 && c != '\t' && c != '\n') || (c == ']' && raw.sliced(i).startsWith("]]>")))
+                    return false;
+                entities = entities || c == '&';
+                ++i;
+                continue;
+            }
+            auto cont = [&](qsizetype k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+                if (i + k >= raw.size())
+                    return false;
+                const auto b = static_cast<unsigned char>(raw[i + k]);
+                return b >= lo && b <= hi;
+            };
+            qsizetype n = 0;
+            if (c >= 0xC2 && c <= 0xDF)
+                n = cont(1) ? 2 : 0;
+            else if (c == 0xE0)
+                n = cont(1, 0xA0) && cont(2) ? 3 : 0;
+            else if (c == 0xED)
+                n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+            else if (c >= 0xE1 && c <= 0xEF)
+                n = cont(1) && cont(2) && !(c == 0xEF && raw[i + 1] == '\xBF' && cont(2, 0xBE)) ? 3 : 0;
+            else if (c == 0xF0)
+                n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+            else if (c >= 0xF1 && c <= 0xF3)
+                n = cont(1) && cont(2) && cont(3) ? 4 : 0;
+            else if (c == 0xF4)
+                n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+            if (n == 0)
+                return false;
+            i += n;
+        }
+        if (!entities) {
+            *out = QString::fromUtf8(raw);
+            return true;
+        }
+        static constexpr std::pair<const char*, char> kEntities[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        QByteArray decoded;
+        decoded.reserve(raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '&') {
+                decoded += raw[i];
+                continue;
+            }
+            bool known = false;
+            for (const auto& [name, ch] : kEntities) {
+                if (raw.sliced(i).startsWith(name)) {
+                    decoded += ch;
+                    i += static_cast<qsizetype>(std::strlen(name)) - 1;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        }
+        *out = QString::fromUtf8(decoded);
+        return true;
+    }
+
+    bool Cell(const char*& at, int row, int* lastCol, std::vector<SheetItem>& out)
+    {
+        const char* p = at;
+        bool empty = false;
+        if (!Open(p, "c", &empty))
+            return false;
+        SheetItem it;
+        it.kind = SheetItem::CellItem;
+        int rr = row, c = *lastCol + 1;
+        if (const QByteArrayView ref = Attr("r"); !ref.isEmpty() && !CellRef(ref, &rr, &c))
+            return false;
+        if (c > m_lim.maxCols || rr != row)
+            return false;
+        it.row = row;
+        it.col = c;
+        if (const QByteArrayView s = Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
+            return false;
+        const QByteArrayView t = Attr("t");
+        it.type = t == "s"                 ? SheetItem::Shared
+                  : t == "inlineStr"       ? SheetItem::Inline
+                  : t == "str" || t == "d" ? SheetItem::Str
+                  : t == "b"               ? SheetItem::Bool
+                  : t == "e"               ? SheetItem::Error
+                                           : SheetItem::Number;
+        bool seenV = false, seenIs = false, inner = false;
+        while (!empty) {
+            SkipSpace(p);
+            if (Close(p, "c"))
+                break;
+            QByteArrayView text;
+            const char* q = p;
+            if (!seenV && Open(q, "v", &inner)) {
+                if (m_count != 0 || inner || !TextUpTo(q, "v", &text))
+                    return false;
+                seenV = it.hasV = true;
+                if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
+                    if (!Text(text, &it.X().v))
+                        return false;
+                } else if (text.isEmpty()) {
+                    it.hasV = it.valueOk = it.type == SheetItem::Bool;
+                } else if (it.type == SheetItem::Bool) {
+                    for (const char ch : text)
+                        if (ch <= ' ' || ch > '~' || ch == '&')
+                            return false;
+                    it.number = (text == "1" || text == "true") ? 1 : 0;
+                    it.valueOk = true;
+                } else {
+                    if (!Number(text, &it.number))
+                        return false;
+                    it.valueOk = true;
+                }
+            } else if (!seenIs && Open(q, "is", &inner)) {
+                // Plain inline text: <is><t>…</t></is>; runs and phonetics go the general way.
+                if (m_count != 0 || inner)
+                    return false;
+                seenIs = true;
+                SkipSpace(q);
+                QString raw;
+                if (!Open(q, "t", &inner) || inner || !TextUpTo(q, "t", &text) || !Text(text, &raw))
+                    return false;
+                SkipSpace(q);
+                if (!Close(q, "is"))
+                    return false;
+                it.X().hasInline = true;
+                it.X().inl.text = DecodeEscapes(raw);
+            } else {
+                return false;
+            }
+            p = q;
+        }
+        *lastCol = c;
+        out.push_back(std::move(it));
+        at = p;
+        return true;
+    }
+
+    static constexpr int kMaxAttrs = 16;
+    struct ByteAttr {
+        QByteArrayView name, value;
+    };
+    const char* m_p;
+    const char* m_end;
+    const XlsxLimits& m_lim;
+    const std::vector<QByteArray>& m_prefixes;
+    int m_row = 0;
+    ByteAttr m_attrs[kMaxAttrs];
+    int m_count = 0;
+};
+
+// A sheet laid out for reading. When its rows can be cut out safely, `outer` is the sheet
+// with an empty <sheetData> (read by the general reader, small) and `rows` the stretches
+// of rows between <sheetData> and </sheetData>, each read plainly on a thread of its own;
+// otherwise `outer` is the whole sheet and `rows` is empty.
+struct SheetLayout {
+    QByteArray xml;
+    SheetPiece outer;
+    std::vector<SheetPiece> rows;
+    QByteArray head; // the root's start tag and <sheetData>: how a stretch of rows begins as a document
+    std::vector<QByteArray> prefixes; // the namespace prefixes the root declares
+
+    // The stretch from `from` on, as a document for the general reader.
+    SheetPiece Rest(const SheetPiece& rows, qsizetype from) const
+    {
+        return {xml, from, rows.to, head, "</sheetData></worksheet>"};
+    }
+};
+
+// The prefixes the root's start tag declares; false when the tag is not one plain tag.
+bool RootPrefixes(QByteArrayView tag, std::vector<QByteArray>* out)
+{
+    static const QRegularExpression attr(QStringLiteral(R"(^\s+([A-Za-z_][\w.:-]*)\s*=\s*("[^"<]*"|'[^'<]*'))"));
+    static const QRegularExpression start(QStringLiteral(R"(^<[A-Za-z_][\w.:-]*)"));
+    const QString text = QString::fromUtf8(tag);
+    QRegularExpressionMatch m = start.match(text);
+    if (!m.hasMatch())
+        return false;
+    qsizetype at = m.capturedLength();
+    for (;;) {
+        m = attr.match(QStringView(text).sliced(at));
+        if (!m.hasMatch())
+            break;
+        const QString name = m.captured(1);
+        if (name.startsWith(QStringLiteral("xmlns:")))
+            out->push_back(name.sliced(6).toUtf8());
+        at += m.capturedLength();
+    }
+    return QStringView(text).sliced(at).trimmed() == u">";
+}
+
+// The rows are cut out only where that is certain to be right: UTF-8 text, plain
+// <worksheet> and <sheetData> tags, and no comment, CDATA section, processing instruction
+// or DOCTYPE anywhere before the rows or among them (inside those a "<sheetData>" or
+// "<row" could be mere text). Large sheets' rows are cut again at row elements near each
+// quarter, so that several threads read them.
 constexpr int kSheetPieces = 4;
 
-std::vector<SheetPiece> SplitSheet(const QByteArray& xml)
+SheetLayout LayOut(QByteArray xml)
 {
     constexpr qsizetype kSplitAt = 256 * 1024;
-    const std::vector<SheetPiece> whole{{xml, 0, xml.size(), {}, {}}};
-    const qsizetype root = xml.indexOf("<worksheet");
-    const qsizetype rootEnd = root < 0 ? -1 : xml.indexOf('>', root);
-    const qsizetype open = xml.indexOf("<sheetData>");
-    const qsizetype close = xml.lastIndexOf("</sheetData>");
-    if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || close - open < kSplitAt || xml[rootEnd - 1] == '/')
-        return whole;
-    if (xml.left(root).contains("encoding") && !xml.left(root).toLower().contains("utf-8"))
-        return whole;
+    SheetLayout out;
+    out.xml = std::move(xml);
+    const QByteArray& x = out.xml;
+    out.outer = {x, 0, x.size(), {}, {}};
+    const qsizetype root = x.indexOf("<worksheet");
+    const qsizetype rootEnd = root < 0 ? -1 : x.indexOf('>', root);
+    const qsizetype open = x.indexOf("<sheetData>");
+    const qsizetype close = x.lastIndexOf("</sheetData>");
+    if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || x[rootEnd - 1] == '/')
+        return out;
+    const QByteArrayView prolog(x.constData(), root);
+    if (prolog.contains("encoding") && !QByteArray(prolog.data(), prolog.size()).toLower().contains("utf-8"))
+        return out;
+    const QByteArrayView before(x.constData(), open);
+    const qsizetype declaration = before.indexOf("<?");
+    if (before.contains("<!") || (declaration >= 0 && (declaration > 3 || before.sliced(2).contains("<?"))))
+        return out;
     const qsizetype body = open + 11;
-    const QByteArrayView rows(xml.constData() + body, close - body);
+    const QByteArrayView rows(x.constData() + body, close - body);
     if (rows.contains("<!") || rows.contains("<?"))
-        return whole;
-    // Cuts at row elements near each quarter of the rows (fewer when the rows are few).
-    std::vector<qsizetype> cuts;
-    for (int k = 1; k < kSheetPieces; ++k) {
-        const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) * k / kSheetPieces);
-        if (cut > (cuts.empty() ? body : cuts.back()) && cut < close)
-            cuts.push_back(cut);
+        return out;
+    std::vector<QByteArray> prefixes;
+    if (!RootPrefixes(QByteArrayView(x.constData() + root, rootEnd - root + 1), &prefixes))
+        return out;
+    out.prefixes = std::move(prefixes);
+    out.head = x.mid(root, rootEnd - root + 1) + "<sheetData>";
+    out.outer = {x, 0, body, {}, x.mid(close)};
+    std::vector<qsizetype> cuts{body};
+    if (close - body >= kSplitAt)
+        for (int k = 1; k < kSheetPieces; ++k) {
+            const qsizetype cut = x.indexOf("<row r=\"", body + (close - body) * k / kSheetPieces);
+            if (cut > cuts.back() && cut < close)
+                cuts.push_back(cut);
+        }
+    cuts.push_back(close);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i)
+        out.rows.push_back({x, cuts[i], cuts[i + 1], {}, {}});
+    return out;
+}
+
+// Reads a stretch of rows into items, plainly as far as it can and the general way from
+// the first row that is not plain.
+void ReadRows(const SheetLayout& layout, const SheetPiece& piece, const QString& part, const XlsxLimits& lim,
+              const QString& sheetName, SheetItemQueue& queue)
+{
+    qsizetype rest = piece.to;
+    int lastRow = 0;
+    try {
+        const char* base = piece.xml.constData();
+        PlainRows rows(base + piece.from, base + piece.to, lim, layout.prefixes);
+        std::vector<SheetItem> batch, row;
+        batch.reserve(SheetItemQueue::kBatch);
+        while (!rows.AtEnd() && rows.Row(row)) {
+            for (SheetItem& it : row)
+                batch.push_back(std::move(it));
+            if (batch.size() >= SheetItemQueue::kBatch) {
+                if (!queue.Push(std::move(batch)))
+                    return;
+                batch = std::vector<SheetItem>();
+                batch.reserve(SheetItemQueue::kBatch);
+            }
+        }
+        if (!batch.empty() && !queue.Push(std::move(batch)))
+            return;
+        rest = rows.Pos() - base;
+        lastRow = rows.LastRow();
+    } catch (...) {
+        queue.Finish(std::current_exception());
+        return;
     }
-    if (cuts.empty())
-        return whole;
-    const QByteArray head = xml.mid(root, rootEnd - root + 1) + "<sheetData>";
-    std::vector<SheetPiece> pieces;
-    qsizetype from = 0;
-    for (const qsizetype cut : cuts) {
-        pieces.push_back({xml, from, cut, from == 0 ? QByteArray() : head, "</sheetData></worksheet>"});
-        from = cut;
-    }
-    pieces.push_back({xml, from, xml.size(), head, {}});
-    return pieces;
+    if (rest == piece.to)
+        queue.Finish();
+    else
+        ReadSheetItems(layout.Rest(piece, rest), part, lim, sheetName, queue, lastRow);
 }
 
 struct SheetLoader {
@@ -519,41 +1013,83 @@ struct SheetLoader {
         return xf;
     }
 
-    // The sheet's XML is read on a thread of its own, into a stream of items that this
-    // thread puts into the model as they come (reading the XML and filling the model
-    // take about as long as each other).
+    // The sheet's XML is read on threads of their own, into streams of items that this
+    // thread puts into the model as they come.
     void Load()
     {
         rels = ReadRelationships(pkg, part);
         // The package stays on this thread; the readers get the inflated XML.
-        const std::vector<SheetPiece> pieces = SplitSheet(pkg.Read(part));
-        // The first piece's items are put into the model as they come; the later pieces'
-        // wait for their turn.
+        SheetLayout layout = LayOut(pkg.Read(part));
+        // The first stretch's items are put into the model as they come; the later
+        // stretches' wait for their turn.
         std::vector<std::unique_ptr<SheetItemQueue>> queues;
         std::vector<std::thread> readers;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            queues.push_back(std::make_unique<SheetItemQueue>(i == 0 ? 8 : std::numeric_limits<size_t>::max()));
-        for (size_t i = 0; i < pieces.size(); ++i)
-            readers.emplace_back([&, i] { ReadSheetItems(pieces[i], part, lim, ws.Name(), *queues[i]); });
         auto stop = [&] {
             for (auto& q : queues)
                 q->Cancel();
             for (auto& r : readers)
                 r.join();
+            queues.clear();
+            readers.clear();
+        };
+        auto start = [&](size_t count, const std::function<void(size_t, SheetItemQueue&)>& read) {
+            for (size_t i = 0; i < count; ++i)
+                queues.push_back(std::make_unique<SheetItemQueue>(i == 0 ? 8 : std::numeric_limits<size_t>::max()));
+            for (size_t i = 0; i < count; ++i)
+                readers.emplace_back([&read, &queue = *queues[i], i] { read(i, queue); });
+        };
+        auto applyAll = [&](SheetItemQueue& queue) {
+            for (std::vector<SheetItem> batch; queue.Pop(&batch);) {
+                int sizedRow = 0;
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
+                        sizedRow = batch[i].row;
+                        SizeRow(batch, i);
+                    }
+                    Apply(batch[i]);
+                }
+            }
+            queue.RethrowError();
+        };
+        const std::function<void(size_t, SheetItemQueue&)> readRows = [&](size_t i, SheetItemQueue& queue) {
+            ReadRows(layout, layout.rows[i], part, lim, ws.Name(), queue);
+        };
+        const std::function<void(size_t, SheetItemQueue&)> readWhole = [&](size_t, SheetItemQueue& queue) {
+            ReadSheetItems(layout.outer, part, lim, ws.Name(), queue);
         };
         try {
-            for (auto& queue : queues) {
-                for (std::vector<SheetItem> batch; queue->Pop(&batch);) {
-                    int sizedRow = 0;
-                    for (size_t i = 0; i < batch.size(); ++i) {
-                        if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
-                            sizedRow = batch[i].row;
-                            SizeRow(batch, i);
-                        }
-                        Apply(batch[i]);
-                    }
+            // What surrounds the rows is small and read here, while the rows are read
+            // beside it; the rows go where its <sheetData> is. A sheet whose <sheetData>
+            // turns out not to be the sheet's own (in another place or namespace) is read
+            // whole after all.
+            std::vector<SheetItem> outer;
+            if (!layout.rows.empty()) {
+                start(layout.rows.size(), readRows);
+                SheetItemQueue around(std::numeric_limits<size_t>::max());
+                ReadSheetItems(layout.outer, part, lim, ws.Name(), around);
+                for (std::vector<SheetItem> batch; around.Pop(&batch);)
+                    for (SheetItem& it : batch)
+                        outer.push_back(std::move(it));
+                around.RethrowError();
+                if (std::none_of(outer.begin(), outer.end(),
+                                 [](const SheetItem& it) { return it.kind == SheetItem::DataItem; })) {
+                    stop();
+                    outer.clear();
+                    layout.rows.clear();
+                    layout.outer = {layout.xml, 0, layout.xml.size(), {}, {}};
                 }
-                queue->RethrowError();
+            }
+            if (layout.rows.empty()) {
+                start(1, readWhole);
+                applyAll(*queues.front());
+            } else {
+                auto it = outer.begin();
+                for (; it != outer.end() && it->kind != SheetItem::DataItem; ++it)
+                    Apply(*it);
+                for (auto& queue : queues)
+                    applyAll(*queue);
+                for (; it != outer.end(); ++it)
+                    Apply(*it);
             }
         } catch (...) {
             stop();
