@@ -1,6 +1,7 @@
 #include "platform/xlsx/XlsxParts.h"
 
 #include <QMap>
+#include <cstring>
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
@@ -157,6 +158,225 @@ void XmlIn::Skip()
         else if (t == QXmlStreamReader::EndDocument || t == QXmlStreamReader::Invalid)
             Fail(QStringLiteral("неожиданный конец"));
     }
+}
+
+// ---- PlainXml ----------------------------------------------------------------------------
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':'; }
+QByteArrayView LocalName(QByteArrayView name)
+{
+    const qsizetype colon = name.indexOf(':');
+    return colon < 0 ? name : name.sliced(colon + 1);
+}
+
+} // namespace
+
+PlainXml::PlainXml(const char* begin, const char* end, std::vector<QByteArray> prefixes)
+    : m_p(begin), m_end(end), m_prefixes(std::move(prefixes))
+{
+}
+
+bool PlainXml::AtEnd()
+{
+    SkipSpace(m_p);
+    return m_p == m_end;
+}
+
+void PlainXml::SkipSpace(const char*& p) const
+{
+    while (p < m_end && IsSpace(*p))
+        ++p;
+}
+
+// An attribute's name: unprefixed, or with a prefix the root declares; never a namespace
+// declaration below the root (it would change what the names mean).
+bool PlainXml::NameOk(QByteArrayView name, bool root) const
+{
+    const qsizetype colon = name.indexOf(':');
+    if (colon < 0)
+        return root || name != "xmlns";
+    const QByteArrayView prefix = name.first(colon), local = name.sliced(colon + 1);
+    if (prefix.isEmpty() || local.isEmpty() || !IsNameStart(local[0]) || local.contains(':'))
+        return false;
+    if (root || prefix == "xml")
+        return true;
+    return prefix != "xmlns" && std::find(m_prefixes.begin(), m_prefixes.end(), prefix) != m_prefixes.end();
+}
+
+bool PlainXml::Open(const char*& at, const char* name, bool* empty, bool root)
+{
+    const auto n = static_cast<qsizetype>(std::strlen(name));
+    const char* p = at;
+    if (m_end - p < n + 2 || *p != '<' || std::memcmp(p + 1, name, n) != 0)
+        return false;
+    p += n + 1;
+    m_count = 0;
+    for (;;) {
+        if (p >= m_end)
+            return false;
+        if (*p == '>' || *p == '/') {
+            *empty = *p == '/';
+            if (*empty && (++p == m_end || *p != '>'))
+                return false;
+            break;
+        }
+        if (!IsSpace(*p))
+            return false;
+        SkipSpace(p);
+        if (p >= m_end || *p == '>' || *p == '/')
+            continue;
+        const char* nameAt = p;
+        if (!IsNameStart(*p))
+            return false;
+        while (p < m_end && IsNameChar(*p))
+            ++p;
+        const QByteArrayView attr(nameAt, p - nameAt);
+        SkipSpace(p);
+        if (p >= m_end || *p != '=')
+            return false;
+        ++p;
+        SkipSpace(p);
+        if (p >= m_end || (*p != '"' && *p != '\''))
+            return false;
+        const char quote = *p++;
+        const char* valueAt = p;
+        for (; p < m_end && *p != quote; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
+                return false;
+        }
+        if (p >= m_end || !NameOk(attr, root) || m_count == kMaxAttrs)
+            return false;
+        for (int i = 0; i < m_count; ++i)
+            if (LocalName(m_attrs[i].name) == LocalName(attr))
+                return false;
+        m_attrs[m_count++] = {attr, QByteArrayView(valueAt, p - valueAt)};
+        ++p; // the closing quote; what follows is checked as the loop goes on
+    }
+    if (root) {
+        std::vector<QByteArray> declared;
+        for (int i = 0; i < m_count; ++i) {
+            if (!m_attrs[i].name.startsWith("xmlns:"))
+                continue;
+            const QByteArrayView prefix = m_attrs[i].name.sliced(6);
+            if (prefix == "xml" || prefix == "xmlns" || m_attrs[i].value.isEmpty())
+                return false;
+            declared.push_back(prefix.toByteArray());
+        }
+        for (int i = 0; i < m_count; ++i) {
+            const QByteArrayView a = m_attrs[i].name;
+            const qsizetype colon = a.indexOf(':');
+            if (colon > 0 && a.first(colon) != "xmlns" && a.first(colon) != "xml"
+                && std::find(declared.begin(), declared.end(), a.first(colon)) == declared.end())
+                return false;
+        }
+        m_prefixes = std::move(declared);
+    }
+    at = p + 1;
+    return true;
+}
+
+bool PlainXml::Close(const char*& at, const char* name) const
+{
+    const auto n = static_cast<qsizetype>(std::strlen(name));
+    const char* p = at;
+    if (m_end - p < n + 3 || p[0] != '<' || p[1] != '/' || std::memcmp(p + 2, name, n) != 0)
+        return false;
+    p += n + 2;
+    SkipSpace(p);
+    if (p >= m_end || *p != '>')
+        return false;
+    at = p + 1;
+    return true;
+}
+
+bool PlainXml::TextUpTo(const char*& at, const char* name, QByteArrayView* text) const
+{
+    const auto* lt = static_cast<const char*>(std::memchr(at, '<', m_end - at));
+    const char* close = lt;
+    if (!lt || !Close(close, name))
+        return false;
+    *text = QByteArrayView(at, lt - at);
+    at = close;
+    return true;
+}
+
+QByteArrayView PlainXml::Attr(const char* name) const
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_attrs[i].name == name)
+            return m_attrs[i].value;
+    return {};
+}
+
+bool PlainXml::Text(QByteArrayView raw, QString* out)
+{
+    bool entities = false;
+    for (qsizetype i = 0; i < raw.size();) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n') || (c == ']' && raw.sliced(i).startsWith("]]>")))
+                return false;
+            entities = entities || c == '&';
+            ++i;
+            continue;
+        }
+        auto cont = [&](qsizetype k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+            if (i + k >= raw.size())
+                return false;
+            const auto b = static_cast<unsigned char>(raw[i + k]);
+            return b >= lo && b <= hi;
+        };
+        qsizetype n = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            n = cont(1) ? 2 : 0;
+        else if (c == 0xE0)
+            n = cont(1, 0xA0) && cont(2) ? 3 : 0;
+        else if (c == 0xED)
+            n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+        else if (c >= 0xE1 && c <= 0xEF)
+            n = cont(1) && cont(2) && !(c == 0xEF && raw[i + 1] == '\xBF' && cont(2, 0xBE)) ? 3 : 0;
+        else if (c == 0xF0)
+            n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+        else if (c >= 0xF1 && c <= 0xF3)
+            n = cont(1) && cont(2) && cont(3) ? 4 : 0;
+        else if (c == 0xF4)
+            n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    if (!entities) {
+        *out = QString::fromUtf8(raw);
+        return true;
+    }
+    static constexpr std::pair<const char*, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    QByteArray decoded;
+    decoded.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '&') {
+            decoded += raw[i];
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, ch] : kEntities) {
+            if (raw.sliced(i).startsWith(name)) {
+                decoded += ch;
+                i += static_cast<qsizetype>(std::strlen(name)) - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    *out = QString::fromUtf8(decoded);
+    return true;
 }
 
 bool IsSheetNamespace(QStringView uri)

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <charconv>
 #include <cstring>
@@ -231,220 +230,229 @@ struct SheetPiece {
     }
 };
 
-// Reads a sheet's XML into items (on the reading thread; touches no model). firstRow: the
-// number of the row before the piece's first one.
-void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
-                    SheetItemQueue& queue, int firstRow = 0)
-{
-    try {
-        auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
-        XmlIn x(piece.Source(), part);
-        std::vector<SheetItem> batch;
-        batch.reserve(SheetItemQueue::kBatch);
-        auto hand = [&](SheetItem&& item) {
-            batch.push_back(std::move(item));
-            if (batch.size() >= SheetItemQueue::kBatch) {
-                if (!queue.Push(std::move(batch)))
-                    return false;
-                batch = std::vector<SheetItem>();
-                batch.reserve(SheetItemQueue::kBatch);
-            }
+// Items in batches on their way to a queue; without one they are only collected.
+class ItemSink {
+public:
+    explicit ItemSink(SheetItemQueue* queue = nullptr) : m_queue(queue) { m_batch.reserve(SheetItemQueue::kBatch); }
+    // false: the loader gave up
+    bool Hand(SheetItem&& item)
+    {
+        m_batch.push_back(std::move(item));
+        return !m_queue || m_batch.size() < SheetItemQueue::kBatch || Flush();
+    }
+    bool Flush()
+    {
+        if (!m_queue || m_batch.empty())
             return true;
+        const bool go = m_queue->Push(std::move(m_batch));
+        m_batch = std::vector<SheetItem>();
+        m_batch.reserve(SheetItemQueue::kBatch);
+        return go;
+    }
+    std::vector<SheetItem>& Collected() { return m_batch; }
+
+private:
+    SheetItemQueue* m_queue;
+    std::vector<SheetItem> m_batch;
+};
+
+// Reads a sheet's XML into items (on the reading thread; touches no model); false when the
+// loader gave up. firstRow: the number of the row before the piece's first one.
+bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
+                    ItemSink& sink, int firstRow = 0)
+{
+    auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
+    XmlIn x(piece.Source(), part);
+    auto hand = [&](SheetItem&& item) { return sink.Hand(std::move(item)); };
+    int row = firstRow, lastCol = 0;
+    bool viewSeen = false;
+    QString vbuf;
+    auto element = [&](QStringView name) {
+        SheetItem it;
+        it.kind = SheetItem::ElementItem;
+        it.X().name = name.toString();
+        it.X().attrs = x.AttributeList();
+        return it;
+    };
+    // Elements count only in their place: <row> in <sheetData>, <col> in <cols>, and
+    // so on, all of the sheet's own namespace. The same local names occur elsewhere
+    // (the cell anchors of embedded objects and form controls: <xdr:col>, <xdr:row>),
+    // and whole branches the model does not hold are skipped unread.
+    enum Place : uint8_t { Outside, Root, SheetPr, Views, View, Cols, Data, Row, Merges, Links, Breaks };
+    Place stack[5]; // the deepest place is a row
+    int depth = 0;
+    stack[0] = Outside;
+    while (x.Next()) {
+        if (!x.IsStart()) {
+            if (depth > 0)
+                --depth;
+            continue;
+        }
+        const QStringView n = x.Name();
+        const Place parent = stack[depth];
+        auto enter = [&](Place p) { stack[++depth] = p; };
+        // The element (when wanted) goes on as it is; nothing inside it is read.
+        // false: the loader gave up.
+        auto only = [&](bool wanted) {
+            const bool go = !wanted || hand(element(n));
+            x.Skip();
+            return go;
         };
-        int row = firstRow, lastCol = 0;
-        bool viewSeen = false;
-        QString vbuf;
-        auto element = [&](QStringView name) {
+        if (!IsSheetNamespace(x.NamespaceUri())) {
+            x.Skip();
+            continue;
+        }
+        switch (parent) {
+        case Outside:
+            if (n != u"worksheet")
+                fail(QStringLiteral("это не лист"));
+            enter(Root);
+            continue;
+        case Root:
+            if (n == u"sheetData") {
+                SheetItem data;
+                data.kind = SheetItem::DataItem;
+                if (!hand(std::move(data)))
+                    return false;
+                enter(Data);
+            } else if (n == u"sheetPr")
+                enter(SheetPr);
+            else if (n == u"sheetViews")
+                enter(Views);
+            else if (n == u"cols")
+                enter(Cols);
+            else if (n == u"mergeCells")
+                enter(Merges);
+            else if (n == u"hyperlinks")
+                enter(Links);
+            else if (n == u"rowBreaks") // column breaks are not held
+                enter(Breaks);
+            else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
+                     || n == u"drawing") {
+                if (!only(true))
+                    return false;
+            } else
+                x.Skip();
+            continue;
+        case Views:
+            // Only the first view: the one shown.
+            if (n == u"sheetView" && !viewSeen) {
+                viewSeen = true;
+                if (!hand(element(n)))
+                    return false;
+                enter(View);
+            } else {
+                x.Skip();
+            }
+            continue;
+        case Data:
+            if (n != u"row") {
+                x.Skip();
+                continue;
+            }
+            break;
+        case Row:
+            if (n != u"c") {
+                x.Skip();
+                continue;
+            }
+            break;
+        default: {
+            // Places whose children go on whole: the children wanted there.
+            const bool wanted = parent == SheetPr  ? n == u"pageSetUpPr"
+                                : parent == View   ? n == u"pane" || n == u"selection"
+                                : parent == Cols   ? n == u"col"
+                                : parent == Merges ? n == u"mergeCell"
+                                : parent == Links  ? n == u"hyperlink"
+                                                   : n == u"brk";
+            if (!only(wanted))
+                return false;
+            continue;
+        }
+        }
+        if (n == u"c") {
+            if (row < 1)
+                fail(QStringLiteral("ячейка вне строки"));
             SheetItem it;
-            it.kind = SheetItem::ElementItem;
-            it.X().name = name.toString();
-            it.X().attrs = x.AttributeList();
-            return it;
-        };
-        // Elements count only in their place: <row> in <sheetData>, <col> in <cols>, and
-        // so on, all of the sheet's own namespace. The same local names occur elsewhere
-        // (the cell anchors of embedded objects and form controls: <xdr:col>, <xdr:row>),
-        // and whole branches the model does not hold are skipped unread.
-        enum Place : uint8_t { Outside, Root, SheetPr, Views, View, Cols, Data, Row, Merges, Links, Breaks };
-        Place stack[5]; // the deepest place is a row
-        int depth = 0;
-        stack[0] = Outside;
-        while (x.Next()) {
-            if (!x.IsStart()) {
-                if (depth > 0)
-                    --depth;
-                continue;
-            }
-            const QStringView n = x.Name();
-            const Place parent = stack[depth];
-            auto enter = [&](Place p) { stack[++depth] = p; };
-            // The element (when wanted) goes on as it is; nothing inside it is read.
-            // false: the loader gave up.
-            auto only = [&](bool wanted) {
-                const bool go = !wanted || hand(element(n));
-                x.Skip();
-                return go;
-            };
-            if (!IsSheetNamespace(x.NamespaceUri())) {
-                x.Skip();
-                continue;
-            }
-            switch (parent) {
-            case Outside:
-                if (n != u"worksheet")
-                    fail(QStringLiteral("это не лист"));
-                enter(Root);
-                continue;
-            case Root:
-                if (n == u"sheetData") {
-                    SheetItem data;
-                    data.kind = SheetItem::DataItem;
-                    if (!hand(std::move(data)))
-                        return;
-                    enter(Data);
-                } else if (n == u"sheetPr")
-                    enter(SheetPr);
-                else if (n == u"sheetViews")
-                    enter(Views);
-                else if (n == u"cols")
-                    enter(Cols);
-                else if (n == u"mergeCells")
-                    enter(Merges);
-                else if (n == u"hyperlinks")
-                    enter(Links);
-                else if (n == u"rowBreaks") // column breaks are not held
-                    enter(Breaks);
-                else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
-                         || n == u"drawing") {
-                    if (!only(true))
-                        return;
-                } else
-                    x.Skip();
-                continue;
-            case Views:
-                // Only the first view: the one shown.
-                if (n == u"sheetView" && !viewSeen) {
-                    viewSeen = true;
-                    if (!hand(element(n)))
-                        return;
-                    enter(View);
+            it.kind = SheetItem::CellItem;
+            int rr = row, c = lastCol + 1;
+            const QStringView ref = x.Attr(u"r");
+            if (!ref.isEmpty() && !ParseCellRef(ref, &rr, &c, lim))
+                fail(QStringLiteral("неверный адрес ячейки"));
+            if (c > lim.maxCols || rr != row)
+                fail(QStringLiteral("неверный адрес ячейки"));
+            lastCol = c;
+            it.row = row;
+            it.col = c;
+            const QStringView s = x.Attr(u"s");
+            bool ok = true;
+            it.xf = s.isEmpty() ? 0 : s.toInt(&ok);
+            if (!ok)
+                fail(QStringLiteral("номер формата вне списка"));
+            const QStringView t = x.Attr(u"t");
+            it.type = t == u"s"                  ? SheetItem::Shared
+                      : t == u"inlineStr"        ? SheetItem::Inline
+                      : t == u"str" || t == u"d" ? SheetItem::Str
+                      : t == u"b"                ? SheetItem::Bool
+                      : t == u"e"                ? SheetItem::Error
+                                                 : SheetItem::Number;
+            while (x.Next()) {
+                if (x.IsEnd() && x.Name() == u"c")
+                    break;
+                if (!x.IsStart())
+                    continue;
+                const QStringView e = x.Name();
+                if (e == u"v") {
+                    it.hasV = true;
+                    if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
+                        it.X().v = x.Text();
+                    } else {
+                        x.TextInto(vbuf);
+                        const QStringView tv = QStringView(vbuf).trimmed();
+                        if (it.type == SheetItem::Bool)
+                            it.number = (tv == u"1" || tv == u"true") ? 1 : 0, it.valueOk = true;
+                        else if (!tv.isEmpty())
+                            it.number = tv.toDouble(&it.valueOk);
+                        else
+                            it.hasV = false;
+                    }
+                } else if (e == u"f") {
+                    it.X().fType = x.Attr(u"t").toString();
+                    it.X().fSi = x.Attr(u"si").toString();
+                    it.X().f = x.Text();
+                    it.hasF = true;
+                } else if (e == u"is") {
+                    it.X().hasInline = true;
+                    ReadRichText(x, u"is", it.X().inl);
                 } else {
                     x.Skip();
                 }
-                continue;
-            case Data:
-                if (n != u"row") {
-                    x.Skip();
-                    continue;
-                }
-                break;
-            case Row:
-                if (n != u"c") {
-                    x.Skip();
-                    continue;
-                }
-                break;
-            default: {
-                // Places whose children go on whole: the children wanted there.
-                const bool wanted = parent == SheetPr  ? n == u"pageSetUpPr"
-                                    : parent == View   ? n == u"pane" || n == u"selection"
-                                    : parent == Cols   ? n == u"col"
-                                    : parent == Merges ? n == u"mergeCell"
-                                    : parent == Links  ? n == u"hyperlink"
-                                                       : n == u"brk";
-                if (!only(wanted))
-                    return;
-                continue;
             }
-            }
-            if (n == u"c") {
-                if (row < 1)
-                    fail(QStringLiteral("ячейка вне строки"));
-                SheetItem it;
-                it.kind = SheetItem::CellItem;
-                int rr = row, c = lastCol + 1;
-                const QStringView ref = x.Attr(u"r");
-                if (!ref.isEmpty() && !ParseCellRef(ref, &rr, &c, lim))
-                    fail(QStringLiteral("неверный адрес ячейки"));
-                if (c > lim.maxCols || rr != row)
-                    fail(QStringLiteral("неверный адрес ячейки"));
-                lastCol = c;
-                it.row = row;
-                it.col = c;
-                const QStringView s = x.Attr(u"s");
-                bool ok = true;
-                it.xf = s.isEmpty() ? 0 : s.toInt(&ok);
-                if (!ok)
-                    fail(QStringLiteral("номер формата вне списка"));
-                const QStringView t = x.Attr(u"t");
-                it.type = t == u"s"                  ? SheetItem::Shared
-                          : t == u"inlineStr"        ? SheetItem::Inline
-                          : t == u"str" || t == u"d" ? SheetItem::Str
-                          : t == u"b"                ? SheetItem::Bool
-                          : t == u"e"                ? SheetItem::Error
-                                                     : SheetItem::Number;
-                while (x.Next()) {
-                    if (x.IsEnd() && x.Name() == u"c")
-                        break;
-                    if (!x.IsStart())
-                        continue;
-                    const QStringView e = x.Name();
-                    if (e == u"v") {
-                        it.hasV = true;
-                        if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
-                            it.X().v = x.Text();
-                        } else {
-                            x.TextInto(vbuf);
-                            const QStringView tv = QStringView(vbuf).trimmed();
-                            if (it.type == SheetItem::Bool)
-                                it.number = (tv == u"1" || tv == u"true") ? 1 : 0, it.valueOk = true;
-                            else if (!tv.isEmpty())
-                                it.number = tv.toDouble(&it.valueOk);
-                            else
-                                it.hasV = false;
-                        }
-                    } else if (e == u"f") {
-                        it.X().fType = x.Attr(u"t").toString();
-                        it.X().fSi = x.Attr(u"si").toString();
-                        it.X().f = x.Text();
-                        it.hasF = true;
-                    } else if (e == u"is") {
-                        it.X().hasInline = true;
-                        ReadRichText(x, u"is", it.X().inl);
-                    } else {
-                        x.Skip();
-                    }
-                }
+            if (!hand(std::move(it)))
+                return false;
+        } else {
+            const int rr = x.IntAttr(u"r", row + 1);
+            if (rr < 1 || rr > lim.maxRows)
+                fail(QStringLiteral("номер строки вне листа"));
+            row = rr;
+            lastCol = 0;
+            enter(Row);
+            SheetItem it;
+            it.kind = SheetItem::RowItem;
+            it.row = row;
+            const QStringView ht = x.Attr(u"ht");
+            // Heights are points to a hundredth at most; writers may leave float noise.
+            it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
+            it.customHeight = x.BoolAttr(u"customHeight", false);
+            it.customFormat = x.BoolAttr(u"customFormat", false);
+            it.hidden = x.BoolAttr(u"hidden", false);
+            it.xf = x.IntAttr(u"s", 0);
+            if (it.number >= 0 || it.customFormat || it.hidden)
                 if (!hand(std::move(it)))
-                    return;
-            } else {
-                const int rr = x.IntAttr(u"r", row + 1);
-                if (rr < 1 || rr > lim.maxRows)
-                    fail(QStringLiteral("номер строки вне листа"));
-                row = rr;
-                lastCol = 0;
-                enter(Row);
-                SheetItem it;
-                it.kind = SheetItem::RowItem;
-                it.row = row;
-                const QStringView ht = x.Attr(u"ht");
-                // Heights are points to a hundredth at most; writers may leave float noise.
-                it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
-                it.customHeight = x.BoolAttr(u"customHeight", false);
-                it.customFormat = x.BoolAttr(u"customFormat", false);
-                it.hidden = x.BoolAttr(u"hidden", false);
-                it.xf = x.IntAttr(u"s", 0);
-                if (it.number >= 0 || it.customFormat || it.hidden)
-                    if (!hand(std::move(it)))
-                        return;
-            }
+                    return false;
         }
-        if (!batch.empty() && !queue.Push(std::move(batch)))
-            return;
-        queue.Finish();
-    } catch (...) {
-        queue.Finish(std::current_exception());
     }
+    return true;
 }
 
 // ---- Rows read straight from their bytes ----
@@ -458,31 +466,28 @@ void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
 // included.
 class PlainRows {
 public:
-    // prefixes: the namespace prefixes the root element declares.
-    PlainRows(const char* begin, const char* end, const XlsxLimits& lim, const std::vector<QByteArray>& prefixes)
-        : m_p(begin), m_end(end), m_lim(lim), m_prefixes(prefixes)
+    // prefixes: the namespace prefixes the root element declares; row: the number of the
+    // row before the first one.
+    PlainRows(const char* begin, const char* end, const XlsxLimits& lim, const std::vector<QByteArray>& prefixes,
+              int row)
+        : m_x(begin, end, prefixes), m_lim(lim), m_row(row)
     {
     }
-    const char* Pos() const { return m_p; }
+    const char* Pos() const { return m_x.Pos(); }
     int LastRow() const { return m_row; }
     // Skips white space; true at the end of the stretch.
-    bool AtEnd()
-    {
-        while (m_p < m_end && IsSpace(*m_p))
-            ++m_p;
-        return m_p == m_end;
-    }
+    bool AtEnd() { return m_x.AtEnd(); }
     // The next row's items into `out` (cleared first); false (and nothing read) when the
     // row is not plain.
     bool Row(std::vector<SheetItem>& out)
     {
         out.clear();
-        const char* p = m_p;
+        const char* p = m_x.Pos();
         bool empty = false;
-        if (!Open(p, "row", &empty))
+        if (!m_x.Open(p, "row", &empty))
             return false;
         int row = m_row + 1;
-        if (const QByteArrayView r = Attr("r"); !r.isEmpty() && !Digits(r, &row))
+        if (const QByteArrayView r = m_x.Attr("r"); !r.isEmpty() && !Digits(r, &row))
             return false;
         if (row < 1 || row > m_lim.maxRows)
             return false;
@@ -490,155 +495,33 @@ public:
         it.kind = SheetItem::RowItem;
         it.row = row;
         it.number = -1;
-        if (const QByteArrayView ht = Attr("ht"); !ht.isEmpty()) {
+        if (const QByteArrayView ht = m_x.Attr("ht"); !ht.isEmpty()) {
             double h = 0;
             if (!Number(ht, &h))
                 return false;
             it.number = std::round(std::clamp(h, 0.0, 409.0) * 100.0) / 100.0;
         }
-        it.customHeight = Bool(Attr("customHeight"));
-        it.customFormat = Bool(Attr("customFormat"));
-        it.hidden = Bool(Attr("hidden"));
-        if (const QByteArrayView s = Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
+        it.customHeight = Bool(m_x.Attr("customHeight"));
+        it.customFormat = Bool(m_x.Attr("customFormat"));
+        it.hidden = Bool(m_x.Attr("hidden"));
+        if (const QByteArrayView s = m_x.Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
             return false;
         if (it.number >= 0 || it.customFormat || it.hidden)
             out.push_back(std::move(it));
         int lastCol = 0;
         while (!empty) {
-            SkipSpace(p);
-            if (Close(p, "row"))
+            m_x.SkipSpace(p);
+            if (m_x.Close(p, "row"))
                 break;
             if (!Cell(p, row, &lastCol, out))
                 return false;
         }
-        m_p = p;
+        m_x.SetPos(p);
         m_row = row;
         return true;
     }
 
 private:
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-    static bool IsNameChar(char c)
-    {
-        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-    }
-    void SkipSpace(const char*& p) const
-    {
-        while (p < m_end && IsSpace(*p))
-            ++p;
-    }
-
-    // An attribute's name: unprefixed, or with a prefix the root declares (never a
-    // namespace declaration: those would change what the names mean).
-    bool NameOk(QByteArrayView name) const
-    {
-        const qsizetype colon = name.indexOf(':');
-        if (colon < 0)
-            return name != "xmlns";
-        const QByteArrayView prefix = name.first(colon), local = name.sliced(colon + 1);
-        if (prefix.isEmpty() || local.isEmpty() || !IsNameStart(local[0]) || local.contains(':') || prefix == "xmlns")
-            return false;
-        if (prefix == "xml")
-            return true;
-        return std::find(m_prefixes.begin(), m_prefixes.end(), prefix) != m_prefixes.end();
-    }
-    static QByteArrayView Local(QByteArrayView name)
-    {
-        const qsizetype colon = name.indexOf(':');
-        return colon < 0 ? name : name.sliced(colon + 1);
-    }
-
-    // At "<name": the start tag read, its attributes kept (plain ASCII values only); p
-    // moves past it only when it is read whole.
-    bool Open(const char*& at, const char* name, bool* empty)
-    {
-        const qsizetype n = static_cast<qsizetype>(std::strlen(name));
-        const char* p = at;
-        if (m_end - p < n + 2 || *p != '<' || std::memcmp(p + 1, name, n) != 0)
-            return false;
-        p += n + 1;
-        m_count = 0;
-        for (;;) {
-            if (p >= m_end)
-                return false;
-            if (*p == '>' || *p == '/') {
-                *empty = *p == '/';
-                if (*empty && (++p == m_end || *p != '>'))
-                    return false;
-                at = p + 1;
-                return true;
-            }
-            if (!IsSpace(*p))
-                return false;
-            SkipSpace(p);
-            if (p >= m_end || *p == '>' || *p == '/')
-                continue;
-            const char* nameAt = p;
-            if (!IsNameStart(*p))
-                return false;
-            while (p < m_end && IsNameChar(*p))
-                ++p;
-            const QByteArrayView attr(nameAt, p - nameAt);
-            SkipSpace(p);
-            if (p >= m_end || *p != '=')
-                return false;
-            ++p;
-            SkipSpace(p);
-            if (p >= m_end || (*p != '"' && *p != '\''))
-                return false;
-            const char quote = *p++;
-            const char* valueAt = p;
-            for (; p < m_end && *p != quote; ++p) {
-                const auto c = static_cast<unsigned char>(*p);
-                if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
-                    return false;
-            }
-            if (p >= m_end || !NameOk(attr) || m_count == kMaxAttrs)
-                return false;
-            for (int i = 0; i < m_count; ++i)
-                if (Local(m_attrs[i].name) == Local(attr))
-                    return false;
-            m_attrs[m_count++] = {attr, QByteArrayView(valueAt, p - valueAt)};
-            ++p; // the closing quote; what follows is checked as the loop goes on
-        }
-    }
-    // At "</name>" (white space allowed before '>'): p moves past it.
-    bool Close(const char*& at, const char* name) const
-    {
-        const qsizetype n = static_cast<qsizetype>(std::strlen(name));
-        const char* p = at;
-        if (m_end - p < n + 3 || p[0] != '<' || p[1] != '/' || std::memcmp(p + 2, name, n) != 0)
-            return false;
-        p += n + 2;
-        SkipSpace(p);
-        if (p >= m_end || *p != '>')
-            return false;
-        at = p + 1;
-        return true;
-    }
-    // An element's text up to its end tag `name`, whose start tag was just read.
-    bool TextUpTo(const char*& at, const char* name, QByteArrayView* text) const
-    {
-        const char* p = at;
-        const auto* lt = static_cast<const char*>(std::memchr(p, '<', m_end - p));
-        if (!lt)
-            return false;
-        const char* close = lt;
-        if (!Close(close, name))
-            return false;
-        *text = QByteArrayView(p, lt - p);
-        at = close;
-        return true;
-    }
-    QByteArrayView Attr(const char* name) const
-    {
-        for (int i = 0; i < m_count; ++i)
-            if (m_attrs[i].name == name)
-                return m_attrs[i].value;
-        return {};
-    }
-
     static bool Bool(QByteArrayView v) { return v == "1" || v == "true" || v == "on"; }
     static bool Digits(QByteArrayView v, int* out)
     {
@@ -696,92 +579,24 @@ private:
         *col = static_cast<int>(c);
         return true;
     }
-    // Element text as the general reader gives it: the five predefined entities, no
-    // carriage return (the reader would fold it), characters XML allows, valid UTF-8.
-    static bool Text(QByteArrayView raw, QString* out)
-    {
-        bool entities = false;
-        for (qsizetype i = 0; i < raw.size();) {
-            const auto c = static_cast<unsigned char>(raw[i]);
-            if (c < 0x80) {
-                if ((c < 0x20 && c != '\t' && c != '\n') || (c == ']' && raw.sliced(i).startsWith("]]>")))
-                    return false;
-                entities = entities || c == '&';
-                ++i;
-                continue;
-            }
-            auto cont = [&](qsizetype k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-                if (i + k >= raw.size())
-                    return false;
-                const auto b = static_cast<unsigned char>(raw[i + k]);
-                return b >= lo && b <= hi;
-            };
-            qsizetype n = 0;
-            if (c >= 0xC2 && c <= 0xDF)
-                n = cont(1) ? 2 : 0;
-            else if (c == 0xE0)
-                n = cont(1, 0xA0) && cont(2) ? 3 : 0;
-            else if (c == 0xED)
-                n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-            else if (c >= 0xE1 && c <= 0xEF)
-                n = cont(1) && cont(2) && !(c == 0xEF && raw[i + 1] == '\xBF' && cont(2, 0xBE)) ? 3 : 0;
-            else if (c == 0xF0)
-                n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-            else if (c >= 0xF1 && c <= 0xF3)
-                n = cont(1) && cont(2) && cont(3) ? 4 : 0;
-            else if (c == 0xF4)
-                n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-            if (n == 0)
-                return false;
-            i += n;
-        }
-        if (!entities) {
-            *out = QString::fromUtf8(raw);
-            return true;
-        }
-        static constexpr std::pair<const char*, char> kEntities[] = {
-            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-        QByteArray decoded;
-        decoded.reserve(raw.size());
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '&') {
-                decoded += raw[i];
-                continue;
-            }
-            bool known = false;
-            for (const auto& [name, ch] : kEntities) {
-                if (raw.sliced(i).startsWith(name)) {
-                    decoded += ch;
-                    i += static_cast<qsizetype>(std::strlen(name)) - 1;
-                    known = true;
-                    break;
-                }
-            }
-            if (!known)
-                return false;
-        }
-        *out = QString::fromUtf8(decoded);
-        return true;
-    }
-
     bool Cell(const char*& at, int row, int* lastCol, std::vector<SheetItem>& out)
     {
         const char* p = at;
         bool empty = false;
-        if (!Open(p, "c", &empty))
+        if (!m_x.Open(p, "c", &empty))
             return false;
         SheetItem it;
         it.kind = SheetItem::CellItem;
         int rr = row, c = *lastCol + 1;
-        if (const QByteArrayView ref = Attr("r"); !ref.isEmpty() && !CellRef(ref, &rr, &c))
+        if (const QByteArrayView ref = m_x.Attr("r"); !ref.isEmpty() && !CellRef(ref, &rr, &c))
             return false;
         if (c > m_lim.maxCols || rr != row)
             return false;
         it.row = row;
         it.col = c;
-        if (const QByteArrayView s = Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
+        if (const QByteArrayView s = m_x.Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
             return false;
-        const QByteArrayView t = Attr("t");
+        const QByteArrayView t = m_x.Attr("t");
         it.type = t == "s"                 ? SheetItem::Shared
                   : t == "inlineStr"       ? SheetItem::Inline
                   : t == "str" || t == "d" ? SheetItem::Str
@@ -790,17 +605,17 @@ private:
                                            : SheetItem::Number;
         bool seenV = false, seenIs = false, inner = false;
         while (!empty) {
-            SkipSpace(p);
-            if (Close(p, "c"))
+            m_x.SkipSpace(p);
+            if (m_x.Close(p, "c"))
                 break;
             QByteArrayView text;
             const char* q = p;
-            if (!seenV && Open(q, "v", &inner)) {
-                if (m_count != 0 || inner || !TextUpTo(q, "v", &text))
+            if (!seenV && m_x.Open(q, "v", &inner)) {
+                if (m_x.AttrCount() != 0 || inner || !m_x.TextUpTo(q, "v", &text))
                     return false;
                 seenV = it.hasV = true;
                 if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
-                    if (!Text(text, &it.X().v))
+                    if (!PlainXml::Text(text, &it.X().v))
                         return false;
                 } else if (text.isEmpty()) {
                     it.hasV = it.valueOk = it.type == SheetItem::Bool;
@@ -815,17 +630,17 @@ private:
                         return false;
                     it.valueOk = true;
                 }
-            } else if (!seenIs && Open(q, "is", &inner)) {
+            } else if (!seenIs && m_x.Open(q, "is", &inner)) {
                 // Plain inline text: <is><t>…</t></is>; runs and phonetics go the general way.
-                if (m_count != 0 || inner)
+                if (m_x.AttrCount() != 0 || inner)
                     return false;
                 seenIs = true;
-                SkipSpace(q);
+                m_x.SkipSpace(q);
                 QString raw;
-                if (!Open(q, "t", &inner) || inner || !TextUpTo(q, "t", &text) || !Text(text, &raw))
+                if (!m_x.Open(q, "t", &inner) || inner || !m_x.TextUpTo(q, "t", &text) || !PlainXml::Text(text, &raw))
                     return false;
-                SkipSpace(q);
-                if (!Close(q, "is"))
+                m_x.SkipSpace(q);
+                if (!m_x.Close(q, "is"))
                     return false;
                 it.X().hasInline = true;
                 it.X().inl.text = DecodeEscapes(raw);
@@ -840,143 +655,109 @@ private:
         return true;
     }
 
-    static constexpr int kMaxAttrs = 16;
-    struct ByteAttr {
-        QByteArrayView name, value;
-    };
-    const char* m_p;
-    const char* m_end;
+    PlainXml m_x;
     const XlsxLimits& m_lim;
-    const std::vector<QByteArray>& m_prefixes;
-    int m_row = 0;
-    ByteAttr m_attrs[kMaxAttrs];
-    int m_count = 0;
+    int m_row;
 };
 
-// A sheet laid out for reading. When its rows can be cut out safely, `outer` is the sheet
-// with an empty <sheetData> (read by the general reader, small) and `rows` the stretches
-// of rows between <sheetData> and </sheetData>, each read plainly on a thread of its own;
-// otherwise `outer` is the whole sheet and `rows` is empty.
-struct SheetLayout {
-    QByteArray xml;
-    SheetPiece outer;
-    std::vector<SheetPiece> rows;
-    QByteArray head; // the root's start tag and <sheetData>: how a stretch of rows begins as a document
+// What the rows of a sheet need from the part before them.
+struct SheetStart {
+    QByteArray head;                  // the root's start tag and <sheetData>
     std::vector<QByteArray> prefixes; // the namespace prefixes the root declares
-
-    // The stretch from `from` on, as a document for the general reader.
-    SheetPiece Rest(const SheetPiece& rows, qsizetype from) const
-    {
-        return {xml, from, rows.to, head, "</sheetData></worksheet>"};
-    }
 };
 
-// The prefixes the root's start tag declares; false when the tag is not one plain tag.
-bool RootPrefixes(QByteArrayView tag, std::vector<QByteArray>* out)
+// The sheet's XML up to the first "<sheetData>" (included), when what follows can be read
+// as plain rows: UTF-8 text, a plain <worksheet> start tag, and no comment, CDATA section,
+// processing instruction or DOCTYPE before it (inside those a "<sheetData>" could be mere
+// text). The rows themselves take none of those.
+bool PlainSheetStart(QByteArrayView before, SheetStart* out)
 {
-    static const QRegularExpression attr(QStringLiteral(R"(^\s+([A-Za-z_][\w.:-]*)\s*=\s*("[^"<]*"|'[^'<]*'))"));
-    static const QRegularExpression start(QStringLiteral(R"(^<[A-Za-z_][\w.:-]*)"));
-    const QString text = QString::fromUtf8(tag);
-    QRegularExpressionMatch m = start.match(text);
-    if (!m.hasMatch())
+    const qsizetype root = before.indexOf("<worksheet");
+    const qsizetype rootEnd = root < 0 ? -1 : before.indexOf('>', root);
+    if (root < 0 || rootEnd < 0 || before[rootEnd - 1] == '/' || !before.endsWith("<sheetData>"))
         return false;
-    qsizetype at = m.capturedLength();
-    for (;;) {
-        m = attr.match(QStringView(text).sliced(at));
-        if (!m.hasMatch())
-            break;
-        const QString name = m.captured(1);
-        if (name.startsWith(QStringLiteral("xmlns:")))
-            out->push_back(name.sliced(6).toUtf8());
-        at += m.capturedLength();
-    }
-    return QStringView(text).sliced(at).trimmed() == u">";
-}
-
-// The rows are cut out only where that is certain to be right: UTF-8 text, plain
-// <worksheet> and <sheetData> tags, and no comment, CDATA section, processing instruction
-// or DOCTYPE anywhere before the rows or among them (inside those a "<sheetData>" or
-// "<row" could be mere text). Large sheets' rows are cut again at row elements near each
-// quarter, so that several threads read them.
-constexpr int kSheetPieces = 4;
-
-SheetLayout LayOut(QByteArray xml)
-{
-    constexpr qsizetype kSplitAt = 256 * 1024;
-    SheetLayout out;
-    out.xml = std::move(xml);
-    const QByteArray& x = out.xml;
-    out.outer = {x, 0, x.size(), {}, {}};
-    const qsizetype root = x.indexOf("<worksheet");
-    const qsizetype rootEnd = root < 0 ? -1 : x.indexOf('>', root);
-    const qsizetype open = x.indexOf("<sheetData>");
-    const qsizetype close = x.lastIndexOf("</sheetData>");
-    if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || x[rootEnd - 1] == '/')
-        return out;
-    const QByteArrayView prolog(x.constData(), root);
-    if (prolog.contains("encoding") && !QByteArray(prolog.data(), prolog.size()).toLower().contains("utf-8"))
-        return out;
-    const QByteArrayView before(x.constData(), open);
+    const QByteArrayView prolog = before.first(root);
+    if (prolog.contains("encoding") && !prolog.toByteArray().toLower().contains("utf-8"))
+        return false;
     const qsizetype declaration = before.indexOf("<?");
     if (before.contains("<!") || (declaration >= 0 && (declaration > 3 || before.sliced(2).contains("<?"))))
-        return out;
-    const qsizetype body = open + 11;
-    const QByteArrayView rows(x.constData() + body, close - body);
-    if (rows.contains("<!") || rows.contains("<?"))
-        return out;
-    std::vector<QByteArray> prefixes;
-    if (!RootPrefixes(QByteArrayView(x.constData() + root, rootEnd - root + 1), &prefixes))
-        return out;
-    out.prefixes = std::move(prefixes);
-    out.head = x.mid(root, rootEnd - root + 1) + "<sheetData>";
-    out.outer = {x, 0, body, {}, x.mid(close)};
-    std::vector<qsizetype> cuts{body};
-    if (close - body >= kSplitAt)
-        for (int k = 1; k < kSheetPieces; ++k) {
-            const qsizetype cut = x.indexOf("<row r=\"", body + (close - body) * k / kSheetPieces);
-            if (cut > cuts.back() && cut < close)
-                cuts.push_back(cut);
-        }
-    cuts.push_back(close);
-    for (size_t i = 0; i + 1 < cuts.size(); ++i)
-        out.rows.push_back({x, cuts[i], cuts[i + 1], {}, {}});
-    return out;
+        return false;
+    const QByteArrayView tag = before.sliced(root, rootEnd - root + 1);
+    PlainXml x(tag.begin(), tag.end());
+    const char* p = tag.begin();
+    bool empty = false;
+    if (!x.Open(p, "worksheet", &empty, true) || empty || p != tag.end())
+        return false;
+    out->prefixes = x.Prefixes();
+    out->head = tag.toByteArray() + "<sheetData>";
+    return true;
 }
 
-// Reads a stretch of rows into items, plainly as far as it can and the general way from
-// the first row that is not plain.
-void ReadRows(const SheetLayout& layout, const SheetPiece& piece, const QString& part, const XlsxLimits& lim,
-              const QString& sheetName, SheetItemQueue& queue)
+// Reads a sheet's XML into items as it inflates (on a thread of its own; touches no
+// model); false when the loader gave up. The part before the rows and the part after
+// them are read by the general reader, each as a document of its own; the rows between
+// are read plainly as the inflated pieces come, and from the first row that is not plain
+// the rest of the sheet goes to the general reader. A sheet whose first <sheetData> turns
+// out not to be the sheet's own (in another place or namespace) is read whole the general
+// way.
+bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, const XlsxLimits& lim,
+               const QString& sheetName, ItemSink& sink)
 {
-    qsizetype rest = piece.to;
-    int lastRow = 0;
-    try {
-        const char* base = piece.xml.constData();
-        PlainRows rows(base + piece.from, base + piece.to, lim, layout.prefixes);
-        std::vector<SheetItem> batch, row;
-        batch.reserve(SheetItemQueue::kBatch);
-        while (!rows.AtEnd() && rows.Row(row)) {
-            for (SheetItem& it : row)
-                batch.push_back(std::move(it));
-            if (batch.size() >= SheetItemQueue::kBatch) {
-                if (!queue.Push(std::move(batch)))
-                    return;
-                batch = std::vector<SheetItem>();
-                batch.reserve(SheetItemQueue::kBatch);
-            }
-        }
-        if (!batch.empty() && !queue.Push(std::move(batch)))
-            return;
-        rest = rows.Pos() - base;
-        lastRow = rows.LastRow();
-    } catch (...) {
-        queue.Finish(std::current_exception());
-        return;
+    constexpr qsizetype kRowRoom = 1 << 20; // a plain row never needs more to be seen whole
+    QByteArray buf;
+    bool more = true;
+    auto pull = [&] {
+        const QByteArray piece = more ? next() : QByteArray();
+        more = !piece.isEmpty();
+        buf += piece;
+        return more;
+    };
+    // The rest of the sheet from `from`, read the general way after `before`.
+    auto rest = [&](qsizetype from, const QByteArray& before, int lastRow) {
+        while (pull()) {}
+        return ReadSheetItems({buf, from, buf.size(), before, {}}, part, lim, sheetName, sink, lastRow);
+    };
+    qsizetype open = -1;
+    for (qsizetype seen = 0; (open = buf.indexOf("<sheetData>", seen)) < 0 && more;) {
+        seen = std::max<qsizetype>(0, buf.size() - 10);
+        pull();
     }
-    if (rest == piece.to)
-        queue.Finish();
-    else
-        ReadSheetItems(layout.Rest(piece, rest), part, lim, sheetName, queue, lastRow);
+    SheetStart start;
+    if (open < 0 || !PlainSheetStart(QByteArrayView(buf).first(open + 11), &start))
+        return rest(0, {}, 0);
+    qsizetype at = open + 11;
+    {
+        ItemSink before;
+        ReadSheetItems({buf, 0, at, {}, "</sheetData></worksheet>"}, part, lim, sheetName, before);
+        std::vector<SheetItem>& items = before.Collected();
+        if (std::none_of(items.begin(), items.end(),
+                         [](const SheetItem& it) { return it.kind == SheetItem::DataItem; }))
+            return rest(0, {}, 0);
+        for (SheetItem& it : items)
+            if (!sink.Hand(std::move(it)))
+                return false;
+    }
+    int lastRow = 0;
+    std::vector<SheetItem> row;
+    for (;;) {
+        PlainRows rows(buf.constData() + at, buf.constData() + buf.size(), lim, start.prefixes, lastRow);
+        bool whole = true;
+        while (!rows.AtEnd() && (whole = rows.Row(row)))
+            for (SheetItem& it : row)
+                if (!sink.Hand(std::move(it)))
+                    return false;
+        at = rows.Pos() - buf.constData();
+        lastRow = rows.LastRow();
+        const qsizetype left = buf.size() - at;
+        if (QByteArrayView(buf).sliced(at).startsWith("</sheetData>"))
+            return rest(at, start.head, lastRow);
+        // A row that is not plain, unless it only runs past what has inflated so far.
+        if (!more || (!whole && left >= kRowRoom))
+            return rest(at, start.head, lastRow);
+        buf.remove(0, at);
+        at = 0;
+        pull();
+    }
 }
 
 struct SheetLoader {
@@ -1013,32 +794,23 @@ struct SheetLoader {
         return xf;
     }
 
-    // The sheet's XML is read on threads of their own, into streams of items that this
-    // thread puts into the model as they come.
+    // The sheet's XML is inflated and read on a thread of its own, into a stream of items
+    // that this thread puts into the model as they come.
     void Load()
     {
         rels = ReadRelationships(pkg, part);
-        // The package stays on this thread; the readers get the inflated XML.
-        SheetLayout layout = LayOut(pkg.Read(part));
-        // The first stretch's items are put into the model as they come; the later
-        // stretches' wait for their turn.
-        std::vector<std::unique_ptr<SheetItemQueue>> queues;
-        std::vector<std::thread> readers;
-        auto stop = [&] {
-            for (auto& q : queues)
-                q->Cancel();
-            for (auto& r : readers)
-                r.join();
-            queues.clear();
-            readers.clear();
-        };
-        auto start = [&](size_t count, const std::function<void(size_t, SheetItemQueue&)>& read) {
-            for (size_t i = 0; i < count; ++i)
-                queues.push_back(std::make_unique<SheetItemQueue>(i == 0 ? 8 : std::numeric_limits<size_t>::max()));
-            for (size_t i = 0; i < count; ++i)
-                readers.emplace_back([&read, &queue = *queues[i], i] { read(i, queue); });
-        };
-        auto applyAll = [&](SheetItemQueue& queue) {
+        // The package is used by the reader alone until it is done.
+        SheetItemQueue queue;
+        std::thread reader([&, next = pkg.Stream(part), name = ws.Name()] {
+            try {
+                ItemSink sink(&queue);
+                if (ReadSheet(next, part, lim, name, sink) && sink.Flush())
+                    queue.Finish();
+            } catch (...) {
+                queue.Finish(std::current_exception());
+            }
+        });
+        try {
             for (std::vector<SheetItem> batch; queue.Pop(&batch);) {
                 int sizedRow = 0;
                 for (size_t i = 0; i < batch.size(); ++i) {
@@ -1050,52 +822,12 @@ struct SheetLoader {
                 }
             }
             queue.RethrowError();
-        };
-        const std::function<void(size_t, SheetItemQueue&)> readRows = [&](size_t i, SheetItemQueue& queue) {
-            ReadRows(layout, layout.rows[i], part, lim, ws.Name(), queue);
-        };
-        const std::function<void(size_t, SheetItemQueue&)> readWhole = [&](size_t, SheetItemQueue& queue) {
-            ReadSheetItems(layout.outer, part, lim, ws.Name(), queue);
-        };
-        try {
-            // What surrounds the rows is small and read here, while the rows are read
-            // beside it; the rows go where its <sheetData> is. A sheet whose <sheetData>
-            // turns out not to be the sheet's own (in another place or namespace) is read
-            // whole after all.
-            std::vector<SheetItem> outer;
-            if (!layout.rows.empty()) {
-                start(layout.rows.size(), readRows);
-                SheetItemQueue around(std::numeric_limits<size_t>::max());
-                ReadSheetItems(layout.outer, part, lim, ws.Name(), around);
-                for (std::vector<SheetItem> batch; around.Pop(&batch);)
-                    for (SheetItem& it : batch)
-                        outer.push_back(std::move(it));
-                around.RethrowError();
-                if (std::none_of(outer.begin(), outer.end(),
-                                 [](const SheetItem& it) { return it.kind == SheetItem::DataItem; })) {
-                    stop();
-                    outer.clear();
-                    layout.rows.clear();
-                    layout.outer = {layout.xml, 0, layout.xml.size(), {}, {}};
-                }
-            }
-            if (layout.rows.empty()) {
-                start(1, readWhole);
-                applyAll(*queues.front());
-            } else {
-                auto it = outer.begin();
-                for (; it != outer.end() && it->kind != SheetItem::DataItem; ++it)
-                    Apply(*it);
-                for (auto& queue : queues)
-                    applyAll(*queue);
-                for (; it != outer.end(); ++it)
-                    Apply(*it);
-            }
         } catch (...) {
-            stop();
+            queue.Cancel();
+            reader.join();
             throw;
         }
-        stop();
+        reader.join();
         if (fitToPage)
             ws.PageSetupInfo().zoom = 0;
         if (!pendingTexts.empty()) {
