@@ -203,29 +203,28 @@ struct SheetPiece {
     qsizetype from = 0, to = 0;
     QByteArray before, after;
 
-    // The document in pieces, as XmlIn reads them.
+    // The document in pieces, as XmlIn reads them; `before` and `after` go with the first
+    // and the last stretch (the reader judges bytes alike however they are cut then).
     std::function<QByteArray()> Source() const
     {
         auto at = std::make_shared<qsizetype>(-1); // -1: `before` still to come
         return [piece = *this, at]() -> QByteArray {
             constexpr qsizetype kPiece = 256 * 1024;
+            QByteArray out;
             if (*at < 0) {
                 *at = piece.from;
-                if (!piece.before.isEmpty())
-                    return piece.before;
+                out = piece.before;
             }
-            if (*at < piece.to) {
-                const qsizetype n = std::min(kPiece, piece.to - *at);
-                const QByteArray out = piece.xml.mid(*at, n);
-                *at += n;
+            if (*at > piece.to)
                 return out;
-            }
+            const qsizetype n = std::min(kPiece, piece.to - *at);
+            out += QByteArrayView(piece.xml).sliced(*at, n);
+            *at += n;
             if (*at == piece.to) {
+                out += piece.after;
                 ++*at;
-                if (!piece.after.isEmpty())
-                    return piece.after;
             }
-            return {};
+            return out;
         };
     }
 };
@@ -727,8 +726,14 @@ bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, con
         return rest(0, {}, 0);
     qsizetype at = open + 11;
     {
+        // (When that part is not a document closed right after <sheetData>, the whole
+        // sheet tells what it is.)
         ItemSink before;
-        ReadSheetItems({buf, 0, at, {}, "</sheetData></worksheet>"}, part, lim, sheetName, before);
+        try {
+            ReadSheetItems({buf, 0, at, {}, "</sheetData></worksheet>"}, part, lim, sheetName, before);
+        } catch (const SheetError&) {
+            return rest(0, {}, 0);
+        }
         std::vector<SheetItem>& items = before.Collected();
         if (std::none_of(items.begin(), items.end(),
                          [](const SheetItem& it) { return it.kind == SheetItem::DataItem; }))
