@@ -1,6 +1,7 @@
 #include "platform/xlsx/XlsxParts.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <cstring>
 
 #include "platform/spreadsheet/SheetError.h"
@@ -547,12 +548,79 @@ void ReadRichText(XmlIn& x, QStringView endTag, SharedString& s)
     }
 }
 
+namespace {
+
+// The shared strings as far as they are plain <si><t>…</t></si>, read with PlainXml into
+// `out`. Returns where XmlIn has to go on: -1 nowhere (all read), 0 from the start (the
+// document's start or end is not plain; `out` is of no use), else at the <si> that is not
+// plain, with `head` the root's start tag to put before it.
+qsizetype PlainSharedStrings(const QByteArray& bytes, const XlsxLimits& limits, std::vector<SharedString>* out,
+                             QByteArray* head)
+{
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        p += 3;
+    if (QByteArrayView(p, end - p).startsWith("<?")) {
+        static const QRegularExpression declaration(QStringLiteral(
+            R"(^<\?xml[ \t\r\n]+version[ \t\r\n]*=[ \t\r\n]*(["'])1\.0\1([ \t\r\n]+encoding[ \t\r\n]*=[ \t\r\n]*(["'])[Uu][Tt][Ff]-8\3)?([ \t\r\n]+standalone[ \t\r\n]*=[ \t\r\n]*(["'])(yes|no)\5)?[ \t\r\n]*\?>$)"));
+        const qsizetype close = QByteArrayView(p, end - p).indexOf("?>");
+        if (close < 0 || !declaration.match(QLatin1StringView(p, close + 2)).hasMatch())
+            return 0;
+        p += close + 2;
+    }
+    PlainXml x(p, end);
+    x.SkipSpace(p);
+    const char* const root = p;
+    bool empty = false;
+    if (!x.Open(p, "sst", &empty, true) || empty)
+        return 0;
+    *head = QByteArray(root, p - root);
+    bool ok = false;
+    const int count = QByteArray(x.Attr("uniqueCount").toByteArray()).toInt(&ok);
+    if (ok && count > 0)
+        out->reserve(std::min(count, limits.maxSharedStrings));
+    for (;;) {
+        x.SkipSpace(p);
+        if (x.Close(p, "sst"))
+            break;
+        const char* const si = p;
+        QByteArrayView raw;
+        QString text;
+        if (!x.Open(p, "si", &empty) || empty || x.AttrCount() != 0)
+            return si - begin;
+        x.SkipSpace(p);
+        if (!x.Open(p, "t", &empty) || empty || !x.TextUpTo(p, "t", &raw) || !PlainXml::Text(raw, &text))
+            return si - begin;
+        x.SkipSpace(p);
+        if (!x.Close(p, "si") || static_cast<int>(out->size()) >= limits.maxSharedStrings)
+            return si - begin;
+        out->push_back({DecodeEscapes(text), {}});
+    }
+    x.SkipSpace(p);
+    return p == end ? -1 : 0;
+}
+
+} // namespace
+
 std::vector<SharedString> ReadSharedStrings(const QByteArray& bytes, const QString& part, const XlsxLimits& limits)
 {
     std::vector<SharedString> out;
     if (bytes.isEmpty())
         return out;
-    XmlIn x(bytes, part);
+    // Most of the part is plain text read straight from its bytes; the rest, from the
+    // first string that is not, is read the general way after the root's start tag.
+    QByteArray head;
+    const qsizetype from = PlainSharedStrings(bytes, limits, &out, &head);
+    if (from < 0)
+        return out;
+    if (from == 0)
+        out.clear();
+    if (from > 0) // (the lines before kept, so that a fault names its line in the part)
+        head = QByteArray(QByteArrayView(bytes).first(from).count('\n'), '\n') + head
+               + QByteArray::fromRawData(bytes.constData() + from, bytes.size() - from);
+    XmlIn x(from == 0 ? bytes : head, part);
     const int limit = limits.maxSharedStrings;
     while (x.Next()) {
         if (!x.IsStart())

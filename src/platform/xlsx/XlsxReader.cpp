@@ -712,9 +712,14 @@ bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, con
         return more;
     };
     // The rest of the sheet from `from`, read the general way after `before`.
+    qsizetype droppedLines = 0; // of the bytes read and let go
+    // The rest of the sheet from `from`, read the general way after `before` (and as many
+    // line breaks as make a fault name its line in the part).
     auto rest = [&](qsizetype from, const QByteArray& before, int lastRow) {
         while (pull()) {}
-        return ReadSheetItems({buf, from, buf.size(), before, {}}, part, lim, sheetName, sink, lastRow);
+        const qsizetype lines = droppedLines + QByteArrayView(buf).first(from).count('\n') - before.count('\n');
+        const QByteArray head = before.isEmpty() ? before : QByteArray(std::max<qsizetype>(lines, 0), '\n') + before;
+        return ReadSheetItems({buf, from, buf.size(), head, {}}, part, lim, sheetName, sink, lastRow);
     };
     qsizetype open = -1;
     for (qsizetype seen = 0; (open = buf.indexOf("<sheetData>", seen)) < 0 && more;) {
@@ -759,6 +764,7 @@ bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, con
         // A row that is not plain, unless it only runs past what has inflated so far.
         if (!more || (!whole && left >= kRowRoom))
             return rest(at, start.head, lastRow);
+        droppedLines += QByteArrayView(buf).first(at).count('\n');
         buf.remove(0, at);
         at = 0;
         pull();

@@ -229,11 +229,11 @@ TEST(XlsxHostile, LargeSheetsAreCutOnlyBetweenRows)
 }
 
 // What a loaded sheet holds (or why it did not load), for comparing two loads.
-QString Snapshot(const QByteArray& sheet)
+QString Snapshot(const Entries& entries)
 {
     WorkbookPtr b;
     try {
-        b = XlsxReader::LoadFromMemory(MakeZip(Minimal(sheet)), QStringLiteral("x.xlsx"));
+        b = XlsxReader::LoadFromMemory(MakeZip(entries), QStringLiteral("x.xlsx"));
     } catch (const SheetError& e) {
         return QStringLiteral("error: ") + e.Description();
     }
@@ -314,20 +314,72 @@ TEST(XlsxHostile, PlainlyReadRowsLoadAsTheXmlReaderReadsThem)
         const QByteArray sheet = SheetXml(first + row + last, tail);
         QByteArray general = sheet;
         general.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
-        const QString plain = Snapshot(sheet);
-        EXPECT_EQ(plain, Snapshot(general)) << row.toStdString();
+        const QString plain = Snapshot(Minimal(sheet));
+        EXPECT_EQ(plain, Snapshot(Minimal(general))) << row.toStdString();
         if (!plain.startsWith(QStringLiteral("error"))) {
             EXPECT_TRUE(plain.contains(QStringLiteral("text [три]"))) << row.toStdString();
         }
     }
+    // Over many lines, a fault names the same line either way.
+    QByteArray lines = first + "\n" + last;
+    for (int r = 4; r < 9000; ++r)
+        lines += QStringLiteral("\n<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c></row>").arg(r).toUtf8();
+    lines += "\n<row r=\"9000\"><c r=\"A9000\" t=\"inlineStr\"><is><t>&bad;</t></is></c></row>";
+    QByteArray linesGeneral = SheetXml(lines);
+    linesGeneral.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
+    EXPECT_EQ(Snapshot(Minimal(SheetXml(lines))), Snapshot(Minimal(linesGeneral)));
+    EXPECT_TRUE(Snapshot(Minimal(linesGeneral)).contains(QStringLiteral("строке 8999:")));
     // A sheet cut short inside its rows, and one whose first <sheetData> is not the sheet's
     // own, are judged by the XML reader.
     const QByteArray whole = SheetXml(first + last);
-    EXPECT_TRUE(Snapshot(whole.first(whole.indexOf("<row r=\"3\"") + 12)).startsWith(QStringLiteral("error")));
+    EXPECT_TRUE(Snapshot(Minimal(whole.first(whole.indexOf("<row r=\"3\"") + 12))).startsWith(QStringLiteral("error")));
     const QByteArray foreign =
         R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><q:x xmlns:q="urn:q"><sheetData><row r="1"><c r="A1"><v>9</v></c></row></sheetData></q:x><sheetData>)"
         + first + "</sheetData></worksheet>";
-    EXPECT_TRUE(Snapshot(foreign).contains(QStringLiteral("1 kind 1 number 1 ")));
+    EXPECT_TRUE(Snapshot(Minimal(foreign)).contains(QStringLiteral("1 kind 1 number 1 ")));
+}
+
+TEST(XlsxHostile, PlainlyReadSharedStringsLoadAsTheXmlReaderReadsThem)
+{
+    // As with the rows: a comment before the root makes the XML reader read the part
+    // whole; without it the plain strings are read straight from their bytes, and from
+    // the first string that is not plain the XML reader goes on.
+    QByteArray cells;
+    for (int i = 0; i < 4; ++i)
+        cells += QStringLiteral(R"(<c r="%1%2" t="s"><v>%3</v></c>)").arg(QChar(u'A' + i)).arg(1).arg(i).toUtf8();
+    const QByteArray sheet = SheetXml("<row r=\"1\">" + cells + "</row>");
+    const QByteArray root =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="4" uniqueCount="4">)";
+    const QByteArray strings[] = {
+        R"(<si><t>один</t></si><si><t xml:space="preserve"> два </t></si><si><t>a &amp; b_x000D_</t></si><si><t></t></si>)",
+        R"(<si><t>один</t></si> <si> <t>два</t> </si><si><r><t>H</t></r><r><rPr><vertAlign val="superscript"/></rPr><t>2</t></r></si><si><t>4</t></si>)",
+        R"(<si><t>один</t><rPh sb="0" eb="1"><t>x</t></rPh></si><si><t>&#1076;</t></si><si><t>три</t></si><si><t>a</t><t>b</t></si>)",
+        "<si><t>a\r\nb</t></si><si><t>два</t></si><si><t>три</t></si><si><t>4</t></si>",
+        R"(<si><t>один</t></si><si><t>два</t></si><si><t>три</t></si>)",
+        R"(<si><t>один</t></si><si><t>два</t></si><si><t>три</t></si><si><t>a&b</t></si>)",
+        "<si><t>один</t></si><si><t>\xff</t></si><si><t>три</t></si><si><t>4</t></si>",
+        R"(<si><t>один</t></si><si><t>два</t></si><si><t>три</t></si><si><t>4</t></si>)",
+        R"(<si><t>один</t></si><si a="1"><t>два</t></si><si><t>три</t><si><t>4</t></si>)",
+    };
+    const QByteArray declarations[] = {"", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)",
+                                       "\xEF\xBB\xBF<?xml version='1.0'?>\n",
+                                       R"(<?xml version="1.0" encoding="windows-1251"?>)"};
+    for (const QByteArray& declaration : declarations) {
+        for (const QByteArray& si : strings) {
+            for (const QByteArray& after : {QByteArray(), QByteArray("<!-- end -->")}) {
+                Entries plain = Minimal(sheet), general = Minimal(sheet);
+                plain["xl/sharedStrings.xml"] = declaration + root + si + "</sst>" + after;
+                general["xl/sharedStrings.xml"] =
+                    declaration + "<!-- read by the XML reader -->" + root + si + "</sst>" + after;
+                EXPECT_EQ(Snapshot(plain), Snapshot(general)) << (declaration + si).toStdString();
+            }
+        }
+    }
+    XlsxLimits few;
+    few.maxSharedStrings = 3;
+    Entries many = Minimal(SheetXml(""));
+    many["xl/sharedStrings.xml"] = root + strings[7] + "</sst>";
+    EXPECT_TRUE(LoadError(MakeZip(many), few).contains(QStringLiteral("слишком много строк")));
 }
 
 TEST(XlsxPackageNames, TargetsResolveInsideThePackageOnly)
