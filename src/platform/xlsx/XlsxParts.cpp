@@ -2,7 +2,6 @@
 
 #include <QMap>
 #include <QRegularExpression>
-#include <cstring>
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
@@ -208,11 +207,11 @@ bool PlainXml::NameOk(QByteArrayView name, bool root) const
     return prefix != "xmlns" && std::find(m_prefixes.begin(), m_prefixes.end(), prefix) != m_prefixes.end();
 }
 
-bool PlainXml::Open(const char*& at, const char* name, bool* empty, bool root)
+bool PlainXml::Open(const char*& at, QByteArrayView name, bool* empty, bool root)
 {
-    const auto n = static_cast<qsizetype>(std::strlen(name));
+    const qsizetype n = name.size();
     const char* p = at;
-    if (m_end - p < n + 2 || *p != '<' || std::memcmp(p + 1, name, n) != 0)
+    if (m_end - p < n + 2 || *p != '<' || QByteArrayView(p + 1, n) != name)
         return false;
     p += n + 1;
     m_count = 0;
@@ -281,11 +280,11 @@ bool PlainXml::Open(const char*& at, const char* name, bool* empty, bool root)
     return true;
 }
 
-bool PlainXml::Close(const char*& at, const char* name) const
+bool PlainXml::Close(const char*& at, QByteArrayView name) const
 {
-    const auto n = static_cast<qsizetype>(std::strlen(name));
+    const qsizetype n = name.size();
     const char* p = at;
-    if (m_end - p < n + 3 || p[0] != '<' || p[1] != '/' || std::memcmp(p + 2, name, n) != 0)
+    if (m_end - p < n + 3 || p[0] != '<' || p[1] != '/' || QByteArrayView(p + 2, n) != name)
         return false;
     p += n + 2;
     SkipSpace(p);
@@ -295,7 +294,7 @@ bool PlainXml::Close(const char*& at, const char* name) const
     return true;
 }
 
-bool PlainXml::TextUpTo(const char*& at, const char* name, QByteArrayView* text) const
+bool PlainXml::TextUpTo(const char*& at, QByteArrayView name, QByteArrayView* text) const
 {
     const auto* lt = static_cast<const char*>(std::memchr(at, '<', m_end - at));
     const char* close = lt;
@@ -306,7 +305,7 @@ bool PlainXml::TextUpTo(const char*& at, const char* name, QByteArrayView* text)
     return true;
 }
 
-QByteArrayView PlainXml::Attr(const char* name) const
+QByteArrayView PlainXml::Attr(QByteArrayView name) const
 {
     for (int i = 0; i < m_count; ++i)
         if (m_attrs[i].name == name)
@@ -355,7 +354,7 @@ bool PlainXml::Text(QByteArrayView raw, QString* out)
         *out = QString::fromUtf8(raw);
         return true;
     }
-    static constexpr std::pair<const char*, char> kEntities[] = {
+    static constexpr std::pair<QByteArrayView, char> kEntities[] = {
         {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
     QByteArray decoded;
     decoded.reserve(raw.size());
@@ -368,7 +367,7 @@ bool PlainXml::Text(QByteArrayView raw, QString* out)
         for (const auto& [name, ch] : kEntities) {
             if (raw.sliced(i).startsWith(name)) {
                 decoded += ch;
-                i += static_cast<qsizetype>(std::strlen(name)) - 1;
+                i += name.size() - 1;
                 known = true;
                 break;
             }

@@ -86,13 +86,13 @@ public:
     void SkipSpace(const char*& p) const;
     // At "<name": reads the start tag and keeps its attributes. root: the document's
     // root tag, whose namespace declarations become the known prefixes.
-    bool Open(const char*& p, const char* name, bool* empty, bool root = false);
+    bool Open(const char*& p, QByteArrayView name, bool* empty, bool root = false);
     // At "</name>" (white space allowed before '>').
-    bool Close(const char*& p, const char* name) const;
+    bool Close(const char*& p, QByteArrayView name) const;
     // The raw text from p up to the end tag `name` (past which p moves).
-    bool TextUpTo(const char*& p, const char* name, QByteArrayView* text) const;
+    bool TextUpTo(const char*& p, QByteArrayView name, QByteArrayView* text) const;
     // An unprefixed attribute of the last start tag ({} when it has none).
-    QByteArrayView Attr(const char* name) const;
+    QByteArrayView Attr(QByteArrayView name) const;
     int AttrCount() const { return m_count; }
     const std::vector<QByteArray>& Prefixes() const { return m_prefixes; }
     // Element text as XmlIn gives it: the predefined entities decoded; false when the

@@ -5,14 +5,12 @@
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -711,7 +709,6 @@ bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, con
         buf += piece;
         return more;
     };
-    // The rest of the sheet from `from`, read the general way after `before`.
     qsizetype droppedLines = 0; // of the bytes read and let go
     // The rest of the sheet from `from`, read the general way after `before` (and as many
     // line breaks as make a fault name its line in the part).
