@@ -254,9 +254,10 @@ private:
 };
 
 // Reads a sheet's XML into items (on the reading thread; touches no model); false when the
-// loader gave up. firstRow: the number of the row before the piece's first one.
+// loader gave up. firstRow: the number of the row before the piece's first one; lastRow
+// (when given) gets the number of its last one.
 bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
-                    ItemSink& sink, int firstRow = 0)
+                    ItemSink& sink, int firstRow = 0, int* lastRow = nullptr)
 {
     auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
     XmlIn x(piece.Source(), part);
@@ -449,6 +450,8 @@ bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
                     return false;
         }
     }
+    if (lastRow)
+        *lastRow = row;
     return true;
 }
 
@@ -693,10 +696,12 @@ bool PlainSheetStart(QByteArrayView before, SheetStart* out)
 // Reads a sheet's XML into items as it inflates (on a thread of its own; touches no
 // model); false when the loader gave up. The part before the rows and the part after
 // them are read by the general reader, each as a document of its own; the rows between
-// are read plainly as the inflated pieces come, and from the first row that is not plain
-// the rest of the sheet goes to the general reader. A sheet whose first <sheetData> turns
-// out not to be the sheet's own (in another place or namespace) is read whole the general
-// way.
+// are read plainly as the inflated pieces come. A row that is not plain is read by the
+// general reader as a document of its own when its end is certain (no comment, CDATA
+// section or processing instruction in it, nor the end of the rows); otherwise, or when
+// it does not read so, the rest of the sheet goes to the general reader. A sheet whose
+// first <sheetData> turns out not to be the sheet's own (in another place or namespace)
+// is read whole the general way.
 bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, const XlsxLimits& lim,
                const QString& sheetName, ItemSink& sink)
 {
@@ -755,11 +760,35 @@ bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, con
                     return false;
         at = rows.Pos() - buf.constData();
         lastRow = rows.LastRow();
-        const qsizetype left = buf.size() - at;
-        if (QByteArrayView(buf).sliced(at).startsWith("</sheetData>"))
+        const QByteArrayView left = QByteArrayView(buf).sliced(at);
+        if (left.startsWith("</sheetData>"))
             return rest(at, start.head, lastRow);
-        // A row that is not plain, unless it only runs past what has inflated so far.
-        if (!more || (!whole && left >= kRowRoom))
+        if (!whole) {
+            // A row that is not plain, unless it only runs past what has inflated so far.
+            const qsizetype end = left.indexOf("</row>");
+            if (end >= 0) {
+                const QByteArrayView one = left.first(end + 6);
+                if (one.contains("<!") || one.contains("<?") || one.contains("</sheetData"))
+                    return rest(at, start.head, lastRow);
+                ItemSink items;
+                int after = lastRow;
+                try {
+                    ReadSheetItems({buf, at, at + one.size(), start.head, "</sheetData></worksheet>"}, part, lim,
+                                   sheetName, items, lastRow, &after);
+                } catch (const SheetError&) {
+                    return rest(at, start.head, lastRow);
+                }
+                for (SheetItem& it : items.Collected())
+                    if (!sink.Hand(std::move(it)))
+                        return false;
+                lastRow = after;
+                at += one.size();
+                continue;
+            }
+            if (left.size() >= kRowRoom)
+                return rest(at, start.head, lastRow);
+        }
+        if (!more)
             return rest(at, start.head, lastRow);
         droppedLines += QByteArrayView(buf).first(at).count('\n');
         buf.remove(0, at);

@@ -205,8 +205,9 @@ TEST(XlsxHostile, LinkedPicturesAndExternalLinksAreNotFollowed)
 
 TEST(XlsxHostile, LargeSheetsAreCutOnlyBetweenRows)
 {
-    // A large sheet is read in two halves; a comment among the rows could carry a
-    // "<row" as mere text, so then the sheet is read whole and the comment stays text.
+    // A large sheet is read as it inflates; a comment among the rows could carry a
+    // "<row" as mere text, so from there on the XML reader reads it and the comment stays
+    // text.
     QByteArray rows;
     for (int r = 1; r <= 12000; ++r)
         rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c></row>").arg(r).toUtf8();
@@ -274,7 +275,8 @@ TEST(XlsxHostile, PlainlyReadRowsLoadAsTheXmlReaderReadsThem)
         R"(<row r="2" r:id="x"><c r="a2"><v>-0.5</v></c><c r="$C$2"><v></v></c><c r="D2" t="s"><v></v></c></row>)",
         R"(<row r="2"/>)",
         R"(<row><c><v>5</v></c><c><v>6</v></c></row><row><c><v>8</v></c></row>)",
-        // Not plain: the XML reader takes these rows and what follows.
+        // Not plain: the XML reader takes these rows (and, where their end is not
+        // certain, what follows).
         R"(<row r="2"><c r="A2"><f>A1*2</f><v>2</v></c></row>)",
         R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>H</t></r><r><rPr><vertAlign val="subscript"/></rPr><t>2</t></r></is></c></row>)",
         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\r\nb</t></is></c></row>",
@@ -283,6 +285,9 @@ TEST(XlsxHostile, PlainlyReadRowsLoadAsTheXmlReaderReadsThem)
         R"(<row r="2"><c r="A2"><v> 5 </v></c><c r="B2" t="b"><v> 1 </v></c></row>)",
         R"(<row r="2">x<c r="A2"><v>1</v></c><!-- y --></row>)",
         R"(<row r="2"><c r="A2"><v>1</v><extLst/></c></row>)",
+        R"(<row r="2"><c r="A2"><extLst><row></row></extLst><v>1</v></c></row>)",
+        R"(<foo/>x<row r="2"><c r="A2"><f>A1</f><v>1</v></c></row>)",
+        R"(<row><c r="D2"><f>A1</f><v>1</v></c></row><row><c r="D3"><v>5</v></c></row>)",
         R"(<row r="2" xmlns:q="urn:q" q:a="1"><c r="A2"><v>1</v></c></row>)",
         R"(<row r="2"><c r="A2" t="str"><v><![CDATA[<x>]]></v></c></row>)",
         R"(<row r="2" ht="+5"><c r="A2" s="+0"><v>+5</v></c></row>)",
