@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QXmlStreamReader>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -802,11 +803,14 @@ struct SheetLoader {
     const QString part;
     Worksheet& ws;
     XfMap& xfs;
-    std::function<const std::vector<SharedString>&()> strings; // waits for them on first use
+    // The shared strings once they are parsed (wait: until they are), else null.
+    std::function<const std::vector<SharedString>*(bool wait)> strings;
     const XlsxLimits& lim;
 
-    // Cells of shared strings and the merges wait until the whole sheet is read: the
-    // strings are parsed meanwhile on another thread, and a merge moves values.
+    // The merges wait until the whole sheet is read (a merge moves values), and so do the
+    // cells of shared strings met while the strings are still being parsed on another
+    // thread.
+    const std::vector<SharedString>* sst = nullptr;
     struct PendingText {
         int row, col, index;
     };
@@ -849,6 +853,8 @@ struct SheetLoader {
         });
         try {
             for (std::vector<SheetItem> batch; queue.Pop(&batch);) {
+                if (!sst)
+                    sst = strings(false);
                 int sizedRow = 0;
                 for (size_t i = 0; i < batch.size(); ++i) {
                     if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
@@ -868,15 +874,9 @@ struct SheetLoader {
         if (fitToPage)
             ws.PageSetupInfo().zoom = 0;
         if (!pendingTexts.empty()) {
-            const std::vector<SharedString>& sst = strings();
-            for (const PendingText& t : pendingTexts) {
-                if (t.index >= static_cast<int>(sst.size()))
-                    Fail(QStringLiteral("номер строки текста вне списка"));
-                const SharedString& str = sst[t.index];
-                ws.SetValue(t.row, t.col, CellValue::FromText(str.text), false);
-                for (const CharRun& run : str.runs)
-                    ws.SetRuns(t.row, t.col, run);
-            }
+            sst = strings(true);
+            for (const PendingText& t : pendingTexts)
+                SharedText(t.row, t.col, t.index);
         }
         for (const Area& a : pendingMerges)
             ws.Merge(a);
@@ -1016,7 +1016,10 @@ struct SheetLoader {
             const double i = it.number;
             if (!it.valueOk || i < 0 || i >= lim.maxSharedStrings || i != std::floor(i))
                 Fail(QStringLiteral("номер строки текста вне списка"));
-            pendingTexts.push_back({row, c, static_cast<int>(i)});
+            if (sst)
+                SharedText(row, c, static_cast<int>(i));
+            else
+                pendingTexts.push_back({row, c, static_cast<int>(i)});
             return;
         }
         case SheetItem::Inline:
@@ -1054,6 +1057,16 @@ struct SheetLoader {
         if (rich)
             for (const CharRun& run : rich->runs)
                 ws.SetRuns(row, c, run);
+    }
+
+    void SharedText(int row, int col, int index)
+    {
+        if (index >= static_cast<int>(sst->size()))
+            Fail(QStringLiteral("номер строки текста вне списка"));
+        const SharedString& str = (*sst)[index];
+        ws.SetValue(row, col, CellValue::FromText(str.text), false);
+        for (const CharRun& run : str.runs)
+            ws.SetRuns(row, col, run);
     }
 
     // Keeps a formula when the engine's formula language holds it; otherwise (or when
@@ -1313,10 +1326,10 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
             return parsed;
         });
     std::optional<std::vector<SharedString>> stringsReady;
-    auto strings = [&]() -> const std::vector<SharedString>& {
-        if (!stringsReady)
+    auto strings = [&](bool wait) -> const std::vector<SharedString>* {
+        if (!stringsReady && (wait || stringsJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
             stringsReady = stringsJob.get();
-        return *stringsReady;
+        return stringsReady ? &*stringsReady : nullptr;
     };
 
     auto book = std::make_shared<Workbook>(nullptr, name, static_cast<int>(names.size()));
@@ -1330,10 +1343,10 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
             // The file's first cell format is what every cell without one shows.
             if (!(xfs.StyleOf(0) == Style{}))
                 ws.ApplyStyle(Area{1, 1, kMaxRows, kMaxCols}, xfs.Derive(0));
-            SheetLoader loader{pkg, parts[i], ws, xfs, strings, lim, {}, {}, {}, {}, {}};
+            SheetLoader loader{pkg, parts[i], ws, xfs, strings, lim, {}, {}, {}, {}, {}, {}};
             loader.Load();
         }
-        strings(); // damaged strings fail the load even when no cell uses them
+        strings(true); // damaged strings fail the load even when no cell uses them
     } catch (const SheetError& e) {
         if (e.Description().startsWith(QStringLiteral("Файл книги повреждён")))
             throw;
