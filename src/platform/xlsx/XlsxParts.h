@@ -73,7 +73,7 @@ private:
 // elements, attributes with ASCII values and no references, names with a prefix the root
 // declares, text with no CDATA, comment or reference other than the five predefined
 // entities. Each step either reads its construct whole or moves nothing and returns
-// false, and the caller hands the rest of the part to XmlIn, which decides as it always
+// false, and the caller hands what it could not read to XmlIn, which decides as it always
 // has (errors included).
 class PlainXml {
 public:

@@ -460,11 +460,10 @@ bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
 //
 // The rows that writers write take only a few plain forms, and reading them byte by byte
 // is many times faster than a general XML reader. Only what is certainly well-formed and
-// plain is read this way: at the first row that is not (another element, a formula, rich
-// text, a comment, an entity or character reference, text that is not clean UTF-8, a
-// coordinate out of place, a stretch that ends inside a row), the rest of the stretch
-// goes to the general reader from that row on, which decides as it always has, errors
-// included.
+// plain is read this way; a row that is not (another element, a formula, rich text, a
+// comment, an entity or character reference, text that is not clean UTF-8, a coordinate
+// out of place, a stretch that ends inside it) goes to the general reader (see
+// ReadSheet), which decides as it always has, errors included.
 class PlainRows {
 public:
     // prefixes: the namespace prefixes the root element declares; row: the number of the
