@@ -1,6 +1,7 @@
 #include "platform/xlsx/XlsxParts.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
@@ -157,6 +158,225 @@ void XmlIn::Skip()
         else if (t == QXmlStreamReader::EndDocument || t == QXmlStreamReader::Invalid)
             Fail(QStringLiteral("неожиданный конец"));
     }
+}
+
+// ---- PlainXml ----------------------------------------------------------------------------
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':'; }
+QByteArrayView LocalName(QByteArrayView name)
+{
+    const qsizetype colon = name.indexOf(':');
+    return colon < 0 ? name : name.sliced(colon + 1);
+}
+
+} // namespace
+
+PlainXml::PlainXml(const char* begin, const char* end, std::vector<QByteArray> prefixes)
+    : m_p(begin), m_end(end), m_prefixes(std::move(prefixes))
+{
+}
+
+bool PlainXml::AtEnd()
+{
+    SkipSpace(m_p);
+    return m_p == m_end;
+}
+
+void PlainXml::SkipSpace(const char*& p) const
+{
+    while (p < m_end && IsSpace(*p))
+        ++p;
+}
+
+// An attribute's name: unprefixed, or with a prefix the root declares; never a namespace
+// declaration below the root (it would change what the names mean).
+bool PlainXml::NameOk(QByteArrayView name, bool root) const
+{
+    const qsizetype colon = name.indexOf(':');
+    if (colon < 0)
+        return root || name != "xmlns";
+    const QByteArrayView prefix = name.first(colon), local = name.sliced(colon + 1);
+    if (prefix.isEmpty() || local.isEmpty() || !IsNameStart(local[0]) || local.contains(':'))
+        return false;
+    if (root || prefix == "xml")
+        return true;
+    return prefix != "xmlns" && std::find(m_prefixes.begin(), m_prefixes.end(), prefix) != m_prefixes.end();
+}
+
+bool PlainXml::Open(const char*& at, QByteArrayView name, bool* empty, bool root)
+{
+    const qsizetype n = name.size();
+    const char* p = at;
+    if (m_end - p < n + 2 || *p != '<' || QByteArrayView(p + 1, n) != name)
+        return false;
+    p += n + 1;
+    m_count = 0;
+    for (;;) {
+        if (p >= m_end)
+            return false;
+        if (*p == '>' || *p == '/') {
+            *empty = *p == '/';
+            if (*empty && (++p == m_end || *p != '>'))
+                return false;
+            break;
+        }
+        if (!IsSpace(*p))
+            return false;
+        SkipSpace(p);
+        if (p >= m_end || *p == '>' || *p == '/')
+            continue;
+        const char* nameAt = p;
+        if (!IsNameStart(*p))
+            return false;
+        while (p < m_end && IsNameChar(*p))
+            ++p;
+        const QByteArrayView attr(nameAt, p - nameAt);
+        SkipSpace(p);
+        if (p >= m_end || *p != '=')
+            return false;
+        ++p;
+        SkipSpace(p);
+        if (p >= m_end || (*p != '"' && *p != '\''))
+            return false;
+        const char quote = *p++;
+        const char* valueAt = p;
+        for (; p < m_end && *p != quote; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
+                return false;
+        }
+        if (p >= m_end || !NameOk(attr, root) || m_count == kMaxAttrs)
+            return false;
+        for (int i = 0; i < m_count; ++i)
+            if (LocalName(m_attrs[i].name) == LocalName(attr))
+                return false;
+        m_attrs[m_count++] = {attr, QByteArrayView(valueAt, p - valueAt)};
+        ++p; // the closing quote; what follows is checked as the loop goes on
+    }
+    if (root) {
+        std::vector<QByteArray> declared;
+        for (int i = 0; i < m_count; ++i) {
+            if (!m_attrs[i].name.startsWith("xmlns:"))
+                continue;
+            const QByteArrayView prefix = m_attrs[i].name.sliced(6);
+            if (prefix == "xml" || prefix == "xmlns" || m_attrs[i].value.isEmpty())
+                return false;
+            declared.push_back(prefix.toByteArray());
+        }
+        for (int i = 0; i < m_count; ++i) {
+            const QByteArrayView a = m_attrs[i].name;
+            const qsizetype colon = a.indexOf(':');
+            if (colon > 0 && a.first(colon) != "xmlns" && a.first(colon) != "xml"
+                && std::find(declared.begin(), declared.end(), a.first(colon)) == declared.end())
+                return false;
+        }
+        m_prefixes = std::move(declared);
+    }
+    at = p + 1;
+    return true;
+}
+
+bool PlainXml::Close(const char*& at, QByteArrayView name) const
+{
+    const qsizetype n = name.size();
+    const char* p = at;
+    if (m_end - p < n + 3 || p[0] != '<' || p[1] != '/' || QByteArrayView(p + 2, n) != name)
+        return false;
+    p += n + 2;
+    SkipSpace(p);
+    if (p >= m_end || *p != '>')
+        return false;
+    at = p + 1;
+    return true;
+}
+
+bool PlainXml::TextUpTo(const char*& at, QByteArrayView name, QByteArrayView* text) const
+{
+    const auto* lt = static_cast<const char*>(std::memchr(at, '<', m_end - at));
+    const char* close = lt;
+    if (!lt || !Close(close, name))
+        return false;
+    *text = QByteArrayView(at, lt - at);
+    at = close;
+    return true;
+}
+
+QByteArrayView PlainXml::Attr(QByteArrayView name) const
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_attrs[i].name == name)
+            return m_attrs[i].value;
+    return {};
+}
+
+bool PlainXml::Text(QByteArrayView raw, QString* out)
+{
+    bool entities = false;
+    for (qsizetype i = 0; i < raw.size();) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n') || (c == ']' && raw.sliced(i).startsWith("]]>")))
+                return false;
+            entities = entities || c == '&';
+            ++i;
+            continue;
+        }
+        auto cont = [&](qsizetype k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+            if (i + k >= raw.size())
+                return false;
+            const auto b = static_cast<unsigned char>(raw[i + k]);
+            return b >= lo && b <= hi;
+        };
+        qsizetype n = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            n = cont(1) ? 2 : 0;
+        else if (c == 0xE0)
+            n = cont(1, 0xA0) && cont(2) ? 3 : 0;
+        else if (c == 0xED)
+            n = cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+        else if (c >= 0xE1 && c <= 0xEF)
+            n = cont(1) && cont(2) && !(c == 0xEF && raw[i + 1] == '\xBF' && cont(2, 0xBE)) ? 3 : 0;
+        else if (c == 0xF0)
+            n = cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+        else if (c >= 0xF1 && c <= 0xF3)
+            n = cont(1) && cont(2) && cont(3) ? 4 : 0;
+        else if (c == 0xF4)
+            n = cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    if (!entities) {
+        *out = QString::fromUtf8(raw);
+        return true;
+    }
+    static constexpr std::pair<QByteArrayView, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    QByteArray decoded;
+    decoded.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '&') {
+            decoded += raw[i];
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, ch] : kEntities) {
+            if (raw.sliced(i).startsWith(name)) {
+                decoded += ch;
+                i += name.size() - 1;
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    *out = QString::fromUtf8(decoded);
+    return true;
 }
 
 bool IsSheetNamespace(QStringView uri)
@@ -327,12 +547,79 @@ void ReadRichText(XmlIn& x, QStringView endTag, SharedString& s)
     }
 }
 
+namespace {
+
+// The shared strings as far as they are plain <si><t>…</t></si>, read with PlainXml into
+// `out`. Returns where XmlIn has to go on: -1 nowhere (all read), 0 from the start (the
+// document's start or end is not plain; `out` is of no use), else at the <si> that is not
+// plain, with `head` the root's start tag to put before it.
+qsizetype PlainSharedStrings(const QByteArray& bytes, const XlsxLimits& limits, std::vector<SharedString>* out,
+                             QByteArray* head)
+{
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        p += 3;
+    if (QByteArrayView(p, end - p).startsWith("<?")) {
+        static const QRegularExpression declaration(QStringLiteral(
+            R"(^<\?xml[ \t\r\n]+version[ \t\r\n]*=[ \t\r\n]*(["'])1\.0\1([ \t\r\n]+encoding[ \t\r\n]*=[ \t\r\n]*(["'])[Uu][Tt][Ff]-8\3)?([ \t\r\n]+standalone[ \t\r\n]*=[ \t\r\n]*(["'])(yes|no)\5)?[ \t\r\n]*\?>$)"));
+        const qsizetype close = QByteArrayView(p, end - p).indexOf("?>");
+        if (close < 0 || !declaration.match(QLatin1StringView(p, close + 2)).hasMatch())
+            return 0;
+        p += close + 2;
+    }
+    PlainXml x(p, end);
+    x.SkipSpace(p);
+    const char* const root = p;
+    bool empty = false;
+    if (!x.Open(p, "sst", &empty, true) || empty)
+        return 0;
+    *head = QByteArray(root, p - root);
+    bool ok = false;
+    const int count = QByteArray(x.Attr("uniqueCount").toByteArray()).toInt(&ok);
+    if (ok && count > 0)
+        out->reserve(std::min(count, limits.maxSharedStrings));
+    for (;;) {
+        x.SkipSpace(p);
+        if (x.Close(p, "sst"))
+            break;
+        const char* const si = p;
+        QByteArrayView raw;
+        QString text;
+        if (!x.Open(p, "si", &empty) || empty || x.AttrCount() != 0)
+            return si - begin;
+        x.SkipSpace(p);
+        if (!x.Open(p, "t", &empty) || empty || !x.TextUpTo(p, "t", &raw) || !PlainXml::Text(raw, &text))
+            return si - begin;
+        x.SkipSpace(p);
+        if (!x.Close(p, "si") || static_cast<int>(out->size()) >= limits.maxSharedStrings)
+            return si - begin;
+        out->push_back({DecodeEscapes(text), {}});
+    }
+    x.SkipSpace(p);
+    return p == end ? -1 : 0;
+}
+
+} // namespace
+
 std::vector<SharedString> ReadSharedStrings(const QByteArray& bytes, const QString& part, const XlsxLimits& limits)
 {
     std::vector<SharedString> out;
     if (bytes.isEmpty())
         return out;
-    XmlIn x(bytes, part);
+    // Most of the part is plain text read straight from its bytes; the rest, from the
+    // first string that is not, is read the general way after the root's start tag.
+    QByteArray head;
+    const qsizetype from = PlainSharedStrings(bytes, limits, &out, &head);
+    if (from < 0)
+        return out;
+    if (from == 0)
+        out.clear();
+    if (from > 0) // (the lines before kept, so that a fault names its line in the part)
+        head = QByteArray(QByteArrayView(bytes).first(from).count('\n'), '\n') + head
+               + QByteArray::fromRawData(bytes.constData() + from, bytes.size() - from);
+    XmlIn x(from == 0 ? bytes : head, part);
     const int limit = limits.maxSharedStrings;
     while (x.Next()) {
         if (!x.IsStart())

@@ -67,6 +67,52 @@ private:
     QString m_part;
 };
 
+// A reader of the few plain forms the large parts (a sheet's rows, the shared strings)
+// are written in, straight from their UTF-8 bytes: many times faster than XmlIn. It takes
+// only what is certainly well-formed XML meaning what XmlIn would read: unprefixed
+// elements, attributes with ASCII values and no references, names with a prefix the root
+// declares, text with no CDATA, comment or reference other than the five predefined
+// entities. Each step either reads its construct whole or moves nothing and returns
+// false, and the caller hands what it could not read to XmlIn, which decides as it always
+// has (errors included).
+class PlainXml {
+public:
+    // prefixes: the namespace prefixes the root declares ("xml" is always known).
+    PlainXml(const char* begin, const char* end, std::vector<QByteArray> prefixes = {});
+    const char* Pos() const { return m_p; }
+    void SetPos(const char* p) { m_p = p; }
+    // Skips white space; true at the end.
+    bool AtEnd();
+    void SkipSpace(const char*& p) const;
+    // At "<name": reads the start tag and keeps its attributes. root: the document's
+    // root tag, whose namespace declarations become the known prefixes.
+    bool Open(const char*& p, QByteArrayView name, bool* empty, bool root = false);
+    // At "</name>" (white space allowed before '>').
+    bool Close(const char*& p, QByteArrayView name) const;
+    // The raw text from p up to the end tag `name` (past which p moves).
+    bool TextUpTo(const char*& p, QByteArrayView name, QByteArrayView* text) const;
+    // An unprefixed attribute of the last start tag ({} when it has none).
+    QByteArrayView Attr(QByteArrayView name) const;
+    int AttrCount() const { return m_count; }
+    const std::vector<QByteArray>& Prefixes() const { return m_prefixes; }
+    // Element text as XmlIn gives it: the predefined entities decoded; false when the
+    // text holds anything else (a carriage return XmlIn would fold, a character XML does
+    // not allow, bytes that are not UTF-8).
+    static bool Text(QByteArrayView raw, QString* out);
+
+private:
+    bool NameOk(QByteArrayView name, bool root) const;
+    static constexpr int kMaxAttrs = 32;
+    struct ByteAttr {
+        QByteArrayView name, value;
+    };
+    const char* m_p;
+    const char* m_end;
+    std::vector<QByteArray> m_prefixes;
+    ByteAttr m_attrs[kMaxAttrs];
+    int m_count = 0;
+};
+
 // The namespace of a sheet's own elements (transitional or strict form of the format).
 bool IsSheetNamespace(QStringView uri);
 

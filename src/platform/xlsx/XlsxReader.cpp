@@ -4,13 +4,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QXmlStreamReader>
+#include <chrono>
+#include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -106,9 +107,9 @@ std::vector<Area> ParseAreaList(const QString& text)
 }
 
 // One piece of a sheet as its reader hands it on: a row, a cell, or another element with
-// its attributes (only those the loader looks at).
+// its attributes (only those the loader looks at); DataItem marks where the rows begin.
 struct SheetItem {
-    enum Kind : uint8_t { ElementItem, RowItem, CellItem } kind = ElementItem;
+    enum Kind : uint8_t { ElementItem, RowItem, CellItem, DataItem } kind = ElementItem;
     enum Type : uint8_t { Number, Shared, Inline, Str, Bool, Error } type = Number;
     bool customHeight = false, customFormat = false, hidden = false;
     bool hasV = false, hasF = false;
@@ -201,288 +202,599 @@ struct SheetPiece {
     qsizetype from = 0, to = 0;
     QByteArray before, after;
 
-    // The document in pieces, as XmlIn reads them.
+    // The document in pieces, as XmlIn reads them; `before` and `after` go with the first
+    // and the last stretch (the reader judges bytes alike however they are cut then).
     std::function<QByteArray()> Source() const
     {
         auto at = std::make_shared<qsizetype>(-1); // -1: `before` still to come
         return [piece = *this, at]() -> QByteArray {
             constexpr qsizetype kPiece = 256 * 1024;
+            QByteArray out;
             if (*at < 0) {
                 *at = piece.from;
-                if (!piece.before.isEmpty())
-                    return piece.before;
+                out = piece.before;
             }
-            if (*at < piece.to) {
-                const qsizetype n = std::min(kPiece, piece.to - *at);
-                const QByteArray out = piece.xml.mid(*at, n);
-                *at += n;
+            if (*at > piece.to)
                 return out;
-            }
+            const qsizetype n = std::min(kPiece, piece.to - *at);
+            out += QByteArrayView(piece.xml).sliced(*at, n);
+            *at += n;
             if (*at == piece.to) {
+                out += piece.after;
                 ++*at;
-                if (!piece.after.isEmpty())
-                    return piece.after;
             }
-            return {};
+            return out;
         };
     }
 };
 
-// Reads a sheet's XML into items (on the reading thread; touches no model).
-void ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
-                    SheetItemQueue& queue)
-{
-    try {
-        auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
-        XmlIn x(piece.Source(), part);
-        std::vector<SheetItem> batch;
-        batch.reserve(SheetItemQueue::kBatch);
-        auto hand = [&](SheetItem&& item) {
-            batch.push_back(std::move(item));
-            if (batch.size() >= SheetItemQueue::kBatch) {
-                if (!queue.Push(std::move(batch)))
-                    return false;
-                batch = std::vector<SheetItem>();
-                batch.reserve(SheetItemQueue::kBatch);
-            }
+// Items in batches on their way to a queue; without one they are only collected.
+class ItemSink {
+public:
+    explicit ItemSink(SheetItemQueue* queue = nullptr) : m_queue(queue) { m_batch.reserve(SheetItemQueue::kBatch); }
+    // false: the loader gave up
+    bool Hand(SheetItem&& item)
+    {
+        m_batch.push_back(std::move(item));
+        return !m_queue || m_batch.size() < SheetItemQueue::kBatch || Flush();
+    }
+    bool Flush()
+    {
+        if (!m_queue || m_batch.empty())
             return true;
+        const bool go = m_queue->Push(std::move(m_batch));
+        m_batch = std::vector<SheetItem>();
+        m_batch.reserve(SheetItemQueue::kBatch);
+        return go;
+    }
+    std::vector<SheetItem>& Collected() { return m_batch; }
+
+private:
+    SheetItemQueue* m_queue;
+    std::vector<SheetItem> m_batch;
+};
+
+// Reads a sheet's XML into items (on the reading thread; touches no model); false when the
+// loader gave up. firstRow: the number of the row before the piece's first one; lastRow
+// (when given) gets the number of its last one.
+bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimits& lim, const QString& sheetName,
+                    ItemSink& sink, int firstRow = 0, int* lastRow = nullptr)
+{
+    auto fail = [&](const QString& why) { Damaged(QStringLiteral("лист \"%1\": %2").arg(sheetName, why)); };
+    XmlIn x(piece.Source(), part);
+    auto hand = [&](SheetItem&& item) { return sink.Hand(std::move(item)); };
+    int row = firstRow, lastCol = 0;
+    bool viewSeen = false;
+    QString vbuf;
+    auto element = [&](QStringView name) {
+        SheetItem it;
+        it.kind = SheetItem::ElementItem;
+        it.X().name = name.toString();
+        it.X().attrs = x.AttributeList();
+        return it;
+    };
+    // Elements count only in their place: <row> in <sheetData>, <col> in <cols>, and
+    // so on, all of the sheet's own namespace. The same local names occur elsewhere
+    // (the cell anchors of embedded objects and form controls: <xdr:col>, <xdr:row>),
+    // and whole branches the model does not hold are skipped unread.
+    enum Place : uint8_t { Outside, Root, SheetPr, Views, View, Cols, Data, Row, Merges, Links, Breaks };
+    Place stack[5]; // the deepest place is a row
+    int depth = 0;
+    stack[0] = Outside;
+    while (x.Next()) {
+        if (!x.IsStart()) {
+            if (depth > 0)
+                --depth;
+            continue;
+        }
+        const QStringView n = x.Name();
+        const Place parent = stack[depth];
+        auto enter = [&](Place p) { stack[++depth] = p; };
+        // The element (when wanted) goes on as it is; nothing inside it is read.
+        // false: the loader gave up.
+        auto only = [&](bool wanted) {
+            const bool go = !wanted || hand(element(n));
+            x.Skip();
+            return go;
         };
-        int row = 0, lastCol = 0;
-        bool viewSeen = false;
-        QString vbuf;
-        auto element = [&](QStringView name) {
+        if (!IsSheetNamespace(x.NamespaceUri())) {
+            x.Skip();
+            continue;
+        }
+        switch (parent) {
+        case Outside:
+            if (n != u"worksheet")
+                fail(QStringLiteral("это не лист"));
+            enter(Root);
+            continue;
+        case Root:
+            if (n == u"sheetData") {
+                SheetItem data;
+                data.kind = SheetItem::DataItem;
+                if (!hand(std::move(data)))
+                    return false;
+                enter(Data);
+            } else if (n == u"sheetPr")
+                enter(SheetPr);
+            else if (n == u"sheetViews")
+                enter(Views);
+            else if (n == u"cols")
+                enter(Cols);
+            else if (n == u"mergeCells")
+                enter(Merges);
+            else if (n == u"hyperlinks")
+                enter(Links);
+            else if (n == u"rowBreaks") // column breaks are not held
+                enter(Breaks);
+            else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
+                     || n == u"drawing") {
+                if (!only(true))
+                    return false;
+            } else
+                x.Skip();
+            continue;
+        case Views:
+            // Only the first view: the one shown.
+            if (n == u"sheetView" && !viewSeen) {
+                viewSeen = true;
+                if (!hand(element(n)))
+                    return false;
+                enter(View);
+            } else {
+                x.Skip();
+            }
+            continue;
+        case Data:
+            if (n != u"row") {
+                x.Skip();
+                continue;
+            }
+            break;
+        case Row:
+            if (n != u"c") {
+                x.Skip();
+                continue;
+            }
+            break;
+        default: {
+            // Places whose children go on whole: the children wanted there.
+            const bool wanted = parent == SheetPr  ? n == u"pageSetUpPr"
+                                : parent == View   ? n == u"pane" || n == u"selection"
+                                : parent == Cols   ? n == u"col"
+                                : parent == Merges ? n == u"mergeCell"
+                                : parent == Links  ? n == u"hyperlink"
+                                                   : n == u"brk";
+            if (!only(wanted))
+                return false;
+            continue;
+        }
+        }
+        if (n == u"c") {
+            if (row < 1)
+                fail(QStringLiteral("ячейка вне строки"));
             SheetItem it;
-            it.kind = SheetItem::ElementItem;
-            it.X().name = name.toString();
-            it.X().attrs = x.AttributeList();
-            return it;
-        };
-        // Elements count only in their place: <row> in <sheetData>, <col> in <cols>, and
-        // so on, all of the sheet's own namespace. The same local names occur elsewhere
-        // (the cell anchors of embedded objects and form controls: <xdr:col>, <xdr:row>),
-        // and whole branches the model does not hold are skipped unread.
-        enum Place : uint8_t { Outside, Root, SheetPr, Views, View, Cols, Data, Row, Merges, Links, Breaks };
-        Place stack[5]; // the deepest place is a row
-        int depth = 0;
-        stack[0] = Outside;
-        while (x.Next()) {
-            if (!x.IsStart()) {
-                if (depth > 0)
-                    --depth;
-                continue;
-            }
-            const QStringView n = x.Name();
-            const Place parent = stack[depth];
-            auto enter = [&](Place p) { stack[++depth] = p; };
-            // The element (when wanted) goes on as it is; nothing inside it is read.
-            // false: the loader gave up.
-            auto only = [&](bool wanted) {
-                const bool go = !wanted || hand(element(n));
-                x.Skip();
-                return go;
-            };
-            if (!IsSheetNamespace(x.NamespaceUri())) {
-                x.Skip();
-                continue;
-            }
-            switch (parent) {
-            case Outside:
-                if (n != u"worksheet")
-                    fail(QStringLiteral("это не лист"));
-                enter(Root);
-                continue;
-            case Root:
-                if (n == u"sheetData")
-                    enter(Data);
-                else if (n == u"sheetPr")
-                    enter(SheetPr);
-                else if (n == u"sheetViews")
-                    enter(Views);
-                else if (n == u"cols")
-                    enter(Cols);
-                else if (n == u"mergeCells")
-                    enter(Merges);
-                else if (n == u"hyperlinks")
-                    enter(Links);
-                else if (n == u"rowBreaks") // column breaks are not held
-                    enter(Breaks);
-                else if (n == u"sheetFormatPr" || n == u"printOptions" || n == u"pageMargins" || n == u"pageSetup"
-                         || n == u"drawing") {
-                    if (!only(true))
-                        return;
-                } else
-                    x.Skip();
-                continue;
-            case Views:
-                // Only the first view: the one shown.
-                if (n == u"sheetView" && !viewSeen) {
-                    viewSeen = true;
-                    if (!hand(element(n)))
-                        return;
-                    enter(View);
+            it.kind = SheetItem::CellItem;
+            int rr = row, c = lastCol + 1;
+            const QStringView ref = x.Attr(u"r");
+            if (!ref.isEmpty() && !ParseCellRef(ref, &rr, &c, lim))
+                fail(QStringLiteral("неверный адрес ячейки"));
+            if (c > lim.maxCols || rr != row)
+                fail(QStringLiteral("неверный адрес ячейки"));
+            lastCol = c;
+            it.row = row;
+            it.col = c;
+            const QStringView s = x.Attr(u"s");
+            bool ok = true;
+            it.xf = s.isEmpty() ? 0 : s.toInt(&ok);
+            if (!ok)
+                fail(QStringLiteral("номер формата вне списка"));
+            const QStringView t = x.Attr(u"t");
+            it.type = t == u"s"                  ? SheetItem::Shared
+                      : t == u"inlineStr"        ? SheetItem::Inline
+                      : t == u"str" || t == u"d" ? SheetItem::Str
+                      : t == u"b"                ? SheetItem::Bool
+                      : t == u"e"                ? SheetItem::Error
+                                                 : SheetItem::Number;
+            while (x.Next()) {
+                if (x.IsEnd() && x.Name() == u"c")
+                    break;
+                if (!x.IsStart())
+                    continue;
+                const QStringView e = x.Name();
+                if (e == u"v") {
+                    it.hasV = true;
+                    if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
+                        it.X().v = x.Text();
+                    } else {
+                        x.TextInto(vbuf);
+                        const QStringView tv = QStringView(vbuf).trimmed();
+                        if (it.type == SheetItem::Bool)
+                            it.number = (tv == u"1" || tv == u"true") ? 1 : 0, it.valueOk = true;
+                        else if (!tv.isEmpty())
+                            it.number = tv.toDouble(&it.valueOk);
+                        else
+                            it.hasV = false;
+                    }
+                } else if (e == u"f") {
+                    it.X().fType = x.Attr(u"t").toString();
+                    it.X().fSi = x.Attr(u"si").toString();
+                    it.X().f = x.Text();
+                    it.hasF = true;
+                } else if (e == u"is") {
+                    it.X().hasInline = true;
+                    ReadRichText(x, u"is", it.X().inl);
                 } else {
                     x.Skip();
                 }
-                continue;
-            case Data:
-                if (n != u"row") {
-                    x.Skip();
-                    continue;
-                }
-                break;
-            case Row:
-                if (n != u"c") {
-                    x.Skip();
-                    continue;
-                }
-                break;
-            default: {
-                // Places whose children go on whole: the children wanted there.
-                const bool wanted = parent == SheetPr  ? n == u"pageSetUpPr"
-                                    : parent == View   ? n == u"pane" || n == u"selection"
-                                    : parent == Cols   ? n == u"col"
-                                    : parent == Merges ? n == u"mergeCell"
-                                    : parent == Links  ? n == u"hyperlink"
-                                                       : n == u"brk";
-                if (!only(wanted))
-                    return;
-                continue;
             }
-            }
-            if (n == u"c") {
-                if (row < 1)
-                    fail(QStringLiteral("ячейка вне строки"));
-                SheetItem it;
-                it.kind = SheetItem::CellItem;
-                int rr = row, c = lastCol + 1;
-                const QStringView ref = x.Attr(u"r");
-                if (!ref.isEmpty() && !ParseCellRef(ref, &rr, &c, lim))
-                    fail(QStringLiteral("неверный адрес ячейки"));
-                if (c > lim.maxCols || rr != row)
-                    fail(QStringLiteral("неверный адрес ячейки"));
-                lastCol = c;
-                it.row = row;
-                it.col = c;
-                const QStringView s = x.Attr(u"s");
-                bool ok = true;
-                it.xf = s.isEmpty() ? 0 : s.toInt(&ok);
-                if (!ok)
-                    fail(QStringLiteral("номер формата вне списка"));
-                const QStringView t = x.Attr(u"t");
-                it.type = t == u"s"                  ? SheetItem::Shared
-                          : t == u"inlineStr"        ? SheetItem::Inline
-                          : t == u"str" || t == u"d" ? SheetItem::Str
-                          : t == u"b"                ? SheetItem::Bool
-                          : t == u"e"                ? SheetItem::Error
-                                                     : SheetItem::Number;
-                while (x.Next()) {
-                    if (x.IsEnd() && x.Name() == u"c")
-                        break;
-                    if (!x.IsStart())
-                        continue;
-                    const QStringView e = x.Name();
-                    if (e == u"v") {
-                        it.hasV = true;
-                        if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
-                            it.X().v = x.Text();
-                        } else {
-                            x.TextInto(vbuf);
-                            const QStringView tv = QStringView(vbuf).trimmed();
-                            if (it.type == SheetItem::Bool)
-                                it.number = (tv == u"1" || tv == u"true") ? 1 : 0, it.valueOk = true;
-                            else if (!tv.isEmpty())
-                                it.number = tv.toDouble(&it.valueOk);
-                            else
-                                it.hasV = false;
-                        }
-                    } else if (e == u"f") {
-                        it.X().fType = x.Attr(u"t").toString();
-                        it.X().fSi = x.Attr(u"si").toString();
-                        it.X().f = x.Text();
-                        it.hasF = true;
-                    } else if (e == u"is") {
-                        it.X().hasInline = true;
-                        ReadRichText(x, u"is", it.X().inl);
-                    } else {
-                        x.Skip();
-                    }
-                }
+            if (!hand(std::move(it)))
+                return false;
+        } else {
+            const int rr = x.IntAttr(u"r", row + 1);
+            if (rr < 1 || rr > lim.maxRows)
+                fail(QStringLiteral("номер строки вне листа"));
+            row = rr;
+            lastCol = 0;
+            enter(Row);
+            SheetItem it;
+            it.kind = SheetItem::RowItem;
+            it.row = row;
+            const QStringView ht = x.Attr(u"ht");
+            // Heights are points to a hundredth at most; writers may leave float noise.
+            it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
+            it.customHeight = x.BoolAttr(u"customHeight", false);
+            it.customFormat = x.BoolAttr(u"customFormat", false);
+            it.hidden = x.BoolAttr(u"hidden", false);
+            it.xf = x.IntAttr(u"s", 0);
+            if (it.number >= 0 || it.customFormat || it.hidden)
                 if (!hand(std::move(it)))
-                    return;
-            } else {
-                const int rr = x.IntAttr(u"r", row + 1);
-                if (rr < 1 || rr > lim.maxRows)
-                    fail(QStringLiteral("номер строки вне листа"));
-                row = rr;
-                lastCol = 0;
-                enter(Row);
-                SheetItem it;
-                it.kind = SheetItem::RowItem;
-                it.row = row;
-                const QStringView ht = x.Attr(u"ht");
-                // Heights are points to a hundredth at most; writers may leave float noise.
-                it.number = ht.isEmpty() ? -1 : std::round(std::clamp(ht.toDouble(), 0.0, 409.0) * 100.0) / 100.0;
-                it.customHeight = x.BoolAttr(u"customHeight", false);
-                it.customFormat = x.BoolAttr(u"customFormat", false);
-                it.hidden = x.BoolAttr(u"hidden", false);
-                it.xf = x.IntAttr(u"s", 0);
-                if (it.number >= 0 || it.customFormat || it.hidden)
-                    if (!hand(std::move(it)))
-                        return;
-            }
+                    return false;
         }
-        if (!batch.empty() && !queue.Push(std::move(batch)))
-            return;
-        queue.Finish();
-    } catch (...) {
-        queue.Finish(std::current_exception());
     }
+    if (lastRow)
+        *lastRow = row;
+    return true;
 }
 
-// A large sheet is read by several threads: the rows are cut into pieces at row elements,
-// and each piece becomes a document of its own (the later ones under a copy of the root
-// element). The loader takes the first piece's items as they come while the others are
-// read ahead.
-// The cut is made only where it is certain to fall between two rows: UTF-8 text, plain
-// <worksheet> and <sheetData> tags, and no comment, CDATA section or processing
-// instruction among the rows (inside those a "<row" could be mere text). Anything else
-// is read as one document.
-constexpr int kSheetPieces = 4;
+// ---- Rows read straight from their bytes ----
+//
+// The rows that writers write take only a few plain forms, and reading them byte by byte
+// is many times faster than a general XML reader. Only what is certainly well-formed and
+// plain is read this way; a row that is not (another element, a formula, rich text, a
+// comment, an entity or character reference, text that is not clean UTF-8, a coordinate
+// out of place, a stretch that ends inside it) goes to the general reader (see
+// ReadSheet), which decides as it always has, errors included.
+class PlainRows {
+public:
+    // prefixes: the namespace prefixes the root element declares; row: the number of the
+    // row before the first one.
+    PlainRows(const char* begin, const char* end, const XlsxLimits& lim, const std::vector<QByteArray>& prefixes,
+              int row)
+        : m_x(begin, end, prefixes), m_lim(lim), m_row(row)
+    {
+    }
+    const char* Pos() const { return m_x.Pos(); }
+    int LastRow() const { return m_row; }
+    // Skips white space; true at the end of the stretch.
+    bool AtEnd() { return m_x.AtEnd(); }
+    // The next row's items into `out` (cleared first); false (and nothing read) when the
+    // row is not plain.
+    bool Row(std::vector<SheetItem>& out)
+    {
+        out.clear();
+        const char* p = m_x.Pos();
+        bool empty = false;
+        if (!m_x.Open(p, "row", &empty))
+            return false;
+        int row = m_row + 1;
+        if (const QByteArrayView r = m_x.Attr("r"); !r.isEmpty() && !Digits(r, &row))
+            return false;
+        if (row < 1 || row > m_lim.maxRows)
+            return false;
+        SheetItem it;
+        it.kind = SheetItem::RowItem;
+        it.row = row;
+        it.number = -1;
+        if (const QByteArrayView ht = m_x.Attr("ht"); !ht.isEmpty()) {
+            double h = 0;
+            if (!Number(ht, &h))
+                return false;
+            it.number = std::round(std::clamp(h, 0.0, 409.0) * 100.0) / 100.0;
+        }
+        it.customHeight = Bool(m_x.Attr("customHeight"));
+        it.customFormat = Bool(m_x.Attr("customFormat"));
+        it.hidden = Bool(m_x.Attr("hidden"));
+        if (const QByteArrayView s = m_x.Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
+            return false;
+        if (it.number >= 0 || it.customFormat || it.hidden)
+            out.push_back(std::move(it));
+        int lastCol = 0;
+        while (!empty) {
+            m_x.SkipSpace(p);
+            if (m_x.Close(p, "row"))
+                break;
+            if (!Cell(p, row, &lastCol, out))
+                return false;
+        }
+        m_x.SetPos(p);
+        m_row = row;
+        return true;
+    }
 
-std::vector<SheetPiece> SplitSheet(const QByteArray& xml)
+private:
+    static bool Bool(QByteArrayView v) { return v == "1" || v == "true" || v == "on"; }
+    static bool Digits(QByteArrayView v, int* out)
+    {
+        if (v.isEmpty() || v.size() > 9)
+            return false;
+        int n = 0;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + (c - '0');
+        }
+        *out = n;
+        return true;
+    }
+    // A finite decimal number, read exactly as the general reader reads it.
+    static bool Number(QByteArrayView v, double* out)
+    {
+        if (v.isEmpty())
+            return false;
+        for (const char c : v)
+            if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+                return false;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
+        return ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
+    }
+    // "A1" (the letters in either case, '$' allowed) inside the limits.
+    bool CellRef(QByteArrayView ref, int* row, int* col) const
+    {
+        qsizetype i = 0;
+        long long c = 0, r = 0;
+        while (i < ref.size() && ref[i] == '$')
+            ++i;
+        const qsizetype letters = i;
+        for (; i < ref.size(); ++i) {
+            const char up = (ref[i] >= 'a' && ref[i] <= 'z') ? static_cast<char>(ref[i] - 32) : ref[i];
+            if (up < 'A' || up > 'Z')
+                break;
+            c = c * 26 + (up - 'A' + 1);
+            if (c > m_lim.maxCols)
+                return false;
+        }
+        if (i == letters)
+            return false;
+        if (i < ref.size() && ref[i] == '$')
+            ++i;
+        const qsizetype digits = i;
+        for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i) {
+            r = r * 10 + (ref[i] - '0');
+            if (r > m_lim.maxRows)
+                return false;
+        }
+        if (i == digits || i != ref.size() || r < 1)
+            return false;
+        *row = static_cast<int>(r);
+        *col = static_cast<int>(c);
+        return true;
+    }
+    bool Cell(const char*& at, int row, int* lastCol, std::vector<SheetItem>& out)
+    {
+        const char* p = at;
+        bool empty = false;
+        if (!m_x.Open(p, "c", &empty))
+            return false;
+        SheetItem it;
+        it.kind = SheetItem::CellItem;
+        int rr = row, c = *lastCol + 1;
+        if (const QByteArrayView ref = m_x.Attr("r"); !ref.isEmpty() && !CellRef(ref, &rr, &c))
+            return false;
+        if (c > m_lim.maxCols || rr != row)
+            return false;
+        it.row = row;
+        it.col = c;
+        if (const QByteArrayView s = m_x.Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
+            return false;
+        const QByteArrayView t = m_x.Attr("t");
+        it.type = t == "s"                 ? SheetItem::Shared
+                  : t == "inlineStr"       ? SheetItem::Inline
+                  : t == "str" || t == "d" ? SheetItem::Str
+                  : t == "b"               ? SheetItem::Bool
+                  : t == "e"               ? SheetItem::Error
+                                           : SheetItem::Number;
+        bool seenV = false, seenIs = false, inner = false;
+        while (!empty) {
+            m_x.SkipSpace(p);
+            if (m_x.Close(p, "c"))
+                break;
+            QByteArrayView text;
+            const char* q = p;
+            if (!seenV && m_x.Open(q, "v", &inner)) {
+                if (m_x.AttrCount() != 0 || inner || !m_x.TextUpTo(q, "v", &text))
+                    return false;
+                seenV = it.hasV = true;
+                if (it.type == SheetItem::Str || it.type == SheetItem::Error) {
+                    if (!PlainXml::Text(text, &it.X().v))
+                        return false;
+                } else if (text.isEmpty()) {
+                    it.hasV = it.valueOk = it.type == SheetItem::Bool;
+                } else if (it.type == SheetItem::Bool) {
+                    for (const char ch : text)
+                        if (ch <= ' ' || ch > '~' || ch == '&')
+                            return false;
+                    it.number = (text == "1" || text == "true") ? 1 : 0;
+                    it.valueOk = true;
+                } else {
+                    if (!Number(text, &it.number))
+                        return false;
+                    it.valueOk = true;
+                }
+            } else if (!seenIs && m_x.Open(q, "is", &inner)) {
+                // Plain inline text: <is><t>…</t></is>; runs and phonetics go the general way.
+                if (m_x.AttrCount() != 0 || inner)
+                    return false;
+                seenIs = true;
+                m_x.SkipSpace(q);
+                QString raw;
+                if (!m_x.Open(q, "t", &inner) || inner || !m_x.TextUpTo(q, "t", &text) || !PlainXml::Text(text, &raw))
+                    return false;
+                m_x.SkipSpace(q);
+                if (!m_x.Close(q, "is"))
+                    return false;
+                it.X().hasInline = true;
+                it.X().inl.text = DecodeEscapes(raw);
+            } else {
+                return false;
+            }
+            p = q;
+        }
+        *lastCol = c;
+        out.push_back(std::move(it));
+        at = p;
+        return true;
+    }
+
+    PlainXml m_x;
+    const XlsxLimits& m_lim;
+    int m_row;
+};
+
+// What the rows of a sheet need from the part before them.
+struct SheetStart {
+    QByteArray head;                  // the root's start tag and <sheetData>
+    std::vector<QByteArray> prefixes; // the namespace prefixes the root declares
+};
+
+// The sheet's XML up to the first "<sheetData>" (included), when what follows can be read
+// as plain rows: UTF-8 text, a plain <worksheet> start tag, and no comment, CDATA section,
+// processing instruction or DOCTYPE before it (inside those a "<sheetData>" could be mere
+// text). The rows themselves take none of those.
+bool PlainSheetStart(QByteArrayView before, SheetStart* out)
 {
-    constexpr qsizetype kSplitAt = 256 * 1024;
-    const std::vector<SheetPiece> whole{{xml, 0, xml.size(), {}, {}}};
-    const qsizetype root = xml.indexOf("<worksheet");
-    const qsizetype rootEnd = root < 0 ? -1 : xml.indexOf('>', root);
-    const qsizetype open = xml.indexOf("<sheetData>");
-    const qsizetype close = xml.lastIndexOf("</sheetData>");
-    if (root < 0 || rootEnd < 0 || open < rootEnd || close < open || close - open < kSplitAt || xml[rootEnd - 1] == '/')
-        return whole;
-    if (xml.left(root).contains("encoding") && !xml.left(root).toLower().contains("utf-8"))
-        return whole;
-    const qsizetype body = open + 11;
-    const QByteArrayView rows(xml.constData() + body, close - body);
-    if (rows.contains("<!") || rows.contains("<?"))
-        return whole;
-    // Cuts at row elements near each quarter of the rows (fewer when the rows are few).
-    std::vector<qsizetype> cuts;
-    for (int k = 1; k < kSheetPieces; ++k) {
-        const qsizetype cut = xml.indexOf("<row r=\"", body + (close - body) * k / kSheetPieces);
-        if (cut > (cuts.empty() ? body : cuts.back()) && cut < close)
-            cuts.push_back(cut);
+    const qsizetype root = before.indexOf("<worksheet");
+    const qsizetype rootEnd = root < 0 ? -1 : before.indexOf('>', root);
+    if (root < 0 || rootEnd < 0 || before[rootEnd - 1] == '/' || !before.endsWith("<sheetData>"))
+        return false;
+    const QByteArrayView prolog = before.first(root);
+    if (prolog.contains("encoding") && !prolog.toByteArray().toLower().contains("utf-8"))
+        return false;
+    const qsizetype declaration = before.indexOf("<?");
+    if (before.contains("<!") || (declaration >= 0 && (declaration > 3 || before.sliced(2).contains("<?"))))
+        return false;
+    const QByteArrayView tag = before.sliced(root, rootEnd - root + 1);
+    PlainXml x(tag.begin(), tag.end());
+    const char* p = tag.begin();
+    bool empty = false;
+    if (!x.Open(p, "worksheet", &empty, true) || empty || p != tag.end())
+        return false;
+    out->prefixes = x.Prefixes();
+    out->head = tag.toByteArray() + "<sheetData>";
+    return true;
+}
+
+// Reads a sheet's XML into items as it inflates (on a thread of its own; touches no
+// model); false when the loader gave up. The part before the rows and the part after
+// them are read by the general reader, each as a document of its own; the rows between
+// are read plainly as the inflated pieces come. A row that is not plain is read by the
+// general reader as a document of its own when its end is certain (no comment, CDATA
+// section or processing instruction in it, nor the end of the rows); otherwise, or when
+// it does not read so, the rest of the sheet goes to the general reader. A sheet whose
+// first <sheetData> turns out not to be the sheet's own (in another place or namespace)
+// is read whole the general way.
+bool ReadSheet(const std::function<QByteArray()>& next, const QString& part, const XlsxLimits& lim,
+               const QString& sheetName, ItemSink& sink)
+{
+    constexpr qsizetype kRowRoom = 1 << 20; // a plain row never needs more to be seen whole
+    QByteArray buf;
+    bool more = true;
+    auto pull = [&] {
+        const QByteArray piece = more ? next() : QByteArray();
+        more = !piece.isEmpty();
+        buf += piece;
+        return more;
+    };
+    qsizetype droppedLines = 0; // of the bytes read and let go
+    // The rest of the sheet from `from`, read the general way after `before` (and as many
+    // line breaks as make a fault name its line in the part).
+    auto rest = [&](qsizetype from, const QByteArray& before, int lastRow) {
+        while (pull()) {}
+        const qsizetype lines = droppedLines + QByteArrayView(buf).first(from).count('\n') - before.count('\n');
+        const QByteArray head = before.isEmpty() ? before : QByteArray(std::max<qsizetype>(lines, 0), '\n') + before;
+        return ReadSheetItems({buf, from, buf.size(), head, {}}, part, lim, sheetName, sink, lastRow);
+    };
+    qsizetype open = -1;
+    for (qsizetype seen = 0; (open = buf.indexOf("<sheetData>", seen)) < 0 && more;) {
+        seen = std::max<qsizetype>(0, buf.size() - 10);
+        pull();
     }
-    if (cuts.empty())
-        return whole;
-    const QByteArray head = xml.mid(root, rootEnd - root + 1) + "<sheetData>";
-    std::vector<SheetPiece> pieces;
-    qsizetype from = 0;
-    for (const qsizetype cut : cuts) {
-        pieces.push_back({xml, from, cut, from == 0 ? QByteArray() : head, "</sheetData></worksheet>"});
-        from = cut;
+    SheetStart start;
+    if (open < 0 || !PlainSheetStart(QByteArrayView(buf).first(open + 11), &start))
+        return rest(0, {}, 0);
+    qsizetype at = open + 11;
+    {
+        // (When that part is not a document closed right after <sheetData>, the whole
+        // sheet tells what it is.)
+        ItemSink before;
+        try {
+            ReadSheetItems({buf, 0, at, {}, "</sheetData></worksheet>"}, part, lim, sheetName, before);
+        } catch (const SheetError&) {
+            return rest(0, {}, 0);
+        }
+        std::vector<SheetItem>& items = before.Collected();
+        if (std::none_of(items.begin(), items.end(),
+                         [](const SheetItem& it) { return it.kind == SheetItem::DataItem; }))
+            return rest(0, {}, 0);
+        for (SheetItem& it : items)
+            if (!sink.Hand(std::move(it)))
+                return false;
     }
-    pieces.push_back({xml, from, xml.size(), head, {}});
-    return pieces;
+    int lastRow = 0;
+    std::vector<SheetItem> row;
+    for (;;) {
+        PlainRows rows(buf.constData() + at, buf.constData() + buf.size(), lim, start.prefixes, lastRow);
+        bool whole = true;
+        while (!rows.AtEnd() && (whole = rows.Row(row)))
+            for (SheetItem& it : row)
+                if (!sink.Hand(std::move(it)))
+                    return false;
+        at = rows.Pos() - buf.constData();
+        lastRow = rows.LastRow();
+        const QByteArrayView left = QByteArrayView(buf).sliced(at);
+        if (left.startsWith("</sheetData>"))
+            return rest(at, start.head, lastRow);
+        if (!whole) {
+            // A row that is not plain, unless it only runs past what has inflated so far.
+            const qsizetype end = left.indexOf("</row>");
+            if (end >= 0) {
+                const QByteArrayView one = left.first(end + 6);
+                if (one.contains("<!") || one.contains("<?") || one.contains("</sheetData"))
+                    return rest(at, start.head, lastRow);
+                ItemSink items;
+                int after = lastRow;
+                try {
+                    ReadSheetItems({buf, at, at + one.size(), start.head, "</sheetData></worksheet>"}, part, lim,
+                                   sheetName, items, lastRow, &after);
+                } catch (const SheetError&) {
+                    return rest(at, start.head, lastRow);
+                }
+                for (SheetItem& it : items.Collected())
+                    if (!sink.Hand(std::move(it)))
+                        return false;
+                lastRow = after;
+                at += one.size();
+                continue;
+            }
+            if (left.size() >= kRowRoom)
+                return rest(at, start.head, lastRow);
+        }
+        if (!more)
+            return rest(at, start.head, lastRow);
+        droppedLines += QByteArrayView(buf).first(at).count('\n');
+        buf.remove(0, at);
+        at = 0;
+        pull();
+    }
 }
 
 struct SheetLoader {
@@ -490,11 +802,14 @@ struct SheetLoader {
     const QString part;
     Worksheet& ws;
     XfMap& xfs;
-    std::function<const std::vector<SharedString>&()> strings; // waits for them on first use
+    // The shared strings once they are parsed (wait: until they are), else null.
+    std::function<const std::vector<SharedString>*(bool wait)> strings;
     const XlsxLimits& lim;
 
-    // Cells of shared strings and the merges wait until the whole sheet is read: the
-    // strings are parsed meanwhile on another thread, and a merge moves values.
+    // The merges wait until the whole sheet is read (a merge moves values), and so do the
+    // cells of shared strings met while the strings are still being parsed on another
+    // thread.
+    const std::vector<SharedString>* sst = nullptr;
     struct PendingText {
         int row, col, index;
     };
@@ -519,59 +834,48 @@ struct SheetLoader {
         return xf;
     }
 
-    // The sheet's XML is read on a thread of its own, into a stream of items that this
-    // thread puts into the model as they come (reading the XML and filling the model
-    // take about as long as each other).
+    // The sheet's XML is inflated and read on a thread of its own, into a stream of items
+    // that this thread puts into the model as they come.
     void Load()
     {
         rels = ReadRelationships(pkg, part);
-        // The package stays on this thread; the readers get the inflated XML.
-        const std::vector<SheetPiece> pieces = SplitSheet(pkg.Read(part));
-        // The first piece's items are put into the model as they come; the later pieces'
-        // wait for their turn.
-        std::vector<std::unique_ptr<SheetItemQueue>> queues;
-        std::vector<std::thread> readers;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            queues.push_back(std::make_unique<SheetItemQueue>(i == 0 ? 8 : std::numeric_limits<size_t>::max()));
-        for (size_t i = 0; i < pieces.size(); ++i)
-            readers.emplace_back([&, i] { ReadSheetItems(pieces[i], part, lim, ws.Name(), *queues[i]); });
-        auto stop = [&] {
-            for (auto& q : queues)
-                q->Cancel();
-            for (auto& r : readers)
-                r.join();
-        };
-        try {
-            for (auto& queue : queues) {
-                for (std::vector<SheetItem> batch; queue->Pop(&batch);) {
-                    int sizedRow = 0;
-                    for (size_t i = 0; i < batch.size(); ++i) {
-                        if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
-                            sizedRow = batch[i].row;
-                            SizeRow(batch, i);
-                        }
-                        Apply(batch[i]);
-                    }
-                }
-                queue->RethrowError();
+        // The package is used by the reader alone until it is done.
+        SheetItemQueue queue;
+        std::thread reader([&, next = pkg.Stream(part), name = ws.Name()] {
+            try {
+                ItemSink sink(&queue);
+                if (ReadSheet(next, part, lim, name, sink) && sink.Flush())
+                    queue.Finish();
+            } catch (...) {
+                queue.Finish(std::current_exception());
             }
+        });
+        try {
+            for (std::vector<SheetItem> batch; queue.Pop(&batch);) {
+                if (!sst)
+                    sst = strings(false);
+                int sizedRow = 0;
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
+                        sizedRow = batch[i].row;
+                        SizeRow(batch, i);
+                    }
+                    Apply(batch[i]);
+                }
+            }
+            queue.RethrowError();
         } catch (...) {
-            stop();
+            queue.Cancel();
+            reader.join();
             throw;
         }
-        stop();
+        reader.join();
         if (fitToPage)
             ws.PageSetupInfo().zoom = 0;
         if (!pendingTexts.empty()) {
-            const std::vector<SharedString>& sst = strings();
-            for (const PendingText& t : pendingTexts) {
-                if (t.index >= static_cast<int>(sst.size()))
-                    Fail(QStringLiteral("номер строки текста вне списка"));
-                const SharedString& str = sst[t.index];
-                ws.SetValue(t.row, t.col, CellValue::FromText(str.text), false);
-                for (const CharRun& run : str.runs)
-                    ws.SetRuns(t.row, t.col, run);
-            }
+            sst = strings(true);
+            for (const PendingText& t : pendingTexts)
+                SharedText(t.row, t.col, t.index);
         }
         for (const Area& a : pendingMerges)
             ws.Merge(a);
@@ -711,7 +1015,10 @@ struct SheetLoader {
             const double i = it.number;
             if (!it.valueOk || i < 0 || i >= lim.maxSharedStrings || i != std::floor(i))
                 Fail(QStringLiteral("номер строки текста вне списка"));
-            pendingTexts.push_back({row, c, static_cast<int>(i)});
+            if (sst)
+                SharedText(row, c, static_cast<int>(i));
+            else
+                pendingTexts.push_back({row, c, static_cast<int>(i)});
             return;
         }
         case SheetItem::Inline:
@@ -749,6 +1056,16 @@ struct SheetLoader {
         if (rich)
             for (const CharRun& run : rich->runs)
                 ws.SetRuns(row, c, run);
+    }
+
+    void SharedText(int row, int col, int index)
+    {
+        if (index >= static_cast<int>(sst->size()))
+            Fail(QStringLiteral("номер строки текста вне списка"));
+        const SharedString& str = (*sst)[index];
+        ws.SetValue(row, col, CellValue::FromText(str.text), false);
+        for (const CharRun& run : str.runs)
+            ws.SetRuns(row, col, run);
     }
 
     // Keeps a formula when the engine's formula language holds it; otherwise (or when
@@ -1008,10 +1325,10 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
             return parsed;
         });
     std::optional<std::vector<SharedString>> stringsReady;
-    auto strings = [&]() -> const std::vector<SharedString>& {
-        if (!stringsReady)
+    auto strings = [&](bool wait) -> const std::vector<SharedString>* {
+        if (!stringsReady && (wait || stringsJob.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
             stringsReady = stringsJob.get();
-        return *stringsReady;
+        return stringsReady ? &*stringsReady : nullptr;
     };
 
     auto book = std::make_shared<Workbook>(nullptr, name, static_cast<int>(names.size()));
@@ -1025,10 +1342,10 @@ WorkbookPtr XlsxReader::LoadPackage(const XlsxPackage& pkg, const QString& name)
             // The file's first cell format is what every cell without one shows.
             if (!(xfs.StyleOf(0) == Style{}))
                 ws.ApplyStyle(Area{1, 1, kMaxRows, kMaxCols}, xfs.Derive(0));
-            SheetLoader loader{pkg, parts[i], ws, xfs, strings, lim, {}, {}, {}, {}, {}};
+            SheetLoader loader{pkg, parts[i], ws, xfs, strings, lim, {}, {}, {}, {}, {}, {}};
             loader.Load();
         }
-        strings(); // damaged strings fail the load even when no cell uses them
+        strings(true); // damaged strings fail the load even when no cell uses them
     } catch (const SheetError& e) {
         if (e.Description().startsWith(QStringLiteral("Файл книги повреждён")))
             throw;

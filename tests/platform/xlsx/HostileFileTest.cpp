@@ -205,8 +205,9 @@ TEST(XlsxHostile, LinkedPicturesAndExternalLinksAreNotFollowed)
 
 TEST(XlsxHostile, LargeSheetsAreCutOnlyBetweenRows)
 {
-    // A large sheet is read in two halves; a comment among the rows could carry a
-    // "<row" as mere text, so then the sheet is read whole and the comment stays text.
+    // A large sheet is read as it inflates; a comment among the rows could carry a
+    // "<row" as mere text, so from there on the XML reader reads it and the comment stays
+    // text.
     QByteArray rows;
     for (int r = 1; r <= 12000; ++r)
         rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c></row>").arg(r).toUtf8();
@@ -226,6 +227,164 @@ TEST(XlsxHostile, LargeSheetsAreCutOnlyBetweenRows)
     QByteArray bad = rows;
     bad.replace("<v>11000</v>", "<v>x</v>");
     EXPECT_TRUE(LoadError(MakeZip(Minimal(SheetXml(bad)))).contains(QStringLiteral("неверное число")));
+}
+
+// What a loaded sheet holds (or why it did not load), for comparing two loads.
+QString Snapshot(const Entries& entries)
+{
+    WorkbookPtr b;
+    try {
+        b = XlsxReader::LoadFromMemory(MakeZip(entries), QStringLiteral("x.xlsx"));
+    } catch (const SheetError& e) {
+        return QStringLiteral("error: ") + e.Description();
+    }
+    const Worksheet& ws = *b->Worksheets(1);
+    const Area used = ws.UsedArea();
+    QString out = QStringLiteral("used %1:%2 %3:%4\n").arg(used.r1).arg(used.c1).arg(used.r2).arg(used.c2);
+    for (int r = 1; r <= used.r2; ++r) {
+        out += QStringLiteral("row %1 height %2 hidden %3\n").arg(r).arg(ws.RowHeight(r)).arg(ws.RowHidden(r));
+        for (int c = 1; c <= used.c2; ++c) {
+            const CellValue v = ws.RawValue(r, c);
+            const Cell* cell = ws.CellAt(r, c);
+            out += QStringLiteral("  %1 kind %2 number %3 text [%4] formula %5 runs %6 style %7\n")
+                       .arg(c)
+                       .arg(v.kind)
+                       .arg(v.number, 0, 'g', 17)
+                       .arg(v.text)
+                       .arg(cell && cell->formula ? 1 : 0)
+                       .arg(cell && cell->runs ? static_cast<int>(cell->runs->size()) : 0)
+                       .arg(ws.EffectiveStyleId(r, c));
+        }
+    }
+    return out;
+}
+
+TEST(XlsxHostile, PlainlyReadRowsLoadAsTheXmlReaderReadsThem)
+{
+    // Each row stands between two plain ones. A comment before <sheetData> makes the
+    // loader read the whole sheet with its XML reader; without it the plain rows are read
+    // straight from their bytes and every other row goes to the XML reader. Both loads
+    // must agree, on the values and on the errors alike.
+    const QByteArray first = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+    const QByteArray last = R"(<row r="3"><c r="A3" t="inlineStr"><is><t>три</t></is></c><c r="B3"><v>3</v></c></row>)";
+    const QByteArray rows[] = {
+        R"(<row r="2"><c r="A2" t="str"><v>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;</v></c></row>)",
+        R"(<row r="2" ht="20.5" customHeight="1" hidden="1" spans="1:2"><c r="B2" s="0" t="s"><v>0</v></c></row>)",
+        R"(<row r="2"><c r="A2" t="b"><v>1</v></c><c r="B2" t="e"><v>#N/A</v></c><c r="C2" t="b"><v>0</v></c></row>)",
+        R"(<row r = '2' ><c r='A2' s="0" ><v >7.25e1</v ></c ><c t="inlineStr"><is> <t xml:space="preserve"> x_x000D_y </t> </is></c></row >)",
+        R"(<row r="2" r:id="x"><c r="a2"><v>-0.5</v></c><c r="$C$2"><v></v></c><c r="D2" t="s"><v></v></c></row>)",
+        R"(<row r="2"/>)",
+        R"(<row><c><v>5</v></c><c><v>6</v></c></row><row><c><v>8</v></c></row>)",
+        // Not plain: the XML reader takes these rows (and, where their end is not
+        // certain, what follows).
+        R"(<row r="2"><c r="A2"><f>A1*2</f><v>2</v></c></row>)",
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><r><t>H</t></r><r><rPr><vertAlign val="subscript"/></rPr><t>2</t></r></is></c></row>)",
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\r\nb</t></is></c></row>",
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>&#1092;&#x44B;</t></is></c></row>)",
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>a</t><t>b</t></is></c></row>)",
+        R"(<row r="2"><c r="A2"><v> 5 </v></c><c r="B2" t="b"><v> 1 </v></c></row>)",
+        R"(<row r="2">x<c r="A2"><v>1</v></c><!-- y --></row>)",
+        R"(<row r="2"><c r="A2"><v>1</v><extLst/></c></row>)",
+        R"(<row r="2"><c r="A2"><extLst><row></row></extLst><v>1</v></c></row>)",
+        R"(<foo/>x<row r="2"><c r="A2"><f>A1</f><v>1</v></c></row>)",
+        R"(<row><c r="D2"><f>A1</f><v>1</v></c></row><row><c r="D3"><v>5</v></c></row>)",
+        R"(<row r="2" xmlns:q="urn:q" q:a="1"><c r="A2"><v>1</v></c></row>)",
+        R"(<row r="2"><c r="A2" t="str"><v><![CDATA[<x>]]></v></c></row>)",
+        R"(<row r="2" ht="+5"><c r="A2" s="+0"><v>+5</v></c></row>)",
+        R"(<row r="0002"><c r="A2"><v>.5</v></c><c r="B2"><v>5.</v></c><c r="C2"><v>1E3</v></c></row>)",
+        // Faults.
+        R"(<row r="2"><c r="A2"><v>1,5</v></c></row>)",
+        R"(<row r="2"><c r="A2"><v>inf</v></c></row>)",
+        R"(<row r="2"><c r="A2"><v>1e400</v></c></row>)",
+        R"(<row r="2"><c r="A5"><v>1</v></c></row>)",
+        R"(<row r="2"><c r="A2" r="B2"><v>1</v></c></row>)",
+        R"(<row r="2"><c r="A2" x:a="1" y:a="2"><v>1</v></c></row>)",
+        R"(<row r="2" foo:bar="1"><c r="A2"><v>1</v></c></row>)",
+        R"(<row r="2"><c r="A2"b="1"><v>1</v></c></row>)",
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>a]]>b</t></is></c></row>)",
+        R"(<row r="2"><c r="A2" t="inlineStr"><is><t>a&nbsp;b</t></is></c></row>)",
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\x01</t></is></c></row>",
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\xff</t></is></c></row>",
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\xc3</t></is></c></row>",
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>\xef\xbf\xbe</t></is></c></row>",
+        R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)",
+        R"(<row r="2"><c r="A2" s="3"><v>1</v></c></row>)",
+        R"(<row r="2000000"><c r="A2000000"><v>1</v></c></row>)",
+        R"(<row r="2"><c r="A2"><v>1</v></c>)",
+        R"(<row r="2"><c r="A2"><v>1</v></row>)",
+        R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)",
+    };
+    const QByteArray tail = R"(<mergeCells count="1"><mergeCell ref="B3:C3"/></mergeCells>)";
+    for (const QByteArray& row : rows) {
+        const QByteArray sheet = SheetXml(first + row + last, tail);
+        QByteArray general = sheet;
+        general.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
+        const QString plain = Snapshot(Minimal(sheet));
+        EXPECT_EQ(plain, Snapshot(Minimal(general))) << row.toStdString();
+        if (!plain.startsWith(QStringLiteral("error"))) {
+            EXPECT_TRUE(plain.contains(QStringLiteral("text [три]"))) << row.toStdString();
+        }
+    }
+    // Over many lines, a fault names the same line either way.
+    QByteArray lines = first + "\n" + last;
+    for (int r = 4; r < 9000; ++r)
+        lines += QStringLiteral("\n<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c></row>").arg(r).toUtf8();
+    lines += "\n<row r=\"9000\"><c r=\"A9000\" t=\"inlineStr\"><is><t>&bad;</t></is></c></row>";
+    QByteArray linesGeneral = SheetXml(lines);
+    linesGeneral.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
+    EXPECT_EQ(Snapshot(Minimal(SheetXml(lines))), Snapshot(Minimal(linesGeneral)));
+    EXPECT_TRUE(Snapshot(Minimal(linesGeneral)).contains(QStringLiteral("строке 8999:")));
+    // A sheet cut short inside its rows, and one whose first <sheetData> is not the sheet's
+    // own, are judged by the XML reader.
+    const QByteArray whole = SheetXml(first + last);
+    EXPECT_TRUE(Snapshot(Minimal(whole.first(whole.indexOf("<row r=\"3\"") + 12))).startsWith(QStringLiteral("error")));
+    const QByteArray foreign =
+        R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><q:x xmlns:q="urn:q"><sheetData><row r="1"><c r="A1"><v>9</v></c></row></sheetData></q:x><sheetData>)"
+        + first + "</sheetData></worksheet>";
+    EXPECT_TRUE(Snapshot(Minimal(foreign)).contains(QStringLiteral("1 kind 1 number 1 ")));
+}
+
+TEST(XlsxHostile, PlainlyReadSharedStringsLoadAsTheXmlReaderReadsThem)
+{
+    // As with the rows: a comment before the root makes the XML reader read the part
+    // whole; without it the plain strings are read straight from their bytes, and from
+    // the first string that is not plain the XML reader goes on.
+    QByteArray cells;
+    for (int i = 0; i < 4; ++i)
+        cells += QStringLiteral(R"(<c r="%1%2" t="s"><v>%3</v></c>)").arg(QChar(u'A' + i)).arg(1).arg(i).toUtf8();
+    const QByteArray sheet = SheetXml("<row r=\"1\">" + cells + "</row>");
+    const QByteArray root =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="4" uniqueCount="4">)";
+    const QByteArray strings[] = {
+        R"(<si><t>один</t></si><si><t xml:space="preserve"> два </t></si><si><t>a &amp; b_x000D_</t></si><si><t></t></si>)",
+        R"(<si><t>один</t></si> <si> <t>два</t> </si><si><r><t>H</t></r><r><rPr><vertAlign val="superscript"/></rPr><t>2</t></r></si><si><t>4</t></si>)",
+        R"(<si><t>один</t><rPh sb="0" eb="1"><t>x</t></rPh></si><si><t>&#1076;</t></si><si><t>три</t></si><si><t>a</t><t>b</t></si>)",
+        "<si><t>a\r\nb</t></si><si><t>два</t></si><si><t>три</t></si><si><t>4</t></si>",
+        R"(<si><t>один</t></si><si><t>два</t></si><si><t>три</t></si>)",
+        R"(<si><t>один</t></si><si><t>два</t></si><si><t>три</t></si><si><t>a&b</t></si>)",
+        "<si><t>один</t></si><si><t>\xff</t></si><si><t>три</t></si><si><t>4</t></si>",
+        R"(<si><t>один</t></si><si><t>два</t></si><si><t>три</t></si><si><t>4</t></si>)",
+        R"(<si><t>один</t></si><si a="1"><t>два</t></si><si><t>три</t><si><t>4</t></si>)",
+    };
+    const QByteArray declarations[] = {"", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)",
+                                       "\xEF\xBB\xBF<?xml version='1.0'?>\n",
+                                       R"(<?xml version="1.0" encoding="windows-1251"?>)"};
+    for (const QByteArray& declaration : declarations) {
+        for (const QByteArray& si : strings) {
+            for (const QByteArray& after : {QByteArray(), QByteArray("<!-- end -->")}) {
+                Entries plain = Minimal(sheet), general = Minimal(sheet);
+                plain["xl/sharedStrings.xml"] = declaration + root + si + "</sst>" + after;
+                general["xl/sharedStrings.xml"] =
+                    declaration + "<!-- read by the XML reader -->" + root + si + "</sst>" + after;
+                EXPECT_EQ(Snapshot(plain), Snapshot(general)) << (declaration + si).toStdString();
+            }
+        }
+    }
+    XlsxLimits few;
+    few.maxSharedStrings = 3;
+    Entries many = Minimal(SheetXml(""));
+    many["xl/sharedStrings.xml"] = root + strings[7] + "</sst>";
+    EXPECT_TRUE(LoadError(MakeZip(many), few).contains(QStringLiteral("слишком много строк")));
 }
 
 TEST(XlsxPackageNames, TargetsResolveInsideThePackageOnly)
