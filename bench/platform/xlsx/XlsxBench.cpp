@@ -238,7 +238,8 @@ void BM_Load(benchmark::State& state)
             QProcess p;
             p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
             if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-                state.SkipWithError("openpyxl did not run");
+                const QByteArray why = p.readAllStandardError().trimmed().split('\n').last();
+                state.SkipWithError(("openpyxl did not run: " + why).constData());
                 return 0.0;
             }
             const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');

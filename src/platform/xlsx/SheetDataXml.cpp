@@ -24,9 +24,14 @@ void AppendInt(QByteArray& out, long long v)
     out.append(buf, r.ptr - buf);
 }
 
-// The shortest digits that read back as the same number.
+// The shortest digits that read back as the same number; whole numbers as integers, as
+// readers of the format expect them (not "1e+05").
 void AppendNumber(QByteArray& out, double v)
 {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        AppendInt(out, static_cast<long long>(v));
+        return;
+    }
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr - buf);

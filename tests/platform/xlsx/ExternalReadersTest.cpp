@@ -34,6 +34,8 @@ void BuildFormedLike(Workbook& book, bool withRegister)
         ws->GetRange(QStringLiteral("G%1").arg(r)).set_Value(QStringLiteral("Резистор R%1").arg(r));
     }
     ws->GetRange(QStringLiteral("G3")).Characters(10, 2).Font().set_Subscript(true);
+    ws->GetRange(QStringLiteral("U2")).set_Value(100000);
+    ws->GetRange(QStringLiteral("U3")).set_Value(0.1);
     if (withRegister) {
         WorksheetPtr reg = book.Add(nullptr, ws);
         reg->set_Name(QStringLiteral("список"));
@@ -90,6 +92,10 @@ TEST_F(XlsxTest, OpenpyxlReadsWhatWasWritten)
               QStringLiteral("mediumDashDot"));
     EXPECT_EQ(cells[u"A5"].toObject()[u"align"].toObject()[u"rotation"].toInt(), 180);
     EXPECT_EQ(cells[u"G3"].toObject()[u"value"].toString(), QStringLiteral("Резистор R3"));
+    // Whole numbers are written as integers, fractions with the digits that give them back.
+    EXPECT_EQ(cells[u"U2"].toObject()[u"pyType"].toString(), QStringLiteral("int"));
+    EXPECT_EQ(cells[u"U2"].toObject()[u"value"].toDouble(), 100000);
+    EXPECT_EQ(cells[u"U3"].toObject()[u"value"].toDouble(), 0.1);
     const QJsonObject m34 = cells[u"M34"].toObject();
     EXPECT_EQ(m34[u"value"].toString(), QStringLiteral("=список!$C$2"));
     EXPECT_EQ(m34[u"cached"].toString(), QStringLiteral("АБВГ.468000.001"));

@@ -47,6 +47,7 @@ def dump(path):
                 cells[c.coordinate] = {
                     "value": c.value if not isinstance(c.value, (bool,)) else bool(c.value),
                     "type": c.data_type,
+                    "pyType": type(c.value).__name__,
                     "cached": vs[c.coordinate].value,
                     "font": {"name": c.font.name, "size": c.font.sz, "bold": bool(c.font.b),
                              "italic": bool(c.font.i), "underline": c.font.u,
