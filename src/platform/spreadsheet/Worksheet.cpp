@@ -1199,6 +1199,7 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
         uint32_t style;
     };
     std::vector<Snap> snaps;
+    snaps.reserve(static_cast<size_t>(src.Rows()) * static_cast<size_t>(src.Cols()));
     for (int r = src.r1; r <= src.r2; ++r) {
         for (int c = src.c1; c <= src.c2; ++c) {
             const Cell* cell = source.CellAt(r, c);
@@ -1269,8 +1270,18 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
     const Area dst{src.r1 + dr, src.c1 + dc, src.r2 + dr, src.c2 + dc};
     UnMerge(dst);
     RemoveHyperlinks(dst);
+    for (auto& [r, h] : heights)
+        EnsureRow(r + dr).height = h;
+    for (auto& [r, st] : rowStyles)
+        EnsureRow(r + dr).style = st;
     for (Snap& s : snaps) {
-        Cell& cell = EnsureCell(s.r + dr, s.c + dc);
+        const int r = s.r + dr, c = s.c + dc;
+        // An empty cell that only repeats the format it falls back to is not stored: a
+        // copy of whole rows would otherwise widen every row it lands on by the column
+        // past the widest one, and each copy of a long sheet's rows read one more.
+        if (s.kind == CellValue::Empty && !s.formula && !CellAt(r, c) && s.style == FallbackStyle(r, c))
+            continue;
+        Cell& cell = EnsureCell(r, c);
         ClearCell(cell);
         cell.kind = s.kind;
         cell.number = s.number;
@@ -1280,11 +1291,6 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
             SetCellFormula(cell, std::move(s.formula));
         cell.style = s.style;
     }
-    for (auto& [r, h] : heights)
-        EnsureRow(r + dr).height = h;
-    for (auto& [r, st] : rowStyles)
-        if (st != kInheritStyle || RowAt(r + dr))
-            EnsureRow(r + dr).style = st;
     for (const Area& m : merges)
         AddMerge(m);
     for (const HyperlinkData& l : links)
