@@ -559,7 +559,7 @@ void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
 {
     CellsChanged();
     if (formats) {
-        RemoveMerges([&](const Area& m) { return area.Intersects(m); });
+        UnMerge(area);
         RemoveHyperlinks(area);
     }
     const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
@@ -676,17 +676,17 @@ bool ByFirstRowIndexed(const Worksheet::IndexedMerge& a, const Worksheet::Indexe
 Area& AreaOf(Area& a) { return a; }
 Area& AreaOf(Worksheet::IndexedMerge& m) { return m.area; }
 
-// Takes the merges `which` picks out of a list; true when there were any.
-template <class List, class Which>
-bool EraseMerges(List& list, const Which& which)
-{
-    return std::erase_if(list, [&](auto& m) { return which(AreaOf(m)); }) > 0;
-}
-
 } // namespace
 
 template <class Visit>
 void Worksheet::ForEachMergeTouching(const Area& area, const Visit& visit) const
+{
+    for (auto it = MergesReaching(area.r1); it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
+        if (it->area.Intersects(area))
+            visit(*it);
+}
+
+std::vector<Worksheet::IndexedMerge>::iterator Worksheet::MergesReaching(int row) const
 {
     if (!m_mergeIndexValid) {
         m_mergesByRow.clear();
@@ -695,15 +695,11 @@ void Worksheet::ForEachMergeTouching(const Area& area, const Visit& visit) const
             m_mergesByRow.push_back({m, m_mergesByRow.size()});
             m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
         }
-        m_mergeSerial = m_mergesByRow.size();
         std::stable_sort(m_mergesByRow.begin(), m_mergesByRow.end(), ByFirstRowIndexed);
         m_mergeIndexValid = true;
     }
-    const IndexedMerge from{Area{std::max(1, area.r1 - m_mergeSpan), 0, 0, 0}, 0};
-    for (auto it = std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRowIndexed);
-         it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
-        if (it->area.Intersects(area))
-            visit(*it);
+    const IndexedMerge from{Area{std::max(1, row - m_mergeSpan), 0, 0, 0}, 0};
+    return std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRowIndexed);
 }
 
 std::vector<Area> Worksheet::MergesTouching(const Area& area) const
@@ -774,7 +770,7 @@ void Worksheet::AddMerge(const Area& a)
 {
     m_merges.push_back(a);
     if (m_mergeIndexValid) {
-        const IndexedMerge m{a, m_mergeSerial++};
+        const IndexedMerge m{a, m_merges.size() - 1};
         m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), m, ByFirstRowIndexed), m);
         m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
     }
@@ -783,13 +779,41 @@ void Worksheet::AddMerge(const Area& a)
 template <class Which>
 void Worksheet::RemoveMerges(const Which& which)
 {
-    if (EraseMerges(m_merges, which) && m_mergeIndexValid)
-        EraseMerges(m_mergesByRow, which);
+    std::vector<size_t> gone; // places in m_merges, rising
+    for (size_t i = 0; i < m_merges.size(); ++i)
+        if (which(m_merges[i]))
+            gone.push_back(i);
+    RemoveMergesAt(gone);
+}
+
+void Worksheet::RemoveMergesAt(const std::vector<size_t>& gone)
+{
+    if (gone.empty())
+        return;
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < m_merges.size(); ++i) {
+        if (next < gone.size() && gone[next] == i) {
+            ++next;
+            continue;
+        }
+        m_merges[kept++] = m_merges[i];
+    }
+    m_merges.resize(kept);
+    if (!m_mergeIndexValid)
+        return;
+    // The index keeps each merge's place in m_merges: the ones after a removed merge move up.
+    std::erase_if(m_mergesByRow,
+                  [&](const IndexedMerge& m) { return std::binary_search(gone.begin(), gone.end(), m.serial); });
+    for (IndexedMerge& m : m_mergesByRow)
+        m.serial -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), m.serial) - gone.begin());
 }
 
 void Worksheet::UnMerge(const Area& area)
 {
-    RemoveMerges([&](const Area& m) { return area.Intersects(m); });
+    std::vector<size_t> gone;
+    ForEachMergeTouching(area, [&](const IndexedMerge& m) { gone.push_back(m.serial); });
+    std::sort(gone.begin(), gone.end());
+    RemoveMergesAt(gone);
 }
 
 // ---- Insert and delete -------------------------------------------------------------------
@@ -1078,10 +1102,28 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
     auto inBlock = [&](const Area& a) { return a.*ax.crossLo >= from && a.*ax.crossHi <= to; };
     auto adjust = [&](Area& a) { return AdjustSpan(a.*ax.lo, a.*ax.hi, at, count, insert, ax.limit); };
 
-    // The index by first row takes the same change: its order stays, since whole rows move
-    // in step and columns leave first rows as they are; rows moved in a block only are put
-    // in order again when next needed.
     // Merges that end before `at` stay as they are: a long formed sheet has many of them.
+    // Whole rows inserted move only the merges from `at` on, found through the index, whose
+    // order stays (every first row from `at` on moves by the same count), unless one would
+    // be pushed off the sheet's end down to one cell.
+    bool mergesDone = false;
+    if (rows && insert && from == 1 && to == kMaxCols) {
+        const auto first = MergesReaching(at);
+        mergesDone = std::none_of(first, m_mergesByRow.end(), [&](IndexedMerge m) {
+            return m.area.r2 >= at && adjust(m.area) && m.area.IsSingleCell();
+        });
+        if (mergesDone)
+            for (auto it = first; it != m_mergesByRow.end(); ++it)
+                if (it->area.r2 >= at) {
+                    adjust(it->area);
+                    m_merges[it->serial] = it->area;
+                    m_mergeSpan = std::max(m_mergeSpan, it->area.r2 - it->area.r1);
+                }
+    }
+    // Otherwise every merge is looked at. The index by first row takes the same change when
+    // no merge goes: its order stays, since whole rows move in step and columns leave first
+    // rows as they are; after rows moved in a block only, or a merge gone, it is built again
+    // when next needed.
     auto adjustMerges = [&](auto& list) {
         bool changed = false;
         auto kept = list.begin();
@@ -1100,8 +1142,9 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
         list.erase(kept, list.end());
         return changed;
     };
-    if (adjustMerges(m_merges) && m_mergeIndexValid) {
-        if (rows && !(from == 1 && to == kMaxCols)) {
+    const size_t mergeCount = m_merges.size();
+    if (!mergesDone && adjustMerges(m_merges) && m_mergeIndexValid) {
+        if ((rows && !(from == 1 && to == kMaxCols)) || m_merges.size() != mergeCount) {
             MergesChanged();
         } else {
             adjustMerges(m_mergesByRow);

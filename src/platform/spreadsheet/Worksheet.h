@@ -165,7 +165,7 @@ public:
     void ForEachStoredCell(const Area& area, const std::function<void(int, int, const Cell&)>& fn) const;
     Area ClampForReading(const Area& a) const;
 
-    // A merge of the index and its place in the order the merges were made.
+    // A merge of the index and its place in m_merges (the order the merges were made).
     struct IndexedMerge {
         Area area;
         size_t serial;
@@ -197,10 +197,13 @@ private:
     template <class Visit>
     void ForEachMergeTouching(const Area& area, const Visit& visit) const;
     std::vector<Area> MergesTouching(const Area& area) const;
+    // The first merge of the index (built here when not valid) that may reach row `row`.
+    std::vector<IndexedMerge>::iterator MergesReaching(int row) const;
     void MergesChanged() { m_mergeIndexValid = false; }
     void AddMerge(const Area& area);
     template <class Which>
     void RemoveMerges(const Which& which);
+    void RemoveMergesAt(const std::vector<size_t>& gone); // places in m_merges, rising
     // Every row whose cells grow in number tells the count here.
     void RowGrew(int cells)
     {
@@ -228,7 +231,6 @@ private:
     // any of them spans less one: every look-up by position (a new merge, a cell's merge,
     // inside edges, row changes, copies) goes to the few that start near it, not to all.
     mutable std::vector<IndexedMerge> m_mergesByRow;
-    mutable size_t m_mergeSerial = 0; // the next merge's place in the order made
     mutable int m_mergeSpan = 0;
     mutable bool m_mergeIndexValid = false;
     std::vector<HyperlinkData> m_hyperlinks;

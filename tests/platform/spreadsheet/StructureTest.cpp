@@ -423,7 +423,8 @@ namespace {
 // every step of a long mixed run (merges, unmerges, whole and partial row and column
 // inserts and deletes, copies, values, formats) the live sheet must agree with a copy that
 // works both out afresh: the same merge made on each leaves the same merges in the same
-// order, and the used areas are equal.
+// order, unmerging one cell of a merge takes the same merge from each, and the used areas
+// are equal.
 TEST_F(SheetTest, KeptMergeOrderAndUsedAreaFollowEveryChange)
 {
     std::mt19937 random(19);
@@ -486,6 +487,13 @@ TEST_F(SheetTest, KeptMergeOrderAndUsedAreaFollowEveryChange)
         for (size_t i = 0; i < ws->Merges().size(); ++i)
             for (size_t j = i + 1; j < ws->Merges().size(); ++j)
                 ASSERT_FALSE(ws->Merges()[i].Intersects(ws->Merges()[j])) << "step " << step;
+        if (step % 3 == 0 && !ws->Merges().empty()) {
+            const Area& one = ws->Merges()[pick(0, static_cast<int>(ws->Merges().size()) - 1)];
+            const Area corner{one.r2, one.c2, one.r2, one.c2};
+            ws->UnMerge(corner);
+            fresh->UnMerge(corner);
+            ASSERT_EQ(ws->Merges(), fresh->Merges()) << "step " << step;
+        }
     }
 }
 
