@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/spreadsheet/Formula.h"
 #include "platform/spreadsheet/Range.h"
@@ -667,6 +668,8 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
 
 namespace {
 
+constexpr size_t kGoneMerge = std::numeric_limits<size_t>::max(); // serial of a gone index entry
+
 bool ByFirstRowIndexed(const Worksheet::IndexedMerge& a, const Worksheet::IndexedMerge& b)
 {
     return a.area.r1 < b.area.r1;
@@ -682,13 +685,14 @@ template <class Visit>
 void Worksheet::ForEachMergeTouching(const Area& area, const Visit& visit) const
 {
     for (auto it = MergesReaching(area.r1); it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
-        if (it->area.Intersects(area))
+        if (it->serial != kGoneMerge && it->area.Intersects(area))
             visit(*it);
 }
 
 std::vector<Worksheet::IndexedMerge>::iterator Worksheet::MergesReaching(int row) const
 {
     if (!m_mergeIndexValid) {
+        CompactMerges();
         m_mergesByRow.clear();
         m_mergeSpan = 0;
         for (const Area& m : m_merges) {
@@ -727,7 +731,7 @@ void Worksheet::Merge(const Area& area)
         }
     }
     if (touches)
-        RemoveMerges([&](const Area& m) { return a.Contains(m); });
+        RemoveMergesTouching(a, [&](const Area& m) { return a.Contains(m); });
     if (a.IsSingleCell())
         return;
     // Keep the first value in reading order at the top-left, clear the others.
@@ -777,43 +781,42 @@ void Worksheet::AddMerge(const Area& a)
 }
 
 template <class Which>
-void Worksheet::RemoveMerges(const Which& which)
+void Worksheet::RemoveMergesTouching(const Area& area, const Which& which)
 {
-    std::vector<size_t> gone; // places in m_merges, rising
-    for (size_t i = 0; i < m_merges.size(); ++i)
-        if (which(m_merges[i]))
-            gone.push_back(i);
-    RemoveMergesAt(gone);
+    for (auto it = MergesReaching(area.r1); it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
+        if (it->serial != kGoneMerge && it->area.Intersects(area) && which(it->area)) {
+            m_merges[it->serial].r1 = 0;
+            it->serial = kGoneMerge;
+            ++m_goneMerges;
+        }
+    if (m_goneMerges > 64 && m_goneMerges > m_merges.size() / 2)
+        CompactMerges();
 }
 
-void Worksheet::RemoveMergesAt(const std::vector<size_t>& gone)
+void Worksheet::CompactMerges() const
 {
-    if (gone.empty())
+    if (m_goneMerges == 0)
         return;
-    size_t kept = 0, next = 0;
+    // newPlace[i]: the place of merge i once the gone ones before it are dropped.
+    std::vector<size_t> newPlace(m_merges.size());
+    size_t kept = 0;
     for (size_t i = 0; i < m_merges.size(); ++i) {
-        if (next < gone.size() && gone[next] == i) {
-            ++next;
-            continue;
-        }
-        m_merges[kept++] = m_merges[i];
+        newPlace[i] = kept;
+        if (m_merges[i].r1 != 0)
+            m_merges[kept++] = m_merges[i];
     }
     m_merges.resize(kept);
+    m_goneMerges = 0;
     if (!m_mergeIndexValid)
         return;
-    // The index keeps each merge's place in m_merges: the ones after a removed merge move up.
-    std::erase_if(m_mergesByRow,
-                  [&](const IndexedMerge& m) { return std::binary_search(gone.begin(), gone.end(), m.serial); });
+    std::erase_if(m_mergesByRow, [](const IndexedMerge& m) { return m.serial == kGoneMerge; });
     for (IndexedMerge& m : m_mergesByRow)
-        m.serial -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), m.serial) - gone.begin());
+        m.serial = newPlace[m.serial];
 }
 
 void Worksheet::UnMerge(const Area& area)
 {
-    std::vector<size_t> gone;
-    ForEachMergeTouching(area, [&](const IndexedMerge& m) { gone.push_back(m.serial); });
-    std::sort(gone.begin(), gone.end());
-    RemoveMergesAt(gone);
+    RemoveMergesTouching(area, [](const Area&) { return true; });
 }
 
 // ---- Insert and delete -------------------------------------------------------------------
@@ -934,7 +937,7 @@ void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
     if (rows) // only merges reaching row `at`
         ForEachMergeTouching(Area{at, from, kMaxRows, to}, [&](const IndexedMerge& m) { check(m.area); });
     else
-        for (const Area& m : m_merges)
+        for (const Area& m : Merges())
             check(m);
 }
 
@@ -1110,11 +1113,11 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
     if (rows && insert && from == 1 && to == kMaxCols) {
         const auto first = MergesReaching(at);
         mergesDone = std::none_of(first, m_mergesByRow.end(), [&](IndexedMerge m) {
-            return m.area.r2 >= at && adjust(m.area) && m.area.IsSingleCell();
+            return m.serial != kGoneMerge && m.area.r2 >= at && adjust(m.area) && m.area.IsSingleCell();
         });
         if (mergesDone)
             for (auto it = first; it != m_mergesByRow.end(); ++it)
-                if (it->area.r2 >= at) {
+                if (it->serial != kGoneMerge && it->area.r2 >= at) {
                     adjust(it->area);
                     m_merges[it->serial] = it->area;
                     m_mergeSpan = std::max(m_mergeSpan, it->area.r2 - it->area.r1);
@@ -1142,6 +1145,8 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
         list.erase(kept, list.end());
         return changed;
     };
+    if (!mergesDone)
+        CompactMerges();
     const size_t mergeCount = m_merges.size();
     if (!mergesDone && adjustMerges(m_merges) && m_mergeIndexValid) {
         if ((rows && !(from == 1 && to == kMaxCols)) || m_merges.size() != mergeCount) {
@@ -1766,7 +1771,8 @@ void Worksheet::CopyContentsFrom(const Worksheet& src)
     m_tailCol = src.m_tailCol;
     m_defaultRowHeight = src.m_defaultRowHeight;
     m_defaultColWidth = src.m_defaultColWidth;
-    m_merges = src.m_merges;
+    m_merges = src.Merges();
+    m_goneMerges = 0;
     MergesChanged();
     m_hyperlinks = src.m_hyperlinks;
     m_pictures = src.m_pictures;
