@@ -1044,13 +1044,16 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         RowData* rd = m_rows[r - 1].get();
         if (!rd || static_cast<int>(rd->cells.size()) < at)
             continue;
-        std::vector<Cell> fresh(count);
-        // New cells take the format of the cell on their left.
-        if (at > 1)
-            for (Cell& f : fresh)
-                f.style = rd->cells[at - 2].style;
-        rd->cells.insert(rd->cells.begin() + (at - 1), std::make_move_iterator(fresh.begin()),
-                         std::make_move_iterator(fresh.end()));
+        // The new cells are added at the end and turned into place: a row grows in one step
+        // (or none, when it has room), not through a vector of its own. They take the format
+        // of the cell on their left.
+        const uint32_t left = at > 1 ? rd->cells[at - 2].style : kInheritStyle;
+        const size_t before = rd->cells.size();
+        rd->cells.resize(before + static_cast<size_t>(count));
+        std::rotate(rd->cells.begin() + (at - 1), rd->cells.begin() + static_cast<std::ptrdiff_t>(before),
+                    rd->cells.end());
+        for (int c = at; c < at + count; ++c)
+            rd->cells[c - 1].style = left;
         if (static_cast<int>(rd->cells.size()) > kMaxCols)
             rd->cells.resize(kMaxCols);
         RowGrew(static_cast<int>(rd->cells.size()));
