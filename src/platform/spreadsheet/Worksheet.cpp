@@ -1539,12 +1539,18 @@ void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bo
     // leaves nothing.
     auto place = [&](int i, Cell* from, int fromWidth) {
         const int r = area.r1 + i;
+        const auto kept = [&](int c) { return from[c - 1].HasContent() || from[c - 1].style != kInheritStyle; };
+        // The row grows once, to its last kept cell, not cell by cell.
+        for (int c = std::min(c2, fromWidth); c >= c1; --c)
+            if (kept(c)) {
+                EnsureCell(r, c);
+                break;
+            }
         for (int c = c1; c <= std::min(c2, fromWidth); ++c) {
-            Cell& s = from[c - 1];
-            if (!s.HasContent() && s.style == kInheritStyle)
-                s = Cell{};
+            if (kept(c))
+                MoveCell(EnsureCell(r, c), from[c - 1]);
             else
-                MoveCell(EnsureCell(r, c), s);
+                from[c - 1] = Cell{};
         }
     };
     std::vector<Cell> held(static_cast<size_t>(c2));
