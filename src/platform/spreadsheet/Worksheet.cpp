@@ -1118,12 +1118,14 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
         mergesDone = std::none_of(first, m_mergesByRow.end(), [&](IndexedMerge m) {
             return m.serial != kGoneMerge && m.area.r2 >= at && adjust(m.area) && m.area.IsSingleCell();
         });
+        // Gone entries move too, or the index would fall out of order.
         if (mergesDone)
             for (auto it = first; it != m_mergesByRow.end(); ++it)
-                if (it->serial != kGoneMerge && it->area.r2 >= at) {
+                if (it->area.r2 >= at) {
                     adjust(it->area);
-                    m_merges[it->serial] = it->area;
                     m_mergeSpan = std::max(m_mergeSpan, it->area.r2 - it->area.r1);
+                    if (it->serial != kGoneMerge)
+                        m_merges[it->serial] = it->area;
                 }
     }
     // Otherwise every merge is looked at. The index by first row takes the same change when

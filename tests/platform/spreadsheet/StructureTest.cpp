@@ -497,6 +497,21 @@ TEST_F(SheetTest, KeptMergeOrderAndUsedAreaFollowEveryChange)
     }
 }
 
+// A merge taken away stays in the index, marked, until the merge list is read whole: rows
+// inserted above it must move it with the others, or the look-ups that follow miss merges.
+TEST_F(SheetTest, MergesTakenAwayStayInOrderOverRowInserts)
+{
+    ws->Merge(Area{12, 4, 12, 5});
+    for (int r = 13; r <= 20; ++r)
+        ws->Merge(Area{r, 1, r, 2});
+    ws->UnMerge(Area{13, 1, 20, 2});
+    ws->InsertRows(12, 5);
+    const std::optional<Area> moved = ws->MergeAt(17, 5);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(*moved, (Area{17, 4, 17, 5}));
+    EXPECT_EQ(ws->Merges(), (std::vector<Area>{Area{17, 4, 17, 5}}));
+}
+
 // The same check on the changes that move the kept merge order or the used area most.
 struct KeptStateCase {
     const char* name;
