@@ -67,7 +67,8 @@ int WriteRawTable(const SheetRows& rows, const RawTable& table, int firstRow)
     const int colKol = rows.map().colKol;
     int r = firstRow;
     for (const auto& row : table) {
-        for (int c = 1; c <= int(row.size()); ++c) {
+        // From the last column: the sheet's row takes its width at once.
+        for (int c = int(row.size()); c >= 1; --c) {
             const QString& t = row[size_t(c - 1)];
             if (t.isEmpty())
                 continue;

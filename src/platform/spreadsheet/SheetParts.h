@@ -26,17 +26,19 @@ struct CharRun {
     bool operator==(const CharRun&) const = default;
 };
 
-// One cell. A cell whose style is kInheritStyle takes its row's or column's format.
+// One cell. A cell whose style is kInheritStyle takes its row's or column's format. The
+// kind and the style share the first eight bytes: a long sheet stores millions of cells.
 struct Cell {
     CellValue::Kind kind = CellValue::Empty; // Empty, Number, Text, Bool, Error (formulas keep their own)
+    uint32_t style = kInheritStyle;
     double number = 0;
     QString text;
-    uint32_t style = kInheritStyle;
     std::unique_ptr<Formula> formula;           // set: the cell holds a formula
     std::unique_ptr<std::vector<CharRun>> runs; // rich-text runs of a text value
 
     bool HasContent() const { return kind != CellValue::Empty || formula != nullptr; }
 };
+static_assert(sizeof(void*) != 8 || sizeof(Cell) == 56, "a cell's members lie without gaps");
 
 struct RowData {
     std::vector<Cell> cells; // index c-1; may be shorter than the sheet's width

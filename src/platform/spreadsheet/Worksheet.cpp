@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/spreadsheet/Formula.h"
 #include "platform/spreadsheet/Range.h"
@@ -559,7 +560,7 @@ void Worksheet::ClearArea(const Area& area, bool contents, bool formats)
 {
     CellsChanged();
     if (formats) {
-        RemoveMerges([&](const Area& m) { return area.Intersects(m); });
+        UnMerge(area);
         RemoveHyperlinks(area);
     }
     const int rEnd = std::min(area.r2, static_cast<int>(m_rows.size()));
@@ -667,6 +668,8 @@ void Worksheet::SetColumnWidths(int c1, int c2, double width)
 
 namespace {
 
+constexpr size_t kGoneMerge = std::numeric_limits<size_t>::max(); // serial of a gone index entry
+
 bool ByFirstRowIndexed(const Worksheet::IndexedMerge& a, const Worksheet::IndexedMerge& b)
 {
     return a.area.r1 < b.area.r1;
@@ -676,34 +679,31 @@ bool ByFirstRowIndexed(const Worksheet::IndexedMerge& a, const Worksheet::Indexe
 Area& AreaOf(Area& a) { return a; }
 Area& AreaOf(Worksheet::IndexedMerge& m) { return m.area; }
 
-// Takes the merges `which` picks out of a list; true when there were any.
-template <class List, class Which>
-bool EraseMerges(List& list, const Which& which)
-{
-    return std::erase_if(list, [&](auto& m) { return which(AreaOf(m)); }) > 0;
-}
-
 } // namespace
 
 template <class Visit>
 void Worksheet::ForEachMergeTouching(const Area& area, const Visit& visit) const
 {
+    for (auto it = MergesReaching(area.r1); it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
+        if (it->serial != kGoneMerge && it->area.Intersects(area))
+            visit(*it);
+}
+
+std::vector<Worksheet::IndexedMerge>::iterator Worksheet::MergesReaching(int row) const
+{
     if (!m_mergeIndexValid) {
+        CompactMerges();
         m_mergesByRow.clear();
         m_mergeSpan = 0;
         for (const Area& m : m_merges) {
             m_mergesByRow.push_back({m, m_mergesByRow.size()});
             m_mergeSpan = std::max(m_mergeSpan, m.r2 - m.r1);
         }
-        m_mergeSerial = m_mergesByRow.size();
         std::stable_sort(m_mergesByRow.begin(), m_mergesByRow.end(), ByFirstRowIndexed);
         m_mergeIndexValid = true;
     }
-    const IndexedMerge from{Area{std::max(1, area.r1 - m_mergeSpan), 0, 0, 0}, 0};
-    for (auto it = std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRowIndexed);
-         it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
-        if (it->area.Intersects(area))
-            visit(*it);
+    const IndexedMerge from{Area{std::max(1, row - m_mergeSpan), 0, 0, 0}, 0};
+    return std::lower_bound(m_mergesByRow.begin(), m_mergesByRow.end(), from, ByFirstRowIndexed);
 }
 
 std::vector<Area> Worksheet::MergesTouching(const Area& area) const
@@ -731,7 +731,7 @@ void Worksheet::Merge(const Area& area)
         }
     }
     if (touches)
-        RemoveMerges([&](const Area& m) { return a.Contains(m); });
+        RemoveMergesTouching(a, [&](const Area& m) { return a.Contains(m); });
     if (a.IsSingleCell())
         return;
     // Keep the first value in reading order at the top-left, clear the others.
@@ -774,22 +774,49 @@ void Worksheet::AddMerge(const Area& a)
 {
     m_merges.push_back(a);
     if (m_mergeIndexValid) {
-        const IndexedMerge m{a, m_mergeSerial++};
+        const IndexedMerge m{a, m_merges.size() - 1};
         m_mergesByRow.insert(std::upper_bound(m_mergesByRow.begin(), m_mergesByRow.end(), m, ByFirstRowIndexed), m);
         m_mergeSpan = std::max(m_mergeSpan, a.r2 - a.r1);
     }
 }
 
 template <class Which>
-void Worksheet::RemoveMerges(const Which& which)
+void Worksheet::RemoveMergesTouching(const Area& area, const Which& which)
 {
-    if (EraseMerges(m_merges, which) && m_mergeIndexValid)
-        EraseMerges(m_mergesByRow, which);
+    for (auto it = MergesReaching(area.r1); it != m_mergesByRow.end() && it->area.r1 <= area.r2; ++it)
+        if (it->serial != kGoneMerge && it->area.Intersects(area) && which(it->area)) {
+            m_merges[it->serial].r1 = 0;
+            it->serial = kGoneMerge;
+            ++m_goneMerges;
+        }
+    if (m_goneMerges > 64 && m_goneMerges > m_merges.size() / 2)
+        CompactMerges();
+}
+
+void Worksheet::CompactMerges() const
+{
+    if (m_goneMerges == 0)
+        return;
+    // newPlace[i]: the place of merge i once the gone ones before it are dropped.
+    std::vector<size_t> newPlace(m_merges.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < m_merges.size(); ++i) {
+        newPlace[i] = kept;
+        if (m_merges[i].r1 != 0)
+            m_merges[kept++] = m_merges[i];
+    }
+    m_merges.resize(kept);
+    m_goneMerges = 0;
+    if (!m_mergeIndexValid)
+        return;
+    std::erase_if(m_mergesByRow, [](const IndexedMerge& m) { return m.serial == kGoneMerge; });
+    for (IndexedMerge& m : m_mergesByRow)
+        m.serial = newPlace[m.serial];
 }
 
 void Worksheet::UnMerge(const Area& area)
 {
-    RemoveMerges([&](const Area& m) { return area.Intersects(m); });
+    RemoveMergesTouching(area, [](const Area&) { return true; });
 }
 
 // ---- Insert and delete -------------------------------------------------------------------
@@ -910,7 +937,7 @@ void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
     if (rows) // only merges reaching row `at`
         ForEachMergeTouching(Area{at, from, kMaxRows, to}, [&](const IndexedMerge& m) { check(m.area); });
     else
-        for (const Area& m : m_merges)
+        for (const Area& m : Merges())
             check(m);
 }
 
@@ -1017,13 +1044,16 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         RowData* rd = m_rows[r - 1].get();
         if (!rd || static_cast<int>(rd->cells.size()) < at)
             continue;
-        std::vector<Cell> fresh(count);
-        // New cells take the format of the cell on their left.
-        if (at > 1)
-            for (Cell& f : fresh)
-                f.style = rd->cells[at - 2].style;
-        rd->cells.insert(rd->cells.begin() + (at - 1), std::make_move_iterator(fresh.begin()),
-                         std::make_move_iterator(fresh.end()));
+        // The new cells are added at the end and turned into place: a row grows in one step
+        // (or none, when it has room), not through a vector of its own. They take the format
+        // of the cell on their left.
+        const uint32_t left = at > 1 ? rd->cells[at - 2].style : kInheritStyle;
+        const size_t before = rd->cells.size();
+        rd->cells.resize(before + static_cast<size_t>(count));
+        std::rotate(rd->cells.begin() + (at - 1), rd->cells.begin() + static_cast<std::ptrdiff_t>(before),
+                    rd->cells.end());
+        for (int c = at; c < at + count; ++c)
+            rd->cells[c - 1].style = left;
         if (static_cast<int>(rd->cells.size()) > kMaxCols)
             rd->cells.resize(kMaxCols);
         RowGrew(static_cast<int>(rd->cells.size()));
@@ -1078,10 +1108,30 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
     auto inBlock = [&](const Area& a) { return a.*ax.crossLo >= from && a.*ax.crossHi <= to; };
     auto adjust = [&](Area& a) { return AdjustSpan(a.*ax.lo, a.*ax.hi, at, count, insert, ax.limit); };
 
-    // The index by first row takes the same change: its order stays, since whole rows move
-    // in step and columns leave first rows as they are; rows moved in a block only are put
-    // in order again when next needed.
     // Merges that end before `at` stay as they are: a long formed sheet has many of them.
+    // Whole rows inserted move only the merges from `at` on, found through the index, whose
+    // order stays (every first row from `at` on moves by the same count), unless one would
+    // be pushed off the sheet's end down to one cell.
+    bool mergesDone = false;
+    if (rows && insert && from == 1 && to == kMaxCols) {
+        const auto first = MergesReaching(at);
+        mergesDone = std::none_of(first, m_mergesByRow.end(), [&](IndexedMerge m) {
+            return m.serial != kGoneMerge && m.area.r2 >= at && adjust(m.area) && m.area.IsSingleCell();
+        });
+        // Gone entries move too, or the index would fall out of order.
+        if (mergesDone)
+            for (auto it = first; it != m_mergesByRow.end(); ++it)
+                if (it->area.r2 >= at) {
+                    adjust(it->area);
+                    m_mergeSpan = std::max(m_mergeSpan, it->area.r2 - it->area.r1);
+                    if (it->serial != kGoneMerge)
+                        m_merges[it->serial] = it->area;
+                }
+    }
+    // Otherwise every merge is looked at. The index by first row takes the same change when
+    // no merge goes: its order stays, since whole rows move in step and columns leave first
+    // rows as they are; after rows moved in a block only, or a merge gone, it is built again
+    // when next needed.
     auto adjustMerges = [&](auto& list) {
         bool changed = false;
         auto kept = list.begin();
@@ -1100,8 +1150,11 @@ void Worksheet::AdjustForLines(bool rows, int at, int count, bool insert, int fr
         list.erase(kept, list.end());
         return changed;
     };
-    if (adjustMerges(m_merges) && m_mergeIndexValid) {
-        if (rows && !(from == 1 && to == kMaxCols)) {
+    if (!mergesDone)
+        CompactMerges();
+    const size_t mergeCount = m_merges.size();
+    if (!mergesDone && adjustMerges(m_merges) && m_mergeIndexValid) {
+        if ((rows && !(from == 1 && to == kMaxCols)) || m_merges.size() != mergeCount) {
             MergesChanged();
         } else {
             adjustMerges(m_mergesByRow);
@@ -1199,6 +1252,7 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
         uint32_t style;
     };
     std::vector<Snap> snaps;
+    snaps.reserve(static_cast<size_t>(src.Rows()) * static_cast<size_t>(src.Cols()));
     for (int r = src.r1; r <= src.r2; ++r) {
         for (int c = src.c1; c <= src.c2; ++c) {
             const Cell* cell = source.CellAt(r, c);
@@ -1269,8 +1323,18 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
     const Area dst{src.r1 + dr, src.c1 + dc, src.r2 + dr, src.c2 + dc};
     UnMerge(dst);
     RemoveHyperlinks(dst);
+    for (auto& [r, h] : heights)
+        EnsureRow(r + dr).height = h;
+    for (auto& [r, st] : rowStyles)
+        EnsureRow(r + dr).style = st;
     for (Snap& s : snaps) {
-        Cell& cell = EnsureCell(s.r + dr, s.c + dc);
+        const int r = s.r + dr, c = s.c + dc;
+        // An empty cell that only repeats the format it falls back to is not stored: a
+        // copy of whole rows would otherwise widen every row it lands on by the column
+        // past the widest one, and each copy of a long sheet's rows read one more.
+        if (s.kind == CellValue::Empty && !s.formula && !CellAt(r, c) && s.style == FallbackStyle(r, c))
+            continue;
+        Cell& cell = EnsureCell(r, c);
         ClearCell(cell);
         cell.kind = s.kind;
         cell.number = s.number;
@@ -1280,11 +1344,6 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
             SetCellFormula(cell, std::move(s.formula));
         cell.style = s.style;
     }
-    for (auto& [r, h] : heights)
-        EnsureRow(r + dr).height = h;
-    for (auto& [r, st] : rowStyles)
-        if (st != kInheritStyle || RowAt(r + dr))
-            EnsureRow(r + dr).style = st;
     for (const Area& m : merges)
         AddMerge(m);
     for (const HyperlinkData& l : links)
@@ -1482,12 +1541,18 @@ void Worksheet::SortRows(const Area& areaIn, const std::vector<std::pair<int, bo
     // leaves nothing.
     auto place = [&](int i, Cell* from, int fromWidth) {
         const int r = area.r1 + i;
+        const auto kept = [&](int c) { return from[c - 1].HasContent() || from[c - 1].style != kInheritStyle; };
+        // The row grows once, to its last kept cell, not cell by cell.
+        for (int c = std::min(c2, fromWidth); c >= c1; --c)
+            if (kept(c)) {
+                EnsureCell(r, c);
+                break;
+            }
         for (int c = c1; c <= std::min(c2, fromWidth); ++c) {
-            Cell& s = from[c - 1];
-            if (!s.HasContent() && s.style == kInheritStyle)
-                s = Cell{};
+            if (kept(c))
+                MoveCell(EnsureCell(r, c), from[c - 1]);
             else
-                MoveCell(EnsureCell(r, c), s);
+                from[c - 1] = Cell{};
         }
     };
     std::vector<Cell> held(static_cast<size_t>(c2));
@@ -1717,7 +1782,8 @@ void Worksheet::CopyContentsFrom(const Worksheet& src)
     m_tailCol = src.m_tailCol;
     m_defaultRowHeight = src.m_defaultRowHeight;
     m_defaultColWidth = src.m_defaultColWidth;
-    m_merges = src.m_merges;
+    m_merges = src.Merges();
+    m_goneMerges = 0;
     MergesChanged();
     m_hyperlinks = src.m_hyperlinks;
     m_pictures = src.m_pictures;

@@ -75,7 +75,11 @@ public:
     const ColumnData& TailColumn() const { return m_tailCol; } // every column past the stored ones
     double DefaultRowHeight() const { return m_defaultRowHeight; }
     double DefaultColumnWidth() const { return m_defaultColWidth; }
-    const std::vector<Area>& Merges() const { return m_merges; }
+    const std::vector<Area>& Merges() const
+    {
+        CompactMerges();
+        return m_merges;
+    }
     const std::vector<HyperlinkData>& HyperlinkList() const { return m_hyperlinks; }
     const std::vector<PictureData>& PictureList() const { return m_pictures; }
     const PageSetupData& PageSetupInfo() const { return m_pageSetup; }
@@ -165,7 +169,7 @@ public:
     void ForEachStoredCell(const Area& area, const std::function<void(int, int, const Cell&)>& fn) const;
     Area ClampForReading(const Area& a) const;
 
-    // A merge of the index and its place in the order the merges were made.
+    // A merge of the index and its place in m_merges (the order the merges were made).
     struct IndexedMerge {
         Area area;
         size_t serial;
@@ -197,10 +201,16 @@ private:
     template <class Visit>
     void ForEachMergeTouching(const Area& area, const Visit& visit) const;
     std::vector<Area> MergesTouching(const Area& area) const;
+    // The first merge of the index (built here when not valid) that may reach row `row`.
+    std::vector<IndexedMerge>::iterator MergesReaching(int row) const;
     void MergesChanged() { m_mergeIndexValid = false; }
     void AddMerge(const Area& area);
+    // Takes the merges the area touches that `which` picks. They are only marked gone; the
+    // lists drop them when read whole (CompactMerges), so that merging row by row over the
+    // merges of a long sheet never moves all the merges after each one.
     template <class Which>
-    void RemoveMerges(const Which& which);
+    void RemoveMergesTouching(const Area& area, const Which& which);
+    void CompactMerges() const;
     // Every row whose cells grow in number tells the count here.
     void RowGrew(int cells)
     {
@@ -223,12 +233,14 @@ private:
     ColumnData m_tailCol;
     double m_defaultRowHeight = 15;
     double m_defaultColWidth = 8.43;
-    std::vector<Area> m_merges; // in the order they were made, as they are written
+    // In the order they were made, as they are written; a merge taken away is marked gone
+    // (r1 0) until the list is compacted, and m_goneMerges counts those.
+    mutable std::vector<Area> m_merges;
+    mutable size_t m_goneMerges = 0;
     // The same merges ordered by first row with their places in m_merges, and the most rows
     // any of them spans less one: every look-up by position (a new merge, a cell's merge,
     // inside edges, row changes, copies) goes to the few that start near it, not to all.
     mutable std::vector<IndexedMerge> m_mergesByRow;
-    mutable size_t m_mergeSerial = 0; // the next merge's place in the order made
     mutable int m_mergeSpan = 0;
     mutable bool m_mergeIndexValid = false;
     std::vector<HyperlinkData> m_hyperlinks;

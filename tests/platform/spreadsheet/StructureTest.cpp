@@ -423,7 +423,8 @@ namespace {
 // every step of a long mixed run (merges, unmerges, whole and partial row and column
 // inserts and deletes, copies, values, formats) the live sheet must agree with a copy that
 // works both out afresh: the same merge made on each leaves the same merges in the same
-// order, and the used areas are equal.
+// order, unmerging one cell of a merge takes the same merge from each, and the used areas
+// are equal.
 TEST_F(SheetTest, KeptMergeOrderAndUsedAreaFollowEveryChange)
 {
     std::mt19937 random(19);
@@ -486,7 +487,29 @@ TEST_F(SheetTest, KeptMergeOrderAndUsedAreaFollowEveryChange)
         for (size_t i = 0; i < ws->Merges().size(); ++i)
             for (size_t j = i + 1; j < ws->Merges().size(); ++j)
                 ASSERT_FALSE(ws->Merges()[i].Intersects(ws->Merges()[j])) << "step " << step;
+        if (step % 3 == 0 && !ws->Merges().empty()) {
+            const Area& one = ws->Merges()[pick(0, static_cast<int>(ws->Merges().size()) - 1)];
+            const Area corner{one.r2, one.c2, one.r2, one.c2};
+            ws->UnMerge(corner);
+            fresh->UnMerge(corner);
+            ASSERT_EQ(ws->Merges(), fresh->Merges()) << "step " << step;
+        }
     }
+}
+
+// A merge taken away stays in the index, marked, until the merge list is read whole: rows
+// inserted above it must move it with the others, or the look-ups that follow miss merges.
+TEST_F(SheetTest, MergesTakenAwayStayInOrderOverRowInserts)
+{
+    ws->Merge(Area{12, 4, 12, 5});
+    for (int r = 13; r <= 20; ++r)
+        ws->Merge(Area{r, 1, r, 2});
+    ws->UnMerge(Area{13, 1, 20, 2});
+    ws->InsertRows(12, 5);
+    const std::optional<Area> moved = ws->MergeAt(17, 5);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(*moved, (Area{17, 4, 17, 5}));
+    EXPECT_EQ(ws->Merges(), (std::vector<Area>{Area{17, 4, 17, 5}}));
 }
 
 // The same check on the changes that move the kept merge order or the used area most.
