@@ -1,7 +1,7 @@
 #pragma once
-// A worksheet's cells as the file holds them (<sheetData>, <mergeCells>), and the workbook's shared
-// strings, written piece by piece while the package is compressed: a sheet of a hundred
-// thousand rows never stands in memory as text, and no cell is copied into another
+// A worksheet's cells as the file holds them (<sheetData>, <mergeCells>), and the
+// workbook's shared strings, made piece by piece as the save stages its parts: a sheet of a
+// hundred thousand rows never stands in memory as text, and no cell is copied into another
 // library's tables on the way.
 #include <QByteArray>
 #include <QHash>

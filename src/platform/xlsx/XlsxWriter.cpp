@@ -215,21 +215,21 @@ QByteArray ReadEntry(zip_t* za, zip_uint64_t index, const QString& part)
 
 // A part made anew: the head and tail of the part libxlsxwriter wrote, and between them
 // the pieces `body` gives (false: no more).
-struct PartStream {
+struct PartPieces {
     QByteArray head;
     std::function<bool(QByteArray&)> body;
     QByteArray tail;
 };
 
-struct StreamedPart {
+struct MadePart {
     QString part;
-    std::function<PartStream(QByteArray written)> open;
+    std::function<PartPieces(QByteArray written)> open;
 };
 
 // A made part is staged in a file beside the workbook, piece by piece, so that neither it
 // nor its text stands in memory whole, and libzip learns its size before it compresses it
 // (a part of unknown size gets the large-archive form that some readers refuse).
-void StagePart(QTemporaryFile& file, PartStream part, const QString& name)
+void StagePart(QTemporaryFile& file, PartPieces part, const QString& name)
 {
     auto write = [&](const QByteArray& bytes) {
         if (file.write(bytes) != bytes.size())
@@ -250,23 +250,23 @@ void StagePart(QTemporaryFile& file, PartStream part, const QString& name)
 
 // Puts the edited and the made parts into the finished package. Parts are made in the
 // order given (the shared strings after the sheets that fill them).
-void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, const std::vector<StreamedPart>& streams)
+void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, const std::vector<MadePart>& made)
 {
-    if (patches.empty() && streams.empty())
+    if (patches.empty() && made.empty())
         return;
     // Every edit of one part is applied to it in turn, in the order they were made.
     std::vector<QString> order;
     std::map<QString, std::vector<const PartPatch*>> byPart;
-    std::map<QString, const StreamedPart*> streamOf;
+    std::map<QString, const MadePart*> madeOf;
     for (const PartPatch& p : patches) {
         if (!byPart.count(p.part)
-            && std::none_of(streams.begin(), streams.end(), [&](const StreamedPart& s) { return s.part == p.part; }))
+            && std::none_of(made.begin(), made.end(), [&](const MadePart& s) { return s.part == p.part; }))
             order.push_back(p.part);
         byPart[p.part].push_back(&p);
     }
-    for (const StreamedPart& s : streams) {
+    for (const MadePart& s : made) {
         order.push_back(s.part);
-        streamOf[s.part] = &s;
+        madeOf[s.part] = &s;
     }
     int err = 0;
     ZipArchive za(zip_open(QFile::encodeName(file).constData(), 0, &err));
@@ -284,7 +284,7 @@ void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, co
         for (const PartPatch* p : byPart[part])
             bytes = p->edit(std::move(bytes));
         ZipSource src;
-        if (const auto s = streamOf.find(part); s != streamOf.end()) {
+        if (const auto s = madeOf.find(part); s != madeOf.end()) {
             QTemporaryFile& f = staged.emplace_back(StagingFileTemplate(folder, QStringLiteral(".part")));
             StagePart(f, s->second->open(std::move(bytes)), part);
             src.reset(zip_source_file(za.get(), QFile::encodeName(f.fileName()).constData(), 0, -1));
@@ -311,7 +311,7 @@ void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, co
 
 // The sheet's part with SheetDataXml's cells and merged areas in place of libxlsxwriter's
 // (which has none but a placeholder) and the range they cover.
-PartStream SheetPart(QByteArray written, SheetDataXml& data)
+PartPieces SheetPart(QByteArray written, SheetDataXml& data)
 {
     const qsizetype start = written.indexOf("<sheetData");
     if (start < 0)
@@ -326,7 +326,7 @@ PartStream SheetPart(QByteArray written, SheetDataXml& data)
     } else {
         end += 2;
     }
-    PartStream p;
+    PartPieces p;
     p.head = written.left(start);
     p.tail = written.mid(end);
     const QByteArray dim = "<dimension ref=\"";
@@ -627,7 +627,7 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     std::vector<PartPatch> patches;
     SharedStringTable strings;
     std::deque<SheetDataXml> cells;
-    std::vector<StreamedPart> streams;
+    std::vector<MadePart> made;
     try {
         FormatCache formats(wb, book.Styles());
         const WorksheetPtr active = book.ActiveSheet();
@@ -656,16 +656,16 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
             });
             data.Prepare();
             anyText = anyText || data.HasText();
-            streams.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number),
-                               [&data](QByteArray written) { return SheetPart(std::move(written), data); }});
+            made.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number),
+                            [&data](QByteArray written) { return SheetPart(std::move(written), data); }});
         }
         // A text in libxlsxwriter's own cells makes it declare the shared strings part,
         // whose contents are then ours.
         if (anyText && first)
             Check(worksheet_write_string(first, 0, 0, " ", nullptr), QStringLiteral("текст"));
-        streams.push_back({QStringLiteral("xl/sharedStrings.xml"), [&strings](QByteArray) {
-                               return PartStream{{}, [&strings](QByteArray& out) { return strings.Next(out); }, {}};
-                           }});
+        made.push_back({QStringLiteral("xl/sharedStrings.xml"), [&strings](QByteArray) {
+                            return PartPieces{{}, [&strings](QByteArray& out) { return strings.Next(out); }, {}};
+                        }});
     } catch (...) {
         workbook_close(wb);
         throw;
@@ -689,7 +689,7 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
                                return xml;
                            }});
     Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
-    RewriteParts(tmpName, patches, streams);
+    RewriteParts(tmpName, patches, made);
     // The old file is replaced only by a whole package: every part inflates with its
     // checksum and ends where its XML does, and the bytes are on the disk.
     try {
