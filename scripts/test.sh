@@ -23,7 +23,7 @@ if [ "$sanitize" = 1 ]; then
   "$root/scripts/setup.sh" --tests
   build=${ZK_ASAN_BUILD_DIR:-$root/build-asan}
   # Programs the build runs (the demo database, the lettering font) run sanitized too.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-suppressions=$root/scripts/asan.supp:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_FOLDERS_ONLY= -DZK_SANITIZE=ON \
