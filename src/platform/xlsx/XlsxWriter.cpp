@@ -231,12 +231,21 @@ struct MadePart {
 // (a part of unknown size gets the large-archive form that some readers refuse).
 void StagePart(QTemporaryFile& file, PartPieces part, const QString& name)
 {
-    auto write = [&](const QByteArray& bytes) {
-        if (file.write(bytes) != bytes.size())
-            SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, file.errorString()));
+    auto failed = [&](int errnum) {
+        SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, FileErrorText(errnum)));
     };
     if (!file.open())
-        SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, file.errorString()));
+        failed(errno);
+    auto write = [&](const QByteArray& bytes) {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(file.handle(), bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                failed(n < 0 ? errno : ENOSPC);
+            at += n;
+        }
+    };
     write(part.head);
     QByteArray piece;
     while (part.body(piece)) {
@@ -244,8 +253,6 @@ void StagePart(QTemporaryFile& file, PartPieces part, const QString& name)
         piece.resize(0);
     }
     write(part.tail);
-    if (!file.flush())
-        SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, file.errorString()));
 }
 
 // Puts the edited and the made parts into the finished package. Parts are made in the
@@ -304,8 +311,13 @@ void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, co
         src.release(); // the archive owns it now
         zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1);
     }
-    if (zip_close(za.get()) != 0)
-        SaveFailed(QString::fromUtf8(zip_strerror(za.get())));
+    if (zip_close(za.get()) != 0) {
+        // A failed write of the new archive says why in the user's words (a full disk, a
+        // file-size limit); libzip's own faults in its words.
+        const zip_error_t* e = zip_get_error(za.get());
+        SaveFailed(zip_error_system_type(e) == ZIP_ET_SYS ? FileErrorText(zip_error_code_system(e))
+                                                          : QString::fromUtf8(zip_strerror(za.get())));
+    }
     za.release(); // closed
 }
 
@@ -588,7 +600,7 @@ void FlushToDisk(const QByteArray& path, bool directory)
         // A folder that cannot be flushed (some file systems refuse) is no fault of the file.
         if (directory)
             return;
-        SaveFailed(QStringLiteral("файл не записывается на диск: %1").arg(QString::fromLocal8Bit(std::strerror(e))));
+        SaveFailed(QStringLiteral("файл не записывается на диск: %1").arg(FileErrorText(e)));
     }
     ::close(fd);
 }
@@ -702,8 +714,7 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     }
     FlushToDisk(tmpPath, false);
     if (std::rename(tmpPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        SaveFailed(
-            QStringLiteral("файл \"%1\" не записывается: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, FileErrorText(errno)));
     tmp.setAutoRemove(false);
     FlushToDisk(QFile::encodeName(target.absolutePath()), true);
 }

@@ -16,7 +16,8 @@
 namespace zk::test {
 namespace {
 
-enum ChildResult { Saved = 0, SaveFailedAsExpected = 3, OtherError = 4, Crashed = 5 };
+// SaveFailedOverLimit: the save failed and told why in the user's words.
+enum ChildResult { Saved = 0, SaveFailedOverLimit = 3, SaveFailedOtherwise = 4, OtherError = 5, Crashed = 6 };
 
 // Saves in a child process whose files may not grow beyond `limit` bytes.
 int SaveUnderLimit(Workbook& book, const QString& file, rlim_t limit)
@@ -30,9 +31,10 @@ int SaveUnderLimit(Workbook& book, const QString& file, rlim_t limit)
         try {
             XlsxWriter::Save(book, file);
         } catch (const SheetError& e) {
-            code = e.Number() == 1004 && e.Description().startsWith(QStringLiteral("Не удалось сохранить"))
-                       ? SaveFailedAsExpected
-                       : OtherError;
+            const QString& why = e.Description();
+            code = e.Number() != 1004 || !why.startsWith(QStringLiteral("Не удалось сохранить")) ? OtherError
+                   : why.contains(QStringLiteral("файл больше допустимого размера"))             ? SaveFailedOverLimit
+                                                                                                 : SaveFailedOtherwise;
         } catch (...) {
             code = OtherError;
         }
@@ -61,12 +63,12 @@ TEST_F(XlsxTest, FailedSaveNeverReplacesTheFile)
     const QByteArray good = Bytes(file);
     ws.SetValue(1, 3, CellValue::FromText(QStringLiteral("изменено")), false);
 
-    // Limits that cut libxlsxwriter's staged parts, the first archive, or the final one
+    // Limits that cut libxlsxwriter's staged parts, the staged sheet, or the final archive
     // short of its last bytes.
     const rlim_t limits[] = {8 << 10, 100 << 10, static_cast<rlim_t>(good.size()) / 2,
                              static_cast<rlim_t>(good.size()) - 4096};
     for (const rlim_t limit : limits) {
-        EXPECT_EQ(SaveUnderLimit(*book, file, limit), SaveFailedAsExpected) << "limit " << limit;
+        EXPECT_EQ(SaveUnderLimit(*book, file, limit), SaveFailedOverLimit) << "limit " << limit;
         EXPECT_EQ(Bytes(file), good) << "limit " << limit;
         // Nothing is left behind: neither the new file nor the staged parts.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")})
