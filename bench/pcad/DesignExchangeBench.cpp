@@ -1,31 +1,18 @@
 // The design reader and writer on a design of 5,000 components with 12 attributes each:
 // reading it all (registration of 5,000 new component types and 500 new designator
 // letters in the reference database included), and writing back 5,000 changed components.
-#include "model/ModelContext.h"
+#include "support/EditorWorld.h"
+
 #include "model/clsRefDes.h"
-#include "pcad/AttributesFromPCAD.h"
 #include "pcad/AttributesToPCAD.h"
-#include "pcad/PcadWindows.h"
-#include "pcad/StatusPanel.h"
-#include "platform/dbx/EditorDesktop.h"
-#include "platform/desktop/Clock.h"
-#include "platform/desktop/ScriptedPrompter.h"
-#include "refdb/RefDbSqlite.h"
-#include "refdb/clsPCADMSEDB.h"
-#include "settings/ProgramSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 using namespace zk;
@@ -34,27 +21,6 @@ namespace {
 
 constexpr int kComponents = 5000;
 constexpr int kLetters = 500;
-
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "setup failed: %s\n", what);
-    std::abort();
-}
-
-QString ReadScript(const char* name)
-{
-    QFile f(QStringLiteral(ZK_SOURCE_DIR "/data/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        Fail(name);
-    return QString::fromUtf8(f.readAll());
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        Fail("write file");
-}
 
 // Two Latin capitals that the designator rules accept as a letter part.
 QStringList Letters()
@@ -65,7 +31,7 @@ QStringList Letters()
             if (const QString l = QString(a) + b; clsRefDes::IsRefDes(l + u'1') && clsRefDes::Char(l + u'1') == l)
                 letters << l;
     if (letters.size() < kLetters)
-        Fail("not enough designator letters");
+        zk::bench::SetupFailed("not enough designator letters");
     return letters;
 }
 
@@ -103,69 +69,13 @@ QByteArray DesignJson()
         .toJson(QJsonDocument::Compact);
 }
 
-class NullPanel final : public StatusPanel {
-public:
-    void set_Text(const QString& text) override { last = text; }
-    QString last;
-};
+using zk::bench::EditorWorld;
 
-// One editor running the design, bound as the load dialog binds it, and a template
-// database (schema and demo rows) that each read starts from.
-struct World {
-    QTemporaryDir dir;
-    PcadContext ctx;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26))};
-    ProgramSettings settings;
-    QString templateDb;
-    QString appDir;
-
-    World()
-    {
-        const QString install = dir.path() + QStringLiteral("/P-CAD 2004/");
-        QDir().mkpath(install + QStringLiteral("DBX"));
-        WriteFile(install + QStringLiteral("Sch.exe"), "simulated editor");
-        WriteFile(install + QStringLiteral("DBX/Dbx32.dll"), EditorDesktop::kDbxLibraryMarker);
-        const QString design = dir.path() + QStringLiteral("/big.sch.json");
-        WriteFile(design, DesignJson());
-        ctx.desktop = EditorDesktop::Create();
-        EditorWindowEntry e;
-        e.title = QStringLiteral("P-CAD 2004 Schematic - [big]");
-        e.versionCode = 18000;
-        e.kind = QStringLiteral("sch");
-        e.executable = install + QStringLiteral("Sch.exe");
-        e.design = design;
-        ctx.desktop->AddWindow(e);
-        FindPcadWindows(ctx);
-        if (!SelectPcadWindow(ctx, 0) || !InstalDBXDLL(ctx, prompter))
-            Fail("bind the editor");
-        templateDb = dir.path() + QStringLiteral("/template.mdb");
-        QString error;
-        if (!CreateRefDatabase(templateDb, {ReadScript("schema.sql"), ReadScript("seed.sql")}, &error))
-            Fail("database");
-        appDir = dir.path() + QStringLiteral("/app/");
-        QDir().mkpath(appDir);
-    }
-
-    // A fresh copy of the template database, so that every read registers everything anew.
-    std::unique_ptr<clsPCADMSEDB> FreshDatabase()
-    {
-        const QString path = appDir + QStringLiteral("BAZA.mdb");
-        QFile::remove(path);
-        if (!QFile::copy(templateDb, path))
-            Fail("copy database");
-        auto db = std::make_unique<clsPCADMSEDB>(prompter, clock, &settings);
-        db->set_ThisAppPath(appDir);
-        return db;
-    }
-
+struct World : EditorWorld {
+    World() : EditorWorld(DesignJson(), QStringLiteral("big")) {}
     void Read(ModelContext& model, clsPCADMSEDB* db, QString& prods, QStringList& notes)
     {
-        NullPanel all, exc;
-        DesignExchange x{ctx, model, settings, prompter, db, QStringLiteral("PC-1"), QStringLiteral("user"), {}};
-        AttributesFromPCAD(x, prods, notes, &all, &exc);
-        if (model.garrComps.size() != size_t(kComponents) || !prompter.shown().empty())
-            Fail("read");
+        EditorWorld::Read(model, db, prods, notes, kComponents);
     }
 };
 
@@ -218,7 +128,7 @@ void BM_WriteChangedComponents(benchmark::State& state)
                          {}};
         if (!AttributesToPCAD(x, prods, notes, nDesign, nComps, nAttrs) || nComps != kComponents
             || !w.prompter.shown().empty())
-            Fail("write");
+            zk::bench::SetupFailed("write");
         state.PauseTiming();
         model = ModelContext{};
         state.ResumeTiming();

@@ -1,42 +1,31 @@
 // Large designs: the example design's 150 components repeated to 10,000 and 60,000
-// (designators given a device number, everything else as in the example), loaded from the simulated
-// editor with the reference database, and its list of elements and specification each
-// built, formed for printing and saved by the build driver with the loaded design in
-// memory (its components sorted into constant and variable data as the list does). The argument is the number of components. Peak memory of each step is reported
-// as peak_MB (resident set with the design loaded, the high-water mark reset before the
-// step), and of the load also as resident_MB (the process's resident set that stays once the
-// design is loaded, the editor's copy of it included); the 10,000 -> 60,000 growth is the ratio of the
-// two times of a step.
+// (designators given a device number, everything else as in the example), loaded from the
+// simulated editor with the reference database, and its list of elements and specification
+// each built, formed for printing and saved by the build driver with the loaded design in
+// memory (its components sorted into constant and variable data as the list does). The
+// argument is the number of components. Peak memory of each step is reported as peak_MB
+// (resident set with the design loaded, the high-water mark reset before the step), and of
+// the load also as resident_MB (the process's resident set that stays once the design is
+// loaded, the editor's copy of it included); the 10,000 -> 60,000 growth is the ratio of
+// the two times of a step.
+#include "support/EditorWorld.h"
 #include "support/PeakMemory.h"
 #include "support/QuietDocumentHost.h"
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "documents/CreateDocument.h"
 #include "forming/clsKalvexForming.h"
-#include "model/ModelContext.h"
-#include "pcad/AttributesFromPCAD.h"
-#include "pcad/PcadWindows.h"
-#include "pcad/StatusPanel.h"
-#include "platform/dbx/EditorDesktop.h"
-#include "platform/desktop/Clock.h"
-#include "platform/desktop/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
-#include "refdb/RefDbSqlite.h"
-#include "refdb/clsPCADMSEDB.h"
-#include "settings/ProgramSettings.h"
 #include "session/GroupDocumentSections.h"
 
 using namespace zk;
@@ -47,33 +36,12 @@ using zk::bench::PeakMb;
 using zk::bench::ResetPeak;
 using zk::bench::ResidentMb;
 
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "setup failed: %s\n", what);
-    std::abort();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        Fail("read a source file");
-    return f.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        Fail("write file");
-}
-
 // The example design with its components repeated up to `count`; copy k puts the device
 // number k + 1 before every designator ("12R5"), so all designators stay unique.
 QByteArray RepeatedExample(int count)
 {
     QJsonObject design =
-        QJsonDocument::fromJson(ReadFile(QStringLiteral(ZK_SOURCE_DIR "/examples/power-module.sch.json"))).object();
+        QJsonDocument::fromJson(zk::bench::SourceFile(QStringLiteral("examples/power-module.sch.json"))).object();
     const QJsonArray example = design.value(QStringLiteral("components")).toArray();
     QJsonArray comps;
     for (int i = 0; i < count; ++i) {
@@ -87,83 +55,23 @@ QByteArray RepeatedExample(int count)
     return QJsonDocument(design).toJson(QJsonDocument::Compact);
 }
 
-class NullPanel final : public StatusPanel {
-public:
-    void set_Text(const QString&) override {}
-};
-
 // The example's three variants, as the variant list hands them to the build.
 const VariantRows kVariants{
     {"00", "АБВГ.468332.015", "О1"}, {"01", "АБВГ.468332.015-01", "О1"}, {"02", "АБВГ.468332.015-02", "О1"}};
 
-// One editor running the design of `count` components, bound as the load dialog binds it,
-// and a template reference database (schema and demo rows) that each load starts from.
-struct World {
+// The editor running the design of `count` components; documents formed for printing.
+struct World : zk::bench::EditorWorld {
     int count;
-    QTemporaryDir dir;
-    PcadContext ctx;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26))};
-    ProgramSettings settings;
-    QString templateDb;
-    QString appDir;
 
-    explicit World(int n) : count(n)
+    explicit World(int n) : EditorWorld(RepeatedExample(n), QStringLiteral("big.sch")), count(n)
     {
-        const QString install = dir.path() + QStringLiteral("/P-CAD 2004/");
-        QDir().mkpath(install + QStringLiteral("DBX"));
-        WriteFile(install + QStringLiteral("Sch.exe"), "simulated editor");
-        WriteFile(install + QStringLiteral("DBX/Dbx32.dll"), EditorDesktop::kDbxLibraryMarker);
-        const QString design = dir.path() + QStringLiteral("/big.sch.json");
-        WriteFile(design, RepeatedExample(count));
-        ctx.desktop = EditorDesktop::Create();
-        EditorWindowEntry e;
-        e.title = QStringLiteral("P-CAD 2004 Schematic - [big.sch]");
-        e.versionCode = 18000;
-        e.kind = QStringLiteral("sch");
-        e.executable = install + QStringLiteral("Sch.exe");
-        e.design = design;
-        ctx.desktop->AddWindow(e);
-        FindPcadWindows(ctx);
-        if (!SelectPcadWindow(ctx, 0) || !InstalDBXDLL(ctx, prompter))
-            Fail("bind the editor");
-        templateDb = dir.path() + QStringLiteral("/template.mdb");
-        QString error;
-        const QString data = QStringLiteral(ZK_SOURCE_DIR "/data/");
-        if (!CreateRefDatabase(templateDb,
-                               {QString::fromUtf8(ReadFile(data + QStringLiteral("schema.sql"))),
-                                QString::fromUtf8(ReadFile(data + QStringLiteral("seed.sql")))},
-                               &error))
-            Fail("database");
-        appDir = dir.path() + QStringLiteral("/app/");
-        QDir().mkpath(appDir);
-        settings.gsOutPeFor = settings.gsOutSpFor = QStringLiteral("0"); // formed for printing
+        settings.gsOutPeFor = settings.gsOutSpFor = QStringLiteral("0");
     }
-
-    std::unique_ptr<clsPCADMSEDB> FreshDatabase()
-    {
-        const QString path = appDir + QStringLiteral("BAZA.mdb");
-        QFile::remove(path);
-        if (!QFile::copy(templateDb, path))
-            Fail("copy database");
-        auto db = std::make_unique<clsPCADMSEDB>(prompter, clock, &settings);
-        db->set_ThisAppPath(appDir);
-        return db;
-    }
-
     void Load(ModelContext& model, clsPCADMSEDB* db)
     {
-        NullPanel all, exc;
         QString prods;
         QStringList notes;
-        DesignExchange x{ctx, model, settings, prompter, db, QStringLiteral("PC-1"), QStringLiteral("user"), {}};
-        AttributesFromPCAD(x, prods, notes, &all, &exc);
-        if (model.garrComps.size() != size_t(count) || !prompter.shown().empty()) {
-            for (const auto& m : prompter.shown())
-                std::fprintf(stderr, "%s\n", qPrintable(m.text));
-            std::fprintf(stderr, "%zu components\n", model.garrComps.size());
-            Fail("load");
-        }
+        Read(model, db, prods, notes, size_t(count));
     }
 };
 
