@@ -1326,7 +1326,8 @@ void Worksheet::PasteFrom(Worksheet& source, const Area& srcIn, int row, int col
     for (auto& [r, h] : heights)
         EnsureRow(r + dr).height = h;
     for (auto& [r, st] : rowStyles)
-        EnsureRow(r + dr).style = st;
+        if (st != kInheritStyle || RowAt(r + dr))
+            EnsureRow(r + dr).style = st;
     for (Snap& s : snaps) {
         const int r = s.r + dr, c = s.c + dc;
         // An empty cell that only repeats the format it falls back to is not stored: a
