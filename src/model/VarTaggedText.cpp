@@ -122,6 +122,73 @@ bool holdsVarSegments(QStringView t)
     return t.indexOf(u'>', d2 + 2) >= 0;
 }
 
+// The common text of a text with segments: what stands outside its segments. A segment
+// opens with "<" name ">" (a name without angle brackets, so a stray "<" of the text, as in
+// "<0,1 Ом<03>...</03>", opens none) and runs to the first "</" name ">" after it. A view
+// into the text when the common text is one piece (the usual "common<NN>...</NN>..."),
+// else the pieces joined in `scratch`.
+QStringView commonTextView(QStringView text, QString& scratch)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> pieces; // [first, end)
+    qsizetype pieceStart = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'<', i);
+        if (open < 0)
+            break;
+        const qsizetype gt = text.indexOf(u'>', open + 1);
+        if (gt < 0)
+            break;
+        const QStringView name = text.sliced(open + 1, gt - open - 1);
+        const bool named = !name.isEmpty() && !name.startsWith(u'/') && !name.contains(u'<');
+        const qsizetype close = named ? findTag(text, name, true, gt + 1) : -1;
+        if (close < 0) {
+            i = open + 1; // not a segment: stays in the common text
+            continue;
+        }
+        if (open > pieceStart)
+            pieces.emplace_back(pieceStart, open);
+        i = pieceStart = close + name.size() + 3;
+    }
+    if (pieceStart < text.size())
+        pieces.emplace_back(pieceStart, text.size());
+    if (pieces.empty())
+        return {};
+    if (pieces.size() == 1)
+        return text.sliced(pieces[0].first, pieces[0].second - pieces[0].first);
+    scratch.clear();
+    for (const auto& [first, end] : pieces)
+        scratch += text.sliced(first, end - first);
+    return scratch;
+}
+
+// The body of the segment [start, end) of number vn, with every tag of the number inside
+// it removed; a view into sAttr, or into `scratch` when tags had to go.
+QStringView segmentBody(QStringView sAttr, QStringView vn, qsizetype start, qsizetype end, QString& scratch)
+{
+    const qsizetype bodyStart = start + vn.size() + 2;
+    const qsizetype bodyEnd = end - vn.size() - 3;
+    const QStringView body = sAttr.sliced(bodyStart, bodyEnd - bodyStart);
+    // A body without "<" holds no tag of the number.
+    if (std::find(body.begin(), body.end(), u'<') != body.end()) {
+        scratch = sAttr.sliced(start, end - start).toString();
+        scratch.remove(openTag(vn), Qt::CaseInsensitive);
+        scratch.remove(closeTag(vn), Qt::CaseInsensitive);
+        return scratch;
+    }
+    return body;
+}
+
+// A read view as a text of its own, shared with `whole` or `scratch` where it is all of it.
+QString ownedText(const QString& whole, QStringView read, const QString& scratch)
+{
+    if (!read.isEmpty() && read.data() == scratch.constData() && read.size() == scratch.size())
+        return scratch;
+    if (read.size() == whole.size())
+        return whole; // a view into the text of its length can only be all of it
+    return read.toString();
+}
+
 } // namespace
 
 QString VarNumPattern(const QString& nn)
@@ -150,12 +217,7 @@ QString VarNumSegment(const QString& text, const QString& nn)
 QString TextByVarNum(const QString& sAttr, const QString& sVN)
 {
     QString scratch;
-    const QStringView text = TextViewByVarNum(sAttr, sVN, scratch);
-    if (!text.isEmpty() && text.data() == scratch.constData())
-        return scratch;
-    if (text.size() == sAttr.size())
-        return sAttr; // the whole text (a view into it of its length can only be all of it)
-    return text.toString();
+    return ownedText(sAttr, TextViewByVarNum(sAttr, sVN, scratch), scratch);
 }
 
 QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratch)
@@ -172,27 +234,27 @@ QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratc
     qsizetype end = 0;
     if (!findSegment(sAttr, vn, start, end))
         return {};
-    const qsizetype bodyStart = start + vn.size() + 2;
-    const qsizetype bodyEnd = end - vn.size() - 3;
-    const QStringView body = sAttr.sliced(bodyStart, bodyEnd - bodyStart);
-    // Every tag of the number inside the segment goes too; a body without "<" holds none.
-    if (std::find(body.begin(), body.end(), u'<') != body.end()) {
-        scratch = sAttr.sliced(start, end - start).toString();
-        scratch.remove(openTag(vn), Qt::CaseInsensitive);
-        scratch.remove(closeTag(vn), Qt::CaseInsensitive);
-        return scratch;
-    }
-    return body;
+    return segmentBody(sAttr, vn, start, end, scratch);
 }
 
 QString TextForVariant(const QString& text, const QString& sVN)
 {
-    return holdsVarSegments(text) ? TextByVarNum(text, sVN) : text;
+    QString scratch;
+    return ownedText(text, TextViewForVariant(text, sVN, scratch), scratch);
 }
 
 QStringView TextViewForVariant(QStringView text, QStringView sVN, QString& scratch)
 {
-    return holdsVarSegments(text) ? TextViewByVarNum(text, sVN, scratch) : text;
+    if (!holdsVarSegments(text))
+        return text;
+    if (sVN.isEmpty())
+        return TextViewByVarNum(text, sVN, scratch);
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (findSegment(text, sVN, start, end))
+        return segmentBody(text, sVN, start, end, scratch);
+    // A variant without a segment of its own has the text that all such variants share.
+    return commonTextView(text, scratch);
 }
 
 QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd)

@@ -30,10 +30,13 @@ QString TextByVarNum(const QString& sAttr, const QString& sVN);
 QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratch);
 
 // The text of variant sVN as the component's readers take it (names, documents, card set,
-// failure rates, lists): a text without segments is common to every variant and reads
-// whole for each of them; a text with segments reads as TextByVarNum. TextByVarNum itself
-// stays the tagged-text rule that the writers build on: there a plain text has no text of
-// its own for a variant.
+// failure rates, lists): a variant with a segment of its own reads its body; any other
+// variant reads the common text, what stands outside all segments (the whole text when
+// there are none). So "Конденсатор<03>Конденсатор</03>" still reads "Конденсатор" for 00,
+// and what a variant reads never depends on which other variants were added later; a text
+// made of segments only ("<00>A</00><01>B</01>") reads empty for a variant it lacks. With
+// an empty sVN as TextByVarNum. TextByVarNum itself stays the tagged-text rule that the
+// writers and the edit boxes build on: there a variant has no text but its own segment.
 QString TextForVariant(const QString& text, const QString& sVN);
 QStringView TextViewForVariant(QStringView text, QStringView sVN, QString& scratch);
 

@@ -144,9 +144,10 @@ public:
     bool ProdVarsIsChanged() const { return m_prodVars != LoadProdVars; }
 
     // ---- a variant's texts and name, as every reader takes them: the documents, the card
-    // set, the failure rates and MTBF, the group-document sections and the lists. An
-    // attribute without variant segments is common to every variant and reads whole for
-    // each (TextForVariant); with an empty sVN a tagged attribute gives its first segment.
+    // set, the failure rates and MTBF, the group-document sections and the lists. A variant
+    // without a segment of its own reads the attribute's common text, the whole attribute
+    // when it has no segments (TextForVariant); with an empty sVN a tagged attribute gives
+    // its first segment.
     VariantTexts TextsForVariant(const QString& sVN) const;
     QString NaimForVariant(const QString& sVN, const BlankSettings& blanks) const;
 

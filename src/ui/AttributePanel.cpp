@@ -175,6 +175,8 @@ void AttributePanel::Clear()
     m_index = -1;
     m_cardFormChoosable = false;
     lblRefDes->clear();
+    imgRefDes->clear();
+    imgRefDes->hide();
     txtFr->clear();
     for (QLineEdit* b : m_boxes) {
         const QSignalBlocker block(b);

@@ -509,6 +509,10 @@ void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
     row->setText(3, comp.NoteForListView(shown));
     row->setText(4, ForVarsText(comp, ticked, number));
     m_settingChecks = false;
+    // The attribute panel shows the component's texts in the variant it now belongs to, or
+    // no longer does, at once; a batch leaves the panel to its end.
+    if (!m_checkingInBatch)
+        m_window->panels().ShowComponent(index);
     if (ticked) {
         VariantEntry* e = m_vars.selectedEntry();
         entryTicked = entryTicked || !e->checked || !e->bold;

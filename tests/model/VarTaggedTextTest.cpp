@@ -35,22 +35,60 @@ INSTANTIATE_TEST_SUITE_P(
                       // A plain text holding "<" reads whole: it holds no segment.
                       ReadCase{"a<b", "", "a<b"}, ReadCase{"Конденсатор <50 В", "", "Конденсатор <50 В"}));
 
-// The readers' rule: a plain text is common to every variant; a tagged one reads as above.
-TEST(TextForVariant, APlainTextReadsWholeForEveryVariant)
+// The readers' rule: a variant with a segment reads its body, any other variant the common
+// text (the whole of a plain text), so what a variant reads does not change when another
+// variant is added to the text or taken out of it.
+TEST(TextForVariant, AVariantWithoutASegmentReadsTheCommonText)
 {
-    const ReadCase cases[] = {{"Резистор", "00", "Резистор"},
-                              {"Резистор", "", "Резистор"},
-                              {"Конденсатор <50 В", "01", "Конденсатор <50 В"},
-                              {"<00>A</00><01>B</01>", "01", "B"},
-                              {"<00>A</00><01>B</01>", "02", ""},
-                              {"Общий<00>A</00>", "", "A"},
-                              {"<00>x<00>y</00>", "00", "xy"},
-                              {"", "00", ""}};
+    const ReadCase cases[] = {
+        {"Резистор", "00", "Резистор"},
+        {"Резистор", "", "Резистор"},
+        {"Конденсатор <50 В", "01", "Конденсатор <50 В"},
+        // a variant added to a plain text leaves the others reading it
+        {"Конденсатор<03>Конденсатор</03>", "00", "Конденсатор"},
+        {"Конденсатор<03>Конденсатор</03>", "03", "Конденсатор"},
+        {"Конденсатор<03>Конденсатор</03>", "", "Конденсатор"},
+        {"Конденсатор<03>К50-35</03>", "01", "Конденсатор"},
+        {"Конденсатор<03>К50-35</03>", "03", "К50-35"},
+        {"Конденсатор<03>К50-35</03>", "", "К50-35"}, // no variant: the first segment, as TextByVarNum
+        // segments only: nothing for a variant that has none
+        {"<00>A</00><01>B</01>", "01", "B"},
+        {"<00>A</00><01>B</01>", "02", ""},
+        {"<00>a</00><00>b</00>", "01", ""},
+        {"Общий<00>A</00>", "01", "Общий"},
+        {"Общий<00>A</00>", "00", "A"},
+        {"Общий<00>A</00>", "", "A"},
+        {"<00>A</00>Общий", "01", "Общий"},
+        // a common text around the segments reads as one text
+        {"a<00>x</00>b<01>y</01>c", "02", "abc"},
+        // tags whose names differ, and a stray "<" of the text, are common text
+        {"<01>x</02>Y<03>z</03>", "00", "<01>x</02>Y"},
+        {"<0,1 Ом<03><0,1 Ом</03>", "00", "<0,1 Ом"},
+        {"<0,1 Ом<03><0,1 Ом</03>", "03", "<0,1 Ом"},
+        {"<00>x<00>y</00>", "00", "xy"},
+        {"<00>x<00>y</00>", "01", ""},
+        {"", "00", ""}};
     for (const ReadCase& c : cases) {
         EXPECT_EQ(TextForVariant(U(c.text), U(c.vn)), U(c.expected)) << c.text << " / " << c.vn;
         QString scratch;
         const QString text = U(c.text);
         EXPECT_EQ(TextViewForVariant(text, U(c.vn), scratch).toString(), U(c.expected)) << c.text << " / " << c.vn;
+    }
+}
+
+// Putting a component into a variant and taking it out again, by the writers, never changes
+// what the other variants read.
+TEST(TextForVariant, AddingAndRemovingAVariantLeavesTheOthersReadingAsBefore)
+{
+    const char* texts[] = {"Конденсатор", "<00>A</00><01>B</01>", "Общий<01>B</01>", "<00>A</00>Общий"};
+    const char* others[] = {"00", "01", "02"};
+    for (const char* t : texts) {
+        QString text = U(t);
+        SetTextByVarNum(text, {}, U("03"), true);
+        for (const char* vn : others)
+            EXPECT_EQ(TextForVariant(text, U(vn)), TextForVariant(U(t), U(vn))) << t << " + 03 / " << vn;
+        SetTextByVarNum(text, {}, U("03"), false);
+        EXPECT_EQ(text, U(t));
     }
 }
 

@@ -320,6 +320,13 @@ TEST(ComponentRecord, PlainAttributesReadWholeInEveryVariant)
     EXPECT_EQ(t.value, U("4к7"));
     EXPECT_EQ(t.note, U("Подбор"));
     EXPECT_EQ(c.TitleVarNum(U("02")), QString());
+
+    // A segment added for another variant leaves the plain part to the variants without one.
+    EXPECT_EQ(c.TitleNewVarNum(QString(), U("03")), U("Резистор<03>Резистор</03>"));
+    EXPECT_EQ(c.TitleNewVarNum(U("Резистор подстроечный"), U("03")), U("Резистор<03>Резистор подстроечный</03>"));
+    EXPECT_EQ(c.NaimForVariant(U("02"), off), U("Резистор С2-33Н 4,7 кОм"));
+    EXPECT_EQ(c.TextsForVariant(U("01")).title, U("Резистор"));
+    EXPECT_EQ(c.NaimForVariant(U("03"), off), U("Резистор подстроечный С2-33Н"));
 }
 
 TEST(ModelContext, StartsWithOneEmptyComponentSlot)

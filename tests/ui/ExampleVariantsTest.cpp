@@ -6,16 +6,22 @@
 #include "documents/CardsOrder.h"
 #include "documents/DocumentBuilders.h"
 #include "model/ModelContext.h"
-#include "ui/ProgramPanels.h"
+#include "platform/spreadsheet/Application.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/Worksheet.h"
 #include "session/ReferenceDataLogic.h"
+#include "settings/ProgramSettings.h"
+#include "ui/ProgramPanels.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"
 
+#include <QSet>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace zk;
 using namespace zk::test;
@@ -115,5 +121,230 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
         EXPECT_EQ(carded, listed) << number.toStdString();
     }
 }
+
+// ---- edits of the variants that must leave every other variant as it was ----
+
+// What the builders make of one variant: its list of elements and specification (every
+// cell, row by row), its card set (components in card-set order with their names, card
+// numbers and card data) and its MTBF.
+struct VariantOutputs {
+    QStringList pe, sp, cards;
+    QString mtbf;
+};
+
+// The cells of a built sheet, row by row, "|" between cells.
+QStringList SheetText(Worksheet& ws)
+{
+    QStringList rows;
+    const Area used = ws.UsedArea();
+    for (int r = 1; r <= used.r2; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= used.c2; ++c)
+            cells << ws.CellText(r, c);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+class ExampleVariantEdits;
+struct EditCase {
+    const char* name;
+    // The user's steps, run in order on the window.
+    std::vector<std::function<void(ExampleVariantEdits&)>> steps;
+    // Components of 00, 01 and 02 that go from constant to variable data: putting every
+    // component into 03 fits there the parts fitted in no variant (C44, XP3: a whole note
+    // "Не устанавливается" becomes an empty segment of 03), so 03 holds a name of its own
+    // that C42, C43 and XP2 share, and a group document lists such names as variable data.
+    QStringList movedToVariableData;
+};
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class ExampleVariantEdits : public ExampleVariants, public ::testing::WithParamInterface<EditCase> {
+protected:
+    void SetUp() override
+    {
+        ExampleVariants::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A rate of its own for every listed name, so that the MTBF tells the names apart.
+        program.ctx->settings.gbReliabilityCalculate = true;
+        clsPCADMSEDB& db = *program.ctx->goPCADMSEDB;
+        bool conn = false;
+        ASSERT_TRUE(db.ConnIsExist(conn));
+        const auto rows = FailureRateRows(comps(), main->garrProperties(), BlankSettingsOf(program.ctx->settings));
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(db.FailureRateUpdate(rows[i].key, QString::number(i % 7 + 1) + QStringLiteral(",5"),
+                                           QStringLiteral("PC"), QStringLiteral("user")),
+                      1);
+        main->set_garrProperties(db.ArrayProperties());
+        db.ConnEnd(conn);
+        vars->CalculateMTBF();
+    }
+
+    // The list of elements of one variant, built from `components`.
+    QStringList ListOfElements(const std::vector<std::unique_ptr<clsAttrComp>>& components, const QString& number)
+    {
+        Application app;
+        QStringList notes{QString()};
+        const WorksheetPtr pe = app.WorkbooksAdd()->Worksheets(1);
+        PE_Create(*pe, {VariantRow{number, {}, {}}}, notes, false, 3,
+                  BuildSource{components, program.ctx->settings, {}, {}, {}});
+        return SheetText(*pe);
+    }
+    VariantOutputs OutputsOf(const QString& number)
+    {
+        VariantOutputs out;
+        out.pe = ListOfElements(comps(), number);
+        Application app;
+        QStringList notes{QString()};
+        const WorksheetPtr sp = app.WorkbooksAdd()->Worksheets(1);
+        SP_VP_Create(*sp, {VariantRow{number, {}, {}}}, notes, 1, 3, kKindSP, false,
+                     BuildSource{comps(), program.ctx->settings, {}, {}, {}}, &program.prompter);
+        out.sp = SheetText(*sp);
+        const CardProperties props(main->garrProperties());
+        for (const CardComp& c : OrderCompsForCards(comps(), props, number, number.toInt() + 1))
+            if (c.inSet)
+                out.cards << c.comp->aRefDes() + u'|' + c.naimKey + u'|' + c.cardNumb + u'|' + c.dataKey;
+        out.mtbf = MtbfOf(number);
+        return out;
+    }
+    // The group-document section of each component of `refDes`: its flags and its row's mark.
+    QStringList SectionMarks(const QSet<QString>& refDes)
+    {
+        QStringList marks;
+        for (const auto& comp : comps()) {
+            if (!comp || !refDes.contains(comp->aRefDes()))
+                continue;
+            const QTreeWidgetItem* row = main->RowByKey(QStringLiteral("k") + comp->aRefDes());
+            marks << comp->aRefDes() + (comp->ConstantData ? QStringLiteral(" const") : QString())
+                         + (comp->VariableData ? QStringLiteral(" vari") : QString()) + u' '
+                         + (row ? row->text(5) : QStringLiteral("(no row)"));
+        }
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    }
+    int EntryOf(const QString& number)
+    {
+        for (int i = 0; i < vars->list()->topLevelItemCount(); ++i)
+            if (vars->list()->topLevelItem(i)->text(0) == number)
+                return i;
+        ADD_FAILURE() << "no entry " << number.toStdString();
+        return -1;
+    }
+
+public:
+    // ---- the user's steps ----
+    void TickEntry(const char* number, bool on)
+    {
+        vars->list()
+            ->topLevelItem(EntryOf(QString::fromLatin1(number)))
+            ->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    // "&По исполнениям", "В&ыбор" and a click on the variant's entry.
+    void ChooseInSelectionMode(const char* number)
+    {
+        vars->SetEditing(true);
+        if (!vars->selectionMode())
+            vars->SetSelection(true);
+        vars->EntryClick(EntryOf(QString::fromLatin1(number)));
+    }
+    void TickComponent(const char* refDes, bool on)
+    {
+        QTreeWidgetItem* row = main->RowByKey(QStringLiteral("k") + QString::fromLatin1(refDes));
+        ASSERT_NE(row, nullptr) << refDes;
+        row->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    }
+    // "В&се в исполнение" / "Вс&е из исполнения" for the chosen variant.
+    void AllComponents(bool in) { vars->ListViewItemsCheckUncheck(in, false); }
+    // "&Выгрузить" (Ctrl+U), then the design is read again.
+    void WriteBackAndReadAgain()
+    {
+        main->mnuFileUnload_Click();
+        main->mnuViewRefresh_Click();
+    }
+};
+
+// Every variant the edit did not touch gives the same documents, card set and MTBF, and its
+// components keep their sections, before and after the edit. Where the edit moves components
+// to the variable data, the list of elements is the one the design as it was gives with
+// those sections: what the variants read is unchanged.
+TEST_P(ExampleVariantEdits, LeaveEveryOtherVariantAsItWas)
+{
+    const QStringList untouched{"00", "01", "02"};
+    std::map<QString, VariantOutputs> before;
+    for (const QString& n : untouched)
+        before[n] = OutputsOf(n);
+    std::vector<std::unique_ptr<clsAttrComp>> asItWas;
+    QSet<QString> inVariants; // the components of 00, 01 and 02
+    for (const auto& comp : comps()) {
+        asItWas.push_back(comp ? std::make_unique<clsAttrComp>(*comp) : nullptr);
+        if (comp && !comp->StrVarNums().isEmpty())
+            inVariants.insert(comp->aRefDes());
+    }
+    QStringList marksExpected = SectionMarks(inVariants);
+    for (const QString& moved : GetParam().movedToVariableData) {
+        const qsizetype at = marksExpected.indexOf(moved + QStringLiteral(" const ="));
+        ASSERT_GE(at, 0) << moved.toStdString();
+        marksExpected[at] = moved + QStringLiteral(" vari --");
+    }
+    ASSERT_GT(before["00"].pe.size(), 50);
+    ASSERT_GT(before["01"].cards.size(), 100);
+    ASSERT_FALSE(before["02"].mtbf.isEmpty());
+    ASSERT_NE(before["02"].mtbf, QStringLiteral("?"));
+
+    for (const auto& step : GetParam().steps) {
+        step(*this);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(vars->variants().ActiveNumbers().mid(0, 3), untouched);
+    EXPECT_EQ(SectionMarks(inVariants), marksExpected);
+    // The design as it was, in the sections the edit gave.
+    ASSERT_EQ(asItWas.size(), comps().size());
+    for (size_t i = 0; i < asItWas.size(); ++i) {
+        if (asItWas[i] && comps()[i] && inVariants.contains(asItWas[i]->aRefDes())) {
+            asItWas[i]->ConstantData = comps()[i]->ConstantData;
+            asItWas[i]->VariableData = comps()[i]->VariableData;
+        }
+    }
+    for (const QString& n : untouched) {
+        SCOPED_TRACE(n.toStdString());
+        const VariantOutputs after = OutputsOf(n);
+        if (GetParam().movedToVariableData.isEmpty()) {
+            EXPECT_EQ(after.pe, before[n].pe);
+        }
+        EXPECT_EQ(after.pe, ListOfElements(asItWas, n));
+        EXPECT_EQ(after.sp, before[n].sp);
+        EXPECT_EQ(after.cards, before[n].cards);
+        EXPECT_EQ(after.mtbf, before[n].mtbf);
+    }
+}
+
+using Edits = ExampleVariantEdits;
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ExampleVariantEdits,
+    ::testing::Values(
+        EditCase{"ActivatingTheSpareVariant",
+                 {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.TickEntry("03", true); }},
+                 {"C42", "C43", "XP2"}},
+        EditCase{"ActivatingAndDeactivatingTheSpareVariant",
+                 {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.TickEntry("03", true); },
+                  [](Edits& t) { t.AllComponents(false); }, [](Edits& t) { t.TickEntry("03", false); }},
+                 {}},
+        EditCase{"TakingAComponentOutOfAVariantAndBackIn",
+                 {[](Edits& t) { t.ChooseInSelectionMode("00"); }, [](Edits& t) { t.TickComponent("C4", false); },
+                  [](Edits& t) { t.TickComponent("C4", true); }},
+                 {}},
+        EditCase{"TakingAComponentOutAndBackIn_WrittenToTheDesignAndReadAgain",
+                 {[](Edits& t) { t.ChooseInSelectionMode("00"); }, [](Edits& t) { t.TickComponent("C4", false); },
+                  [](Edits& t) { t.TickComponent("C4", true); }, [](Edits& t) { t.WriteBackAndReadAgain(); }},
+                 {}},
+        EditCase{"AllIntoTheSpareVariant",
+                 {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.AllComponents(true); }},
+                 {"C42", "C43", "XP2"}},
+        EditCase{"AllIntoTheSpareVariantAndAllOutAgain",
+                 {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.AllComponents(true); },
+                  [](Edits& t) { t.AllComponents(false); }},
+                 {}}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "session/ProgramContext.h"
+#include "ui/AttributePanel.h"
 #include "ui/ProgramPanels.h"
 #include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"
@@ -236,6 +237,39 @@ TEST_F(Variants, ClearingEditingReleasesSelectionAndListsTheWholeDesign)
     EXPECT_EQ(w->lvComp->topLevelItemCount(), 3);
     EXPECT_TRUE(v->varLabel()->text().isEmpty());
     EXPECT_FALSE(Row("R1")->data(0, Qt::CheckStateRole).isValid());
+}
+
+// A component ticked into a variant is shown in the attribute panel with that variant's
+// texts at once; a list emptied by showing a variant without components leaves no picture,
+// designator or text of the component shown before.
+TEST_F(Variants, ATickShowsTheComponentAtOnce_AndAnEmptiedListShowsNone)
+{
+    Open({{"R1", "Резистор", "<01>1 кОм</01><02>2 кОм</02>", "<01></01><02></02>"}},
+         QStringLiteral("<01>,</01><02>,</02>"));
+    AttributePanel* attr = panels->attributePanel();
+    ASSERT_NE(attr, nullptr);
+    v->SetSelection(true);
+    v->EntryClick(3); // the spare entry "03": not active yet, R1 not in it
+    w->lvComp_ItemClick(Row("R1"));
+    EXPECT_EQ(attr->box(AttrBox::Value)->text(), QStringLiteral("<>")); // the variants differ
+    Tick(Row("R1"), true);
+    ASSERT_EQ(Comp("R1").aValue(), QStringLiteral("<01>1 кОм</01><02>2 кОм</02><03>1 кОм</03>"));
+    EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("R1"));
+    EXPECT_EQ(attr->box(AttrBox::Value)->text(), QStringLiteral("1 кОм")); // its text in 03
+    Tick(Row("R1"), false);
+    EXPECT_EQ(attr->box(AttrBox::Value)->text(), QStringLiteral("<>"));
+
+    v->SetSelection(false);
+    v->EntryClick(1);
+    ASSERT_EQ(w->lvComp->topLevelItemCount(), 1);
+    EXPECT_FALSE(attr->imgRefDes->isHidden());
+    EXPECT_FALSE(attr->imgRefDes->pixmap().isNull());
+    v->EntryClick(3);
+    ASSERT_EQ(w->lvComp->topLevelItemCount(), 0);
+    EXPECT_TRUE(attr->imgRefDes->isHidden());
+    EXPECT_TRUE(attr->imgRefDes->pixmap().isNull());
+    EXPECT_TRUE(attr->lblRefDes->text().isEmpty());
+    EXPECT_TRUE(attr->box(AttrBox::Value)->text().isEmpty());
 }
 
 // A litera chosen for a variant: the title block's "Лит." row shows the litera the active
