@@ -5,28 +5,43 @@
 #include <cmath>
 
 namespace zk {
+namespace {
 
-FailureRateInput FailureRateFromInput(const QString& typed, const QLocale& locale)
+const QString kWhatIsAccepted =
+    QStringLiteral("Введите положительное число (дробную часть можно отделить запятой или точкой), "
+                   "«~» перед числом для приближенного значения или «-», если отказы элемента не учитываются.");
+
+} // namespace
+
+bool ReadRateNumber(const QString& text, double& value)
+{
+    QString number = text;
+    number.replace(u',', u'.');
+    bool ok = false;
+    value = number.toDouble(&ok); // the C form, whatever the locale
+    return ok && std::isfinite(value);
+}
+
+FailureRateInput FailureRateFromInput(const QString& typed)
 {
     const bool dash = typed == u"-" || typed == kFailureRateNone;
+    if (dash)
+        return {true, kFailureRateNone, {}};
     const bool approximate = typed.contains(u'~');
-    QString number = typed;
-    if (dash)
-        number = QStringLiteral("1");
-    else if (approximate)
-        number = typed.mid(1);
-    bool ok = false;
-    const double value = locale.toDouble(number, &ok);
-    if (!ok || !std::isfinite(value) || value <= 0)
-        return {false, typed};
-    if (dash)
-        return {true, kFailureRateNone};
-    // The pattern "0.0000": the locale's decimal separator, no digit grouping.
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    const QString text = plain.toString(value, 'f', 4);
-    return {true, approximate ? u'~' + text : text};
+    double value = 0;
+    if (!ReadRateNumber(approximate ? typed.mid(1) : typed, value))
+        return {false, typed,
+                QStringLiteral("Интенсивность отказов «%1» не принята: это не число.\r\n").arg(typed)
+                    + kWhatIsAccepted};
+    if (value <= 0)
+        return {false, typed,
+                QStringLiteral("Интенсивность отказов «%1» не принята: число должно быть больше нуля.\r\n").arg(typed)
+                    + kWhatIsAccepted};
+    const QString text = RateNumberText(value);
+    return {true, approximate ? u'~' + text : text, {}};
 }
+
+QString RateNumberText(double value) { return QString::number(value, 'f', 4).replace(u'.', u','); }
 
 QString FailureRateKey(const QString& name)
 {

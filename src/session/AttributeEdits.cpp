@@ -6,6 +6,7 @@
 #include "model/VarTaggedText.h"
 #include "platform/text/Like.h"
 #include "platform/text/TextRules.h"
+#include "refdb/FailureRates.h"
 #include "refdb/clsPCADMSEDB.h"
 #include "session/MainWindowPanels.h"
 
@@ -352,11 +353,10 @@ QString AttributeEdits::FailureRateText(const QList<QStringList>& properties, co
         const bool approximate = rate.startsWith(u'~');
         if (approximate)
             rate.remove(0, 1);
-        bool ok = false;
-        const double number = QString(rate).replace(u',', u'.').toDouble(&ok);
-        if (!ok)
+        double number = 0;
+        if (!ReadRateNumber(rate, number))
             return row.at(33);
-        QString text = QString::number(number, 'f', 4).replace(u'.', u',');
+        const QString text = RateNumberText(number);
         return approximate ? u'~' + text : text;
     }
     if (unknown)

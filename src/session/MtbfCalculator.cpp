@@ -2,6 +2,7 @@
 
 #include "model/ComponentName.h"
 #include "model/clsAttrComp.h"
+#include "refdb/FailureRates.h"
 
 #include <QHash>
 
@@ -44,10 +45,7 @@ bool ReadFailureRate(const QString& text, double& rate, bool& approximate)
         approximate = true;
         number.remove(0, 1);
     }
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    rate = number.toDouble(&ok);
-    return ok && rate > 0;
+    return ReadRateNumber(number, rate) && rate > 0;
 }
 
 MtbfNameCache::Entry& MtbfNameCache::Of(const clsAttrComp& comp)

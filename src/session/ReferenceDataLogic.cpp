@@ -86,10 +86,10 @@ std::vector<FailureRateRow> FailureRateRows(const std::vector<std::unique_ptr<cl
 }
 
 FailureRateEdit StoreFailureRate(clsPCADMSEDB* db, const QString& key, const QString& typed, const QString& cmpu,
-                                 const QString& user, const QLocale& locale)
+                                 const QString& user)
 {
-    const FailureRateInput input = FailureRateFromInput(typed, locale);
-    FailureRateEdit edit{input.text, false};
+    const FailureRateInput input = FailureRateFromInput(typed);
+    FailureRateEdit edit{input.text, false, input.refusal};
     if (input.store && db)
         edit.stored = db->FailureRateUpdate(key, input.text, cmpu, user) > 0;
     return edit;

@@ -2,7 +2,6 @@
 #include "model/NominalRules.h"
 #include "refdb/clsPCADMSEDB.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -67,9 +66,10 @@ std::vector<FailureRateRow> FailureRateRows(const std::vector<std::unique_ptr<cl
 struct FailureRateEdit {
     QString shown;       // the row's new text
     bool stored = false; // written into the database (the table must then be read anew)
+    QString refusal;     // why a typed rate was not taken (FailureRateFromInput); empty else
 };
 FailureRateEdit StoreFailureRate(clsPCADMSEDB* db, const QString& key, const QString& typed, const QString& cmpu,
-                                 const QString& user, const QLocale& locale = QLocale());
+                                 const QString& user);
 
 // Editing failure rates in the stock database needs the login once per program run.
 bool FailureRateLoginNeeded(bool loginPassed, const QString& databaseFile);

@@ -666,6 +666,8 @@ void frmSettings::FailureRateEdited(QTreeWidgetItem* item, int column)
     item->setText(1, edit.shown);
     item->setForeground(1, edit.stored ? palette().color(QPalette::WindowText) : QColor(255, 0, 0));
     m_fillingRates = false;
+    if (!edit.refusal.isEmpty())
+        m_ctx.prompter.Message(edit.refusal, MsgIcon::Warning, MsgButtons::Ok, windowTitle());
     if (edit.stored && m_ctx.goPCADMSEDB) {
         m_properties = m_ctx.goPCADMSEDB->ArrayProperties();
         if (m_window)

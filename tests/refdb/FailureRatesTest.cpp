@@ -1,42 +1,109 @@
-// What a typed failure rate becomes, in the user's locale.
+// What a typed failure rate becomes, whatever the program's locale.
 #include "refdb/FailureRates.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
 namespace zk {
 namespace {
 
+// Runs the body under the C locale and under the Russian one, restoring the default after.
+template <class Body>
+void UnderEachLocale(Body body)
+{
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
+        QLocale::setDefault(locale);
+        body(locale.name());
+    }
+    QLocale::setDefault(before);
+}
+
+enum class Refusal { None, NoNumber, NotPositive };
+
 struct RateCase {
-    const char* locale;
     const char* typed;
     bool store;
     const char* text; // stored text, or the typed text kept when nothing is stored
+    Refusal refusal;
 };
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.locale << " '" << c.typed << "'"; }
+void PrintTo(const RateCase& c, std::ostream* os) { *os << "'" << c.typed << "'"; }
 
 class FailureRateInputTest : public ::testing::TestWithParam<RateCase> {};
 
-TEST_P(FailureRateInputTest, StoresPositiveNumbersAndTheDashOnly)
+TEST_P(FailureRateInputTest, StoresPositiveNumbersAndTheDash_AndSaysWhyOfAnythingElse)
 {
     const RateCase& c = GetParam();
-    const FailureRateInput got = FailureRateFromInput(QString::fromUtf8(c.typed), QLocale(QString::fromUtf8(c.locale)));
-    EXPECT_EQ(got.store, c.store);
-    EXPECT_EQ(got.text, QString::fromUtf8(c.text));
+    UnderEachLocale([&](const QString& locale) {
+        SCOPED_TRACE(locale.toStdString());
+        const FailureRateInput got = FailureRateFromInput(QString::fromUtf8(c.typed));
+        EXPECT_EQ(got.store, c.store);
+        EXPECT_EQ(got.text, QString::fromUtf8(c.text));
+        switch (c.refusal) {
+        case Refusal::None:
+            EXPECT_TRUE(got.refusal.isEmpty()) << got.refusal.toStdString();
+            break;
+        case Refusal::NoNumber:
+            EXPECT_TRUE(got.refusal.contains(QStringLiteral("это не число"))) << got.refusal.toStdString();
+            break;
+        case Refusal::NotPositive:
+            EXPECT_TRUE(got.refusal.contains(QStringLiteral("число должно быть больше нуля")))
+                << got.refusal.toStdString();
+            break;
+        }
+        if (c.refusal != Refusal::None) {
+            // The typed text, and what would be taken.
+            EXPECT_TRUE(got.refusal.startsWith(
+                QStringLiteral("Интенсивность отказов «%1» не принята").arg(QString::fromUtf8(c.typed))))
+                << got.refusal.toStdString();
+            EXPECT_TRUE(got.refusal.endsWith(
+                QStringLiteral("Введите положительное число (дробную часть можно отделить запятой или точкой), "
+                               "«~» перед числом для приближенного значения или «-», если отказы элемента не "
+                               "учитываются.")))
+                << got.refusal.toStdString();
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FailureRateInputTest,
-    ::testing::Values(RateCase{"ru_RU", "-", true, "—"}, RateCase{"ru_RU", "—", true, "—"},
-                      RateCase{"ru_RU", "~3", true, "~3,0000"}, RateCase{"ru_RU", "~0,25", true, "~0,2500"},
-                      RateCase{"ru_RU", "12,5", true, "12,5000"}, RateCase{"ru_RU", "1234,5", true, "1234,5000"},
-                      RateCase{"en_US", "1234.5", true, "1234.5000"}, RateCase{"en_US", "~3", true, "~3.0000"},
-                      // The first character is dropped whatever it is: "5~" reads "~", no number.
-                      RateCase{"ru_RU", "5~", false, "5~"}, RateCase{"ru_RU", "~", false, "~"},
-                      RateCase{"ru_RU", "0", false, "0"}, RateCase{"ru_RU", "-2", false, "-2"},
-                      RateCase{"ru_RU", "~-2", false, "~-2"}, RateCase{"ru_RU", "слово", false, "слово"},
-                      RateCase{"ru_RU", "", false, ""}, RateCase{"ru_RU", "--", false, "--"},
-                      RateCase{"en_US", "inf", false, "inf"}, RateCase{"en_US", "nan", false, "nan"},
-                      RateCase{"en_US", "1e400", false, "1e400"}));
+    ::testing::Values(
+        // Either decimal mark; one stored form, with the comma the stock database uses.
+        RateCase{"1,5", true, "1,5000", Refusal::None}, RateCase{"1.5", true, "1,5000", Refusal::None},
+        RateCase{"~0,2", true, "~0,2000", Refusal::None}, RateCase{"~0.2", true, "~0,2000", Refusal::None},
+        RateCase{"12", true, "12,0000", Refusal::None}, RateCase{"1234,5", true, "1234,5000", Refusal::None},
+        RateCase{"-", true, "—", Refusal::None}, RateCase{"—", true, "—", Refusal::None},
+        RateCase{"abc", false, "abc", Refusal::NoNumber}, RateCase{"слово", false, "слово", Refusal::NoNumber},
+        RateCase{"0", false, "0", Refusal::NotPositive}, RateCase{"-3", false, "-3", Refusal::NotPositive},
+        RateCase{"~-2", false, "~-2", Refusal::NotPositive}, RateCase{"0,0000", false, "0,0000", Refusal::NotPositive},
+        // The first character is dropped whatever it is: "5~" reads "~", no number.
+        RateCase{"5~", false, "5~", Refusal::NoNumber}, RateCase{"~", false, "~", Refusal::NoNumber},
+        RateCase{"", false, "", Refusal::NoNumber}, RateCase{"--", false, "--", Refusal::NoNumber},
+        // Two marks make no number, nor does a grouped one.
+        RateCase{"1,234.5", false, "1,234.5", Refusal::NoNumber}, RateCase{"inf", false, "inf", Refusal::NoNumber},
+        RateCase{"nan", false, "nan", Refusal::NoNumber}, RateCase{"1e400", false, "1e400", Refusal::NoNumber}));
+
+// Every stored form, and the stock database's "0,1000", reads back as the number it stands for.
+TEST(ReadRateNumber, ReadsEitherMarkUnderEveryLocale)
+{
+    UnderEachLocale([](const QString& locale) {
+        SCOPED_TRACE(locale.toStdString());
+        const std::pair<const char*, double> cases[] = {{"0,1000", 0.1}, {"0.1000", 0.1}, {"1,5000", 1.5},
+                                                        {"1.5", 1.5},    {"12", 12},      {"-3", -3}};
+        for (const auto& [text, expected] : cases) {
+            double value = 0;
+            EXPECT_TRUE(ReadRateNumber(QString::fromUtf8(text), value)) << text;
+            EXPECT_DOUBLE_EQ(value, expected) << text;
+        }
+        for (const char* text : {"", "abc", "1,2,3", "1 000"}) {
+            double value = 0;
+            EXPECT_FALSE(ReadRateNumber(QString::fromUtf8(text), value)) << text;
+        }
+        EXPECT_EQ(RateNumberText(0.1), QStringLiteral("0,1000"));
+        EXPECT_EQ(RateNumberText(1234.56789), QStringLiteral("1234,5679"));
+    });
+}
 
 TEST(FailureRateKey, IsTheNameWithoutBlanksInUpperCase)
 {

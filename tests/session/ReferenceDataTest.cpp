@@ -3,6 +3,7 @@
 #include "refdb/RefDbTestSupport.h"
 
 #include "model/clsAttrComp.h"
+#include "session/AttributeEdits.h"
 #include "session/MtbfCalculator.h"
 #include "session/ReferenceDataLogic.h"
 
@@ -164,24 +165,68 @@ TEST_F(RefDbTest, AStoredFailureRateIsReadBack_AndARefusedOneStoresNothing)
 {
     clsPCADMSEDB& db = Db();
     const QString key = QStringLiteral("РЕЗИСТОР1КОМ");
-    const QLocale ru(QLocale::Russian, QLocale::Russia);
-    FailureRateEdit edit = StoreFailureRate(&db, key, QStringLiteral("~3"), kCmpu, kUser, ru);
+    FailureRateEdit edit = StoreFailureRate(&db, key, QStringLiteral("~3"), kCmpu, kUser);
     EXPECT_TRUE(edit.stored);
     EXPECT_EQ(edit.shown, QStringLiteral("~3,0000"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"~3,0000"});
     EXPECT_EQ(Sql(QStringLiteral("SELECT USR FROM PCBFRS")), QVariantList{kUser});
 
-    edit = StoreFailureRate(&db, key, QStringLiteral("слово"), kCmpu, kUser, ru);
+    EXPECT_TRUE(edit.refusal.isEmpty());
+
+    edit = StoreFailureRate(&db, key, QStringLiteral("слово"), kCmpu, kUser);
     EXPECT_FALSE(edit.stored);
     EXPECT_EQ(edit.shown, QStringLiteral("слово"));
+    EXPECT_TRUE(edit.refusal.startsWith(QStringLiteral("Интенсивность отказов «слово» не принята")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"~3,0000"});
 
-    EXPECT_TRUE(StoreFailureRate(&db, key, QStringLiteral("-"), kCmpu, kUser, ru).stored);
+    EXPECT_TRUE(StoreFailureRate(&db, key, QStringLiteral("-"), kCmpu, kUser).stored);
     EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"—"});
     // The table read anew gives the row its rate.
     const auto table = db.ArrayProperties();
     ASSERT_EQ(table.size(), 1);
     EXPECT_EQ(table[0][33], QStringLiteral("—"));
+}
+
+// A rate typed with either decimal mark, under the C or the Russian locale, is stored in one
+// form, and the MTBF and the attribute panel read that form back as the typed number.
+TEST_F(RefDbTest, ATypedRateIsStoredInOneFormThatEveryReaderTakesBack)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+        double rate;
+        bool approximate;
+    };
+    const Case cases[] = {{"1,5", "1,5000", 1.5, false},
+                          {"1.5", "1,5000", 1.5, false},
+                          {"~0,2", "~0,2000", 0.2, true},
+                          {"~0.2", "~0,2000", 0.2, true},
+                          {"-", "—", 0, false}};
+    clsPCADMSEDB& db = Db();
+    const QString key = QStringLiteral("РЕЗИСТОРР1-12");
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " '" + c.typed + "'");
+            const FailureRateEdit edit = StoreFailureRate(&db, key, QString::fromUtf8(c.typed), kCmpu, kUser);
+            EXPECT_TRUE(edit.stored);
+            EXPECT_TRUE(edit.refusal.isEmpty());
+            EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{QString::fromUtf8(c.stored)});
+            const auto table = db.ArrayProperties();
+            ASSERT_EQ(table.size(), 1);
+            double rate = -1;
+            bool approximate = !c.approximate;
+            EXPECT_TRUE(ReadFailureRate(table[0][33], rate, approximate));
+            EXPECT_DOUBLE_EQ(rate, c.rate);
+            EXPECT_EQ(approximate, c.approximate);
+            bool unknown = true;
+            EXPECT_EQ(AttributeEdits::FailureRateText(table, QStringLiteral("Резистор Р1-12"), &unknown),
+                      QString::fromUtf8(c.stored));
+            EXPECT_FALSE(unknown);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(FailureRateLogin, IsAskedOnlyForTheStockDatabaseAndOnlyUntilPassed)
