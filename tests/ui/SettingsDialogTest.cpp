@@ -341,6 +341,65 @@ TEST_F(SettingsDialog, FailureRatesOfTheStockDatabaseNeedTheLoginOncePerRun)
     EXPECT_EQ(again.asked, 0);
 }
 
+// A rate typed into the grid with either decimal mark is stored in one form under the C and
+// the Russian locale alike; one that is refused stays red and says why in a message box.
+TEST_F(SettingsDialog, TypedRatesTakeEitherMarkUnderAnyLocale_AndARefusedOneSaysWhy)
+{
+    ctx->settings.gbReliabilityCalculate = true;
+    auto d = Open();
+    ASSERT_EQ(d->lvFr->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = d->lvFr->topLevelItem(0);
+    d->lvFr->setCurrentItem(row);
+    auto type = [&](const char* typed) {
+        ASSERT_TRUE(d->StartFailureRateEdit());
+        auto* editor = d->lvFr->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+    };
+    struct Case {
+        const char* typed;
+        const char* stored; // in the database afterwards
+        const char* shown;
+        const char* why; // the message's reason, empty when stored
+    };
+    const Case cases[] = {{"1,5", "1,5000", "1,5000", ""},
+                          {"2.5", "2,5000", "2,5000", ""},
+                          {"~0,2", "~0,2000", "~0,2000", ""},
+                          {"-", "—", "—", ""},
+                          {"abc", "—", "abc", "это не число"},
+                          {"0", "—", "0", "число должно быть больше нуля"},
+                          {"-3", "—", "-3", "число должно быть больше нуля"}};
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " '" + c.typed + "'");
+            prompter.clear();
+            type(c.typed);
+            EXPECT_EQ(row->text(1), QString::fromUtf8(c.shown));
+            EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{QString::fromUtf8(c.stored)});
+            const bool refused = *c.why != 0;
+            EXPECT_EQ(row->foreground(1).color() == QColor(255, 0, 0), refused);
+            if (!refused) {
+                EXPECT_TRUE(prompter.shown().empty());
+                continue;
+            }
+            ASSERT_EQ(prompter.shown().size(), 1u);
+            EXPECT_TRUE(
+                prompter.shown()[0].text.startsWith(QStringLiteral("Интенсивность отказов «%1» не принята: %2.")
+                                                        .arg(QString::fromUtf8(c.typed), QString::fromUtf8(c.why))))
+                << prompter.shown()[0].text.toStdString();
+            EXPECT_TRUE(
+                prompter.shown()[0].text.contains(QStringLiteral("«~» перед числом для приближенного значения")));
+            EXPECT_EQ(prompter.shown()[0].title, d->windowTitle());
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(SettingsDialog, CancelRefusesTheEdit_AndOtherDatabasesAskNothing)
 {
     ctx->settings.gbReliabilityCalculate = true;
