@@ -156,6 +156,9 @@ struct EditCase {
     // "Не устанавливается" becomes an empty segment of 03), so 03 holds a name of its own
     // that C42, C43 and XP2 share, and a group document lists such names as variable data.
     QStringList movedToVariableData;
+    // The edit is undone: every text of every component is what it was, but the whole note
+    // "Не устанавливается" of a part fitted in no variant, emptied on its way into 03.
+    bool undone = false;
 };
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
@@ -306,6 +309,21 @@ TEST_P(ExampleVariantEdits, LeaveEveryOtherVariantAsItWas)
             asItWas[i]->VariableData = comps()[i]->VariableData;
         }
     }
+    if (GetParam().undone) {
+        for (size_t i = 0; i < asItWas.size(); ++i) {
+            if (!asItWas[i])
+                continue;
+            const clsAttrComp& was = *asItWas[i];
+            const clsAttrComp& is = *comps()[i];
+            SCOPED_TRACE(was.aRefDes().toStdString());
+            EXPECT_EQ(is.aTitle(), was.aTitle());
+            EXPECT_EQ(is.aSType(), was.aSType());
+            EXPECT_EQ(is.aValueUntrimmed(), was.aValueUntrimmed());
+            EXPECT_EQ(is.aAddit(), was.aAddit());
+            EXPECT_EQ(is.aDocum(), was.aDocum());
+            EXPECT_EQ(is.aNote(), was.aNote() == u"Не устанавливается" ? QString() : was.aNote());
+        }
+    }
     for (const QString& n : untouched) {
         SCOPED_TRACE(n.toStdString());
         const VariantOutputs after = OutputsOf(n);
@@ -325,26 +343,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"ActivatingTheSpareVariant",
                  {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.TickEntry("03", true); }},
-                 {"C42", "C43", "XP2"}},
+                 {"C42", "C43", "XP2"},
+                 false},
         EditCase{"ActivatingAndDeactivatingTheSpareVariant",
                  {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.TickEntry("03", true); },
                   [](Edits& t) { t.AllComponents(false); }, [](Edits& t) { t.TickEntry("03", false); }},
-                 {}},
+                 {},
+                 true},
         EditCase{"TakingAComponentOutOfAVariantAndBackIn",
                  {[](Edits& t) { t.ChooseInSelectionMode("00"); }, [](Edits& t) { t.TickComponent("C4", false); },
                   [](Edits& t) { t.TickComponent("C4", true); }},
-                 {}},
+                 {},
+                 false},
         EditCase{"TakingAComponentOutAndBackIn_WrittenToTheDesignAndReadAgain",
                  {[](Edits& t) { t.ChooseInSelectionMode("00"); }, [](Edits& t) { t.TickComponent("C4", false); },
                   [](Edits& t) { t.TickComponent("C4", true); }, [](Edits& t) { t.WriteBackAndReadAgain(); }},
-                 {}},
+                 {},
+                 false},
         EditCase{"AllIntoTheSpareVariant",
                  {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.AllComponents(true); }},
-                 {"C42", "C43", "XP2"}},
+                 {"C42", "C43", "XP2"},
+                 false},
         EditCase{"AllIntoTheSpareVariantAndAllOutAgain",
                  {[](Edits& t) { t.ChooseInSelectionMode("03"); }, [](Edits& t) { t.AllComponents(true); },
                   [](Edits& t) { t.AllComponents(false); }},
-                 {}}),
+                 {},
+                 true}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 } // namespace
