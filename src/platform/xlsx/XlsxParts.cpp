@@ -423,15 +423,25 @@ QString DecodeEscapes(const QString& s)
     return out;
 }
 
-bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
+namespace {
+
+// One reading of "A1" for the general reader's text and the plain reader's bytes alike.
+template <class View>
+bool parseCellRef(View ref, int* row, int* col, const XlsxLimits& limits)
 {
+    auto at = [&](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return ref[i].unicode();
+        else
+            return static_cast<unsigned char>(ref[i]);
+    };
     qsizetype i = 0;
     long long c = 0, r = 0;
-    while (i < ref.size() && ref[i] == u'$')
+    while (i < ref.size() && at(i) == u'$')
         ++i;
     const qsizetype letters = i;
     while (i < ref.size()) {
-        const char16_t ch = ref[i].unicode();
+        const char16_t ch = at(i);
         const char16_t up = (ch >= u'a' && ch <= u'z') ? ch - 32 : ch;
         if (up < u'A' || up > u'Z')
             break;
@@ -442,11 +452,11 @@ bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
     }
     if (i == letters)
         return false;
-    if (i < ref.size() && ref[i] == u'$')
+    if (i < ref.size() && at(i) == u'$')
         ++i;
     const qsizetype digits = i;
-    while (i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9') {
-        r = r * 10 + (ref[i].unicode() - u'0');
+    while (i < ref.size() && at(i) >= u'0' && at(i) <= u'9') {
+        r = r * 10 + (at(i) - u'0');
         if (r > limits.maxRows)
             return false;
         ++i;
@@ -456,6 +466,18 @@ bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
     *row = static_cast<int>(r);
     *col = static_cast<int>(c);
     return true;
+}
+
+} // namespace
+
+bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
+{
+    return parseCellRef(ref, row, col, limits);
+}
+
+bool ParseCellRef(QByteArrayView ref, int* row, int* col, const XlsxLimits& limits)
+{
+    return parseCellRef(ref, row, col, limits);
 }
 
 // ---- Relationships -----------------------------------------------------------------------

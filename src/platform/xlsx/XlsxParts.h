@@ -176,7 +176,9 @@ struct DrawingPicture {
 };
 std::vector<DrawingPicture> ReadDrawing(const XlsxPackage& pkg, const QString& part);
 
-// "A1" -> (row, col), 1-based; false when it is not a cell inside the limits.
+// "A1" -> (row, col), 1-based ('$' allowed, letters in either case); false when it is not
+// a cell inside the limits. The same reading of text and of a part's bytes.
 bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits);
+bool ParseCellRef(QByteArrayView ref, int* row, int* col, const XlsxLimits& limits);
 
 } // namespace zk::xlsxparts
