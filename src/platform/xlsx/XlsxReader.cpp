@@ -443,10 +443,14 @@ bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
             if (!hand(std::move(it)))
                 return false;
         } else {
-            const int rr = x.IntAttr(u"r", row + 1);
-            if (rr < 1 || rr > lim.maxRows)
-                fail(QStringLiteral("номер строки вне листа"));
-            row = rr;
+            // A number past the sheet (or no number at all) is refused, never read as the
+            // next row.
+            const QStringView r = x.Attr(u"r");
+            bool ok = true;
+            const qlonglong rr = r.isEmpty() ? row + 1 : r.toLongLong(&ok);
+            if (!ok || rr < 1 || rr > lim.maxRows)
+                fail(QStringLiteral("номер строки вне листа: %1").arg(r.left(24)));
+            row = static_cast<int>(rr);
             lastCol = 0;
             enter(Row);
             SheetItem it;

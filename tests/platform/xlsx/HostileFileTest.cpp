@@ -134,6 +134,18 @@ const BadCase kBad[] = {
     {"MalformedXml", [] { return MakeZip(Minimal(SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"))); }, "XML"},
     {"RowBeyondSheet",
      [] { return MakeZip(Minimal(SheetXml(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"))); }, "строки"},
+    {"RowNumberFarPastTheSheet",
+     [] { return MakeZip(Minimal(SheetXml(R"(<row r="20000000000"><c><v>1</v></c></row>)"))); },
+     "номер строки вне листа: 20000000000"},
+    {"RowNumberFarPastTheSheetReadByTheXmlReader",
+     [] {
+         QByteArray sheet = SheetXml(R"(<row r="1"><c><v>1</v></c></row><row r="20000000000"><c><v>1</v></c></row>)");
+         sheet.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
+         return MakeZip(Minimal(sheet));
+     },
+     "номер строки вне листа: 20000000000"},
+    {"RowNumberNotANumber", [] { return MakeZip(Minimal(SheetXml(R"(<row r="2x"><c><v>1</v></c></row>)"))); },
+     "номер строки вне листа: 2x"},
     {"ColumnBeyondSheet", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"))); },
      "адрес"},
     {"StringIndexOutOfRange",
@@ -310,6 +322,8 @@ TEST(XlsxHostile, PlainlyReadRowsLoadAsTheXmlReaderReadsThem)
         R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)",
         R"(<row r="2"><c r="A2" s="3"><v>1</v></c></row>)",
         R"(<row r="2000000"><c r="A2000000"><v>1</v></c></row>)",
+        R"(<row r="20000000000"><c><v>1</v></c></row>)",
+        R"(<row r="-2"><c><v>1</v></c></row>)",
         R"(<row r="2"><c r="A2"><v>1</v></c>)",
         R"(<row r="2"><c r="A2"><v>1</v></row>)",
         R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)",
