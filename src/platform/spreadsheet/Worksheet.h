@@ -193,6 +193,7 @@ private:
     void ShiftRowsDown(int at, int count, int c1, int c2);
     void ShiftRowsUp(int at, int count, int c1, int c2);
     void CheckLineChange(bool rows, int at, int from, int to) const;
+    void CheckNothingLeavesTheSheet(bool rows, int at, int count, int from, int to) const;
     void AdjustForLines(bool rows, int at, int count, bool insert, int from, int to);
     void TrimRows();
     void CopyContentsFrom(const Worksheet& src);
