@@ -372,10 +372,21 @@ Cell& Worksheet::EnsureCell(int row, int col)
         sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(col));
     RowData& rd = EnsureRow(row);
     if (col > static_cast<int>(rd.cells.size())) {
+        MakeCellPlaces(rd.cells.size(), static_cast<size_t>(col));
         rd.cells.resize(col);
         RowGrew(col);
     }
     return rd.cells[col - 1];
+}
+
+void Worksheet::MakeCellPlaces(size_t before, size_t after)
+{
+    const size_t added = after - before;
+    if (added > m_cellPlaceLimit || m_cellPlacesMade > m_cellPlaceLimit - added)
+        sheeterr::Fail(QStringLiteral("ячейки листа \"%1\" разбросаны слишком широко: строкам нужно больше %2 мест")
+                           .arg(m_name)
+                           .arg(m_cellPlaceLimit));
+    m_cellPlacesMade += added;
 }
 
 void Worksheet::ClearCell(Cell& cell)
@@ -834,6 +845,7 @@ void Worksheet::CopyRowFormats(int fromRow, int toRow, int c1, int c2)
         dst.style = src->style;
         const int n = static_cast<int>(src->cells.size());
         if (static_cast<int>(dst.cells.size()) < n) {
+            MakeCellPlaces(dst.cells.size(), static_cast<size_t>(n));
             dst.cells.resize(n);
             RowGrew(n);
         }
@@ -1097,6 +1109,7 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         // of the cell on their left.
         const uint32_t left = at > 1 ? rd->cells[at - 2].style : kInheritStyle;
         const size_t before = rd->cells.size();
+        MakeCellPlaces(before, before + static_cast<size_t>(count));
         rd->cells.resize(before + static_cast<size_t>(count));
         std::rotate(rd->cells.begin() + (at - 1), rd->cells.begin() + static_cast<std::ptrdiff_t>(before),
                     rd->cells.end());

@@ -800,6 +800,17 @@ struct SheetLoader {
     QHash<QString, Relationship> rels;
     bool fitToPage = false;
 
+    // Rows are stored up to their last cell, empty places included; they may grow by
+    // kPlacesPerItem places for each item of the sheet read so far, besides kPlaceSlack,
+    // so that memory follows what the file holds however far apart its cells stand.
+    static constexpr size_t kPlacesPerItem = 16;
+    static constexpr size_t kPlaceSlack = 2 * kMaxCols; // a few rows reaching the last column
+    size_t placesBefore = 0, items = 0;
+    void AllowPlaces(size_t moreItems)
+    {
+        ws.set_CellPlaceLimit(placesBefore + kPlaceSlack + kPlacesPerItem * (items + moreItems));
+    }
+
     void Fail(const QString& why) const { Damaged(QStringLiteral("лист \"%1\": %2").arg(ws.Name(), why)); }
 
     int Xf(QStringView s) const
@@ -829,12 +840,15 @@ struct SheetLoader {
                 queue.Finish(std::current_exception());
             }
         });
+        placesBefore = ws.CellPlacesMade();
         try {
             for (std::vector<SheetItem> batch; queue.Pop(&batch);) {
                 if (!sst)
                     sst = strings(false);
                 int sizedRow = 0;
                 for (size_t i = 0; i < batch.size(); ++i) {
+                    ++items;
+                    AllowPlaces(0);
                     if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
                         sizedRow = batch[i].row;
                         SizeRow(batch, i);
@@ -859,6 +873,7 @@ struct SheetLoader {
         for (const Area& a : pendingMerges)
             ws.Merge(a);
         Pictures();
+        ws.set_CellPlaceLimit(SIZE_MAX);
     }
 
     // A row's cells are stored in one array that grows as cells are added; formatting
@@ -870,6 +885,7 @@ struct SheetLoader {
         while (last + 1 < batch.size() && batch[last + 1].kind == SheetItem::CellItem
                && batch[last + 1].row == batch[first].row)
             ++last;
+        AllowPlaces(last - first); // the row's cells still to come
         if (last > first)
             ws.ApplyStyle(Area{batch[last].row, batch[last].col, batch[last].row, batch[last].col},
                           xfs.Derive(Xf(batch[last].xf)));
