@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <cstring>
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
@@ -41,6 +42,8 @@ QXmlStreamReader::TokenType XmlIn::Read()
             && m_source) {
             const QByteArray piece = m_source();
             if (!piece.isEmpty()) {
+                if (!m_attributes.Feed(piece))
+                    Fail(QStringLiteral("у элемента больше %1 атрибутов").arg(kMaxAttributes));
                 m_r.addData(piece);
                 continue;
             }
@@ -49,6 +52,68 @@ QXmlStreamReader::TokenType XmlIn::Read()
         Check();
         return t;
     }
+}
+
+bool XmlIn::AttributeCount::Feed(QByteArrayView piece)
+{
+    for (const char c : piece) {
+        switch (m_state) {
+        case Text:
+            if (c == '<')
+                m_state = Open;
+            break;
+        case Open:
+            m_count = 0;
+            m_last[0] = m_last[1] = 0;
+            if (c == '!') {
+                m_bang.clear();
+                m_state = Bang;
+            } else if (c == '?' || c == '/') {
+                m_end = c == '?' ? "?>" : ">";
+                m_state = Skip;
+            } else {
+                m_state = c == '>' ? Text : Tag;
+            }
+            break;
+        case Bang:
+            m_bang += c;
+            if (m_bang == "--" || m_bang == "[CDATA[") {
+                m_end = m_bang == "--" ? "-->" : "]]>";
+                m_state = Skip;
+            } else if (!QByteArrayView("--").startsWith(m_bang) && !QByteArrayView("[CDATA[").startsWith(m_bang)) {
+                m_end = ">"; // a declaration (the reader refuses a DOCTYPE itself)
+                m_state = c == '>' ? Text : Skip;
+            }
+            break;
+        case Tag:
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = Quoted;
+            } else if (c == '=') {
+                if (++m_count > kMaxAttributes)
+                    return false;
+            } else if (c == '>') {
+                m_state = Text;
+            }
+            break;
+        case Quoted:
+            if (c == m_quote)
+                m_state = Tag;
+            break;
+        case Skip: {
+            // The end is at most three characters: this one and the two before it.
+            const size_t n = std::strlen(m_end);
+            const bool ends =
+                c == m_end[n - 1] && (n < 2 || m_last[1] == m_end[n - 2]) && (n < 3 || m_last[0] == m_end[n - 3]);
+            m_last[0] = m_last[1];
+            m_last[1] = c;
+            if (ends)
+                m_state = Text;
+            break;
+        }
+        }
+    }
+    return true;
 }
 
 void XmlIn::Fail(const QString& why) const

@@ -574,6 +574,42 @@ TEST(XlsxHostile, FarApartCellsAreReadWithinAFewMegabytes)
     EXPECT_EQ(ws.UsedArea(), (Area{1, 1, 3002, kMaxCols}));
 }
 
+TEST(XlsxHostile, AnElementOfTooManyAttributesIsRefusedAtOnce)
+{
+    auto attributes = [](int n) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out += " a" + QByteArray::number(i) + "=\"1\"";
+        return out;
+    };
+    const QString tooMany = QStringLiteral("у элемента больше 256 атрибутов");
+    // Each element of the parts read (the rows' quick reader hands such a row on to the
+    // XML reader); the workbook's root has three of its own.
+    auto inRow = [&](int n) {
+        return MakeZip(Minimal(SheetXml("<row r=\"1\"" + attributes(n - 1) + "><c><v>1</v></c></row>")));
+    };
+    auto inRoot = [&](int n) {
+        Entries e = Minimal(SheetXml({}));
+        e["xl/workbook.xml"] = QByteArray(kWorkbook).replace("<workbook ", "<workbook" + attributes(n - 2) + " ");
+        return MakeZip(e);
+    };
+    auto inString = [&](int n) {
+        Entries e = Minimal(SheetXml(R"(<row r="1"><c t="s"><v>0</v></c></row>)"));
+        e["xl/sharedStrings.xml"] = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si)"
+                                    + attributes(n) + "><t>один</t></si></sst>";
+        return MakeZip(e);
+    };
+    for (const auto& make : std::vector<std::function<QByteArray(int)>>{inRow, inRoot, inString}) {
+        EXPECT_EQ(LoadError(make(256)), QString());
+        EXPECT_TRUE(LoadError(make(257)).contains(tooMany)) << LoadError(make(257)).toStdString();
+    }
+    // 200,000 of them: refused before the XML reader compares each name with the others.
+    const ReadCost cost = Read(inRow(200000));
+    EXPECT_TRUE(cost.error.contains(tooMany)) << cost.error.toStdString();
+    EXPECT_LT(cost.ms, 5000);
+    EXPECT_LT(cost.peakGrowth, 64 << 20);
+}
+
 TEST(XlsxHostile, ChecksumMismatchRefusesThePackage)
 {
     QByteArray bytes =
