@@ -372,10 +372,21 @@ Cell& Worksheet::EnsureCell(int row, int col)
         sheeterr::Fail(QStringLiteral("Столбец вне листа: %1").arg(col));
     RowData& rd = EnsureRow(row);
     if (col > static_cast<int>(rd.cells.size())) {
+        MakeCellPlaces(rd.cells.size(), static_cast<size_t>(col));
         rd.cells.resize(col);
         RowGrew(col);
     }
     return rd.cells[col - 1];
+}
+
+void Worksheet::MakeCellPlaces(size_t before, size_t after)
+{
+    const size_t added = after - before;
+    if (added > m_cellPlaceLimit || m_cellPlacesMade > m_cellPlaceLimit - added)
+        sheeterr::Fail(QStringLiteral("ячейки листа \"%1\" разбросаны слишком широко: строкам нужно больше %2 мест")
+                           .arg(m_name)
+                           .arg(m_cellPlaceLimit));
+    m_cellPlacesMade += added;
 }
 
 void Worksheet::ClearCell(Cell& cell)
@@ -834,6 +845,7 @@ void Worksheet::CopyRowFormats(int fromRow, int toRow, int c1, int c2)
         dst.style = src->style;
         const int n = static_cast<int>(src->cells.size());
         if (static_cast<int>(dst.cells.size()) < n) {
+            MakeCellPlaces(dst.cells.size(), static_cast<size_t>(n));
             dst.cells.resize(n);
             RowGrew(n);
         }
@@ -941,26 +953,73 @@ void Worksheet::CheckLineChange(bool rows, int at, int from, int to) const
             check(m);
 }
 
+namespace {
+
+// What an insert that would push something past the sheet's last row or column says: the
+// words the workbook's save gave for a cell found there.
+const QString kPastTheSheet = QStringLiteral("Worksheet row or column index out of range.");
+
+// Whether a cell is moved by a shift (and would be written by a save).
+bool Moves(const Cell& cell) { return cell.HasContent() || cell.style != kInheritStyle; }
+
+} // namespace
+
+// Inserting `count` lines at `at` (in the block `from`..`to` across them) moves whatever
+// lies in the last `count` lines off the sheet: refused, before anything changes, when any
+// of it is something a save would write.
+void Worksheet::CheckNothingLeavesTheSheet(bool rows, int at, int count, int from, int to) const
+{
+    const int limit = rows ? kMaxRows : kMaxCols;
+    const int first = std::max(at, limit - std::min(count, limit) + 1); // of the lines pushed off
+    if (rows) {
+        const bool whole = from == 1 && to == kMaxCols;
+        for (int r = first; r <= static_cast<int>(m_rows.size()); ++r) {
+            const RowData* rd = m_rows[r - 1].get();
+            if (!rd)
+                continue;
+            if (whole && (rd->height >= 0 || rd->style != kInheritStyle || rd->hidden))
+                sheeterr::Fail(kPastTheSheet);
+            const int cEnd = std::min(to, static_cast<int>(rd->cells.size()));
+            for (int c = from; c <= cEnd; ++c)
+                if (Moves(rd->cells[c - 1]))
+                    sheeterr::Fail(kPastTheSheet);
+        }
+        return;
+    }
+    const int rEnd = std::min(to, static_cast<int>(m_rows.size()));
+    for (int r = from; r <= rEnd; ++r) {
+        const RowData* rd = m_rows[r - 1].get();
+        for (int c = first; rd && c <= static_cast<int>(rd->cells.size()); ++c)
+            if (Moves(rd->cells[c - 1]))
+                sheeterr::Fail(kPastTheSheet);
+    }
+}
+
 void Worksheet::InsertRows(int at, int count, int c1, int c2)
 {
     CellsChanged();
     if (count <= 0)
         return;
     CheckLineChange(true, at, c1, c2);
+    CheckNothingLeavesTheSheet(true, at, count, c1, c2);
+    const int onSheet = std::min(count, kMaxRows - at + 1); // of the new rows
     const bool whole = c1 == 1 && c2 == kMaxCols;
     if (whole) {
         if (at <= static_cast<int>(m_rows.size())) {
             std::vector<std::unique_ptr<RowData>> fresh(count);
             m_rows.insert(m_rows.begin() + (at - 1), std::make_move_iterator(fresh.begin()),
                           std::make_move_iterator(fresh.end()));
+            // What went past the last row holds nothing (see above).
+            if (m_rows.size() > static_cast<size_t>(kMaxRows))
+                m_rows.resize(kMaxRows);
         }
         const int from = at > 1 ? at - 1 : at + count;
-        for (int k = 0; k < count; ++k)
+        for (int k = 0; k < onSheet; ++k)
             CopyRowFormats(from, at + k, c1, c2);
     } else {
         ShiftRowsDown(at, count, c1, c2);
         if (at > 1)
-            for (int k = 0; k < count; ++k)
+            for (int k = 0; k < onSheet; ++k)
                 CopyRowFormats(at - 1, at + k, c1, c2);
     }
     AdjustForLines(true, at, count, true, c1, c2);
@@ -1038,6 +1097,7 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
     if (count <= 0)
         return;
     CheckLineChange(false, at, r1, r2);
+    CheckNothingLeavesTheSheet(false, at, count, r1, r2);
     const bool whole = r1 == 1 && r2 == kMaxRows;
     const int rEnd = std::min(r2, static_cast<int>(m_rows.size()));
     for (int r = r1; r <= rEnd; ++r) {
@@ -1049,6 +1109,7 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         // of the cell on their left.
         const uint32_t left = at > 1 ? rd->cells[at - 2].style : kInheritStyle;
         const size_t before = rd->cells.size();
+        MakeCellPlaces(before, before + static_cast<size_t>(count));
         rd->cells.resize(before + static_cast<size_t>(count));
         std::rotate(rd->cells.begin() + (at - 1), rd->cells.begin() + static_cast<std::ptrdiff_t>(before),
                     rd->cells.end());
@@ -1072,6 +1133,8 @@ void Worksheet::InsertColumns(int at, int count, int r1, int r2)
         const ColumnData left = shown(m_cols[at - 2]);
         m_cols.insert(m_cols.end(), count, left);
     }
+    if (m_cols.size() > static_cast<size_t>(kMaxCols)) // the formats of columns pushed off go
+        m_cols.resize(kMaxCols);
     AdjustForLines(false, at, count, true, r1, r2);
 }
 

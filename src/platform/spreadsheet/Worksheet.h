@@ -165,6 +165,14 @@ public:
     std::unique_ptr<Worksheet> TakeSnapshot() const;
     void RestoreSnapshot(const Worksheet& snapshot);
 
+    // Cell places the rows have been given so far (each a cell's worth of memory, held or
+    // empty up to the row's last cell), and a ceiling on them: a reader of a file raises
+    // it with what the file holds, so that a few cells far apart never make rows of
+    // thousands of empty ones. A change that would pass it fails (1004) before any row
+    // grows; SIZE_MAX (the default): none.
+    size_t CellPlacesMade() const { return m_cellPlacesMade; }
+    void set_CellPlaceLimit(size_t places) { m_cellPlaceLimit = places; }
+
     // Visits every cell that exists in the area (in storage), row by row.
     void ForEachStoredCell(const Area& area, const std::function<void(int, int, const Cell&)>& fn) const;
     Area ClampForReading(const Area& a) const;
@@ -193,6 +201,7 @@ private:
     void ShiftRowsDown(int at, int count, int c1, int c2);
     void ShiftRowsUp(int at, int count, int c1, int c2);
     void CheckLineChange(bool rows, int at, int from, int to) const;
+    void CheckNothingLeavesTheSheet(bool rows, int at, int count, int from, int to) const;
     void AdjustForLines(bool rows, int at, int count, bool insert, int from, int to);
     void TrimRows();
     void CopyContentsFrom(const Worksheet& src);
@@ -211,7 +220,9 @@ private:
     template <class Which>
     void RemoveMergesTouching(const Area& area, const Which& which);
     void CompactMerges() const;
-    // Every row whose cells grow in number tells the count here.
+    // Every row about to grow from `before` cells to `after` says so here first (and may be
+    // refused: the cell place ceiling), then tells the new count to RowGrew.
+    void MakeCellPlaces(size_t before, size_t after);
     void RowGrew(int cells)
     {
         if (m_widestRow >= 0)
@@ -230,6 +241,8 @@ private:
     // The most cells a stored row has (the reading bound of every area), kept as rows grow;
     // -1: to be counted again.
     mutable int m_widestRow = 0;
+    size_t m_cellPlacesMade = 0;
+    size_t m_cellPlaceLimit = SIZE_MAX;
     ColumnData m_tailCol;
     double m_defaultRowHeight = 15;
     double m_defaultColWidth = 8.43;

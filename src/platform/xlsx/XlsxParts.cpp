@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <cstring>
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
@@ -41,6 +42,8 @@ QXmlStreamReader::TokenType XmlIn::Read()
             && m_source) {
             const QByteArray piece = m_source();
             if (!piece.isEmpty()) {
+                if (!m_attributes.Feed(piece))
+                    Fail(QStringLiteral("у элемента больше %1 атрибутов").arg(kMaxAttributes));
                 m_r.addData(piece);
                 continue;
             }
@@ -49,6 +52,68 @@ QXmlStreamReader::TokenType XmlIn::Read()
         Check();
         return t;
     }
+}
+
+bool XmlIn::AttributeCount::Feed(QByteArrayView piece)
+{
+    for (const char c : piece) {
+        switch (m_state) {
+        case Text:
+            if (c == '<')
+                m_state = Open;
+            break;
+        case Open:
+            m_count = 0;
+            m_last[0] = m_last[1] = 0;
+            if (c == '!') {
+                m_bang.clear();
+                m_state = Bang;
+            } else if (c == '?' || c == '/') {
+                m_end = c == '?' ? "?>" : ">";
+                m_state = Skip;
+            } else {
+                m_state = c == '>' ? Text : Tag;
+            }
+            break;
+        case Bang:
+            m_bang += c;
+            if (m_bang == "--" || m_bang == "[CDATA[") {
+                m_end = m_bang == "--" ? "-->" : "]]>";
+                m_state = Skip;
+            } else if (!QByteArrayView("--").startsWith(m_bang) && !QByteArrayView("[CDATA[").startsWith(m_bang)) {
+                m_end = ">"; // a declaration (the reader refuses a DOCTYPE itself)
+                m_state = c == '>' ? Text : Skip;
+            }
+            break;
+        case Tag:
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = Quoted;
+            } else if (c == '=') {
+                if (++m_count > kMaxAttributes)
+                    return false;
+            } else if (c == '>') {
+                m_state = Text;
+            }
+            break;
+        case Quoted:
+            if (c == m_quote)
+                m_state = Tag;
+            break;
+        case Skip: {
+            // The end is at most three characters: this one and the two before it.
+            const size_t n = std::strlen(m_end);
+            const bool ends =
+                c == m_end[n - 1] && (n < 2 || m_last[1] == m_end[n - 2]) && (n < 3 || m_last[0] == m_end[n - 3]);
+            m_last[0] = m_last[1];
+            m_last[1] = c;
+            if (ends)
+                m_state = Text;
+            break;
+        }
+        }
+    }
+    return true;
 }
 
 void XmlIn::Fail(const QString& why) const
@@ -423,15 +488,25 @@ QString DecodeEscapes(const QString& s)
     return out;
 }
 
-bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
+namespace {
+
+// One reading of "A1" for the general reader's text and the plain reader's bytes alike.
+template <class View>
+bool parseCellRef(View ref, int* row, int* col, const XlsxLimits& limits)
 {
+    auto at = [&](qsizetype i) -> char16_t {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return ref[i].unicode();
+        else
+            return static_cast<unsigned char>(ref[i]);
+    };
     qsizetype i = 0;
     long long c = 0, r = 0;
-    while (i < ref.size() && ref[i] == u'$')
+    while (i < ref.size() && at(i) == u'$')
         ++i;
     const qsizetype letters = i;
     while (i < ref.size()) {
-        const char16_t ch = ref[i].unicode();
+        const char16_t ch = at(i);
         const char16_t up = (ch >= u'a' && ch <= u'z') ? ch - 32 : ch;
         if (up < u'A' || up > u'Z')
             break;
@@ -442,11 +517,11 @@ bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
     }
     if (i == letters)
         return false;
-    if (i < ref.size() && ref[i] == u'$')
+    if (i < ref.size() && at(i) == u'$')
         ++i;
     const qsizetype digits = i;
-    while (i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9') {
-        r = r * 10 + (ref[i].unicode() - u'0');
+    while (i < ref.size() && at(i) >= u'0' && at(i) <= u'9') {
+        r = r * 10 + (at(i) - u'0');
         if (r > limits.maxRows)
             return false;
         ++i;
@@ -456,6 +531,18 @@ bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
     *row = static_cast<int>(r);
     *col = static_cast<int>(c);
     return true;
+}
+
+} // namespace
+
+bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits)
+{
+    return parseCellRef(ref, row, col, limits);
+}
+
+bool ParseCellRef(QByteArrayView ref, int* row, int* col, const XlsxLimits& limits)
+{
+    return parseCellRef(ref, row, col, limits);
 }
 
 // ---- Relationships -----------------------------------------------------------------------

@@ -58,9 +58,32 @@ public:
     [[noreturn]] void Fail(const QString& why) const;
     QXmlStreamReader& Raw() { return m_r; }
 
+    // The most attributes (namespace declarations included) one element may have: the
+    // parts of the format use a few dozen at most, and the XML reader's check for repeated
+    // names takes time in the square of their number.
+    static constexpr int kMaxAttributes = 256;
+
 private:
+    // Follows the bytes handed to the XML reader and counts the attributes of each start
+    // tag (the '=' outside quoted values; comments, CDATA sections, processing
+    // instructions and end tags skipped), so that an element with too many is refused
+    // before the reader sees it. Its state carries over from piece to piece.
+    class AttributeCount {
+    public:
+        // false: a start tag has more than kMaxAttributes
+        bool Feed(QByteArrayView piece);
+
+    private:
+        enum State : uint8_t { Text, Open, Bang, Tag, Quoted, Skip } m_state = Text;
+        char m_quote = 0;
+        QByteArray m_bang;      // what follows "<!" until it tells a comment from CDATA
+        const char* m_end = ""; // what ends the markup being skipped
+        char m_last[2] = {0, 0};
+        int m_count = 0;
+    };
     QXmlStreamReader::TokenType Read();
     void Check();
+    AttributeCount m_attributes;
     std::function<QByteArray()> m_source;
     QXmlStreamReader m_r;
     QXmlStreamAttributes m_attrs; // of the current start element (attributes() copies)
@@ -176,7 +199,9 @@ struct DrawingPicture {
 };
 std::vector<DrawingPicture> ReadDrawing(const XlsxPackage& pkg, const QString& part);
 
-// "A1" -> (row, col), 1-based; false when it is not a cell inside the limits.
+// "A1" -> (row, col), 1-based ('$' allowed, letters in either case); false when it is not
+// a cell inside the limits. The same reading of text and of a part's bytes.
 bool ParseCellRef(QStringView ref, int* row, int* col, const XlsxLimits& limits);
+bool ParseCellRef(QByteArrayView ref, int* row, int* col, const XlsxLimits& limits);
 
 } // namespace zk::xlsxparts

@@ -137,6 +137,25 @@ struct SheetItem {
     SheetItem& operator=(SheetItem&&) noexcept = default;
 };
 
+// A cell's t= attribute, as the general reader's text or the plain reader's bytes: an ISO
+// date (t="d") is kept as its text, and no attribute or an unknown one means a number.
+template <class View>
+SheetItem::Type CellTypeOf(View t)
+{
+    auto is = [&](const char* type) {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return t == QLatin1StringView(type);
+        else
+            return t == QByteArrayView(type);
+    };
+    return is("s")                ? SheetItem::Shared
+           : is("inlineStr")      ? SheetItem::Inline
+           : is("str") || is("d") ? SheetItem::Str
+           : is("b")              ? SheetItem::Bool
+           : is("e")              ? SheetItem::Error
+                                  : SheetItem::Number;
+}
+
 // Batches of items from the reading thread to the loading one; at most a few batches
 // wait, so memory stays small whatever the sheet's size.
 class SheetItemQueue {
@@ -388,13 +407,7 @@ bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
             it.xf = s.isEmpty() ? 0 : s.toInt(&ok);
             if (!ok)
                 fail(QStringLiteral("номер формата вне списка"));
-            const QStringView t = x.Attr(u"t");
-            it.type = t == u"s"                  ? SheetItem::Shared
-                      : t == u"inlineStr"        ? SheetItem::Inline
-                      : t == u"str" || t == u"d" ? SheetItem::Str
-                      : t == u"b"                ? SheetItem::Bool
-                      : t == u"e"                ? SheetItem::Error
-                                                 : SheetItem::Number;
+            it.type = CellTypeOf(x.Attr(u"t"));
             while (x.Next()) {
                 if (x.IsEnd() && x.Name() == u"c")
                     break;
@@ -430,10 +443,14 @@ bool ReadSheetItems(const SheetPiece& piece, const QString& part, const XlsxLimi
             if (!hand(std::move(it)))
                 return false;
         } else {
-            const int rr = x.IntAttr(u"r", row + 1);
-            if (rr < 1 || rr > lim.maxRows)
-                fail(QStringLiteral("номер строки вне листа"));
-            row = rr;
+            // A number past the sheet (or no number at all) is refused, never read as the
+            // next row.
+            const QStringView r = x.Attr(u"r");
+            bool ok = true;
+            const qlonglong rr = r.isEmpty() ? row + 1 : r.toLongLong(&ok);
+            if (!ok || rr < 1 || rr > lim.maxRows)
+                fail(QStringLiteral("номер строки вне листа: %1").arg(r.left(24)));
+            row = static_cast<int>(rr);
             lastCol = 0;
             enter(Row);
             SheetItem it;
@@ -547,38 +564,6 @@ private:
         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), *out);
         return ec == std::errc() && end == v.data() + v.size() && std::isfinite(*out);
     }
-    // "A1" (the letters in either case, '$' allowed) inside the limits.
-    bool CellRef(QByteArrayView ref, int* row, int* col) const
-    {
-        qsizetype i = 0;
-        long long c = 0, r = 0;
-        while (i < ref.size() && ref[i] == '$')
-            ++i;
-        const qsizetype letters = i;
-        for (; i < ref.size(); ++i) {
-            const char up = (ref[i] >= 'a' && ref[i] <= 'z') ? static_cast<char>(ref[i] - 32) : ref[i];
-            if (up < 'A' || up > 'Z')
-                break;
-            c = c * 26 + (up - 'A' + 1);
-            if (c > m_lim.maxCols)
-                return false;
-        }
-        if (i == letters)
-            return false;
-        if (i < ref.size() && ref[i] == '$')
-            ++i;
-        const qsizetype digits = i;
-        for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i) {
-            r = r * 10 + (ref[i] - '0');
-            if (r > m_lim.maxRows)
-                return false;
-        }
-        if (i == digits || i != ref.size() || r < 1)
-            return false;
-        *row = static_cast<int>(r);
-        *col = static_cast<int>(c);
-        return true;
-    }
     bool Cell(const char*& at, int row, int* lastCol, std::vector<SheetItem>& out)
     {
         const char* p = at;
@@ -588,7 +573,7 @@ private:
         SheetItem it;
         it.kind = SheetItem::CellItem;
         int rr = row, c = *lastCol + 1;
-        if (const QByteArrayView ref = m_x.Attr("r"); !ref.isEmpty() && !CellRef(ref, &rr, &c))
+        if (const QByteArrayView ref = m_x.Attr("r"); !ref.isEmpty() && !ParseCellRef(ref, &rr, &c, m_lim))
             return false;
         if (c > m_lim.maxCols || rr != row)
             return false;
@@ -596,13 +581,7 @@ private:
         it.col = c;
         if (const QByteArrayView s = m_x.Attr("s"); !s.isEmpty() && !Digits(s, &it.xf))
             return false;
-        const QByteArrayView t = m_x.Attr("t");
-        it.type = t == "s"                 ? SheetItem::Shared
-                  : t == "inlineStr"       ? SheetItem::Inline
-                  : t == "str" || t == "d" ? SheetItem::Str
-                  : t == "b"               ? SheetItem::Bool
-                  : t == "e"               ? SheetItem::Error
-                                           : SheetItem::Number;
+        it.type = CellTypeOf(m_x.Attr("t"));
         bool seenV = false, seenIs = false, inner = false;
         while (!empty) {
             m_x.SkipSpace(p);
@@ -821,6 +800,17 @@ struct SheetLoader {
     QHash<QString, Relationship> rels;
     bool fitToPage = false;
 
+    // Rows are stored up to their last cell, empty places included; they may grow by
+    // kPlacesPerItem places for each item of the sheet read so far, besides kPlaceSlack,
+    // so that memory follows what the file holds however far apart its cells stand.
+    static constexpr size_t kPlacesPerItem = 16;
+    static constexpr size_t kPlaceSlack = 2 * kMaxCols; // a few rows reaching the last column
+    size_t placesBefore = 0, items = 0;
+    void AllowPlaces(size_t moreItems)
+    {
+        ws.set_CellPlaceLimit(placesBefore + kPlaceSlack + kPlacesPerItem * (items + moreItems));
+    }
+
     void Fail(const QString& why) const { Damaged(QStringLiteral("лист \"%1\": %2").arg(ws.Name(), why)); }
 
     int Xf(QStringView s) const
@@ -850,12 +840,15 @@ struct SheetLoader {
                 queue.Finish(std::current_exception());
             }
         });
+        placesBefore = ws.CellPlacesMade();
         try {
             for (std::vector<SheetItem> batch; queue.Pop(&batch);) {
                 if (!sst)
                     sst = strings(false);
                 int sizedRow = 0;
                 for (size_t i = 0; i < batch.size(); ++i) {
+                    ++items;
+                    AllowPlaces(0);
                     if (batch[i].kind == SheetItem::CellItem && batch[i].row != sizedRow) {
                         sizedRow = batch[i].row;
                         SizeRow(batch, i);
@@ -880,6 +873,7 @@ struct SheetLoader {
         for (const Area& a : pendingMerges)
             ws.Merge(a);
         Pictures();
+        ws.set_CellPlaceLimit(SIZE_MAX);
     }
 
     // A row's cells are stored in one array that grows as cells are added; formatting
@@ -891,6 +885,7 @@ struct SheetLoader {
         while (last + 1 < batch.size() && batch[last + 1].kind == SheetItem::CellItem
                && batch[last + 1].row == batch[first].row)
             ++last;
+        AllowPlaces(last - first); // the row's cells still to come
         if (last > first)
             ws.ApplyStyle(Area{batch[last].row, batch[last].col, batch[last].row, batch[last].col},
                           xfs.Derive(Xf(batch[last].xf)));

@@ -246,6 +246,96 @@ TEST_F(SheetTest, ColumnInsertMovesLinksFormulasAndMerges)
     EXPECT_EQ(ws->GetRange(QStringLiteral("C1")).Formula(), QStringLiteral("=B2&\"!\""));
 }
 
+// Everything a save writes of a sheet, for telling whether a refused change left it alone.
+QString Contents(const Worksheet& s)
+{
+    QString out;
+    for (int r = 1; r <= s.StoredRowCount(); ++r) {
+        const RowData* rd = s.RowAt(r);
+        if (!rd)
+            continue;
+        out += QStringLiteral("row %1 h%2 s%3 %4:").arg(r).arg(rd->height).arg(rd->style).arg(rd->hidden);
+        for (int c = 1; c <= static_cast<int>(rd->cells.size()); ++c) {
+            const Cell& cell = rd->cells[c - 1];
+            if (cell.HasContent() || cell.style != kInheritStyle)
+                out += QStringLiteral(" %1=%2/%3/%4/%5")
+                           .arg(c)
+                           .arg(cell.kind)
+                           .arg(cell.text)
+                           .arg(s.FormulaText(r, c))
+                           .arg(cell.style);
+        }
+        out += u'\n';
+    }
+    for (const ColumnData& c : s.StoredColumns())
+        out += QStringLiteral("col %1 %2 %3\n").arg(c.width).arg(c.style).arg(c.hidden);
+    for (const Area& m : s.Merges())
+        out += QStringLiteral("merge %1 %2 %3 %4\n").arg(m.r1).arg(m.c1).arg(m.r2).arg(m.c2);
+    return out;
+}
+
+TEST_F(SheetTest, InsertsNeverPushCellsPastTheSheetsLastRowOrColumn)
+{
+    // Something near the last row and the last column; the lines between move up to the
+    // edge, one more is refused with the workbook as it was, the error the save used to give.
+    ws->Cells(kMaxRows - 2, 3).set_Value(QStringLiteral("низ"));
+    ws->Cells(4, kMaxCols - 2).set_Value(QStringLiteral("край"));
+    ws->GetRange(QStringLiteral("A2:B3")).Merge();
+    ws->Cells(1, 1).set_Formula(QStringLiteral("=C%1").arg(kMaxRows - 2));
+    const struct {
+        const char* name;
+        std::function<void()> fits, passes; // moves to the edge; one line more
+        int row, col;                       // where the far cell is then
+        const char* text;
+    } cases[] = {
+        {"whole rows", [&] { ws->GetRange(QStringLiteral("5:6")).Insert(); }, [&] { ws->Rows(5).Insert(); }, kMaxRows,
+         3, "низ"},
+        {"rows of a block", [&] { ws->GetRange(QStringLiteral("C5:D6")).Insert(xlShiftDown); },
+         [&] { ws->GetRange(QStringLiteral("B5:C5")).Insert(xlShiftDown); }, kMaxRows, 3, "низ"},
+        {"whole columns", [&] { ws->GetRange(QStringLiteral("E:F")).Insert(); }, [&] { ws->Columns(5).Insert(); }, 4,
+         kMaxCols, "край"},
+        {"columns of a block", [&] { ws->GetRange(QStringLiteral("E4:F4")).Insert(xlShiftToRight); },
+         [&] { ws->GetRange(QStringLiteral("E3:E4")).Insert(xlShiftToRight); }, 4, kMaxCols, "край"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = ws->TakeSnapshot();
+        c.fits();
+        EXPECT_EQ(ws->RawValue(c.row, c.col).text, QString::fromUtf8(c.text));
+        const QString atTheEdge = Contents(*ws);
+        try {
+            c.passes();
+            ADD_FAILURE() << "the insert pushed a cell off the sheet";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.Number(), 1004);
+            EXPECT_EQ(e.Description(), QStringLiteral("Worksheet row or column index out of range."));
+        }
+        EXPECT_EQ(Contents(*ws), atTheEdge);
+        EXPECT_LE(ws->StoredRowCount(), kMaxRows);
+        EXPECT_LE(static_cast<int>(ws->StoredColumns().size()), kMaxCols);
+        ws->RestoreSnapshot(*start);
+    }
+    // A last row that only has a height of its own is written too.
+    const auto start = ws->TakeSnapshot();
+    ws->Rows(kMaxRows).set_RowHeight(30);
+    EXPECT_EQ(ErrorNumber([&] { ws->Rows(1).Insert(); }), 1004);
+    EXPECT_EQ(ws->RowHeight(kMaxRows), 30);
+    ws->RestoreSnapshot(*start);
+    // A far end that holds nothing a save writes goes off the sheet as before.
+    ws->Cells(kMaxRows - 2, 3).ClearContents();
+    ws->Cells(4, kMaxCols - 2).ClearContents();
+    ws->GetRange(QStringLiteral("5:8")).Insert();
+    ws->GetRange(QStringLiteral("E:H")).Insert();
+    EXPECT_LE(ws->StoredRowCount(), kMaxRows);
+    EXPECT_LE(static_cast<int>(ws->StoredColumns().size()), kMaxCols);
+    // Copies stop at the edge as they always have, the sheet unchanged.
+    const QString before = Contents(*ws);
+    EXPECT_EQ(ErrorNumber([&] { ws->GetRange(QStringLiteral("A1:C3")).Copy(ws->Cells(kMaxRows - 1, 1)); }), 1004);
+    EXPECT_EQ(ErrorNumber([&] { ws->GetRange(QStringLiteral("1:2")).Copy(ws->Rows(kMaxRows)); }), 1004);
+    EXPECT_EQ(ErrorNumber([&] { ws->GetRange(QStringLiteral("A1:C3")).Copy(ws->Cells(1, kMaxCols)); }), 1004);
+    EXPECT_EQ(Contents(*ws), before);
+}
+
 TEST_F(SheetTest, LiveRangeGrowsOverInsertAndFollowsShift)
 {
     Range block = ws->GetRange(QStringLiteral("A3:C10"));

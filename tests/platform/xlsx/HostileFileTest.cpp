@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
@@ -134,6 +135,18 @@ const BadCase kBad[] = {
     {"MalformedXml", [] { return MakeZip(Minimal(SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"))); }, "XML"},
     {"RowBeyondSheet",
      [] { return MakeZip(Minimal(SheetXml(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"))); }, "строки"},
+    {"RowNumberFarPastTheSheet",
+     [] { return MakeZip(Minimal(SheetXml(R"(<row r="20000000000"><c><v>1</v></c></row>)"))); },
+     "номер строки вне листа: 20000000000"},
+    {"RowNumberFarPastTheSheetReadByTheXmlReader",
+     [] {
+         QByteArray sheet = SheetXml(R"(<row r="1"><c><v>1</v></c></row><row r="20000000000"><c><v>1</v></c></row>)");
+         sheet.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
+         return MakeZip(Minimal(sheet));
+     },
+     "номер строки вне листа: 20000000000"},
+    {"RowNumberNotANumber", [] { return MakeZip(Minimal(SheetXml(R"(<row r="2x"><c><v>1</v></c></row>)"))); },
+     "номер строки вне листа: 2x"},
     {"ColumnBeyondSheet", [] { return MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"))); },
      "адрес"},
     {"StringIndexOutOfRange",
@@ -310,6 +323,8 @@ TEST(XlsxHostile, PlainlyReadRowsLoadAsTheXmlReaderReadsThem)
         R"(<row r="2"><c r="A2" t="s"><v>7</v></c></row>)",
         R"(<row r="2"><c r="A2" s="3"><v>1</v></c></row>)",
         R"(<row r="2000000"><c r="A2000000"><v>1</v></c></row>)",
+        R"(<row r="20000000000"><c><v>1</v></c></row>)",
+        R"(<row r="-2"><c><v>1</v></c></row>)",
         R"(<row r="2"><c r="A2"><v>1</v></c>)",
         R"(<row r="2"><c r="A2"><v>1</v></row>)",
         R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)",
@@ -451,6 +466,148 @@ TEST(XlsxHostile, AnchorsOfEmbeddedObjectsAndControlsAreNotSheetCells)
     EXPECT_EQ(ws.Merges(), (std::vector<Area>{Area{3, 1, 3, 2}}));
     EXPECT_EQ(ws.StoredColumns().size(), 2u);
     EXPECT_EQ(ws.RowHeight(5), ws.DefaultRowHeight());
+}
+
+// What reading a package takes: the growth of the process's peak resident memory over
+// what it held before (the peak is set back first), the time, and the refusal if any.
+struct ReadCost {
+    qint64 peakGrowth = 0; // bytes
+    qint64 ms = 0;
+    QString error;
+};
+qint64 StatusKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+ReadCost Read(const QByteArray& bytes)
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    EXPECT_TRUE(reset.open(QIODevice::WriteOnly) && reset.write("5") == 1); // the peak starts again here
+    reset.close();
+    const qint64 before = StatusKb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    ReadCost cost;
+    cost.error = LoadError(bytes);
+    cost.ms = clock.elapsed();
+    cost.peakGrowth = (StatusKb("VmHWM:") - before) * 1024;
+    return cost;
+}
+
+Entries WithStyles(const QByteArray& sheet)
+{
+    Entries e = Minimal(sheet);
+    e["xl/_rels/workbook.xml.rels"] =
+        QByteArray(kWorkbookRels)
+            .replace(
+                "</Relationships>",
+                R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)");
+    e["xl/styles.xml"] =
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="2"><font><sz val="11"/><name val="Calibri"/></font><font><b/><sz val="11"/><name val="Calibri"/></font></fonts><fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders><cellXfs count="3"><xf fontId="0"/><xf fontId="1" applyFont="1"/><xf numFmtId="14" applyNumberFormat="1"/></cellXfs></styleSheet>)";
+    return e;
+}
+
+QByteArray Rows(int count, const char* row, int first = 1)
+{
+    QByteArray out;
+    for (int r = first; r < first + count; ++r)
+        out += QString::fromLatin1(row).arg(r).toLatin1();
+    return out;
+}
+
+TEST(XlsxHostile, FarApartCellsAreReadWithinAFewMegabytes)
+{
+    // Rows are stored up to their last cell: a small file of far-apart cells must be
+    // refused (or read) in memory that follows what it holds, not its cells' distances.
+    const QString scattered = QStringLiteral("разбросаны слишком широко");
+    constexpr qint64 kFewMegabytes = 24 << 20;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString error; // a piece of it; empty: loads
+    } cases[] = {
+        {"one cell in the last column of each of 3000 rows",
+         MakeZip(Minimal(SheetXml(Rows(3000, R"(<row r="%1"><c r="XFD%1"><v>1</v></c></row>)")))), scattered},
+        {"the same in 100,000 rows",
+         MakeZip(Minimal(SheetXml(Rows(100000, R"(<row r="%1"><c r="XFD%1"><v>1</v></c></row>)")))), scattered},
+        {"the first and the last column of each row",
+         MakeZip(
+             Minimal(SheetXml(Rows(3000, R"(<row r="%1"><c r="A%1"><v>1</v></c><c r="XFD%1"><v>2</v></c></row>)")))),
+         scattered},
+        {"formatted rows under a formatted last column",
+         MakeZip(WithStyles(
+             SheetXml(Rows(3000, R"(<row r="%1" s="2" customFormat="1"/>)"))
+                 .replace("<sheetData>", R"(<cols><col min="16384" max="16384" style="1"/></cols><sheetData>)"))),
+         {}},
+        {"the same formatted column declared after the rows",
+         MakeZip(WithStyles(SheetXml(Rows(3000, R"(<row r="%1" s="2" customFormat="1"/>)"),
+                                     R"(<cols><col min="16384" max="16384" style="1"/></cols>)"))),
+         {}},
+        // Workbooks as people make them: a few wide rows, and long rows of neighbours.
+        {"two rows across the sheet and 3000 of sixteen cells",
+         MakeZip(
+             Minimal(SheetXml(Rows(2, R"(<row r="%1"><c r="A%1"><v>1</v></c><c r="XFD%1"><v>2</v></c></row>)")
+                              + Rows(3000, R"(<row r="%1"><c r="A%1"><v>1</v></c><c r="P%1"><v>2</v></c></row>)", 3)))),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadCost cost = Read(c.bytes);
+        if (c.error.isEmpty())
+            EXPECT_EQ(cost.error, QString());
+        else
+            EXPECT_TRUE(cost.error.contains(c.error)) << cost.error.toStdString();
+        EXPECT_LT(cost.peakGrowth, kFewMegabytes);
+        EXPECT_LT(cost.ms, 20000);
+    }
+    EXPECT_LT(cases[0].bytes.size(), 40 << 10); // a file of some 17 KB
+    WorkbookPtr b = XlsxReader::LoadFromMemory(cases[5].bytes, QStringLiteral("x.xlsx"));
+    const Worksheet& ws = *b->Worksheets(1);
+    EXPECT_EQ(ws.RawValue(2, kMaxCols).number, 2);
+    EXPECT_EQ(ws.RawValue(3002, 16).number, 2);
+    EXPECT_EQ(ws.UsedArea(), (Area{1, 1, 3002, kMaxCols}));
+}
+
+TEST(XlsxHostile, AnElementOfTooManyAttributesIsRefusedAtOnce)
+{
+    auto attributes = [](int n) {
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out += " a" + QByteArray::number(i) + "=\"1\"";
+        return out;
+    };
+    const QString tooMany = QStringLiteral("у элемента больше 256 атрибутов");
+    // Each element of the parts read (the rows' quick reader hands such a row on to the
+    // XML reader); the workbook's root has three of its own.
+    auto inRow = [&](int n) {
+        return MakeZip(Minimal(SheetXml("<row r=\"1\"" + attributes(n - 1) + "><c><v>1</v></c></row>")));
+    };
+    auto inRoot = [&](int n) {
+        Entries e = Minimal(SheetXml({}));
+        e["xl/workbook.xml"] = QByteArray(kWorkbook).replace("<workbook ", "<workbook" + attributes(n - 2) + " ");
+        return MakeZip(e);
+    };
+    auto inString = [&](int n) {
+        Entries e = Minimal(SheetXml(R"(<row r="1"><c t="s"><v>0</v></c></row>)"));
+        e["xl/sharedStrings.xml"] = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si)"
+                                    + attributes(n) + "><t>один</t></si></sst>";
+        return MakeZip(e);
+    };
+    for (const auto& make : std::vector<std::function<QByteArray(int)>>{inRow, inRoot, inString}) {
+        EXPECT_EQ(LoadError(make(256)), QString());
+        EXPECT_TRUE(LoadError(make(257)).contains(tooMany)) << LoadError(make(257)).toStdString();
+    }
+    // 200,000 of them: refused before the XML reader compares each name with the others.
+    const ReadCost cost = Read(inRow(200000));
+    EXPECT_TRUE(cost.error.contains(tooMany)) << cost.error.toStdString();
+    EXPECT_LT(cost.ms, 5000);
+    EXPECT_LT(cost.peakGrowth, 64 << 20);
 }
 
 TEST(XlsxHostile, ChecksumMismatchRefusesThePackage)
