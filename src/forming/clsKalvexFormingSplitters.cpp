@@ -215,19 +215,21 @@ int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int& v, b
 {
     const RowShape row = rows.Shape(i);
     const RowShape next = rows.Shape(i + 1);
-    const bool split = row.Continuation() || (row.first && row.name && next.Continuation())
-                       || (row.mayGoOn && row.first && row.name && !row.note && !next.Empty());
-    if (!split)
-        return 0;
     int s = i;
     if (row.Continuation()) {
         s = i - 1;
         while (s > 1 && rows.Shape(s).Continuation())
             --s;
-        // Headings with nothing but an empty row above them: the empty row stays behind, so
-        // that the next page does not begin with it.
+        // Rows that continue nothing but an empty row are headings: they move whatever
+        // follows, without the empty row, so that the next page does not begin with it. A
+        // record that ends on the page end stays.
         if (rows.Shape(s).Empty())
             ++s;
+        else if (!next.Continuation())
+            return 0;
+    } else if (!(row.first && row.name && next.Continuation())
+               && !(row.mayGoOn && row.first && row.name && !row.note && !next.Empty())) {
+        return 0;
     }
     v = s - 1;
     if (i - v > 3)
