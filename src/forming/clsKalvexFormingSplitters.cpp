@@ -114,7 +114,8 @@ public:
         switch (m_layout) {
         case RecordLayout::Specification: {
             // A C D E, the quantity columns from F to the one before the note, and the note.
-            const bool frmt = shows(1, 1), poz = shows(3, 3), oboz = shows(4, 4), kol = shows(6, std::max(6, m_note - 1));
+            const bool frmt = shows(1, 1), poz = shows(3, 3), oboz = shows(4, 4),
+                       kol = shows(6, std::max(6, m_note - 1));
             s.name = shows(5, 5);
             s.note = shows(m_note, m_note);
             s.first = frmt || poz || oboz || kol;
@@ -281,8 +282,8 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
     ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
     const bool carry = bCarryRec && !outside;
     // A specification's note column comes from the state query.
-    const bool movesRecords = carry && g->records != RecordLayout::None
-                              && (g->records != RecordLayout::Specification || colPrim > 0);
+    const bool movesRecords =
+        carry && g->records != RecordLayout::None && (g->records != RecordLayout::Specification || colPrim > 0);
     TableRows rows(ws, sod, movesRecords ? g->records : RecordLayout::None, colPrim);
     for (int i = g->firstRow; i <= ws.LastUsedRow(); ++i) {
         if (!IsPageEnd(*g, i))

@@ -603,7 +603,8 @@ const QStringList& PrintedUnits()
                     out << unit;
         // The longest first, so that a reader taking the first that begins a word finds "мкФ"
         // rather than a shorter unit it begins with.
-        std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
         return out;
     }();
     return units;

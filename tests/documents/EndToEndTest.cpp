@@ -178,13 +178,13 @@ public:
             if (text.isEmpty())
                 return TableRow::Empty;
             return text.startsWith(u' ') || text.startsWith(QStringLiteral("Примечани")) ? TableRow::First
-                                                                                          : TableRow::Continuation;
+                                                                                         : TableRow::Continuation;
         }
         const bool first = std::any_of(m_first.begin(), m_first.end(), shows) && (m_name == 0 || shows(m_name));
         if (first)
             return TableRow::First;
         return std::any_of(m_more.begin(), m_more.end(), shows) || shows(m_name) ? TableRow::Continuation
-                                                                                  : TableRow::Empty;
+                                                                                 : TableRow::Empty;
     }
     // The text of the row (r) in every column, for messages.
     QString Row(int r) const
@@ -217,10 +217,11 @@ QStringList ValuesPartedFromUnits(Worksheet& ws)
             if (!number.match(text).hasMatch() || below.isEmpty())
                 continue;
             const QString word = below.section(u' ', 0, 0);
-            const bool unit = below.startsWith(u'%') || below.startsWith(u'±')
-                              || std::any_of(PrintedUnits().begin(), PrintedUnits().end(), [&](const QString& u) {
-                                     return word.startsWith(u) && (word.size() == u.size() || !word[u.size()].isLetter());
-                                 });
+            const bool unit =
+                below.startsWith(u'%') || below.startsWith(u'±')
+                || std::any_of(PrintedUnits().begin(), PrintedUnits().end(), [&](const QString& u) {
+                       return word.startsWith(u) && (word.size() == u.size() || !word[u.size()].isLetter());
+                   });
             if (unit)
                 parted << QStringLiteral("%1%2: \"%3\" / \"%4\"").arg(ColumnLetters(c)).arg(r).arg(text, below);
         }
@@ -369,8 +370,7 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
         // No value parted from its unit: in general, and for the names the example has that
         // a break at the last blank that fits parted so, wherever their rows lie.
         Worksheet& formed = *first;
-        EXPECT_TRUE(ValuesPartedFromUnits(formed).isEmpty())
-            << ValuesPartedFromUnits(formed).join(u'\n').toStdString();
+        EXPECT_TRUE(ValuesPartedFromUnits(formed).isEmpty()) << ValuesPartedFromUnits(formed).join(u'\n').toStdString();
         struct NameWithValue {
             QString name, value;
         };
@@ -423,7 +423,8 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
         EXPECT_TRUE(split.isEmpty()) << split.join(u'\n').toStdString();
         if (a3) {
             // Graph 1 names the document beside the product.
-            EXPECT_EQ(formed.CellText(36, ColumnNumber(QStringLiteral("AH"))), QStringLiteral("Ведомость покупных изделий"));
+            EXPECT_EQ(formed.CellText(36, ColumnNumber(QStringLiteral("AH"))),
+                      QStringLiteral("Ведомость покупных изделий"));
             EXPECT_TRUE(printed.contains(QStringLiteral("Ведомостьпокупныхизделий")));
         }
     }

@@ -483,7 +483,7 @@ TEST_F(FormingTest, ListsMoveRecordsThatPageEndsSplit)
     struct Case {
         const char* name;
         int sod;
-        std::vector<std::pair<int, QString>> rows; // row, cells from column A
+        std::vector<std::pair<int, QString>> rows;  // row, cells from column A
         std::vector<std::pair<int, QString>> after; // row, the text it shows in column `col`
         int col;
     };
@@ -623,8 +623,8 @@ TEST_F(FormingTest, FormingMovesSplitRecordsAroundTheMovedSection)
     const auto sheetOf = [&](int row) {
         return 1 + int(std::count_if(breaks.begin(), breaks.end(), [row](int b) { return b <= row; }));
     };
-    for (const auto& [first, last] : {std::pair{"Перед разделом", "конец перед разделом"},
-                                      std::pair{"После раздела", "конец после раздела"}}) {
+    for (const auto& [first, last] :
+         {std::pair{"Перед разделом", "конец перед разделом"}, std::pair{"После раздела", "конец после раздела"}}) {
         const int r1 = where(QString::fromUtf8(first)), r2 = where(QString::fromUtf8(last));
         ASSERT_GT(r1, 0) << first;
         EXPECT_EQ(r2, r1 + 1) << first;
