@@ -95,10 +95,10 @@ public:
         FindNotes();
     }
 
-    // Rows were inserted above the notes.
-    void Inserted(int count)
+    // `count` rows were inserted at row `at`.
+    void Inserted(int at, int count)
     {
-        if (m_notesTop > 0)
+        if (m_notesTop >= at)
             m_notesTop += count;
     }
 
@@ -249,7 +249,7 @@ int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int& v, b
     gbNoWorkSheetChange = true;
     ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
     gbNoWorkSheetChange = false;
-    rows.Inserted(i - v);
+    rows.Inserted(v + 1, i - v);
     return i - v;
 }
 
