@@ -1,5 +1,6 @@
 #include "documents/SheetRows.h"
 
+#include "model/NominalRules.h"
 #include "model/clsRefDes.h"
 #include "platform/spreadsheet/Range.h"
 #include "workbook/ColumnAutoFit.h"
@@ -28,6 +29,30 @@ long long LeadingNumber(const QString& text)
         ++digits;
     }
     return n;
+}
+
+// A text that ends in a digit: a number, a range ("270...360") or a code ending in one
+// ("мкФ-25").
+bool EndsInDigit(const QString& word) { return !word.isEmpty() && word.back().isDigit(); }
+
+// A word that begins with a unit the documents print values in, standing alone or followed
+// by a sign ("кОм", "мкФ-25"), not as the beginning of a longer word.
+bool BeginsWithUnit(const QString& word)
+{
+    for (const QString& unit : PrintedUnits())
+        if (word.startsWith(unit) && (word.size() == unit.size() || !word[unit.size()].isLetter()))
+            return true;
+    return false;
+}
+
+// Whether a line may end after `word` and the next begin with `next`: not between a number
+// and its unit or tolerance ("10 кОм", "270...360 кОм", "100 ± 5 %"), nor inside a tolerance
+// ("± 5 %").
+bool IsBreakBetween(const QString& word, const QString& next)
+{
+    if (word.endsWith(u'±') || next.startsWith(u'%'))
+        return false;
+    return !(EndsInDigit(word) && (next.startsWith(u'±') || BeginsWithUnit(next)));
 }
 
 } // namespace
@@ -126,24 +151,23 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     qsizetype lead = 0;
     while (lead < text.size() && text[lead] == u' ')
         ++lead;
-    // A tolerance reads as one: no line ends with "±" nor begins with "%".
-    QStringList words;
-    bool glueNext = false;
+    // Words joined by blanks that are no break points: a value stays with its unit, a
+    // tolerance reads as one.
+    std::vector<QStringList> groups;
     for (const QString& word : text.mid(lead).split(u' ', Qt::SkipEmptyParts)) {
-        if (!words.isEmpty() && (glueNext || word.startsWith(u'%')))
-            words.last() += u' ' + word;
+        if (!groups.empty() && !IsBreakBetween(groups.back().last(), word))
+            groups.back() << word;
         else
-            words << word;
-        glueNext = word.endsWith(u'±');
+            groups.push_back({word});
     }
     QStringList lines;
     QString line = text.left(lead);
     bool lineHasWord = false;
-    for (QString word : words) {
+    const auto place = [&](QString word) {
         if (lineHasWord) {
             if (fits(line + u' ' + word)) {
                 line += u' ' + word;
-                continue;
+                return;
             }
             lines << line;
             line.clear();
@@ -159,6 +183,16 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
         }
         line += word;
         lineHasWord = true;
+    };
+    for (const QStringList& group : groups) {
+        const QString joined = group.join(u' ');
+        // A group no line holds whole breaks at its own blanks after all.
+        if (fits((lineHasWord ? QString() : line) + joined)) {
+            place(joined);
+        } else {
+            for (const QString& word : group)
+                place(word);
+        }
     }
     lines << line;
     return lines;

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -178,7 +179,10 @@ private:
     // title page (when asked) below the last sheet, whose last row is top. Gives the count
     // of sheets; top moves to the last row of the change sheet.
     int ClosingSheets(clsAttDoc& oAD, int& top, int p, int firstNumber, bool bPageRevi, bool bAccoFields);
-    void TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize, const QString& sLogoPath);
+    // The first sheet's title block; the document type shows the kind's name `kindName` when
+    // the record names no type of its own.
+    void TitleBlockA3First(clsAttDoc& oAD, const QString& kindName, bool bAccoFields, bool bReduceFontSize,
+                           const QString& sLogoPath);
     void TitleBlockA3Next(int pageNumber, const Range& oRange, clsAttDoc& oAD);
     // The five signature rows of a first-sheet title block from firstRow down, by the
     // columns of its boxes; a surname too long for its box runs on up to fitLastCol.
@@ -202,6 +206,18 @@ private:
     void SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumber, bool bForPrint, bool bPageRevi);
     void MergeSpbContentRow(int row, bool withLeftColumns);
     void PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, int lastRow);
+
+    // Sections and records moved to new pages before an A4 or A3 engine forms the sheet.
+    // MovingSectionsOnNewPage, with beforeMove(heading row, row to follow) called right before
+    // each heading is moved; the rows it is given move with the rows it inserts above them.
+    void MoveSections(const WorksheetPtr& oWorksheet, const QString& sColOboz, const QString& sPeda, int ContentRows1,
+                      int ContentRows2, int rMin, const QString& sUsta, QString* sColPrim,
+                      const std::function<void(int&, int&)>& beforeMove);
+    // Moves each record of at most three rows that a page end of the editable sheet of a list
+    // (kind sod) would split, with the headings above it, whole to the next page: at the page
+    // ends from row `from` up to the one right above row `before` (0: the end of the table).
+    // `before` and `follow` stay on their rows when rows are inserted above them.
+    void CarrySplitRecords(Worksheet& ws, int sod, int from, int& before, int& follow);
 
     // Deletes, from firstRow down, the rows forming added: those whose height is not an
     // editable row's and that hold nothing of the table.

@@ -15,13 +15,15 @@ using forming::Yield;
 namespace {
 
 // How the table of an A3 list lies on the 46-column grid: the spacer column runs inserted
-// after the margin columns, the merges of the two header rows and the column groups merged
-// in every content row.
+// after the margin columns, the merges of the two header rows, the column groups merged
+// in every content row and the document's name, which its title block shows when the
+// document record names no type.
 struct A3Layout {
     int sod;
     std::vector<const char*> spacers;
     std::vector<const char*> header;
     std::vector<const char*> groups;
+    const char* name;
 };
 
 const A3Layout& LayoutOf(int sod)
@@ -30,18 +32,21 @@ const A3Layout& LayoutOf(int sod)
         {ds::VSA_EDIT,
          {"E:N", "P:AB", "AD:AH", "AL:AT"},
          {"D1:N2", "O1:AB2", "AC2:AH2", "AK1:AT2"},
-         {"D:N", "O:AB", "AC:AH", "AK:AT"}},
+         {"D:N", "O:AB", "AC:AH", "AK:AT"},
+         "Ведомость спецификаций"},
         {ds::VPA_EDIT,
          {"E:N", "P:Q", "S:Z", "AB:AD", "AF:AJ", "AN:AO", "AQ:AQ", "AS:AT"},
          {"D1:N2", "O1:Q2", "R1:Z2", "AA1:AD2", "AE1:AJ2", "AK1:AQ1", "AM2:AO2", "AP2:AQ2", "AR1:AT2"},
-         {"D:N", "O:Q", "R:Z", "AA:AD", "AE:AJ", "AM:AO", "AP:AQ", "AR:AT"}},
+         {"D:N", "O:Q", "R:Z", "AA:AD", "AE:AJ", "AM:AO", "AP:AQ", "AR:AT"},
+         "Ведомость покупных изделий"},
         {ds::VI_EDIT,
          {"E:P", "R:Y", "AA:AE", "AG:AH", "AJ:AP", "AR:AT"},
          {"D1:P2", "Q1:Y2", "Z1:AE2", "AF1:AH2", "AI1:AO2", "AP1:AT2"},
-         {"D:P", "Q:Y", "Z:AE", "AF:AH", "AI:AO", "AP:AT"}},
+         {"D:P", "Q:Y", "Z:AE", "AF:AH", "AI:AO", "AP:AT"},
+         "Ведомость разрешения применения покупных изделий"},
     };
     // Any other kind gets the frame, title blocks and pages but no table of its own.
-    static const A3Layout none{0, {}, {}, {}};
+    static const A3Layout none{0, {}, {}, {}, ""};
     for (const A3Layout& l : layouts)
         if (l.sod == sod)
             return l;
@@ -117,7 +122,7 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     Yield();
     ColumnsWidthA3Ext();
     Yield();
-    TitleBlockA3First(oAD, bAccoFields, bReduceFontSize, sLogoPath);
+    TitleBlockA3First(oAD, QString::fromUtf8(l.name), bAccoFields, bReduceFontSize, sLogoPath);
 
     // First sheet: header, 23 content rows, frame.
     for (const char* a : l.header)

@@ -32,6 +32,25 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
     const QString peda = bPedaWithNewPage ? QStringLiteral("Переменные данные") : QString();
     // A failure must not leave a half-formed sheet that looks finished: the sheet is given
     // back as it was, and the caller learns why it is not formed.
+    // For the lists, a record that a page end would split goes whole to the next page: page
+    // by page from the top, each section heading finding its page after the records above it
+    // have found theirs, so that neither move undoes the other.
+    const bool carryRecords =
+        bPageSpliterUpdate
+        && (state == ds::SPA_EDIT || state == ds::PE_EDIT || state == ds::PE_EDIT_Z || state == ds::VPA_EDIT);
+    int settled = 0;
+    std::function<void(int&, int&)> recordsAbove;
+    if (carryRecords)
+        recordsAbove = [&](int& heading, int& follow) {
+            CarrySplitRecords(*sheet, state, settled, heading, follow);
+            settled = heading;
+        };
+    const auto recordsBelow = [&] {
+        if (!carryRecords)
+            return;
+        int end = 0, none = 0;
+        CarrySplitRecords(*sheet, state, settled, end, none);
+    };
     std::unique_ptr<Worksheet> before;
     if (sheet && sheet->IsAlive() && IsEditState(state))
         before = sheet->TakeSnapshot();
@@ -39,8 +58,9 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
         switch (state) {
         case ds::SPA_EDIT: {
             QString prim = QStringLiteral("G");
-            MovingSectionsOnNewPage(sheet, QStringLiteral("D"), peda, 24, 29, 1, QStringLiteral("Устанавливают "),
-                                    &prim);
+            MoveSections(sheet, QStringLiteral("D"), peda, 24, 29, 1, QStringLiteral("Устанавливают "), &prim,
+                         recordsAbove);
+            recordsBelow();
             FormingA4(oAD, sheet, state, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
                       bReduceFontSize, sLogoPath);
             break;
@@ -57,7 +77,8 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
         case ds::VPA_EDIT:
         case ds::VI_EDIT: {
             if (bPedaWithNewPage)
-                MovingSectionsOnNewPage(sheet, QString(), peda, 25, 28, 2);
+                MoveSections(sheet, QString(), peda, 25, 28, 2, {}, nullptr, recordsAbove);
+            recordsBelow();
             int sod = state;
             FormingA3(oAD, sheet, sod, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
                       bReduceFontSize, sLogoPath);
@@ -71,7 +92,8 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
         case ds::VF_EDIT:
         case ds::UD_EDIT:
             if (bPedaWithNewPage)
-                MovingSectionsOnNewPage(sheet, QString(), peda, 24, 29, 1);
+                MoveSections(sheet, QString(), peda, 24, 29, 1, {}, nullptr, recordsAbove);
+            recordsBelow();
             FormingA4(oAD, sheet, state, nFirstPageNumber, bCustFields, bAccoFields, bForPrint, bPageRevi, bThinLines,
                       bReduceFontSize, sLogoPath);
             break;

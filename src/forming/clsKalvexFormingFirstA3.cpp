@@ -10,8 +10,8 @@ using forming::IsLink;
 using forming::Member;
 using forming::PutValue;
 
-void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool bReduceFontSize,
-                                         const QString& sLogoPath)
+void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, const QString& kindName, bool bAccoFields,
+                                         bool bReduceFontSize, const QString& sLogoPath)
 {
     Worksheet& ws = Current();
     const auto R = [&ws](const char* a) { return ws.GetRange(QString::fromLatin1(a)); };
@@ -66,7 +66,8 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, bool bAccoFields, bool 
     {
         const Range kind = field("AH36:AM36", 12, 0);
         kind.set_ShrinkToFit(true);
-        PutValue(kind.Cells(1, 1), M("aTdocDB"));
+        // Graph 1 names the document beside the product: a type the user set, or the kind's name.
+        PutValue(kind.Cells(1, 1), M("aTdoc").isEmpty() ? kindName : M("aTdocDB"));
     }
 
     // Change rows, caption row and signature rows.

@@ -77,6 +77,18 @@ void clsKalvexForming::MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, c
                                                const QString& sPeda, int ContentRows1, int ContentRows2, int rMin,
                                                const QString& sUsta, QString* sColPrim)
 {
+    MoveSections(oWorksheet, sColOboz, sPeda, ContentRows1, ContentRows2, rMin, sUsta, sColPrim, {});
+}
+
+void clsKalvexForming::MoveSections(const WorksheetPtr& oWorksheet, const QString& sColOboz, const QString& sPeda,
+                                    int ContentRows1, int ContentRows2, int rMin, const QString& sUsta,
+                                    QString* sColPrim, const std::function<void(int&, int&)>& beforeMove)
+{
+    int unfollowed = 0;
+    const auto settle = [&](int& heading, int& follow) {
+        if (beforeMove)
+            beforeMove(heading, follow);
+    };
     Worksheet& ws = SheetOrCurrent(oWorksheet);
     const WorksheetPtr sheet = ws.shared_from_this();
     if (sUsta.isEmpty()) {
@@ -88,6 +100,7 @@ void clsKalvexForming::MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, c
         found.Font().set_Underline(xl::xlUnderlineStyleSingle);
         found.set_HorizontalAlignment(xl::xlCenter);
         int r = found.Row();
+        settle(r, unfollowed);
         CarryOverOnNewPage(sheet, r, ContentRows1, ContentRows2, rMin);
         return;
     }
@@ -108,6 +121,7 @@ void clsKalvexForming::MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, c
         if (!pattern.isEmpty() && Like(text, pattern)) {
             a = i;
         } else if (!sPeda.isEmpty() && text.contains(sPeda)) {
+            settle(i, a);
             CarryOverOnNewPage(sheet, i, ContentRows1, ContentRows2, rMin);
         } else if (text.contains(kUsta)) {
             const Range cell = ws.GetRange(sColOboz + QString::number(i));
@@ -139,6 +153,7 @@ void clsKalvexForming::MovingSectionsOnNewPage(const WorksheetPtr& oWorksheet, c
                 }
                 ws.GetRange(colPrim + QString::number(j)).set_Value(QStringLiteral("См. лист "));
             }
+            settle(i, j);
             const int page = CarryOverOnNewPage(sheet, i, ContentRows1, ContentRows2, rMin);
             if (j > 0) {
                 ws.GetRange(colPrim + QString::number(j))

@@ -16,55 +16,244 @@ bool IsMark(const BorderLine& b)
            && b.color.value == kMarkColorIndex;
 }
 
+// How a kind's table marks its records: which columns begin one, which a continuation row
+// fills, and where its document notes stand.
+enum class RecordLayout {
+    None,
+    Specification,  // format, position, designation, name, quantities, note
+    ElementsList,   // (zone,) position, name, quantity, note
+    PurchasedItems, // line, name, code, supply document, supplier, where used, quantities, note
+};
+
 struct SplitGeometry {
     int firstRow = 0, rows1 = 0, rows2 = 0;
-    bool moveRecords = false;
+    RecordLayout records = RecordLayout::None;
 };
 
 std::optional<SplitGeometry> GeometryOf(int sod)
 {
     switch (sod) {
     case ds::SPA_EDIT:
-        return SplitGeometry{2, 24, 29, true};
+        return SplitGeometry{2, 24, 29, RecordLayout::Specification};
     case ds::PE_EDIT_Z:
     case ds::PE_EDIT:
+        return SplitGeometry{2, 24, 29, RecordLayout::ElementsList};
     case ds::VN_EDIT:
     case ds::TB_EDIT:
     case ds::VE_EDIT:
     case ds::VF_EDIT:
-        return SplitGeometry{2, 24, 29, false};
+        return SplitGeometry{2, 24, 29, RecordLayout::None};
     case ds::SPB_EDIT:
-        return SplitGeometry{5, 12, 17, true};
+        return SplitGeometry{5, 12, 17, RecordLayout::Specification};
     case ds::VPA_EDIT:
-        return SplitGeometry{3, 25, 28, false};
+        return SplitGeometry{3, 25, 28, RecordLayout::PurchasedItems};
     default:
         return std::nullopt;
     }
 }
 
-// The six tests of a record row.
+// What a row of a table is to the record move.
 struct RowShape {
-    bool frmt, poz, oboz, naim, kol, prim;
-    bool First() const { return frmt || poz || oboz || kol; }
-    bool Continuation() const { return (naim || prim) && !First(); }
-    bool Empty() const { return !frmt && !poz && !oboz && !naim && !kol && !prim; }
-    bool Heading() const { return (naim || (oboz && prim)) && !frmt && !poz && !kol; }
+    bool first = false;   // begins a record
+    bool more = false;    // shows what a record's continuation row may hold
+    bool name = false;    // the name shows
+    bool note = false;    // the note shows
+    bool heading = false; // shows a heading
+    // A specification tells a record's first row from the rows that go on with its
+    // designation by nothing: a one-row record there may go on below.
+    bool mayGoOn = false;
+    bool Continuation() const { return more && !first; }
+    bool Empty() const { return !first && !more && !heading; }
 };
 
-RowShape ShapeOf(Worksheet& ws, int r, int colPrim)
+// The rows of a table to the record move: the columns its kind's records fill and the
+// document notes at its end, where a note line begins at its indent or with the heading
+// "Примечание — " and goes on over the rows below it.
+class TableRows {
+public:
+    TableRows(Worksheet& ws, int sod, RecordLayout layout, int colPrim) : m_ws(ws), m_layout(layout)
+    {
+        switch (layout) {
+        case RecordLayout::Specification:
+            m_name = 5;
+            m_note = colPrim;
+            m_notes = 4;
+            break;
+        case RecordLayout::ElementsList:
+            m_zone = sod == ds::PE_EDIT_Z ? 1 : 0;
+            m_name = 2 + m_zone;
+            m_note = 4 + m_zone;
+            m_notes = m_name;
+            break;
+        case RecordLayout::PurchasedItems:
+            m_name = 2;
+            m_note = 11;
+            break;
+        case RecordLayout::None:
+            break;
+        }
+        FindNotes();
+    }
+
+    // `count` rows were inserted at row `at`.
+    void Inserted(int at, int count)
+    {
+        if (m_notesTop >= at)
+            m_notesTop += count;
+    }
+
+    RowShape Shape(int r) const
+    {
+        if (m_notesTop > 0 && r >= m_notesTop)
+            return NoteShape(r);
+        const auto shows = [&](int c1, int c2) {
+            const auto t = m_ws.GetRange(m_ws.Cells(r, c1), m_ws.Cells(r, c2)).Text();
+            return !t || !t->isEmpty();
+        };
+        RowShape s;
+        switch (m_layout) {
+        case RecordLayout::Specification: {
+            // A C D E, the quantity columns from F to the one before the note, and the note.
+            const bool frmt = shows(1, 1), poz = shows(3, 3), oboz = shows(4, 4),
+                       kol = shows(6, std::max(6, m_note - 1));
+            s.name = shows(5, 5);
+            s.note = shows(m_note, m_note);
+            s.first = frmt || poz || oboz || kol;
+            s.more = s.name || s.note;
+            s.heading = (s.name || (oboz && s.note)) && !frmt && !poz && !kol;
+            s.mayGoOn = true;
+            break;
+        }
+        case RecordLayout::ElementsList: {
+            // A record's quantity stands on its first row only; designators, name and note
+            // go on over the rows below it.
+            const bool poz = shows(1 + m_zone, 1 + m_zone), kol = shows(3 + m_zone, 3 + m_zone);
+            s.name = shows(m_name, m_name);
+            s.note = shows(m_note, m_note);
+            s.first = kol || (m_zone > 0 && shows(1, 1));
+            s.more = poz || s.name || s.note;
+            s.heading = s.name && !poz && !kol && !s.note;
+            break;
+        }
+        case RecordLayout::PurchasedItems: {
+            // An item begins with its name and quantity; its name and supply document go on
+            // over the rows below, and so do its further uses and its total.
+            const bool described = shows(3, 10);
+            s.name = shows(m_name, m_name);
+            s.note = shows(m_note, m_note);
+            s.first = s.name && shows(7, 10);
+            s.more = s.name || described || s.note;
+            s.heading = s.name && !described && !s.note;
+            break;
+        }
+        case RecordLayout::None:
+            break;
+        }
+        return s;
+    }
+
+private:
+    RowShape NoteShape(int r) const
+    {
+        const QString text = m_ws.CellText(r, m_notes);
+        RowShape s;
+        s.name = s.more = !text.isEmpty();
+        if (text.trimmed() == u"Примечания")
+            s.heading = true;
+        else if (r == m_notesTop || text.startsWith(u' '))
+            s.first = true;
+        return s;
+    }
+
+    bool OnlyNotesColumnShows(int r) const
+    {
+        const RowData* rd = m_ws.RowAt(r);
+        bool notes = false;
+        for (int c = 1; rd && c <= int(rd->cells.size()); ++c) {
+            if (m_ws.CellText(r, c).isEmpty())
+                continue;
+            if (c != m_notes)
+                return false;
+            notes = true;
+        }
+        return notes;
+    }
+
+    // The document notes: the last rows of the table, in the notes column only, headed
+    // "Примечани...".
+    void FindNotes()
+    {
+        if (m_notes == 0)
+            return;
+        for (int r = m_ws.LastUsedRow(); r >= 1 && OnlyNotesColumnShows(r); --r) {
+            if (m_ws.CellText(r, m_notes).trimmed().startsWith(QStringLiteral("Примечани"))) {
+                m_notesTop = r;
+                return;
+            }
+        }
+    }
+
+    Worksheet& m_ws;
+    RecordLayout m_layout;
+    int m_zone = 0, m_name = 0, m_note = 0;
+    int m_notes = 0;    // the column of the document notes (0: the kind has none)
+    int m_notesTop = 0; // the row of their heading (0: none)
+};
+
+// The empty row above a run of at most three heading rows that ends at row `last`; 0 when
+// the rows there are no such run.
+int EmptyRowAboveHeadings(const TableRows& rows, int last, int firstRow)
 {
-    const auto shows = [&](int c1, int c2) {
-        const auto t = ws.GetRange(ws.Cells(r, c1), ws.Cells(r, c2)).Text();
-        return !t || !t->isEmpty();
-    };
-    // A C D E, the quantity columns from F to the one before the note, and the note.
-    return {shows(1, 1),
-            shows(3, 3),
-            shows(4, 4),
-            shows(5, 5),
-            shows(6, std::max(6, colPrim - 1)),
-            shows(colPrim, colPrim)};
+    int h = last;
+    while (h >= firstRow && h > last - 3 && rows.Shape(h).heading)
+        --h;
+    return h < last && h >= firstRow && rows.Shape(h).Empty() ? h : 0;
 }
+
+// Moves the record that the page end at row i would split, with the headings above it,
+// whole to the next page. Gives the number of rows inserted above it (at rows v + 1 to i).
+int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int& v, bool& gbNoWorkSheetChange)
+{
+    const RowShape row = rows.Shape(i);
+    const RowShape next = rows.Shape(i + 1);
+    int s = i;
+    if (row.Continuation()) {
+        s = i - 1;
+        while (s > 1 && rows.Shape(s).Continuation())
+            --s;
+        // Rows that continue nothing but an empty row are headings: they move whatever
+        // follows, without the empty row, so that the next page does not begin with it. A
+        // record that ends on the page end stays.
+        if (rows.Shape(s).Empty())
+            ++s;
+        else if (!next.Continuation())
+            return 0;
+    } else if (!(row.first && row.name && next.Continuation())
+               && !(row.mayGoOn && row.first && row.name && !row.note && !next.Empty())) {
+        return 0;
+    }
+    v = s - 1;
+    if (i - v > 3)
+        return 0;
+    // The headings go along: those right above the record and, below an empty row each,
+    // the section headings above them.
+    if (rows.Shape(s).first)
+        if (const int e = EmptyRowAboveHeadings(rows, v, firstRow))
+            v = e;
+    while (v > firstRow && rows.Shape(v).Empty()) {
+        const int e = EmptyRowAboveHeadings(rows, v - 1, firstRow);
+        if (e == 0)
+            break;
+        v = e;
+    }
+    gbNoWorkSheetChange = true;
+    ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
+    gbNoWorkSheetChange = false;
+    rows.Inserted(v + 1, i - v);
+    return i - v;
+}
+
+bool IsPageEnd(const SplitGeometry& g, int r) { return r >= g.rows1 && (r - g.rows1) % g.rows2 == 0; }
 
 } // namespace
 
@@ -84,40 +273,28 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
         oShip->DocumIsForm(oWorksheet, &sod);
         if (sod != ds::SPA_EDIT && sod != ds::SPB_EDIT)
             return;
-        g = SplitGeometry{9, 33, 25, false};
+        g = SplitGeometry{9, 33, 25, RecordLayout::None};
         outside = true;
     }
     Worksheet& ws = SheetOrCurrent(oWorksheet);
     // Every line of the sheet goes: one change of every format record, not a walk over a
     // million rows.
     ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
+    const bool carry = bCarryRec && !outside;
+    // A specification's note column comes from the state query.
+    const bool movesRecords =
+        carry && g->records != RecordLayout::None && (g->records != RecordLayout::Specification || colPrim > 0);
+    TableRows rows(ws, sod, movesRecords ? g->records : RecordLayout::None, colPrim);
     for (int i = g->firstRow; i <= ws.LastUsedRow(); ++i) {
-        if (i < g->rows1 || (i - g->rows1) % g->rows2 != 0)
+        if (!IsPageEnd(*g, i))
             continue;
-        if (bCarryRec && !outside) {
-            if (g->moveRecords && colPrim > 0) {
-                const RowShape row = ShapeOf(ws, i, colPrim);
-                const RowShape next = ShapeOf(ws, i + 1, colPrim);
-                const bool split = row.Continuation() || (row.First() && row.naim && next.Continuation())
-                                   || (row.First() && row.naim && !row.prim && !next.Empty());
-                if (split) {
-                    int s = i;
-                    if (row.Continuation()) {
-                        s = i - 1;
-                        while (s > 1 && ShapeOf(ws, s, colPrim).Continuation())
-                            --s;
-                    }
-                    int v = s - 1;
-                    if (i - v <= 3) {
-                        while (v >= 3 && ShapeOf(ws, v, colPrim).Empty() && ShapeOf(ws, v - 1, colPrim).Heading()
-                               && ShapeOf(ws, v - 2, colPrim).Empty())
-                            v -= 2;
-                        gbNoWorkSheetChange = true;
-                        ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
-                        gbNoWorkSheetChange = false;
-                    }
-                }
-            }
+        if (movesRecords) {
+            int v = 0;
+            CarryRecordAt(ws, rows, i, g->firstRow, v, gbNoWorkSheetChange);
+        }
+        // The designation of a specification's first record on the next page shows in the
+        // usual colour.
+        if (carry && g->records == RecordLayout::Specification) {
             for (int k = i + 1; k <= i + g->rows2; ++k) {
                 if (!ws.Cells(k, 4).Text().value_or(QString()).isEmpty()) {
                     ws.Cells(k, 4).Font().set_ColorIndex(xl::xlColorIndexAutomatic);
@@ -132,6 +309,35 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
     }
     if (Application* app = ws.Parent() ? ws.Parent()->Parent() : nullptr)
         app->set_ScreenUpdating(true);
+}
+
+void clsKalvexForming::CarrySplitRecords(Worksheet& ws, int sod, int from, int& before, int& follow)
+{
+    const std::optional<SplitGeometry> g = GeometryOf(sod);
+    if (!g || g->records == RecordLayout::None)
+        return;
+    int colPrim = 0;
+    WorksheetPtr sheet = ws.shared_from_this();
+    StateOfDocument(&sheet, nullptr, nullptr, &colPrim);
+    if (g->records == RecordLayout::Specification && colPrim == 0)
+        return;
+    TableRows rows(ws, sod, g->records, colPrim);
+    bool guard = false;
+    int i = std::max(from, g->firstRow);
+    while (!IsPageEnd(*g, i))
+        ++i;
+    // A page end right above the stopping row ends the rows before a section heading: the
+    // heading finds its own page.
+    for (; before > 0 ? i + 1 < before : i <= ws.LastUsedRow(); i += g->rows2) {
+        int v = 0;
+        const int inserted = CarryRecordAt(ws, rows, i, g->firstRow, v, guard);
+        if (inserted == 0)
+            continue;
+        if (before > 0)
+            before += inserted;
+        if (follow > v)
+            follow += inserted;
+    }
 }
 
 void clsKalvexForming::PageSpliterDelete(const WorksheetPtr& oWorksheet)

@@ -592,6 +592,24 @@ QString normalizeUncached(QChar first, const QString& value)
 
 } // namespace
 
+const QStringList& PrintedUnits()
+{
+    static const QStringList units = [] {
+        QStringList out;
+        for (const RuleSet* set : {&voltageRows(), &capacitanceRows(), &currentRows(), &inductanceRows(),
+                                   &resistanceRows(), &frequencyRows()})
+            for (const UnitRow& r : *set)
+                if (const QString unit = r.replacement.trimmed(); !out.contains(unit))
+                    out << unit;
+        // The longest first, so that a reader taking the first that begins a word finds "мкФ"
+        // rather than a shorter unit it begins with.
+        std::stable_sort(out.begin(), out.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return out;
+    }();
+    return units;
+}
+
 QString NormalizeNominalUnits(const QString& refDes, const QString& value)
 {
     const int set = ruleSetIndex(refDes);

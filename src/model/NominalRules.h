@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Text rules for component values: units normalised by the designator's letter, nanofarads
@@ -23,6 +24,10 @@ BlankSettings BlankSettingsOf(const ProgramSettings& settings);
 // the designator's letter part: C capacitance (and voltage), F current, L inductance,
 // R resistance, any other letter frequency. Blanks are collapsed and trimmed afterwards.
 QString NormalizeNominalUnits(const QString& refDes, const QString& value);
+
+// The units the documents print values in, as the unit rules write them ("мкФ", "кОм", "В",
+// "МГц", ...), each once, the longest first.
+const QStringList& PrintedUnits();
 
 // Rewrites a text holding " нФ" in picofarads (below 10 нФ) or microfarads (10 нФ and more):
 // '47 нФ' -> '0,047 мкФ', '4,7 нФ' -> '4700 пФ', '10,5 нФ' -> '0,0105 мкФ'.

@@ -103,13 +103,14 @@ public:
 };
 
 // The formatter with the forming calls recorded instead of made: the list of calls and
-// the for-print flag forming was given. Formed columns are as wide as `columnWidths` says for
+// the for-print and record-moving flags forming was given. Formed columns are as wide as `columnWidths` says for
 // the kind (none given: no width known).
 class RecordingKalvex : public clsKalvex {
 public:
     using clsKalvex::clsKalvex;
     QStringList calls;
     std::optional<bool> forPrint;
+    std::optional<bool> carryRecords;
     int firstPage = 0;
     QString formedOboz;
     QString formingFailure;                             // when set, forming fails with it
@@ -122,12 +123,13 @@ public:
     }
 
     bool Forming(clsAttDoc& oAD, const WorksheetPtr&, const QString&, int nFirstPageNumber, bool, bool, bool bForPrint,
-                 bool, bool, bool, bool, bool, bool, const QString&) override
+                 bool, bool, bool, bool bPageSpliterUpdate, bool, bool, const QString&) override
     {
         calls << QStringLiteral("Forming");
         if (!formingFailure.isEmpty())
             sheeterr::Fail(formingFailure);
         forPrint = bForPrint;
+        carryRecords = bPageSpliterUpdate;
         firstPage = nFirstPageNumber;
         formedOboz = oAD.aOboz();
         return true;

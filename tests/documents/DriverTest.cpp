@@ -75,6 +75,8 @@ TEST_F(DriverTest, OutputModesDecideForming)
         SCOPED_TRACE((c.kind + u' ' + c.mode).toStdString());
         EXPECT_EQ(r.kalvex.calls, c.calls);
         EXPECT_EQ(r.kalvex.forPrint, c.forPrint);
+        // Printed, records that page ends would split move to the next sheet.
+        EXPECT_EQ(r.kalvex.carryRecords, c.forPrint);
         if (c.forPrint) {
             EXPECT_EQ(r.kalvex.firstPage, 3);
         }

@@ -6,6 +6,7 @@
 
 #include "documents/ExecDialogLogic.h"
 #include "forming/clsKalvexForming.h"
+#include "model/NominalRules.h"
 #include "model/VarTaggedText.h"
 #include "pcad/AttributesFromPCAD.h"
 #include "pcad/PcadWindows.h"
@@ -104,6 +105,137 @@ int PdfPages(const QString& pdf)
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     const qsizetype at = text.indexOf(QStringLiteral("Pages:"));
     return at < 0 ? -1 : text.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+// The rows a formed list's table takes on each of its sheets, top to bottom: an A4 list rows
+// 2-24 of its first sheet and 29 rows under the header copy of every next one, an A3 list
+// rows 3-25 and 28 rows under its two header rows. The sheets that follow the table (change
+// sheet, title page) show no header caption at their top and hold none.
+std::vector<std::vector<int>> TableRowsBySheet(Worksheet& ws, bool a3, int captionColumn)
+{
+    const auto rows = [](int first, int last) {
+        std::vector<int> v;
+        for (int r = first; r <= last; ++r)
+            v.push_back(r);
+        return v;
+    };
+    std::vector<std::vector<int>> sheets{a3 ? rows(3, 25) : rows(2, 24)};
+    const QString caption = ws.CellText(1, captionColumn);
+    for (int top : ws.ManualBreaks()) {
+        if (ws.CellText(top, captionColumn) != caption)
+            break;
+        sheets.push_back(a3 ? rows(top + 2, top + 29) : rows(top + 1, top + 29));
+    }
+    return sheets;
+}
+
+// What a table row of a formed list is to a reader of its records.
+enum class TableRow { Empty, First, Continuation };
+
+// How a reader tells the rows of a formed list by its header captions: the columns whose
+// text begins a record and those a record goes on in. A purchased item begins with its name
+// and a quantity. In the document notes at the end a note line begins at its indent.
+class ListReader {
+public:
+    ListReader(Worksheet& ws, int formedState, const std::vector<std::vector<int>>& tableRows) : m_ws(ws)
+    {
+        const auto column = [&](const QString& caption) {
+            for (int r = 1; r <= 2; ++r)
+                for (int c = 3; c <= 46; ++c)
+                    if (ws.CellText(r, c) == caption)
+                        return c;
+            ADD_FAILURE() << "no column " << caption.toStdString();
+            return 0;
+        };
+        if (formedState == ds::PE_FORM) {
+            m_first = {column(QStringLiteral("Кол."))};
+            m_more = {column(QStringLiteral("Поз.\nобозна-\nчение")), column(QStringLiteral("Наименование")),
+                      column(QStringLiteral("Примечание"))};
+        } else if (formedState == ds::SPA_FORM) {
+            m_first = {column(QStringLiteral("Формат")), column(QStringLiteral("Поз.")),
+                       column(QStringLiteral("Обозначение")), column(QStringLiteral("Кол."))};
+            m_more = {column(QStringLiteral("Наименование")), column(QStringLiteral("Приме-\nчание"))};
+        } else {
+            m_name = column(QStringLiteral("Наименование"));
+            m_first = {column(QStringLiteral("на из-\nделие")), column(QStringLiteral("всего"))};
+            for (int c = 4; c <= 46; ++c)
+                m_more.push_back(c); // every column but the line numbers
+        }
+        for (const std::vector<int>& sheet : tableRows)
+            for (int r : sheet)
+                for (int c = 3; c <= 26 && m_notesTop == 0; ++c)
+                    if (ws.CellText(r, c).trimmed().startsWith(QStringLiteral("Примечани"))) {
+                        m_notesTop = r;
+                        m_notesColumn = c;
+                    }
+    }
+
+    TableRow Kind(int r) const
+    {
+        const auto shows = [&](int c) { return c > 0 && !m_ws.CellText(r, c).isEmpty(); };
+        if (m_notesTop > 0 && r >= m_notesTop) {
+            const QString text = m_ws.CellText(r, m_notesColumn);
+            if (text.isEmpty())
+                return TableRow::Empty;
+            return text.startsWith(u' ') || text.startsWith(QStringLiteral("Примечани")) ? TableRow::First
+                                                                                         : TableRow::Continuation;
+        }
+        const bool first = std::any_of(m_first.begin(), m_first.end(), shows) && (m_name == 0 || shows(m_name));
+        if (first)
+            return TableRow::First;
+        return std::any_of(m_more.begin(), m_more.end(), shows) || shows(m_name) ? TableRow::Continuation
+                                                                                 : TableRow::Empty;
+    }
+    // The text of the row (r) in every column, for messages.
+    QString Row(int r) const
+    {
+        QStringList texts;
+        for (int c = 3; c <= 46; ++c)
+            if (const QString t = m_ws.CellText(r, c); !t.isEmpty())
+                texts << t;
+        return QString::number(r) + u' ' + texts.join(u'|');
+    }
+
+private:
+    Worksheet& m_ws;
+    std::vector<int> m_first, m_more;
+    int m_name = 0;
+    int m_notesTop = 0, m_notesColumn = 0;
+};
+
+// A text cell whose text ends in a number while the cell below it begins with the number's
+// unit or tolerance: a value parted from its unit.
+QStringList ValuesPartedFromUnits(Worksheet& ws)
+{
+    static const QRegularExpression number(QStringLiteral("\\d$"));
+    QStringList parted;
+    const Area used = ws.UsedArea();
+    for (int r = 1; r < used.r2; ++r) {
+        for (int c = 1; c <= used.c2; ++c) {
+            const QString text = ws.CellText(r, c).trimmed();
+            const QString below = ws.CellText(r + 1, c).trimmed();
+            if (!number.match(text).hasMatch() || below.isEmpty())
+                continue;
+            const QString word = below.section(u' ', 0, 0);
+            const bool unit =
+                below.startsWith(u'%') || below.startsWith(u'±')
+                || std::any_of(PrintedUnits().begin(), PrintedUnits().end(), [&](const QString& u) {
+                       return word.startsWith(u) && (word.size() == u.size() || !word[u.size()].isLetter());
+                   });
+            if (unit)
+                parted << QStringLiteral("%1%2: \"%3\" / \"%4\"").arg(ColumnLetters(c)).arg(r).arg(text, below);
+        }
+    }
+    return parted;
+}
+
+// The texts of column c from row r down, as long as the column shows text.
+QString RunFrom(Worksheet& ws, int r, int c)
+{
+    QStringList lines;
+    for (; !ws.CellText(r, c).isEmpty(); ++r)
+        lines << ws.CellText(r, c).trimmed();
+    return lines.join(u'\n');
 }
 
 TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
@@ -234,6 +366,67 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
             }
         }
         EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+
+        // No value parted from its unit: in general, and for the names the example has that
+        // a break at the last blank that fits parted so, wherever their rows lie.
+        Worksheet& formed = *first;
+        EXPECT_TRUE(ValuesPartedFromUnits(formed).isEmpty()) << ValuesPartedFromUnits(formed).join(u'\n').toStdString();
+        struct NameWithValue {
+            QString name, value;
+        };
+        const std::vector<NameWithValue> names{
+            {"Конденсатор К50-35 100 мкФ-25 В", "100 мкФ-25 В"},
+            {"Резистор Р1-12-0,125 10 кОм ± 5 %", "10 кОм ± 5 %"},
+        };
+        for (const NameWithValue& n : names) {
+            int found = 0, whole = 0;
+            formed.ForEachStoredCell(formed.UsedArea(), [&](int r, int c, const Cell&) {
+                if (!RunFrom(formed, r, c).replace(u'\n', u' ').startsWith(n.name)
+                    || !n.name.startsWith(formed.CellText(r, c).trimmed()))
+                    return;
+                ++found;
+                for (int k = r; k < r + 3; ++k)
+                    if (formed.CellText(k, c).contains(n.value))
+                        ++whole;
+            });
+            // The list of elements names its groups apart from the values.
+            if (e.formedState != ds::PE_FORM) {
+                EXPECT_GT(found, 0) << n.name.toStdString();
+            }
+            EXPECT_EQ(whole, found) << n.value.toStdString() << " parted";
+        }
+
+        // No record of up to three rows begins on one sheet and ends on the next, and no sheet
+        // begins with the rest of a note line.
+        const bool a3 = e.formedState == ds::VPA_FORM;
+        const auto sheets = TableRowsBySheet(formed, a3, a3 ? ColumnNumber(QStringLiteral("D")) : 3);
+        const ListReader reader(formed, e.formedState, sheets);
+        EXPECT_GE(sheets.size(), 5u);
+        QStringList split;
+        for (size_t k = 1; k < sheets.size(); ++k) {
+            const std::vector<int>& before = sheets[k - 1];
+            const std::vector<int>& after = sheets[k];
+            int below = 0; // the rows the record goes on in on the next sheet
+            while (below < int(after.size()) && reader.Kind(after[size_t(below)]) == TableRow::Continuation)
+                ++below;
+            if (below == 0)
+                continue;
+            int s = int(before.size()) - 1; // walks up to the record's first row
+            while (s > 0 && reader.Kind(before[size_t(s)]) == TableRow::Continuation)
+                --s;
+            if (reader.Kind(before[size_t(s)]) != TableRow::First)
+                continue; // headings begin nothing that a page end could split
+            const int rows = int(before.size()) - s + below;
+            if (rows <= 3)
+                split << reader.Row(before[size_t(s)]) + QStringLiteral(" … ") + reader.Row(after[0]);
+        }
+        EXPECT_TRUE(split.isEmpty()) << split.join(u'\n').toStdString();
+        if (a3) {
+            // Graph 1 names the document beside the product.
+            EXPECT_EQ(formed.CellText(36, ColumnNumber(QStringLiteral("AH"))),
+                      QStringLiteral("Ведомость покупных изделий"));
+            EXPECT_TRUE(printed.contains(QStringLiteral("Ведомостьпокупныхизделий")));
+        }
     }
 }
 

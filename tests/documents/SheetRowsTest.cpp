@@ -219,6 +219,52 @@ TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
             << piece.toStdString();
 }
 
+TEST_F(RowsTest, SpreadTextKeepsAValueWithItsUnit)
+{
+    // Each column prints exactly as wide as `fitting`: the old break at the last blank that
+    // fits would have parted the number at its end from the unit below it.
+    struct Case {
+        QString text;
+        QString fitting;
+        QString learned; // the learned break, or empty
+        QStringList rows;
+    };
+    const std::vector<Case> cases{
+        {"Конденсатор К50-35 100 мкФ-25 В", "Конденсатор К50-35 100", {}, {"Конденсатор К50-35", "100 мкФ-25 В"}},
+        {"Резистор Р1-12-0,125 10 кОм ± 5 %", "Резистор Р1-12-0,125 10", {}, {"Резистор Р1-12-0,125", "10 кОм ± 5 %"}},
+        // The blank between a unit and its tolerance is a break point; those inside it are not.
+        {"Резистор Р1-12-0,125 10 кОм ± 5 %",
+         "Резистор Р1-12-0,125 10 кОм ± 5",
+         {},
+         {"Резистор Р1-12-0,125 10 кОм", "± 5 %"}},
+        {"Подбирают при регулировании 270...360 кОм",
+         "Подбирают при регулировании 270...360",
+         {},
+         {"Подбирают при регулировании", "270...360 кОм"}},
+        {"Конденсатор К10-17в 100 ± 10 %", "Конденсатор К10-17в 100 ±", {}, {"Конденсатор К10-17в", "100 ± 10 %"}},
+        // A unit after a word that is no number, or beginning a longer word, is an ordinary word.
+        {"Корпус Б В сборе", "Корпус Б", {}, {"Корпус Б", "В сборе"}},
+        {"Резистор 10 Омега", "Резистор 10", {}, {"Резистор 10", "Омега"}},
+        // A text with no other blank keeps the break at the last blank that fits.
+        {"100 мкФ", "100 мк", {}, {"100", "мкФ"}},
+        {"Резистор 2,4 кОм", "Резистор 2,4", {}, {"Резистор", "2,4 кОм"}},
+        // Learned breaks still win.
+        {"Резистор Р1-12-0,125 10 кОм ± 5 %",
+         "Резистор Р1-12-0,125 10",
+         "Резистор Р1-12-0,125 10\r\nкОм ± 5 %",
+         {"Резистор Р1-12-0,125 10", "кОм ± 5 %"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.text + u'/' + c.fitting).toStdString());
+        ws->Cells().Clear();
+        Put(3, {"R1", c.text, "1"});
+        TextsMeasuredAgainst(c.fitting);
+        breaks = [&c](const QString& text, const QString&) { return c.learned.isEmpty() ? text : c.learned; };
+        Rows().SpreadTextOverRows(2, QStringLiteral("PE"), 3);
+        EXPECT_EQ(Column(2, 3, 3 + int(c.rows.size())), c.rows + QStringList{QString()});
+    }
+}
+
 TEST_F(RowsTest, ContinuationOfAnotherColumnGoesBesideTheRecordsOwnRows)
 {
     const QString fitting = QStringLiteral("Конденсатор К10-79");

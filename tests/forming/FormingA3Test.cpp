@@ -84,6 +84,29 @@ TEST_F(FormedA3, PurchasedItemsListOverThreeSheetsFromSheetFive)
     ExpectGolden(QStringLiteral("purchased-items-3-sheets"));
 }
 
+// Graph 1 of the first sheet names the document beside the product: the kind's own name,
+// unless the record sets a document type.
+TEST_F(FormedA3, TitleBlockNamesTheDocument)
+{
+    const std::vector<std::pair<int, QString>> kinds{
+        {ds::VSA_EDIT, "Ведомость спецификаций"},
+        {ds::VPA_EDIT, "Ведомость покупных изделий"},
+        {ds::VI_EDIT, "Ведомость разрешения применения покупных изделий"},
+    };
+    for (const auto& [sod, name] : kinds) {
+        for (const QString& type : {QString(), QStringLiteral("Ведомость покупных изделий_для ремонта")}) {
+            SCOPED_TRACE((name + u'/' + type).toStdString());
+            WorksheetPtr sheet = book->Add();
+            kalvex.DocumentBlank(sheet, sod, 10, false);
+            sheet->Cells(3, 2).set_Value(QStringLiteral("Строка"));
+            clsAttDoc d = Record();
+            d.set_aTdoc(type);
+            face.Forming(d, sheet, {}, 1, true, true, false, false, false, false);
+            EXPECT_EQ(T(sheet, "AH36"), type.isEmpty() ? name : d.aTdocDB());
+        }
+    }
+}
+
 TEST_F(FormedA3, OneSheetListOfSpecifications)
 {
     kalvex.DocumentBlank(ws, ds::VSA_EDIT, 10, false);

@@ -476,5 +476,166 @@ TEST_F(FormingTest, SplitRecordMovesToTheNextPageWithItsDesignationShown)
     EXPECT_FALSE(guard);
 }
 
+// The record move on the lists, page end by page end: a table of sheets (rows from the
+// first content row, cells split by "|") and where their marked texts land.
+TEST_F(FormingTest, ListsMoveRecordsThatPageEndsSplit)
+{
+    struct Case {
+        const char* name;
+        int sod;
+        std::vector<std::pair<int, QString>> rows;  // row, cells from column A
+        std::vector<std::pair<int, QString>> after; // row, the text it shows in column `col`
+        int col;
+    };
+    // 22 one-row records before the page end at row 24 of a list of elements.
+    const auto fullPage = [](int last) {
+        std::vector<std::pair<int, QString>> rows;
+        for (int r = 2; r <= last; ++r)
+            rows.emplace_back(r, QStringLiteral("R%1|Резистор %1|1").arg(r));
+        return rows;
+    };
+    const auto with = [](std::vector<std::pair<int, QString>> rows, std::vector<std::pair<int, QString>> more) {
+        rows.insert(rows.end(), more.begin(), more.end());
+        return rows;
+    };
+    const std::vector<Case> cases{
+        {"name continues on the next page",
+         ds::PE_EDIT,
+         with(fullPage(23), {{24, "R30|Резистор С2-33Н|1"}, {25, "|0,25 Вт"}, {26, "R31|Резистор|1"}}),
+         {{24, ""}, {25, "Резистор С2-33Н"}, {26, "0,25 Вт"}, {27, "Резистор"}},
+         2},
+        {"note continues on the next page",
+         ds::PE_EDIT,
+         with(fullPage(23), {{24, "R61|Резистор|1|Не устана-"}, {25, "|||вливается"}}),
+         {{24, ""}, {25, "Не устана-"}, {26, "вливается"}},
+         4},
+        {"designators continue on the next page",
+         ds::PE_EDIT,
+         with(fullPage(22), {{23, "R1, R2,|Резистор|5"}, {24, "R5...R7,"}, {25, "R9"}}),
+         {{23, ""}, {24, ""}, {25, "R1, R2,"}, {26, "R5...R7,"}, {27, "R9"}},
+         1},
+        {"the group heading right above goes along",
+         ds::PE_EDIT,
+         with(fullPage(21), {{23, "|Резисторы С2-33Н"}, {24, "R40|100 кОм|1"}, {25, "|± 5 %"}}),
+         {{22, ""}, {23, ""}, {24, ""}, {25, "Резисторы С2-33Н"}, {26, "100 кОм"}, {27, "± 5 %"}},
+         2},
+        {"a heading on the page end goes to the next page",
+         ds::PE_EDIT,
+         with(fullPage(22), {{24, "|Конденсаторы"}, {25, "C1|К10-17в|1"}}),
+         {{23, ""}, {24, ""}, {25, "Конденсаторы"}, {26, "К10-17в"}},
+         2},
+        {"a record of four rows stays split",
+         ds::PE_EDIT,
+         with(fullPage(20), {{21, "R50|Резистор|1"}, {22, "|а"}, {23, "|б"}, {24, "|в"}, {25, "|г"}}),
+         {{21, "Резистор"}, {24, "в"}, {25, "г"}},
+         2},
+        {"a whole record on the page end stays",
+         ds::PE_EDIT,
+         with(fullPage(24), {{25, "R50|Резистор|1"}}),
+         {{24, "Резистор 24"}, {25, "Резистор"}},
+         2},
+        {"a record that ends on the page end stays",
+         ds::PE_EDIT,
+         with(fullPage(22), {{23, "R50|Резистор|1"}, {24, "|продолжение"}, {25, "R51|Резистор|1"}}),
+         {{23, "Резистор"}, {24, "продолжение"}, {25, "Резистор"}},
+         2},
+        {"a note line of the document notes goes whole",
+         ds::PE_EDIT,
+         with(fullPage(19), {{22, "|Примечания"}, {23, "|   1 Первое"}, {24, "|   2 Второе"}, {25, "|продолжение"}}),
+         {{24, ""}, {25, "   2 Второе"}, {26, "продолжение"}},
+         2},
+        {"the notes heading goes along with the first note",
+         ds::PE_EDIT,
+         with(fullPage(20), {{23, "|Примечания"}, {24, "|   1 Первое"}, {25, "|продолжение"}}),
+         {{23, ""}, {24, ""}, {25, "Примечания"}, {26, "   1 Первое"}, {27, "продолжение"}},
+         2},
+        {"list of elements with a zone column",
+         ds::PE_EDIT_Z,
+         {{23, "|R1|Резистор|1"}, {24, "|R2|Резистор Р1-12|1"}, {25, "||10 кОм"}},
+         {{24, ""}, {25, "Резистор Р1-12"}, {26, "10 кОм"}},
+         3},
+        {"purchased item whose name goes on",
+         ds::VPA_EDIT,
+         {{24, "|Реле РЭС49|||||1|||1"}, {25, "|Реле РЭС49 А|бК0.347.364 ТУ||АБВГ.1|1|||1"}, {26, "|РС4.569.421-01"}},
+         {{25, ""}, {26, "Реле РЭС49 А"}, {27, "РС4.569.421-01"}},
+         2},
+        {"purchased item with its further use and total",
+         ds::VPA_EDIT,
+         {{24, "|Микросхема|||||2|||2"}, {25, "||||||3|||3"}, {26, "|||||||||5"}},
+         {{24, ""}, {25, ""}, {26, "Микросхема"}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorksheetPtr sheet = book->Add();
+        kalvex.DocumentBlank(sheet, c.sod, 10, false);
+        for (const auto& [r, cells] : c.rows) {
+            const QStringList parts = cells.split(u'|');
+            for (int k = 0; k < parts.size(); ++k)
+                if (!parts[k].isEmpty())
+                    sheet->Cells(r, k + 1).set_Value(parts[k]);
+        }
+        bool guard = false;
+        face.PageSpliterUpdate(sheet, nullptr, guard, true);
+        for (const auto& [r, text] : c.after)
+            EXPECT_EQ(sheet->CellText(r, c.col), text) << "row " << r;
+        const int end = c.sod == ds::VPA_EDIT ? 25 : 24;
+        const BorderLine mark = sheet->ReadEdge(end, 1, kEdgeBottom);
+        EXPECT_EQ(mark.lineStyle, xl::xlDashDot); // the page end is marked where it was
+    }
+}
+
+// Printed, the records of a list stay whole on both sides of a variable-data section that
+// forming moves to a sheet of its own, and the section still begins its sheet.
+TEST_F(FormingTest, FormingMovesSplitRecordsAroundTheMovedSection)
+{
+    kalvex.DocumentBlank(ws, ds::PE_EDIT, 10, false);
+    const auto put = [&](int r, const QString& poz, const QString& naim) {
+        if (!poz.isEmpty()) {
+            ws->Cells(r, 1).set_Value(poz);
+            ws->Cells(r, 3).set_Value(1);
+        }
+        ws->Cells(r, 2).set_Value(naim);
+    };
+    for (int r = 2; r <= 23; ++r)
+        put(r, QStringLiteral("R%1").arg(r), QStringLiteral("Резистор"));
+    put(24, QStringLiteral("R24"), QStringLiteral("Перед разделом"));
+    put(25, {}, QStringLiteral("конец перед разделом"));
+    ws->Cells(27, 2).set_Value(QStringLiteral("Переменные данные для исполнений"));
+    // Once the section begins its sheet, row 54 is the last of that sheet.
+    for (int r = 28; r <= 53; ++r)
+        put(r, QStringLiteral("R%1").arg(r), QStringLiteral("Резистор"));
+    put(54, QStringLiteral("R54"), QStringLiteral("После раздела"));
+    put(55, {}, QStringLiteral("конец после раздела"));
+    put(56, QStringLiteral("R56"), QStringLiteral("Последний"));
+    clsAttDoc d = Record();
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false, true, true);
+
+    const std::vector<int> breaks = ws->ManualBreaks();
+    const auto where = [&](const QString& text) {
+        const Area used = ws->UsedArea();
+        for (int r = 1; r <= used.r2; ++r)
+            for (int col = 1; col <= 26; ++col)
+                if (ws->CellText(r, col) == text)
+                    return r;
+        return 0;
+    };
+    const auto sheetOf = [&](int row) {
+        return 1 + int(std::count_if(breaks.begin(), breaks.end(), [row](int b) { return b <= row; }));
+    };
+    for (const auto& [first, last] :
+         {std::pair{"Перед разделом", "конец перед разделом"}, std::pair{"После раздела", "конец после раздела"}}) {
+        const int r1 = where(QString::fromUtf8(first)), r2 = where(QString::fromUtf8(last));
+        ASSERT_GT(r1, 0) << first;
+        EXPECT_EQ(r2, r1 + 1) << first;
+        EXPECT_EQ(sheetOf(r1), sheetOf(r2)) << first;
+    }
+    // The section heading is the second content row of its sheet, below one empty row.
+    const int heading = where(QStringLiteral("Переменные данные для исполнений"));
+    EXPECT_EQ(sheetOf(heading), sheetOf(heading - 1));
+    EXPECT_NE(sheetOf(heading), sheetOf(heading - 3));
+    EXPECT_EQ(sheetOf(where(QStringLiteral("После раздела"))), sheetOf(heading) + 1);
+}
+
 } // namespace
 } // namespace zk::test
