@@ -5,6 +5,12 @@
 #include <QFile>
 #include <QStringList>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/xlsx/XmlWellFormed.h"
 
@@ -238,22 +244,68 @@ QByteArray XlsxPackage::Read(const QString& partName, bool optional) const
     return out;
 }
 
+namespace {
+
+// Inflates a part on a thread of its own while this one parses it: the two take about as
+// long, so the check costs little more than the inflating alone.
+void parseWhileInflating(const std::function<QByteArray()>& next, XmlWellFormed& parse)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;
+    bool done = false;
+    std::exception_ptr error;
+    std::thread inflater([&] {
+        try {
+            for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return pieces.size() < 4; });
+                pieces.push_back(std::move(piece));
+                changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    for (;;) {
+        QByteArray piece;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !pieces.empty() || done; });
+            if (pieces.empty())
+                break;
+            piece = std::move(pieces.front());
+            pieces.pop_front();
+            changed.notify_all();
+        }
+        parse.Feed(piece);
+    }
+    inflater.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace
+
 void XlsxPackage::CheckWhole(const std::function<PartPromise(const QString& partName)>& promiseOf) const
 {
     for (auto it = m_names.constBegin(); it != m_names.constEnd(); ++it) {
         const QString& name = it.key();
-        const bool xml = name.endsWith(QStringLiteral(".xml")) || name.endsWith(QStringLiteral(".rels"));
-        const PartPromise promise = xml && promiseOf ? promiseOf(name) : PartPromise{};
+        const auto next = Stream(name);
+        if (!name.endsWith(QStringLiteral(".xml")) && !name.endsWith(QStringLiteral(".rels"))) {
+            while (!next().isEmpty()) {}
+            continue;
+        }
+        const PartPromise promise = promiseOf ? promiseOf(name) : PartPromise{};
         std::vector<QByteArray> counted;
         for (const auto& [element, count] : promise.counts)
             counted.push_back(element);
         XmlWellFormed parse(counted);
-        const auto next = Stream(name);
-        for (QByteArray piece = next(); !piece.isEmpty(); piece = next())
-            if (xml)
-                parse.Feed(piece);
-        if (!xml)
-            continue;
+        parseWhileInflating(next, parse);
         if (const QString fault = parse.Finish(); !fault.isEmpty())
             Damaged(QStringLiteral("часть \"%1\" не является правильным XML: %2").arg(name, fault));
         if (!promise.root.isEmpty() && parse.Root() != promise.root)

@@ -1,27 +1,55 @@
 #include "platform/xlsx/XmlWellFormed.h"
 
+#include <array>
 #include <cstring>
 
 namespace zk {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What each byte may be, looked up once per byte: the check reads every byte of parts of
+// tens of megabytes while the save waits.
+enum : uint8_t {
+    kNameChar = 1,
+    kNameStart = 2,
+    kSpace = 4,
+    kPlain = 8, // a character of one byte that text and attribute values take as it is
+};
 
-bool isNameChar(unsigned char c)
+constexpr std::array<uint8_t, 256> kClass = [] {
+    std::array<uint8_t, 256> c{};
+    for (int b = 0; b < 256; ++b) {
+        const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':' || b >= 0x80;
+        const bool name = letter || (b >= '0' && b <= '9') || b == '-' || b == '.';
+        c[b] = static_cast<uint8_t>((name ? kNameChar : 0) | (letter ? kNameStart : 0)
+                                    | (b == ' ' || b == '\t' || b == '\n' || b == '\r' ? kSpace : 0)
+                                    | (b >= 0x20 && b < 0x80 && b != '&' && b != '<' && b != ']' ? kPlain : 0));
+    }
+    return c;
+}();
+
+bool is(char c, uint8_t what) { return (kClass[static_cast<unsigned char>(c)] & what) != 0; }
+
+bool isSpace(char c) { return is(c, kSpace); }
+
+// Names are short: a loop beats a call of memcmp.
+bool same(const char* a, qsizetype an, const char* b, qsizetype bn)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':'
-           || c == '-' || c == '.' || c >= 0x80;
+    if (an != bn)
+        return false;
+    for (qsizetype i = 0; i < an; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
-
-bool isNameStart(unsigned char c) { return isNameChar(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.'; }
 
 // The end of the name at p (p itself when there is none).
 const char* nameEnd(const char* p, const char* end)
 {
-    if (p == end || !isNameStart(static_cast<unsigned char>(*p)))
+    if (p == end || !is(*p, kNameStart))
         return p;
-    while (p != end && isNameChar(static_cast<unsigned char>(*p)))
+    ++p;
+    while (p != end && is(*p, kNameChar))
         ++p;
     return p;
 }
@@ -96,8 +124,13 @@ const char* XmlWellFormed::Parse(const char* p, const char* end)
 {
     while (p != end && m_fault.isEmpty()) {
         if (*p != '<') {
-            const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
-            if (!lt)
+            // Text between tags is mostly a few plain characters.
+            const char* lt = p;
+            while (lt != end && is(*lt, kPlain))
+                ++lt;
+            if (lt != end && *lt != '<')
+                lt = static_cast<const char*>(std::memchr(lt, '<', static_cast<size_t>(end - lt)));
+            if (!lt || lt == end)
                 return p; // the text may go on in the next piece
             if (m_ends.empty()) {
                 for (const char* q = p; q != lt; ++q)
@@ -130,7 +163,8 @@ const char* XmlWellFormed::Tag(const char* p, const char* end)
             if (!isSpace(*q))
                 Fail("неверный закрывающий тег");
         if (m_ends.empty()
-            || m_open.compare(m_ends.back(), std::string::npos, p + 2, static_cast<size_t>(ne - p - 2)) != 0) {
+            || !same(m_open.data() + m_ends.back(), static_cast<qsizetype>(m_open.size() - m_ends.back()), p + 2,
+                     ne - p - 2)) {
             Fail("закрывающий тег не того элемента");
             return end;
         }
@@ -181,7 +215,7 @@ const char* XmlWellFormed::Tag(const char* p, const char* end)
         }
         const QByteArrayView attr(q, an - q);
         for (int i = 0; i < attrs && i < 64; ++i)
-            if (QByteArrayView(seen[i].at, seen[i].size) == attr) {
+            if (same(seen[i].at, seen[i].size, attr.data(), attr.size())) {
                 Fail("атрибут повторяется");
                 return end;
             }
@@ -206,17 +240,25 @@ const char* XmlWellFormed::Tag(const char* p, const char* end)
             Fail("значение атрибута без кавычек");
             return end;
         }
-        const char* close = static_cast<const char*>(std::memchr(q + 1, *q, static_cast<size_t>(end - q - 1)));
-        if (!close)
+        // The usual value is a few plain characters: read in one loop; anything else the
+        // slow way.
+        const char quote = *q;
+        const char* close = q + 1;
+        while (close != end && *close != quote && is(*close, kPlain))
+            ++close;
+        if (close != end && *close != quote) {
+            close = static_cast<const char*>(std::memchr(close, quote, static_cast<size_t>(end - close)));
+            if (close && !Chars(q + 1, close, Attribute))
+                return end;
+        }
+        if (!close || close == end)
             return nullptr;
-        if (!Chars(q + 1, close, Attribute))
-            return end;
         q = close + 1;
     }
     if (m_root.isEmpty())
         m_root = name.toByteArray();
     for (size_t i = 0; i < m_counted.size(); ++i)
-        if (m_counted[i] == name)
+        if (same(m_counted[i].constData(), m_counted[i].size(), name.data(), name.size()))
             ++m_counts[i];
     if (*q == '/') {
         m_rootDone = m_ends.empty();
@@ -289,8 +331,12 @@ bool XmlWellFormed::Reference(const char*& p, const char* end)
 bool XmlWellFormed::Chars(const char* p, const char* end, CharsOf of)
 {
     while (p != end) {
+        while (p != end && is(*p, kPlain))
+            ++p;
+        if (p == end)
+            break;
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c < 0x80 && ((c != '&' && c != '<' && c != ']') || of == Raw)) {
+        if (of == Raw && (c == '&' || c == '<' || c == ']')) {
             ++p;
             continue;
         }
