@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target of the .xlsx loader with clang (AddressSanitizer) into
-# ./build-fuzz, only with the folders it needs, and runs it on the seed corpus for a
-# bounded time (ZK_FUZZ_SECONDS, at most 60 by default). Exits non-zero on a crash.
+# Builds the libFuzzer targets of the .xlsx files with clang (AddressSanitizer) into
+# ./build-fuzz, only with the folders they need, and runs each for a bounded time
+# (ZK_FUZZ_SECONDS, 60 by default): the loader on the seed corpus, then the writer and the
+# loader together (what is saved must load back the same). Exits non-zero on a failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZK_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -16,11 +17,14 @@ cmake -S "$root" -B "$build" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer" \
   -DZK_FOLDERS_ONLY="platform/text;platform/desktop;platform/spreadsheet;platform/xlsx" \
   -DZK_BUILD_BENCHMARKS=OFF -DZK_XLSX_FUZZER=ON >/dev/null
-cmake --build "$build" -j4 --target xlsx_load_fuzzer
+cmake --build "$build" -j4 --target xlsx_load_fuzzer xlsx_roundtrip_fuzzer
 
 # New inputs go to a scratch folder; the stored seeds stay as they are.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/load" "$work/roundtrip"
 export QT_QPA_PLATFORM=offscreen
 "$build/bin/xlsx_load_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-  -max_len=262144 -artifact_prefix="$build/" "$work" "$corpus"
+  -max_len=262144 -artifact_prefix="$build/" "$work/load" "$corpus"
+"$build/bin/xlsx_roundtrip_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  -max_len=16384 -artifact_prefix="$build/roundtrip-" "$work/roundtrip"

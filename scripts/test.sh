@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, runs a bounded fuzzing of the .xlsx loader, then every test
-# through ctest.
+# Sets everything up, builds, runs a bounded fuzzing of the .xlsx loader and of the
+# writer and loader together (60 s each), then every test through ctest.
 #
 #   scripts/test.sh              the usual build (./build or $ZK_BUILD_DIR)
 #   scripts/test.sh --sanitize   the whole suite under AddressSanitizer and

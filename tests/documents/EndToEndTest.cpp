@@ -430,4 +430,41 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
     }
 }
 
+// A designation with a control character (as an editor's attribute may carry it) names
+// the documents' sheets and print areas: every document built from it is a workbook that
+// our reader and openpyxl open, its sheet named without the character.
+TEST(EndToEnd, AControlCharacterInTheDesignationMakesReadableWorkbooks)
+{
+    DriverRig rig;
+    const QString doc = QStringLiteral("ШКАБ.434110.002 ТУ");
+    SetComps(rig.model, {{"R1", "Резистор", "Р1-12", "", "10 кОм", doc, "", true, false, ""},
+                         {"C1", "Конденсатор", "К10-17в", "", "1 мкФ", doc, "", true, false, ""}});
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015") + QChar(1) + QStringLiteral("ПЭ3"));
+    const VariantRows one{VariantRow{}};
+    const VariantRows two{{"00", "", ""}, {"01", "А", "О1"}};
+    const std::pair<QString, VariantRows> documents[] = {{kKindPE, one}, {kKindSP, one}, {kKindVP, one},
+                                                         {kKindRC, one}, {kKindPE, two}, {kKindSP, two}};
+    const QString out = ArtifactDir() + QStringLiteral("/control-character");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    int number = 0;
+    for (const auto& [kind, variants] : documents) {
+        SCOPED_TRACE(kind.toStdString() + " of " + std::to_string(variants.size()));
+        ++number;
+        rig.Create(kind, variants);
+        const QString path = rig.workspace.LastSavedPath();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        const QString name = rig.workspace.LastProduced()->Worksheets(1)->Name();
+        ASSERT_TRUE(name.contains(QChar(1))) << "the designation did not reach the sheet's name";
+        QString clean = name;
+        clean.replace(QChar(1), u'_');
+        EXPECT_EQ(XlsxReader::Load(path)->Worksheets(1)->Name(), clean);
+        const QJsonObject book = ReadWithOpenpyxl(path);
+        ASSERT_FALSE(book.isEmpty());
+        EXPECT_EQ(book[u"sheets"].toArray().first().toString(), clean);
+        QFile::copy(path, out + QStringLiteral("/%1 %2").arg(number).arg(QFileInfo(path).fileName()));
+    }
+    EXPECT_TRUE(rig.prompter.shown().empty()) << rig.prompter.texts().join(u'\n').toStdString();
+}
+
 } // namespace

@@ -770,11 +770,11 @@ bool WriteWholeFile(const QString& filePath, const QByteArray& bytes, QString& c
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     struct stat old {};
     const bool exists = ::stat(targetName.constData(), &old) == 0;
-    // Renaming would replace a file the user may not write; the editor refuses, as for a
-    // read-only design.
-    if (exists && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
-        cause = errno == EROFS ? FileErrorText(EROFS) : QStringLiteral("файл доступен только для чтения");
-        return false;
+    // The editor refuses a read-only design.
+    if (exists) {
+        cause = ReplaceRefusal(filePath);
+        if (!cause.isEmpty())
+            return false;
     }
     RemoveStaleStagingFiles(folder);
     const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();

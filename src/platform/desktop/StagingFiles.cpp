@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zk {
@@ -56,6 +58,15 @@ void RemoveStaleStagingFiles(const QString& folder)
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+QString ReplaceRefusal(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return {};
+    return errno == EROFS ? FileErrorText(EROFS) : QStringLiteral("файл доступен только для чтения");
+}
 
 QString FileErrorText(int errnum)
 {

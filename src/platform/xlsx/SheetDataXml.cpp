@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/spreadsheet/XlConstants.h"
 #include "platform/xlsx/XlsxFormats.h"
+#include "platform/xlsx/XlsxText.h"
 
 namespace zk {
 
@@ -48,62 +49,12 @@ void AppendRef(QByteArray& out, int row, int col)
     AppendInt(out, row);
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Text as element content or attribute value. Control characters, which XML cannot hold,
-// go in the format's own escape "_xHHHH_"; an escape-like sequence typed by the user gets
-// its underscore escaped, so the text reads back as it was.
-void AppendEscaped(QByteArray& out, const QString& text, bool attribute = false)
+void AppendEscaped(QByteArray& out, QStringView text, bool attribute = false)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const char* p = utf8.constData();
-    const qsizetype n = utf8.size();
-    qsizetype plain = 0; // start of the bytes not yet copied
-    auto flush = [&](qsizetype i) {
-        out.append(p + plain, i - plain);
-        plain = i + 1;
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char ch = p[i];
-        switch (ch) {
-        case '&':
-            flush(i);
-            out.append("&amp;");
-            break;
-        case '<':
-            flush(i);
-            out.append("&lt;");
-            break;
-        case '>':
-            flush(i);
-            out.append("&gt;");
-            break;
-        case '"':
-            if (attribute) {
-                flush(i);
-                out.append("&quot;");
-            }
-            break;
-        case '_':
-            if (i + 6 < n && p[i + 1] == 'x' && IsHex(p[i + 2]) && IsHex(p[i + 3]) && IsHex(p[i + 4]) && IsHex(p[i + 5])
-                && p[i + 6] == '_') {
-                flush(i);
-                out.append("_x005F_");
-            }
-            break;
-        default:
-            if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n') {
-                flush(i);
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "_x%04X_", static_cast<unsigned>(ch));
-                out.append(esc, 7);
-            }
-        }
-    }
-    out.append(p + plain, n - plain);
+    xlsxtext::AppendEscaped(out, text, attribute ? xlsxtext::Markup::Attribute : xlsxtext::Markup::Content);
 }
 
-void AppendT(QByteArray& out, const QString& text)
+void AppendT(QByteArray& out, QStringView text)
 {
     const bool keepBlanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
     out.append(keepBlanks ? "<t xml:space=\"preserve\">" : "<t>");
@@ -177,13 +128,18 @@ int SharedStringTable::Rich(const QString& text, const std::vector<CharRun>& cel
             return;
         item.append("<r>");
         AppendRunFont(item, style, sub, sup);
-        AppendT(item, text.mid(from - 1, to - from));
+        AppendT(item, QStringView(text).mid(from - 1, to - from));
         item.append("</r>");
+    };
+    // A boundary inside a surrogate pair moves past its second half: a half character is
+    // no text a reader can show.
+    auto whole = [&](int at) { // 1-based
+        return at > 1 && at <= len && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at + 1 : at;
     };
     int pos = 1;
     for (const CharRun& run : runs) {
-        const int s = std::max(run.start, pos);
-        const int e = std::min(run.start + run.length, len + 1);
+        const int s = whole(std::max(run.start, pos));
+        const int e = whole(std::min(run.start + run.length, len + 1));
         if (e <= s)
             continue;
         piece(pos, s, false, false);
@@ -287,6 +243,8 @@ void SheetDataXml::Prepare()
     }
 }
 
+qint64 SheetDataXml::MergeCount() const { return static_cast<qint64>(m_sheet.Merges().size()); }
+
 QByteArray SheetDataXml::Dimension() const
 {
     QByteArray d;
@@ -317,7 +275,8 @@ bool SheetDataXml::Next(QByteArray& out, qsizetype chunk)
         return true;
     // The merged areas follow the cells directly.
     const std::vector<Area>& merges = m_sheet.Merges();
-    if (m_nextMerge == 0) {
+    if (!m_closed) { // once, however the pieces fall
+        m_closed = true;
         out.append("</sheetData>");
         if (!merges.empty()) {
             out.append("<mergeCells count=\"");

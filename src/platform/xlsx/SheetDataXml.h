@@ -25,6 +25,7 @@ public:
     // A text with subscript or superscript runs, in the fonts of style `styleId`.
     int Rich(const QString& text, const std::vector<CharRun>& runs, const StyleTable& styles, uint32_t styleId);
     bool IsEmpty() const { return m_count == 0; }
+    qint64 UniqueCount() const { return static_cast<qint64>(m_items.size()); }
 
     // The part xl/sharedStrings.xml: each call appends the next entries to `out`;
     // false once everything has been given.
@@ -53,6 +54,7 @@ public:
     // The cells' range for the part's <dimension> ("A1" for an empty sheet).
     QByteArray Dimension() const;
     bool HasText() const { return m_hasText; }
+    qint64 MergeCount() const;
 
     // Appends the next rows (about `chunk` bytes) to `out`: <sheetData> with every row,
     // then <mergeCells> with the merged areas; false once everything has been given.
@@ -70,7 +72,8 @@ private:
     std::vector<int> m_xf; // by style id; -1: not asked yet
     int m_r1 = 0, m_r2 = 0, m_c1 = 0, m_c2 = 0;
     bool m_hasText = false;
-    int m_next = 0; // 0: not begun; then the next row to write
+    int m_next = 0;        // 0: not begun; then the next row to write
+    bool m_closed = false; // </sheetData> and the head of <mergeCells> given
     size_t m_nextMerge = 0;
     bool m_done = false;
 };

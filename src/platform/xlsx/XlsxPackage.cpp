@@ -5,7 +5,14 @@
 #include <QFile>
 #include <QStringList>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 #include "platform/spreadsheet/SheetError.h"
+#include "platform/xlsx/XmlWellFormed.h"
 
 namespace zk {
 
@@ -14,43 +21,6 @@ namespace {
 [[noreturn]] void Damaged(const QString& why)
 {
     sheeterr::Fail(QStringLiteral("Файл книги повреждён или не является книгой .xlsx: %1").arg(why));
-}
-
-// The document's root element, read from the start of an XML part: "" when none is found.
-QByteArray RootName(const QByteArray& head)
-{
-    qsizetype at = 0;
-    for (;;) {
-        at = head.indexOf('<', at);
-        if (at < 0 || at + 1 >= head.size())
-            return {};
-        const char next = head[at + 1];
-        if (next != '?' && next != '!')
-            break;
-        at = head.indexOf('>', at);
-        if (at < 0)
-            return {};
-    }
-    qsizetype end = at + 1;
-    while (end < head.size() && !QByteArrayView(" \t\r\n/>").contains(head[end]))
-        ++end;
-    return head.mid(at + 1, end - at - 1);
-}
-
-// Whether an XML part ends where its root element does: a part cut short while being
-// written fails this however it was cut.
-bool XmlEndsWhole(const QByteArray& head, const QByteArray& tail)
-{
-    const QByteArray root = RootName(head);
-    if (root.isEmpty())
-        return false;
-    const QByteArray end = tail.trimmed();
-    if (end.endsWith("</" + root + '>'))
-        return true;
-    // A root element with no content: <root .../> and nothing after it.
-    const qsizetype open = head.indexOf('<' + root);
-    const qsizetype close = head.indexOf('>', open);
-    return close > 0 && head[close - 1] == '/' && end == head.left(close + 1).trimmed();
 }
 
 QString NormalName(QString name)
@@ -274,22 +244,78 @@ QByteArray XlsxPackage::Read(const QString& partName, bool optional) const
     return out;
 }
 
-void XlsxPackage::CheckWhole() const
+namespace {
+
+// Inflates a part on a thread of its own while this one parses it: the two take about as
+// long, so the check costs little more than the inflating alone.
+void parseWhileInflating(const std::function<QByteArray()>& next, XmlWellFormed& parse)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;
+    bool done = false;
+    std::exception_ptr error;
+    std::thread inflater([&] {
+        try {
+            for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return pieces.size() < 4; });
+                pieces.push_back(std::move(piece));
+                changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    });
+    for (;;) {
+        QByteArray piece;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !pieces.empty() || done; });
+            if (pieces.empty())
+                break;
+            piece = std::move(pieces.front());
+            pieces.pop_front();
+            changed.notify_all();
+        }
+        parse.Feed(piece);
+    }
+    inflater.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace
+
+void XlsxPackage::CheckWhole(const std::function<PartPromise(const QString& partName)>& promiseOf) const
 {
     for (auto it = m_names.constBegin(); it != m_names.constEnd(); ++it) {
         const QString& name = it.key();
-        const bool xml = name.endsWith(QStringLiteral(".xml")) || name.endsWith(QStringLiteral(".rels"));
         const auto next = Stream(name);
-        QByteArray head, tail;
-        for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
-            if (!xml)
-                continue;
-            if (head.size() < 4096)
-                head += piece.left(4096 - head.size());
-            tail = (tail + piece).right(4096);
+        if (!name.endsWith(QStringLiteral(".xml")) && !name.endsWith(QStringLiteral(".rels"))) {
+            while (!next().isEmpty()) {}
+            continue;
         }
-        if (xml && !XmlEndsWhole(head, tail))
-            Damaged(QStringLiteral("часть \"%1\" обрывается").arg(name));
+        const PartPromise promise = promiseOf ? promiseOf(name) : PartPromise{};
+        std::vector<QByteArray> counted;
+        for (const auto& [element, count] : promise.counts)
+            counted.push_back(element);
+        XmlWellFormed parse(counted);
+        parseWhileInflating(next, parse);
+        if (const QString fault = parse.Finish(); !fault.isEmpty())
+            Damaged(QStringLiteral("часть \"%1\" не является правильным XML: %2").arg(name, fault));
+        if (!promise.root.isEmpty() && parse.Root() != promise.root)
+            Damaged(QStringLiteral("в части \"%1\" нет элемента %2").arg(name, QString::fromUtf8(promise.root)));
+        for (size_t i = 0; i < promise.counts.size(); ++i)
+            if (parse.Count(i) != promise.counts[i].second)
+                Damaged(QStringLiteral("в части \"%1\" элементов %2 %3, а не %4")
+                            .arg(name, QString::fromUtf8(promise.counts[i].first))
+                            .arg(parse.Count(i))
+                            .arg(promise.counts[i].second));
     }
 }
 

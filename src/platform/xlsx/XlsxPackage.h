@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct zip;
 struct zip_file;
@@ -50,9 +52,15 @@ public:
     XlsxPackage(const XlsxPackage&) = delete;
     ~XlsxPackage();
 
-    // Inflates every entry (sizes and checksums checked) and checks that each XML part
-    // ends with its root element's end tag: a package cut short anywhere fails.
-    void CheckWhole() const;
+    // What an XML part must hold: its root element, and how many elements of some names.
+    struct PartPromise {
+        QByteArray root; // "": any
+        std::vector<std::pair<QByteArray, qint64>> counts;
+    };
+    // Inflates every entry (sizes and checksums checked) and parses each XML part whole:
+    // a part cut short or not well-formed anywhere, or not holding what `promiseOf` says
+    // it must, fails with the part's name.
+    void CheckWhole(const std::function<PartPromise(const QString& partName)>& promiseOf = {}) const;
 
     const XlsxLimits& Limits() const { return m_limits; }
     int EntryCount() const;

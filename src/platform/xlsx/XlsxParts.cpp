@@ -454,31 +454,25 @@ QString DecodeEscapes(const QString& s)
 {
     if (!s.contains(u"_x"))
         return s;
-    // An escape of what no text can carry (NUL, a lone surrogate, the non-characters
-    // U+FFFE and U+FFFF) stays as written: decoded, it would cut or spoil the text when
-    // the workbook is saved again.
-    auto code = [&](qsizetype i, uint* out) {
-        if (i + 6 >= s.size() || s[i] != u'_' || s[i + 1] != u'x' || s[i + 6] != u'_')
-            return false;
-        bool ok = false;
-        *out = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
-        return ok;
+    // Exactly "_x", four hex digits and "_": no sign, blank or "0x" that a number parser
+    // would take. Every code is decoded, as the writer escapes whatever XML cannot hold.
+    auto hex = [](char16_t ch) -> int {
+        return ch >= u'0' && ch <= u'9'   ? ch - u'0'
+               : ch >= u'a' && ch <= u'f' ? ch - u'a' + 10
+               : ch >= u'A' && ch <= u'F' ? ch - u'A' + 10
+                                          : -1;
     };
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        uint c = 0;
-        if (code(i, &c)) {
-            if (QChar::isHighSurrogate(c)) {
-                uint low = 0;
-                if (code(i + 7, &low) && QChar::isLowSurrogate(low)) {
-                    out += QChar(static_cast<char16_t>(c));
-                    out += QChar(static_cast<char16_t>(low));
-                    i += 13;
-                    continue;
-                }
-            } else if (c != 0 && !QChar::isLowSurrogate(c) && c != 0xFFFE && c != 0xFFFF) {
-                out += QChar(static_cast<char16_t>(c));
+        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
+            int code = 0;
+            for (qsizetype k = i + 2; k < i + 6 && code >= 0; ++k) {
+                const int d = hex(s[k].unicode());
+                code = d < 0 ? -1 : code * 16 + d;
+            }
+            if (code >= 0) {
+                out += QChar(static_cast<char16_t>(code));
                 i += 6;
                 continue;
             }
@@ -887,7 +881,7 @@ StylesPart ReadStyles(const XlsxPackage& pkg, const QString& part, const std::ve
         }
         if (n == u"numFmt") {
             if (numFmts.size() < limit)
-                numFmts.insert(x.IntAttr(u"numFmtId", -1), x.Attr(u"formatCode").toString());
+                numFmts.insert(x.IntAttr(u"numFmtId", -1), DecodeEscapes(x.Attr(u"formatCode").toString()));
         } else if (n == u"fonts") {
             section = Fonts;
         } else if (n == u"fills") {
@@ -911,7 +905,7 @@ StylesPart ReadStyles(const XlsxPackage& pkg, const QString& part, const std::ve
                     continue;
                 const QStringView e = x.Name();
                 if (e == u"name" || e == u"rFont")
-                    f.name = x.Attr(u"val").toString();
+                    f.name = DecodeEscapes(x.Attr(u"val").toString());
                 else if (e == u"sz")
                     f.size = std::clamp(x.DoubleAttr(u"val", 11), 1.0, 409.0);
                 else if (e == u"b")
@@ -1117,7 +1111,7 @@ std::vector<DrawingPicture> ReadDrawing(const XlsxPackage& pkg, const QString& p
             } else if (e == u"pic") {
                 isPicture = true;
             } else if (e == u"cNvPr" && isPicture) {
-                p.name = x.Attr(u"name").toString();
+                p.name = DecodeEscapes(x.Attr(u"name").toString());
             } else if (e == u"blip") {
                 p.embed = x.RelAttr(u"embed").toString();
             }

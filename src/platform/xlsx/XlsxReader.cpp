@@ -997,7 +997,7 @@ struct SheetLoader {
         const int row = it.row, c = it.col;
         // The format first: a cell without one shows the file's first cell format.
         ws.ApplyStyle(Area{row, c, row, c}, xfs.Derive(Xf(it.xf)));
-        if (it.hasF && it.extra && Formula(row, c, it.extra->f, it.extra->fType, it.extra->fSi))
+        if (it.hasF && it.extra && Formula(row, c, DecodeEscapes(it.extra->f), it.extra->fType, it.extra->fSi))
             return;
         CellValue value;
         const SharedString* rich = nullptr;
@@ -1160,8 +1160,8 @@ struct SheetLoader {
             if (it != rels.constEnd() && it->external)
                 h.address = it->target; // kept as text; nothing is opened
         }
-        h.subAddress = x.Attr(u"location").toString();
-        h.screenTip = x.Attr(u"tooltip").toString();
+        h.subAddress = DecodeEscapes(x.Attr(u"location").toString());
+        h.screenTip = DecodeEscapes(x.Attr(u"tooltip").toString());
         h.textToDisplay = x.Attr(u"display").toString();
         if (h.address.isEmpty() && h.subAddress.isEmpty())
             return;

@@ -26,10 +26,12 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "platform/text/TextRules.h"
 #include "platform/xlsx/LxwFormats.h"
 #include "platform/xlsx/XlsxFormats.h"
-#include "platform/xlsx/XlsxPackage.h"
 #include "platform/xlsx/SheetDataXml.h"
+#include "platform/xlsx/XlsxPackage.h"
+#include "platform/xlsx/XlsxText.h"
 
 namespace zk {
 
@@ -37,6 +39,7 @@ namespace {
 
 constexpr double kDefaultRowHeight = 15.0;
 constexpr double kDefaultColumnWidth = 8.43;
+constexpr int kMaxSheetNameLength = 31;
 
 [[noreturn]] void SaveFailed(const QString& why)
 {
@@ -75,7 +78,7 @@ private:
     {
         lxw_format* f = workbook_add_format(m_wb);
         if (s.fontName != u"Calibri")
-            format_set_font_name(f, s.fontName.toUtf8().constData());
+            format_set_font_name(f, Field(s.fontName).constData());
         if (s.fontSize != 11)
             format_set_font_size(f, s.fontSize);
         if (s.bold)
@@ -109,7 +112,7 @@ private:
         else if (s.readingOrder == xl::xlRTL)
             format_set_reading_order(f, 2);
         if (s.numberFormat != u"General" && !s.numberFormat.isEmpty())
-            format_set_num_format(f, s.numberFormat.toUtf8().constData());
+            format_set_num_format(f, Field(s.numberFormat).constData());
         if (const int rgb = s.fill.ToRgb(); rgb >= 0) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
             format_set_bg_color(f, LxwColor(rgb));
@@ -130,9 +133,45 @@ private:
         return f;
     }
 
+    // libxlsxwriter keeps a font name or a number format in a field of 127 bytes and cuts
+    // a longer one short (inside a character, or inside an escape). A longer one goes in
+    // as a stand-in, which the styles part's patch replaces with the text.
+    QByteArray Field(const QString& text)
+    {
+        QByteArray escaped = xlsxtext::Escaped(text);
+        if (escaped.size() < LXW_FORMAT_FIELD_LEN)
+            return escaped;
+        const auto it = m_standIns.constFind(text);
+        if (it != m_standIns.cend())
+            return it.value();
+        const QByteArray standIn = "zk-long-text-" + QByteArray::number(m_standIns.size() + 1);
+        m_standIns.insert(text, standIn);
+        return standIn;
+    }
+
+public:
+    // The styles part with the long texts in place of their stand-ins.
+    std::function<QByteArray(QByteArray)> LongTextPatch() const
+    {
+        std::vector<std::pair<QByteArray, QByteArray>> pairs;
+        for (auto it = m_standIns.cbegin(); it != m_standIns.cend(); ++it) {
+            QByteArray attr = "=\"";
+            xlsxtext::AppendEscaped(attr, it.key(), xlsxtext::Markup::Attribute);
+            pairs.push_back({"=\"" + it.value() + '"', attr + '"'});
+        }
+        return [pairs](QByteArray xml) {
+            for (const auto& [standIn, text] : pairs)
+                xml.replace(standIn, text);
+            return xml;
+        };
+    }
+    bool HasLongTexts() const { return !m_standIns.isEmpty(); }
+
+private:
     lxw_workbook* m_wb;
     const StyleTable& m_styles;
     std::vector<lxw_format*> m_cells;
+    QHash<QString, QByteArray> m_standIns;
 };
 
 // Resolution of a picture as libxlsxwriter reads it from the file (it scales by 96/dpi).
@@ -186,8 +225,6 @@ void ImageDpi(const QByteArray& d, double* xDpi, double* yDpi)
     if (*yDpi <= 0)
         *yDpi = 96;
 }
-
-QString XmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
 // Edits of parts that libxlsxwriter cannot write itself, applied to the finished package.
 struct PartPatch {
@@ -321,6 +358,32 @@ void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, co
     za.release(); // closed
 }
 
+// What each part the save made must hold (names as the package lists them, lower-case).
+XlsxPackage::PartPromise PromiseOf(const QString& part, qint64 sheets, const std::deque<SheetDataXml>& cells,
+                                   const SharedStringTable& strings)
+{
+    static const QString kSheet = QStringLiteral("xl/worksheets/sheet");
+    if (part == u"[content_types].xml")
+        return {"Types", {}};
+    if (part.endsWith(QStringLiteral(".rels")))
+        return {"Relationships", {}};
+    if (part == u"xl/workbook.xml")
+        return {"workbook", {{"sheet", sheets}}};
+    if (part == u"xl/styles.xml")
+        return {"styleSheet", {}};
+    if (part == u"xl/sharedstrings.xml")
+        return {"sst", {{"si", strings.UniqueCount()}}};
+    if (part.startsWith(kSheet) && part.endsWith(QStringLiteral(".xml"))) {
+        bool ok = false;
+        const qsizetype number = QStringView(part).sliced(kSheet.size()).chopped(4).toInt(&ok);
+        if (ok && number >= 1 && number <= static_cast<qsizetype>(cells.size()))
+            return {"worksheet", {{"sheetData", 1}, {"mergeCell", cells[number - 1].MergeCount()}}};
+    }
+    if (part.startsWith(QStringLiteral("xl/drawings/")))
+        return {"xdr:wsDr", {}};
+    return {};
+}
+
 // The sheet's part with SheetDataXml's cells and merged areas in place of libxlsxwriter's
 // (which has none but a placeholder) and the range they cover.
 PartPieces SheetPart(QByteArray written, SheetDataXml& data)
@@ -351,6 +414,29 @@ PartPieces SheetPart(QByteArray written, SheetDataXml& data)
     return p;
 }
 
+// The sheets' names as the file holds them. A name is the format's plain string, where
+// Excel allows no control character: each character XML or Excel's names cannot hold
+// becomes "_", and a name that then equals another sheet's gets a number, as Excel numbers
+// copies of a sheet.
+std::vector<QString> FileSheetNames(const Workbook& book)
+{
+    std::vector<QString> names;
+    for (const WorksheetPtr& sheet : book.SheetList()) {
+        const QString clean = xlsxtext::WithoutForbidden(sheet->Name(), u'_');
+        QString name = clean;
+        auto taken = [&](const QString& n) {
+            return std::any_of(names.begin(), names.end(), [&](const QString& o) { return TextEqualsNoCase(o, n); })
+                   || book.FindSheet(n) != nullptr;
+        };
+        for (int copy = 2; clean != sheet->Name() && taken(name); ++copy) {
+            const QString suffix = QStringLiteral(" (%1)").arg(copy);
+            name = clean.left(kMaxSheetNameLength - suffix.size()) + suffix;
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
 QString QuotedSheet(const QString& name)
 {
     QString n = name;
@@ -362,6 +448,7 @@ struct SheetWriter {
     lxw_workbook* wb;
     lxw_worksheet* ws;
     Worksheet& sheet;
+    const QString& fileName; // the sheet's name as the file holds it
     FormatCache& formats;
     std::vector<QByteArray>& keep; // strings libxlsxwriter may refer to until the file is closed
     int sheetNumber;               // 1-based, as libxlsxwriter names sheet parts
@@ -403,20 +490,24 @@ struct SheetWriter {
     void Hyperlinks()
     {
         for (const HyperlinkData& h : sheet.HyperlinkList()) {
+            // The address goes into a relationship's target, which takes no escape; the
+            // place inside the workbook and the tip are the format's strings.
+            const QString address = xlsxtext::AddressForXml(h.address);
+            const QString place = QString::fromUtf8(xlsxtext::Escaped(h.subAddress));
             QString url;
-            if (!h.address.isEmpty()) {
-                const bool scheme = h.address.contains(QStringLiteral("://")) || h.address.startsWith(u"mailto:");
-                url = (scheme ? QString() : QStringLiteral("external:")) + h.address;
-                if (!h.subAddress.isEmpty())
-                    url += u'#' + h.subAddress;
-            } else if (!h.subAddress.isEmpty()) {
-                url = QStringLiteral("internal:") + h.subAddress;
+            if (!address.isEmpty()) {
+                const bool scheme = address.contains(QStringLiteral("://")) || address.startsWith(u"mailto:");
+                url = (scheme ? QString() : QStringLiteral("external:")) + address;
+                if (!place.isEmpty())
+                    url += u'#' + place;
+            } else if (!place.isEmpty()) {
+                url = QStringLiteral("internal:") + place;
             } else {
                 continue;
             }
             keep.push_back(url.toUtf8());
             const QByteArray& u = keep.back();
-            QByteArray tip = h.screenTip.toUtf8();
+            const QByteArray tip = xlsxtext::Escaped(h.screenTip);
             const uint32_t st = sheet.EffectiveStyleId(h.anchor.r1, h.anchor.c1);
             // A link the format cannot hold (too long) is left out rather than failing
             // the whole save.
@@ -470,7 +561,7 @@ struct SheetWriter {
             opt.y_offset = static_cast<int32_t>(std::lround(p.dy * 96.0 / 72.0));
             opt.x_scale = (p.width * 96.0 / 72.0) / (pw * 96.0 / xDpi);
             opt.y_scale = (p.height * 96.0 / 72.0) / (ph * 96.0 / yDpi);
-            keep.push_back(p.name.toUtf8());
+            keep.push_back(xlsxtext::Escaped(p.name));
             opt.description = keep.back().data();
             Check(worksheet_insert_image_buffer_opt(ws, p.row - 1, p.col - 1,
                                                     reinterpret_cast<const unsigned char*>(p.data.constData()),
@@ -486,8 +577,9 @@ struct SheetWriter {
         patches.push_back({QStringLiteral("xl/drawings/drawing%1.xml").arg(*drawingNumber), [names](QByteArray xml) {
                                for (int i = 0; i < names.size(); ++i) {
                                    const QByteArray from = QStringLiteral("name=\"Picture %1\"").arg(i + 1).toUtf8();
-                                   const QByteArray to =
-                                       QStringLiteral("name=\"%1\"").arg(XmlEscape(names[i])).toUtf8();
+                                   QByteArray to = "name=\"";
+                                   xlsxtext::AppendEscaped(to, names[i], xlsxtext::Markup::Attribute);
+                                   to += '"';
                                    const qsizetype at = xml.indexOf(from);
                                    if (at >= 0)
                                        xml.replace(at, from.size(), to);
@@ -523,8 +615,8 @@ struct SheetWriter {
         } else if (ps.printArea.size() > 1) {
             QStringList parts;
             for (const Area& a : ps.printArea)
-                parts << QuotedSheet(sheet.Name()) + u'!' + AreaAddressA1(a);
-            const QByteArray name = (QuotedSheet(sheet.Name()) + QStringLiteral("!_xlnm.Print_Area")).toUtf8();
+                parts << QuotedSheet(fileName) + u'!' + AreaAddressA1(a);
+            const QByteArray name = (QuotedSheet(fileName) + QStringLiteral("!_xlnm.Print_Area")).toUtf8();
             const QByteArray formula = (u'=' + parts.join(u',')).toUtf8();
             Check(workbook_define_name(wb, name.constData(), formula.constData()), QStringLiteral("область печати"));
         }
@@ -609,7 +701,19 @@ void FlushToDisk(const QByteArray& path, bool directory)
 
 void XlsxWriter::Save(Workbook& book, const QString& path)
 {
-    const QFileInfo target(path);
+    // A symbolic link is saved through: the link stays, the file it leads to gets the new
+    // contents.
+    QString realPath = path;
+    if (const QFileInfo link(path); link.isSymLink()) {
+        realPath = link.canonicalFilePath();
+        if (realPath.isEmpty()) // a link to a file not made yet
+            realPath = link.symLinkTarget();
+    }
+    const QFileInfo target(realPath);
+    // Renaming would replace a file the user may not write: refused, as the design's save
+    // refuses it.
+    if (const QString refusal = ReplaceRefusal(target.absoluteFilePath()); !refusal.isEmpty())
+        SaveFailed(refusal);
     IgnoreFileSizeSignal();
     RemoveStaleStagingFiles(target.absolutePath());
     QTemporaryFile tmp(StagingFileTemplate(target.absolutePath(), QStringLiteral(".xlsx")));
@@ -647,14 +751,15 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
         int number = 0;
         lxw_worksheet* first = nullptr;
         bool anyText = false;
+        const std::vector<QString> fileNames = FileSheetNames(book);
         for (const WorksheetPtr& sheet : book.SheetList()) {
-            ++number;
-            const QByteArray name = sheet->Name().toUtf8();
+            const QString& fileName = fileNames[number++];
+            const QByteArray name = fileName.toUtf8();
             lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
             if (!ws)
                 SaveFailed(QStringLiteral("лист \"%1\" не добавляется").arg(sheet->Name()));
             first = first ? first : ws;
-            SheetWriter w{wb, ws, *sheet, formats, keep, number, &drawingNumber, patches};
+            SheetWriter w{wb, ws, *sheet, fileName, formats, keep, number, &drawingNumber, patches};
             w.Columns();
             w.Hyperlinks();
             w.RowHeights();
@@ -671,6 +776,8 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
             made.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number),
                             [&data](QByteArray written) { return SheetPart(std::move(written), data); }});
         }
+        if (formats.HasLongTexts())
+            patches.push_back({QStringLiteral("xl/styles.xml"), formats.LongTextPatch()});
         // A text in libxlsxwriter's own cells makes it declare the shared strings part,
         // whose contents are then ours.
         if (anyText && first)
@@ -700,15 +807,30 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
                                    xml.insert(at + 11, " date1904=\"1\"");
                                return xml;
                            }});
-    Check(workbook_close(wb), QStringLiteral("файл \"%1\"").arg(path));
+    errno = 0;
+    if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR) {
+        // A failed write of the package (a full disk, a file-size limit) leaves its cause
+        // in errno, which libxlsxwriter's own words do not say.
+        const int errnum = errno;
+        const bool written = e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_ZIP_FILE_ADD
+                             || e == LXW_ERROR_ZIP_CLOSE || e == LXW_ERROR_CREATING_XLSX_FILE
+                             || e == LXW_ERROR_CREATING_TMPFILE;
+        if (written && errnum != 0)
+            SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, FileErrorText(errnum)));
+        Check(e, QStringLiteral("файл \"%1\"").arg(path));
+    }
     RewriteParts(tmpName, patches, made);
     // The old file is replaced only by a whole package: every part inflates with its
-    // checksum and ends where its XML does, and the bytes are on the disk.
+    // checksum, is well-formed XML holding what the writer put in, and the bytes are on
+    // the disk.
+    const auto promiseOf = [&](const QString& part) {
+        return PromiseOf(part, static_cast<qint64>(book.SheetList().size()), cells, strings);
+    };
     try {
         XlsxLimits unbounded;
         unbounded.maxEntrySize = unbounded.maxTotalSize = std::numeric_limits<qint64>::max() / 4;
         unbounded.maxRatio = std::numeric_limits<double>::max();
-        XlsxPackage::OpenFile(tmpName, unbounded).CheckWhole();
+        XlsxPackage::OpenFile(tmpName, unbounded).CheckWhole(promiseOf);
     } catch (const SheetError& e) {
         SaveFailed(QStringLiteral("записанный файл неполон, прежний файл оставлен как был (%1)").arg(e.Description()));
     }

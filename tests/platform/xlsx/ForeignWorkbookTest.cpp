@@ -156,15 +156,20 @@ TEST_F(XlsxTest, OpenpyxlWorkbookOfEveryValueKindRoundTrips)
     const Snapshot s = RoundTrip(file, Path(QStringLiteral("kinds-saved.xlsx")));
     EXPECT_TRUE(s.date1904);
     const auto& cells = s.cells.at(QStringLiteral("Данные"));
-    // Dates of the 1904 system show their own dates, not ones 1,462 days earlier; escapes
-    // of what no text can carry stay as written, the others are decoded.
-    const std::pair<const char*, QString> shown[] = {
-        {"A1", QStringLiteral("15.03.24")},  {"A2", QStringLiteral("02.01.04")},
-        {"B1", QStringLiteral("ИСТИНА")},    {"B2", QStringLiteral("ЛОЖЬ")},
-        {"C1", QStringLiteral("#ДЕЛ/0!")},   {"C2", QStringLiteral("#Н/Д")},
-        {"F1", QStringLiteral("a_x0000_b")}, {"F2", QStringLiteral("_xD800_")},
-        {"F3", QStringLiteral("_xFFFF_")},   {"F4", QStringLiteral("xAy")},
-        {"F5", QStringLiteral("_x0041_")},   {"F6", QStringLiteral("Текст \t табуляция")}};
+    // Dates of the 1904 system show their own dates, not ones 1,462 days earlier; every
+    // escape is decoded, also of what XML cannot carry (the save escapes it again).
+    const std::pair<const char*, QString> shown[] = {{"A1", QStringLiteral("15.03.24")},
+                                                     {"A2", QStringLiteral("02.01.04")},
+                                                     {"B1", QStringLiteral("ИСТИНА")},
+                                                     {"B2", QStringLiteral("ЛОЖЬ")},
+                                                     {"C1", QStringLiteral("#ДЕЛ/0!")},
+                                                     {"C2", QStringLiteral("#Н/Д")},
+                                                     {"F1", QStringLiteral("a") + QChar(0) + u'b'},
+                                                     {"F2", QString(QChar(0xD800))},
+                                                     {"F3", QString(QChar(0xFFFF))},
+                                                     {"F4", QStringLiteral("xAy")},
+                                                     {"F5", QStringLiteral("_x0041_")},
+                                                     {"F6", QStringLiteral("Текст \t табуляция")}};
     for (const auto& [a1, text] : shown)
         EXPECT_EQ(std::get<3>(cells.at(QString::fromLatin1(a1))), text) << a1;
     EXPECT_EQ(s.hiddenRows.at(QStringLiteral("Данные")), (std::set<int>{5, 9}));

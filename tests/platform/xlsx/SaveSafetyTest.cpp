@@ -2,7 +2,10 @@
 // fails with an error and leaves the file it was to replace as it was. Each save runs in
 // a child process of its own, under the limit, with SIGXFSZ at its default: the save
 // itself keeps the signal from ending the process.
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include <QFile>
 
 #include "platform/spreadsheet/Worksheet.h"
+#include "support/UnprivilegedFileAccess.h"
 #include "XlsxFixture.h"
 
 namespace zk::test {
@@ -118,6 +122,138 @@ TEST_F(XlsxTest, AKilledSavesStagingFilesAreGoneAfterTheNextSave)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{running, QStringLiteral("book.xlsx")}));
     EXPECT_EQ(XlsxReader::Load(file)->Worksheets(1)->RawValue(20000, 1).text, QStringLiteral("Позиция 20000"));
+}
+
+// The message of a save that fails, "" when it goes through.
+QString SaveFault(Workbook& book, const QString& file)
+{
+    try {
+        XlsxWriter::Save(book, file);
+    } catch (const SheetError& e) {
+        return e.Description();
+    }
+    return {};
+}
+
+// A document the user may not write is refused, as the design's save refuses it; the file
+// stays as it was.
+TEST_F(XlsxTest, AReadOnlyDocumentIsRefused)
+{
+    const QString file = Path(QStringLiteral("book.xlsx"));
+    ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("прежнее")), false);
+    XlsxWriter::Save(*book, file);
+    const QByteArray good = Bytes(file);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0); // the folder is not the cause
+    ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("новое")), false);
+    QString fault;
+    {
+        UnprivilegedFileAccess asUser;
+        fault = SaveFault(*book, file);
+    }
+    EXPECT_EQ(fault, QStringLiteral("Не удалось сохранить книгу: файл доступен только для чтения"));
+    EXPECT_EQ(Bytes(file), good);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")});
+}
+
+// A save over a symbolic link goes through it: the link stays a link, the file it leads
+// to gets the new contents; a link to a file not made yet makes that file.
+TEST_F(XlsxTest, ASymbolicLinkIsSavedThrough)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("real"));
+    const QString target = Path(QStringLiteral("real/book.xlsx"));
+    const QString link = Path(QStringLiteral("link.xlsx"));
+    ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("прежнее")), false);
+    XlsxWriter::Save(*book, target);
+    ASSERT_TRUE(QFile::link(target, link));
+    ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("новое")), false);
+    XlsxWriter::Save(*book, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(XlsxReader::Load(target)->Worksheets(1)->RawValue(1, 1).text, QStringLiteral("новое"));
+    EXPECT_EQ(QDir(Path(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("book.xlsx")});
+
+    const QString later = Path(QStringLiteral("real/later.xlsx"));
+    const QString dangling = Path(QStringLiteral("later-link.xlsx"));
+    ASSERT_TRUE(QFile::link(later, dangling));
+    XlsxWriter::Save(*book, dangling);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(XlsxReader::Load(later)->Worksheets(1)->RawValue(1, 1).text, QStringLiteral("новое"));
+}
+
+// A full disk at any stage of the save (libxlsxwriter's packaging, the staged parts, the
+// final archive) is named as the cause, and the old file stays whole. Each save runs in a
+// child process with a small file system of its own (a mount namespace); where the system
+// allows none, the test is skipped.
+TEST_F(XlsxTest, AFullDiskIsNamedAndTheFileStays)
+{
+    Worksheet& sheet = *book->Worksheets(1);
+    for (int r = 1; r <= 3000; ++r) {
+        sheet.SetValue(r, 1, CellValue::FromText(QStringLiteral("Позиция %1").arg(r)), false);
+        sheet.SetValue(r, 2, CellValue::FromNumber(r * 1.25), false);
+    }
+    const QString small = Path(QStringLiteral("old.xlsx"));
+    {
+        Application other;
+        const WorkbookPtr tiny = other.WorkbooksAdd();
+        tiny->Worksheets(1)->SetValue(1, 1, CellValue::FromText(QStringLiteral("прежнее")), false);
+        XlsxWriter::Save(*tiny, small);
+    }
+    const QByteArray good = Bytes(small);
+    const QString disk = Path(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    // Free space left on the disk after the old file, in KiB: the save runs out of it in
+    // libxlsxwriter's packaging, while staging the sheet, the shared strings, and writing
+    // the final archive (about 450 KiB would let it through).
+    for (const int freeKb : {0, 8, 64, 192, 320, 384}) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            auto report = [&](const QString& what, int code) {
+                const QByteArray bytes = what.toUtf8();
+                [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], bytes.constData(), size_t(bytes.size()));
+                _exit(code);
+            };
+            const bool root = ::geteuid() == 0;
+            if (::unshare(root ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWUSER) != 0
+                || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("none", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=2m") != 0)
+                report({}, 7);
+            const QString file = disk + QStringLiteral("/book.xlsx");
+            QFile::copy(small, file);
+            // The rest of the disk filled, then as much given back as the case asks.
+            const int fill = ::open(QFile::encodeName(disk + QStringLiteral("/filler")).constData(),
+                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const QByteArray block(4096, 'x');
+            off_t filled = 0;
+            for (ssize_t n; (n = ::write(fill, block.constData(), size_t(block.size()))) > 0;)
+                filled += n;
+            [[maybe_unused]] const int cut = ::ftruncate(fill, std::max<off_t>(0, filled - freeKb * 1024));
+            ::close(fill);
+            const QString fault = SaveFault(*book, file);
+            report(fault, Bytes(file) == good ? 0 : 8);
+        }
+        ::close(pipeFds[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        ::close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "free " << freeKb;
+        if (WEXITSTATUS(status) == 7)
+            GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the old file changed; free " << freeKb;
+        EXPECT_TRUE(QString::fromUtf8(said).startsWith(QStringLiteral("Не удалось сохранить книгу")))
+            << said.toStdString() << "; free " << freeKb;
+        EXPECT_TRUE(QString::fromUtf8(said).contains(QStringLiteral("на диске нет места")))
+            << said.toStdString() << "; free " << freeKb;
+    }
 }
 
 } // namespace
