@@ -1,6 +1,7 @@
 #include "forming/clsKalvexForming.h"
 
 #include "forming/FormingValues.h"
+#include "forming/PrintedSizes.h"
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/CellRef.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -16,15 +17,9 @@ namespace zk {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-// Printed width, at 100 %, of one pixel of a column width as the file stores it (whole
-// pixels of a 7-pixel digit) with the standard font of 11 points: measured from
-// LibreOffice's PDFs, which give every column its stored width times the digit of the
-// standard font (Calibri, or its metric twin Carlito) as LibreOffice rounds it.
-constexpr double kMmPerWidthPixel11 = 1.9545 / 7;
-// Rows print in whole pixels of a 96-dpi screen (the rest cut off), each pixel a little
-// short of its 0.75 point: measured the same way.
-constexpr double kRowPixel = 0.75;
-constexpr double kPrintedRowPixel = 0.75 * 0.9982;
+using printed::kMmPerWidthPixel11;
+using printed::kPrintedRowPixel;
+using printed::kRowPixel;
 // On a side of 5 mm, the rows under a frame and the columns left of it stay this far
 // within the paper's edge.
 constexpr double kOutsideFrameMm = 4;
@@ -41,9 +36,6 @@ bool IsTitleBlockRow(double points)
 {
     return std::abs(points - 15) < 0.01 || std::abs(points - 9) < 0.01 || std::abs(points - 6) < 0.01;
 }
-
-// The column width in characters that the file stores as the given whole pixels.
-double CharsOfPixels(int pixels) { return pixels >= 12 ? (pixels - 5) / 7.0 : pixels / 12.0; }
 
 // Row heights in whole pixels whose running sum follows the wanted one, so that the page
 // adds up to within half a pixel; a row that would come out as a table row's height
@@ -143,7 +135,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
             sum += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c)) * k;
             const long n = std::max(1L, std::lround(sum) - placed);
             placed += n;
-            fit.columnWidths.emplace_back(c, CharsOfPixels(static_cast<int>(n)));
+            fit.columnWidths.emplace_back(c, printed::CharsOfPixels(static_cast<int>(n)));
         }
     };
     if (frame.splitColumn > 0) {
