@@ -27,6 +27,7 @@ constexpr double kOutsideFrameMm = 4;
 // one of the 6 + 9 points that split one).
 constexpr double kTitleBlockRowMm = 5;
 constexpr double kTitleBlockRowPoints = 15;
+constexpr double kTitleBlockWidthMm = 185;
 
 // A row's printed height at 100 %, and the height that prints as the given points.
 double PrintedRowHeight(double points) { return std::floor(points / kRowPixel + 1e-9) * kPrintedRowPixel; }
@@ -118,7 +119,8 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     }
 
     // Column widths in whole pixels of the stored width, spread so that the frame's columns,
-    // and the part of them up to the split column, print as wide as ESKD has them.
+    // the part of them up to the split column and a title block that stands apart, print as
+    // wide as ESKD has them.
     // Forming leaves the standard font alone; a workbook whose standard font another tool set
     // to another size gets its digit in proportion, to within LibreOffice's rounding of it.
     const double mmPerPixel = kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
@@ -138,11 +140,18 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
             fit.columnWidths.emplace_back(c, printed::CharsOfPixels(static_cast<int>(n)));
         }
     };
+    int restFirst = frame.firstColumn;
+    double restMm = frame.widthMm;
     if (frame.splitColumn > 0) {
         spread(frame.firstColumn, frame.splitColumn, frame.splitWidthMm);
-        spread(frame.splitColumn + 1, frame.lastColumn, frame.widthMm - frame.splitWidthMm);
+        restFirst = frame.splitColumn + 1;
+        restMm -= frame.splitWidthMm;
+    }
+    if (frame.titleBlockColumn > restFirst) {
+        spread(restFirst, frame.titleBlockColumn - 1, restMm - kTitleBlockWidthMm);
+        spread(frame.titleBlockColumn, frame.lastColumn, kTitleBlockWidthMm);
     } else {
-        spread(frame.firstColumn, frame.lastColumn, frame.widthMm);
+        spread(restFirst, frame.lastColumn, restMm);
     }
     double marginPixels = 0;
     for (int c = 1; c < frame.firstColumn; ++c)

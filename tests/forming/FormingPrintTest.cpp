@@ -23,7 +23,8 @@ namespace zk::test {
 namespace {
 
 // Saves the workbook, prints it through LibreOffice and checks every page's frame and title
-// block (height 0: none); frame tops searched from topBelowMm down.
+// block (height 0: none), and that the format caption under a frame ends at its right side;
+// frame tops searched from topBelowMm down.
 void ExpectPrintedSheets(Workbook& book, const QString& dir, const QString& name,
                          const std::vector<std::pair<PrintedFrame, double>>& sheets, double topBelowMm = 0)
 {
@@ -33,6 +34,7 @@ void ExpectPrintedSheets(Workbook& book, const QString& dir, const QString& name
     if (!pages)
         GTEST_SKIP() << "soffice or poppler is not installed";
     ExpectPrintedPages(*pages, sheets);
+    ExpectFormatCaptionsEndAtTheFrame(dir + u'/' + name + QStringLiteral(".pdf"), *pages);
 }
 
 constexpr PrintedFrame kA4Frame{20, 5, 5, 5, 185, 287};

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,44 @@ inline void ExpectPrintedPages(const std::vector<QJsonObject>& pages,
         if (sheets[i].second > 0)
             ExpectTitleBlock(page, sheets[i].second);
     }
+}
+
+// Every format caption under a frame ("Формат А4", "Формат А3") ends at the frame's right
+// side, where pdftotext places the end of its last word; at least one page has one.
+inline void ExpectFormatCaptionsEndAtTheFrame(const QString& pdf, const std::vector<QJsonObject>& pages)
+{
+    const QString xhtml = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(Формат|А4|А3)</word>)re"));
+    constexpr double kMmPerPoint = 25.4 / 72;
+    const QStringList texts = xhtml.split(QStringLiteral("<page "), Qt::SkipEmptyParts);
+    ASSERT_EQ(static_cast<size_t>(texts.size() - 1), pages.size());
+    int captions = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QString text = QStringLiteral("<page ") + texts[static_cast<qsizetype>(i) + 1];
+        const QRegularExpressionMatch size = page.match(text);
+        ASSERT_TRUE(size.hasMatch());
+        const double width = size.captured(1).toDouble() * kMmPerPoint;
+        const double frameBottom =
+            size.captured(2).toDouble() * kMmPerPoint - pages[i][QStringLiteral("bottom")].toDouble();
+        const double frameRight = width - pages[i][QStringLiteral("right")].toDouble();
+        // The last word after "Формат" on a line below the frame (by the middle of its box).
+        double end = -1;
+        bool afterFormat = false;
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const bool below = (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 * kMmPerPoint > frameBottom;
+            if (below && afterFormat && m.captured(4) != u"Формат")
+                end = std::max(end, m.captured(2).toDouble() * kMmPerPoint);
+            afterFormat = below && m.captured(4) == u"Формат";
+        }
+        if (end < 0)
+            continue;
+        ++captions;
+        EXPECT_NEAR(end, frameRight, kFrameTolerance) << "page " << i + 1;
+    }
+    EXPECT_GT(captions, 0);
 }
 
 } // namespace zk::test
