@@ -14,14 +14,29 @@ packages=(
   # document font ISOCPEUR (the build completes it with fontTools), and Qt's Russian texts
   # for its standard buttons and dialogs.
   fonts-osifont python3-fonttools qt6-translations-l10n
+  # Opening and printing what it builds: the desktop opener the program hands a saved
+  # workbook to (xdg-open, which finds the .xlsx handler through the desktop database and
+  # the file's type), LibreOffice Calc with its desktop entry as that handler (it also
+  # prints the tests' PDFs; the -nogui build has no entry and conflicts with it), and
+  # Carlito, the metric twin of the workbooks' standard font, whose digit width the print
+  # fit's column widths are measured against.
+  xdg-utils desktop-file-utils file libreoffice-calc fonts-crosextra-carlito
 )
-# Extra groups are asked for by the scripts that need them (tests, fuzzing).
+list_only=0
+# Extra groups are asked for by the scripts that need them (tests, fuzzing); --list prints
+# the packages and installs nothing.
 for extra in "$@"; do
   case "$extra" in
-    --tests) packages+=(libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito clang-format fontconfig) ;;
+    --tests) packages+=(poppler-utils clang-format fontconfig) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --list) list_only=1 ;;
+    *) echo "usage: $0 [--tests] [--fuzz] [--list]" >&2; exit 2 ;;
   esac
 done
+if [ "$list_only" = 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

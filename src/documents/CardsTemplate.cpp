@@ -1,6 +1,7 @@
 #include "documents/CardsTemplate.h"
 
 #include "documents/CardsOrder.h"
+#include "forming/PrintedSizes.h"
 
 #include "platform/spreadsheet/CellRef.h"
 #include "platform/spreadsheet/SheetError.h"
@@ -16,23 +17,32 @@ namespace zk {
 namespace {
 
 // ---- Geometry ----------------------------------------------------------------------------
-// Every page is 284 x 200 mm: the two columns of the accounting fields at the left edge
-// (A captions, B values; 5 + 7 mm) and the frame of 272 x 200 mm (C to BC). The frame's
-// columns are chosen so that the ESKD title blocks fall on them: C..S share the 87 mm
-// left of the title block; T (7), U+V (10), W..Z (23), AA..AC (15), AD+AE (10) are the
+// Every page prints on landscape A4 (297 x 210 mm) at the zoom of the card set's print
+// set-up, centred without margins: the frame of GOST 2.104, 272 x 200 mm, 20 mm from the
+// left edge, which carries the accounting fields, and 5 mm from the other three. Centring
+// puts as much paper left of column A as right of the frame, so the two accounting columns
+// left of the frame take the other 15 mm (A captions 8, B values 7), and A as much again
+// as LibreOffice centres the page left of the paper's middle. The frame's columns
+// are chosen so that the ESKD title blocks fall on them: C..S share the 87 mm left of the
+// 185 mm title block; T (7), U+V (10), W..Z (23), AA..AC (15), AD+AE (10) are the
 // signature columns; from Y on every column is 5 mm, which gives the designation and name
 // fields (AF..), "Лит." (AT..AV), "Лист" (AW..AY), "Листов" (AZ..BC) and the six 25 mm
-// value columns of the card forms (Y, AD, AI, AN, AS, AX).
+// value columns of the card forms (Y, AD, AI, AN, AS, AX). Heights and widths below are
+// millimetres on paper.
 
+constexpr int kPrintZoomPercent = 97;
+constexpr double kPrintZoom = kPrintZoomPercent / 100.0;
 constexpr double kPointsPerMm = 72.0 / 25.4;
-constexpr double kPixelsPerMm = 96.0 / 25.4;
+// LibreOffice centres a page this far left of and above the paper's middle (measured from
+// its PDFs); the frame, which fills the page's height, prints this much high.
+constexpr double kCentringShiftMm = 0.23;
 
 std::array<double, kCardPageCols> ColumnMillimetres()
 {
     std::array<double, kCardPageCols> mm{};
-    mm[0] = 5;                    // A
-    mm[1] = 7;                    // B
-    for (int c = 3; c <= 19; ++c) // C..S
+    mm[0] = 8 + 2 * kCentringShiftMm; // A
+    mm[1] = 7;                        // B
+    for (int c = 3; c <= 19; ++c)     // C..S
         mm[c - 1] = 87.0 / 17;
     mm[19] = 7;                               // T
     mm[20] = mm[21] = 5;                      // U, V
@@ -42,19 +52,32 @@ std::array<double, kCardPageCols> ColumnMillimetres()
     return mm;
 }
 
-// Excel's column width (characters of the Normal font) that gives the nearest whole
-// number of pixels to the millimetres.
-double WidthChars(double mm)
+// Lengths on paper in whole units, each unit printing as `printed(units)` millimetres: every
+// boundary between the lengths lands within half a unit of where the lengths put it.
+template <size_t N, class Printed>
+std::array<int, N> WholeUnits(const std::array<double, N>& mm, const Printed& printed)
 {
-    const double px = std::round(mm * kPixelsPerMm);
-    return px <= 5 ? px / 12.0 : (px - 5) / 7.0;
+    std::array<int, N> units{};
+    double wanted = 0, placed = 0;
+    for (size_t i = 0; i < N; ++i) {
+        wanted += mm[i];
+        int n = std::max(1, static_cast<int>(std::lround((wanted - placed) / printed(1))));
+        while (n > 1 && std::abs(placed + printed(n - 1) - wanted) < std::abs(placed + printed(n) - wanted))
+            --n;
+        while (std::abs(placed + printed(n + 1) - wanted) < std::abs(placed + printed(n) - wanted))
+            ++n;
+        units[i] = n;
+        placed += printed(n);
+    }
+    return units;
 }
 
 using RowProfile = std::array<double, kCardPageRows>;
 
 // Rows of the title sheet and every following sheet: the accounting fields need 5 mm rows
-// from row 14 down (35, 25, 25, 35 and 25 mm); the small title block is rows 40..44
-// (15 mm: a change row, a change row of two half rows and the header of two half rows).
+// from row 14 down (35, 25, 25, 35 and 25 mm); the small title block of GOST 2.104 form 2a
+// is rows 40..44 (15 mm: a change row, a change row of two half rows and the header of two
+// half rows).
 RowProfile NextSheetRows()
 {
     RowProfile mm{};
@@ -77,7 +100,7 @@ RowProfile CardFormRows()
     return mm;
 }
 
-// The first list sheet: its title block is 40 mm (rows 35..44).
+// The first list sheet: its title block of form 2 is 40 mm (rows 35..44, eight rows of 5 mm).
 RowProfile FirstListRows()
 {
     RowProfile mm{};
@@ -130,11 +153,18 @@ public:
 
     void Setup(const RowProfile& rows) const
     {
-        const auto cols = ColumnMillimetres();
+        // Columns in whole pixels of the stored width, rows in whole pixels of a 96-dpi
+        // screen: what LibreOffice prints of them, at the page's zoom, adds up to the paper
+        // millimetres above.
+        const auto cols = WholeUnits(ColumnMillimetres(), [](int px) {
+            return px < 12 ? px * printed::kMmPerWidthPixel11 * kPrintZoom : printed::PrintedColumnMm(px) * kPrintZoom;
+        });
         for (int c = 1; c <= kCardPageCols; ++c)
-            m_ws->Columns(c).set_ColumnWidth(WidthChars(cols[c - 1]));
+            m_ws->Columns(c).set_ColumnWidth(printed::CharsOfPixels(cols[c - 1]));
+        const auto heights =
+            WholeUnits(rows, [](int px) { return px * printed::kPrintedRowPixel * kPrintZoom / kPointsPerMm; });
         for (int r = 1; r <= kCardPageRows; ++r)
-            m_ws->Rows(r).set_RowHeight(std::round(rows[r - 1] * kPointsPerMm * 100) / 100);
+            m_ws->Rows(r).set_RowHeight(heights[r - 1] * printed::kRowPixel);
         Range all = m_ws->GetRange(QStringLiteral("A1:BC44"));
         all.Font().set_Name(kFont);
         all.Font().set_Italic(true);
@@ -265,6 +295,7 @@ void TitleSheet(const Page& p)
 {
     p.Setup(NextSheetRows());
     AccountingFields(p, kNextSheetFields);
+    Frame(p);
     const TextStyle block{.size = 11, .horizontal = xl::xlLeft, .vertical = xl::xlTop, .wrap = true};
     p.Text("N6:X6", "СОГЛАСОВАНО", TextStyle{.size = 12});
     p.Text("N7:X12", QString(), block);
@@ -509,7 +540,7 @@ void SetCardPagePrinting(Worksheet& sheet, const QString& printArea)
     ps.set_CenterVertically(true);
     ps.set_Orientation(xl::xlLandscape);
     ps.set_PaperSize(xl::xlPaperA4);
-    ps.set_Zoom(97);
+    ps.set_Zoom(kPrintZoomPercent);
 }
 
 } // namespace zk

@@ -2,6 +2,7 @@
 
 #include "documents/CardsOrder.h"
 #include "documents/CardsTemplate.h"
+#include "documents/DocumentWorkspace.h"
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
 #include "platform/desktop/Clock.h"
@@ -540,14 +541,13 @@ void CardSetBuilder::Finish(CardsResult& result)
     m_out->Activate();
     m_book->Activate();
     m_out->Window().set_Zoom(70);
-    const QString path = cards::FreeWorkbookPath(e.outputDir, m_out->Name());
-    try {
-        XlsxWriter::Save(*m_book, path);
+    // A folder that refuses the set has it saved where the user chooses, or not at all.
+    const QString path = SaveBuiltDocument(
+        e.prompter, [&](const QString& target) { XlsxWriter::Save(*m_book, target); },
+        cards::FreeWorkbookPath(e.outputDir, m_out->Name()));
+    if (!path.isEmpty()) {
         m_book->set_FullName(path);
         result = {true, path, m_book};
-    } catch (const SheetError& err) {
-        e.host.AlertMainForm();
-        e.prompter.Message(QStringLiteral("CardsToExcel: ") + err.Description());
     }
     m_cancel = false;
     Ready();

@@ -290,20 +290,19 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
     c.host.Beep();
 }
 
-// Saves the document and tells the user where it went; a document whose forming failed is
-// saved as the unformed table and said to be so, with every failure of the build.
-void Driver::SaveAndHandOver(Workbook& book, const QString& path, bool unformed)
+// Saves the document (elsewhere, where the user chooses, when its folder refuses it) and
+// tells the user where it went; a document whose forming failed is saved as the unformed
+// table and said to be so, with every failure of the build.
+void Driver::SaveAndHandOver(Workbook& book, const QString& wantedPath, bool unformed)
 {
     const QString failed = failures.isEmpty() ? QString()
                                               : QStringLiteral("Документ построен с ошибками:\n") + failures.join(u'\n')
                                                     + QStringLiteral("\n\n");
-    try {
-        c.workspace.Save(book, path);
-    } catch (const SheetError& e) {
+    const QString path = SaveBuiltDocument(
+        c.prompter, [&](const QString& target) { c.workspace.Save(book, target); }, wantedPath, failed);
+    if (path.isEmpty()) {
         c.workspace.set_LastSavedPath({});
-        c.prompter.Message(
-            failed + QStringLiteral("Не удалось сохранить документ в файле\n%1\n%2").arg(path, e.Description()),
-            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        c.host.ShowResult(QStringLiteral("Документ не сохранен"));
         return;
     }
     book.set_FullName(path);

@@ -1,5 +1,6 @@
 #include "documents/DocumentWorkspace.h"
 
+#include "platform/desktop/Prompter.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -70,6 +71,36 @@ QString FreeFilePath(const QString& folder, const QString& fileName)
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(suffix));
     return path;
+}
+
+QString SaveBuiltDocument(Prompter& prompter, const std::function<void(const QString& path)>& save, const QString& path,
+                          const QString& preface)
+{
+    QString target = path;
+    for (;;) {
+        try {
+            save(target);
+            return target;
+        } catch (const SheetError& e) {
+            prompter.Message(QStringLiteral("Не удалось сохранить документ в файле\n%1\n%2\n\nВыберите, куда его "
+                                            "сохранить.")
+                                 .arg(QDir::toNativeSeparators(target), e.Description()),
+                             MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        }
+        // The first offer is the home folder; after that, the folder the user chose last.
+        const QString folder = target == path ? QDir::homePath() : QFileInfo(target).absolutePath();
+        const std::optional<QString> chosen = prompter.SaveFileName(QStringLiteral("Сохранить документ"),
+                                                                    FreeFilePath(folder, QFileInfo(path).fileName()),
+                                                                    QStringLiteral("Книга Excel (*.xlsx)"));
+        if (!chosen || chosen->isEmpty()) {
+            prompter.Message(preface + QStringLiteral("Документ не сохранен."), MsgIcon::Warning, MsgButtons::Ok,
+                             kProgramTitle);
+            return {};
+        }
+        target = *chosen;
+        if (QFileInfo(target).suffix().compare(u"xlsx", Qt::CaseInsensitive) != 0)
+            target += QStringLiteral(".xlsx");
+    }
 }
 
 } // namespace zk

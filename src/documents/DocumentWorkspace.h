@@ -7,6 +7,8 @@
 
 namespace zk {
 
+class Prompter;
+
 // The spreadsheet side of document generation: the in-process application whose active
 // workbook a build may fill, where finished workbooks are saved, and how they are handed
 // to the desktop's spreadsheet program.
@@ -60,5 +62,13 @@ QString DocumentFileName(const QString& sheetName);
 // `folder`/`fileName`, or, when that file exists, the first free "<name> (2).xlsx",
 // "<name> (3).xlsx", ... An existing file is never chosen.
 QString FreeFilePath(const QString& folder, const QString& fileName);
+
+// Saves a built document with `save` (which throws SheetError) at `path`. When the folder
+// refuses the file (read-only, full, no right), says why and offers a save-file dialog with
+// the same file name in the user's home folder, and so on until the document is saved or
+// the user answers "Отмена", which is told that nothing was kept (after `preface`, the
+// build's own failures). The path the document went to; empty when it was not saved.
+QString SaveBuiltDocument(Prompter& prompter, const std::function<void(const QString& path)>& save, const QString& path,
+                          const QString& preface = {});
 
 } // namespace zk

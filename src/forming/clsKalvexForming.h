@@ -112,7 +112,9 @@ public:
     // columns up to splitColumn (none when 0) where a part of the frame has a width of its own;
     // the first rowsAboveFrame rows of every page that lie in the binding margin above it,
     // the last rowsBelowFrame rows of every page that lie under it (lastPageRowsBelowFrame
-    // on the last page) and the rows of the table's header at the top of every sheet's frame.
+    // on the last page) and the rows of the table's header at the top of every sheet's frame;
+    // titleBlockColumn (none when 0) is the first column of a title block that stands apart
+    // within the part of the frame right of the split, held to its ESKD width of 185 mm.
     struct PageFrame {
         double leftMm, topMm, widthMm, heightMm;
         int firstColumn, lastColumn;
@@ -121,6 +123,7 @@ public:
         int rowsAboveFrame, rowsBelowFrame, lastPageRowsBelowFrame;
         int headerRows;
         int orientation, paperSize;
+        int titleBlockColumn;
     };
     // Portrait A4 (frame C..Z) and landscape A3 (frame C..AT, whose C..Z are as wide as an A4
     // frame for the change sheet and the title page laid out as on A4): 20 mm from the left
@@ -138,7 +141,8 @@ public:
                                         .lastPageRowsBelowFrame = 1,
                                         .headerRows = 1,
                                         .orientation = xl::xlPortrait,
-                                        .paperSize = xl::xlPaperA4};
+                                        .paperSize = xl::xlPaperA4,
+                                        .titleBlockColumn = 0};
     static constexpr PageFrame kPaperA3{.leftMm = 20,
                                         .topMm = 5,
                                         .widthMm = 395,
@@ -152,7 +156,8 @@ public:
                                         .lastPageRowsBelowFrame = 1,
                                         .headerRows = 2,
                                         .orientation = xl::xlLandscape,
-                                        .paperSize = xl::xlPaperA3};
+                                        .paperSize = xl::xlPaperA3,
+                                        .titleBlockColumn = 28};
     static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
                                     const PageFrame& frame);
 

@@ -1,6 +1,7 @@
 #include "forming/clsKalvexForming.h"
 
 #include "forming/FormingValues.h"
+#include "forming/PrintedSizes.h"
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/CellRef.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -16,15 +17,9 @@ namespace zk {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
-// Printed width, at 100 %, of one pixel of a column width as the file stores it (whole
-// pixels of a 7-pixel digit) with the standard font of 11 points: measured from
-// LibreOffice's PDFs, which give every column its stored width times the digit of the
-// standard font (Calibri, or its metric twin Carlito) as LibreOffice rounds it.
-constexpr double kMmPerWidthPixel11 = 1.9545 / 7;
-// Rows print in whole pixels of a 96-dpi screen (the rest cut off), each pixel a little
-// short of its 0.75 point: measured the same way.
-constexpr double kRowPixel = 0.75;
-constexpr double kPrintedRowPixel = 0.75 * 0.9982;
+using printed::kMmPerWidthPixel11;
+using printed::kPrintedRowPixel;
+using printed::kRowPixel;
 // On a side of 5 mm, the rows under a frame and the columns left of it stay this far
 // within the paper's edge.
 constexpr double kOutsideFrameMm = 4;
@@ -32,6 +27,7 @@ constexpr double kOutsideFrameMm = 4;
 // one of the 6 + 9 points that split one).
 constexpr double kTitleBlockRowMm = 5;
 constexpr double kTitleBlockRowPoints = 15;
+constexpr double kTitleBlockWidthMm = 185;
 
 // A row's printed height at 100 %, and the height that prints as the given points.
 double PrintedRowHeight(double points) { return std::floor(points / kRowPixel + 1e-9) * kPrintedRowPixel; }
@@ -41,9 +37,6 @@ bool IsTitleBlockRow(double points)
 {
     return std::abs(points - 15) < 0.01 || std::abs(points - 9) < 0.01 || std::abs(points - 6) < 0.01;
 }
-
-// The column width in characters that the file stores as the given whole pixels.
-double CharsOfPixels(int pixels) { return pixels >= 12 ? (pixels - 5) / 7.0 : pixels / 12.0; }
 
 // Row heights in whole pixels whose running sum follows the wanted one, so that the page
 // adds up to within half a pixel; a row that would come out as a table row's height
@@ -126,7 +119,8 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     }
 
     // Column widths in whole pixels of the stored width, spread so that the frame's columns,
-    // and the part of them up to the split column, print as wide as ESKD has them.
+    // the part of them up to the split column and a title block that stands apart, print as
+    // wide as ESKD has them.
     // Forming leaves the standard font alone; a workbook whose standard font another tool set
     // to another size gets its digit in proportion, to within LibreOffice's rounding of it.
     const double mmPerPixel = kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
@@ -143,14 +137,21 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
             sum += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c)) * k;
             const long n = std::max(1L, std::lround(sum) - placed);
             placed += n;
-            fit.columnWidths.emplace_back(c, CharsOfPixels(static_cast<int>(n)));
+            fit.columnWidths.emplace_back(c, printed::CharsOfPixels(static_cast<int>(n)));
         }
     };
+    int restFirst = frame.firstColumn;
+    double restMm = frame.widthMm;
     if (frame.splitColumn > 0) {
         spread(frame.firstColumn, frame.splitColumn, frame.splitWidthMm);
-        spread(frame.splitColumn + 1, frame.lastColumn, frame.widthMm - frame.splitWidthMm);
+        restFirst = frame.splitColumn + 1;
+        restMm -= frame.splitWidthMm;
+    }
+    if (frame.titleBlockColumn > restFirst) {
+        spread(restFirst, frame.titleBlockColumn - 1, restMm - kTitleBlockWidthMm);
+        spread(frame.titleBlockColumn, frame.lastColumn, kTitleBlockWidthMm);
     } else {
-        spread(frame.firstColumn, frame.lastColumn, frame.widthMm);
+        spread(restFirst, frame.lastColumn, restMm);
     }
     double marginPixels = 0;
     for (int c = 1; c < frame.firstColumn; ++c)

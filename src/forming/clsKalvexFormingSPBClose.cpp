@@ -186,7 +186,8 @@ void clsKalvexForming::PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, 
                           .lastPageRowsBelowFrame = registration ? 0 : 1,
                           .headerRows = 2,
                           .orientation = xl::xlLandscape,
-                          .paperSize = xl::xlPaperA4};
+                          .paperSize = xl::xlPaperA4,
+                          .titleBlockColumn = 0};
     ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, lastRow, frame), frame, firstRows);
 }
 

@@ -1,6 +1,8 @@
-// The card set as LibreOffice prints it: one sheet of paper for every 44-row page.
+// The card set as LibreOffice prints it: one sheet of paper for every 44-row page, each
+// with the frame and title block of GOST 2.104 where the standard puts them.
 #include "CardsFixture.h"
 #include "support/LibreOfficePrint.h"
+#include "support/PrintedFrames.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +12,6 @@
 
 namespace zk::test {
 namespace {
-
-QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 180000)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class CardSetPrintTest : public CardsFixture {};
 
@@ -58,19 +51,68 @@ TEST_F(CardSetPrintTest, PrintsOnePagePer44Rows)
     ASSERT_TRUE(QFile::copy(r.path, xlsx));
     const QString pdf = test::PrintToPdf(xlsx, dir);
     ASSERT_FALSE(pdf.isEmpty());
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("841.89 x 595.")) || info.contains(QStringLiteral("842 x 595")))
         << info.toStdString();
     // Each page carries its own number in the title block, the first list sheet the total.
     for (int p = 2; p <= pages; ++p) {
         const QString text =
-            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
-                                                  QString::number(p), pdf, QStringLiteral("-")});
+            RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
+                                                     QString::number(p), pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("АБВГ.468332.005-01 Д4"))) << "page " << p;
     }
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf,
-                                         dir + QStringLiteral("/card-set")});
+    RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf,
+                                            dir + QStringLiteral("/card-set")});
+}
+
+// The frame of every card-set page: landscape A4 bound at its left edge, which carries the
+// accounting fields.
+constexpr PrintedFrame kCardPageFrame{20, 5, 5, 5, 272, 200};
+
+TEST_F(CardSetPrintTest, EveryKindOfPagePrintsOnTheEskdFrame)
+{
+    if (!test::LibreOfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    // Eleven card forms, one with values per pin, and the list of lower-level card sets:
+    // twelve lines of the list of cards, one more than its first sheet holds.
+    const QStringList forms{"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", QStringLiteral("64а")};
+    for (qsizetype i = 0; i < forms.size(); ++i) {
+        AddCardForm(forms[i]);
+        AddComp(QStringLiteral("X%1").arg(i + 1), QStringLiteral("Элемент формы %1").arg(forms[i]), "", forms[i],
+                Values(QStringLiteral("0,%1").arg(forms[i])));
+    }
+    for (int k = 1; k <= 3; ++k)
+        lower.push_back(
+            {QStringLiteral("Блок %1").arg(k), QStringLiteral("АБВГ.46833%1.001 Д4").arg(k), QString::number(k)});
+    clsAttDoc& doc = model.goAttDocCards;
+    doc.set_aOboz(QStringLiteral("АБВГ.468332.005 Д4"));
+    doc.set_aNaim(QStringLiteral("Модуль питания"));
+    WriteTemplate();
+    settings.gsOutCrFor = QStringLiteral("0");
+    const CardsResult r = Build();
+    const WorksheetPtr ws = Saved(r);
+    // Title sheet, list of cards and its continuation, lower-level card sets, a page per form.
+    ASSERT_EQ(Pages(ws), 4 + forms.size());
+    EXPECT_EQ(OnPage(ws, 3, 6, col::D), host.names.value(QStringLiteral("64а")));
+    EXPECT_EQ(OnPage(ws, 4, 6, col::D), QStringLiteral("Блок 1"));
+    EXPECT_EQ(OnPage(ws, Pages(ws), 4, col::Y), QStringLiteral("X11"));
+
+    const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/cards-on-frame");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString xlsx = dir + QStringLiteral("/card-set-every-page.xlsx");
+    ASSERT_TRUE(QFile::copy(r.path, xlsx));
+    const auto pages = PrintAndMeasureFile(xlsx, dir);
+    if (!pages)
+        GTEST_SKIP() << "poppler is not installed";
+    std::vector<std::pair<PrintedFrame, double>> wanted{{kCardPageFrame, 0}, {kCardPageFrame, 40}};
+    for (int p = 3; p <= Pages(ws); ++p)
+        wanted.emplace_back(kCardPageFrame, 15);
+    ExpectPrintedPages(*pages, wanted);
+    RunProgram(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                dir + QStringLiteral("/card-set-every-page.pdf"), dir + QStringLiteral("/card-set-every-page")});
 }
 
 } // namespace

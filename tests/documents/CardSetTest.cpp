@@ -2,10 +2,13 @@
 
 #include "refdb/RefDbSqlite.h"
 #include "refdb/clsPCADMSEDB.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace zk::test {
 namespace {
@@ -433,6 +436,54 @@ TEST_F(CardSetTest, ProgressAndHandOver)
     EXPECT_EQ(app.WorkbooksCount(), 1);
     EXPECT_EQ(app.ActiveWorkbook(), r.book);
     EXPECT_EQ(r.book->Count(), 1);
+}
+
+// A folder that refuses the card set (no right to write there, also when the tests run as
+// root) has it saved where the user chooses in the save-file dialog; "Отмена" keeps nothing.
+TEST_F(CardSetTest, ARefusedFolderOffersToSaveTheSetElsewhere)
+{
+    AddCardForm("10");
+    AddComp("R1", "Резистор", "1 кОм", "10");
+    model.goAttDocCards.set_aOboz(QStringLiteral("АБВГ.468332.005 Д4"));
+    WriteTemplate();
+    // The program folder, which is also the output folder, can be read but not written.
+    const QString other = tmp.filePath(QStringLiteral("другая"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    ::chmod(QFile::encodeName(other).constData(), 0777);
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0555);
+    const QStringList before = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+
+    prompter.AnswerSaveFile(other + QStringLiteral("/Комплект.xlsx"));
+    prompter.AnswerSaveFile(std::nullopt);
+    CardsResult chosen, cancelled;
+    {
+        UnprivilegedFileAccess asUser;
+        chosen = Build();
+        cancelled = Build();
+    }
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0700);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    ASSERT_TRUE(chosen.made);
+    EXPECT_EQ(chosen.path, other + QStringLiteral("/Комплект.xlsx"));
+    const WorksheetPtr ws = Saved(chosen);
+    EXPECT_EQ(OnPage(ws, 2, 6, D), QStringLiteral("Карта рабочих режимов 10"));
+    EXPECT_EQ(OnPage(ws, 3, 4, Y), QStringLiteral("R1"));
+
+    EXPECT_FALSE(cancelled.made);
+    EXPECT_EQ(host.shown, QStringList{chosen.path});
+    EXPECT_EQ(QDir(other).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Комплект.xlsx")});
+    const QString refused = QStringLiteral("Не удалось сохранить документ в файле\n")
+                            + QDir::toNativeSeparators(tmp.filePath(QStringLiteral("АБВГ.468332.005 Д4.xlsx")));
+    const auto& shown = prompter.shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(shown[0].text.startsWith(refused)) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[1].isSaveDialog);
+    EXPECT_EQ(QFileInfo(shown[1].text).fileName(), QStringLiteral("АБВГ.468332.005 Д4.xlsx"));
+    EXPECT_TRUE(shown[2].text.startsWith(refused)) << shown[2].text.toStdString();
+    EXPECT_TRUE(shown[3].isSaveDialog);
+    EXPECT_EQ(shown[4].text, QStringLiteral("Документ не сохранен."));
+    EXPECT_TRUE(host.ready);
 }
 
 TEST_F(CardSetTest, NoTemplateFile)

@@ -1,10 +1,13 @@
 #include "DocumentsFixture.h"
 
 #include "platform/spreadsheet/Range.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace zk;
 using namespace zk::test;
@@ -313,14 +316,80 @@ TEST_F(DriverTest, SecondBuildTakesAFreeName)
     EXPECT_EQ(rig.host.results.last(), QStringLiteral("Документ сохранен: ") + QDir::toNativeSeparators(second));
 }
 
-TEST_F(DriverTest, SaveFailureIsReported)
+// A folder that refuses the document (it cannot hold the file, or the user has no right to
+// write there, also when the tests run as root) has it saved where the user chooses in the
+// save-file dialog, under the same name; "Отмена" keeps nothing and says so.
+TEST_F(DriverTest, ARefusedFolderOffersToSaveTheDocumentElsewhere)
 {
-    rig.workspace.set_OutputFolder(rig.dir.filePath(QStringLiteral("нет такой папки")));
-    rig.Create(kKindPE);
-    EXPECT_TRUE(rig.workspace.LastSavedPath().isEmpty());
-    ASSERT_EQ(rig.prompter.shown().size(), 1u);
-    EXPECT_TRUE(rig.prompter.shown()[0].text.startsWith(QStringLiteral("Не удалось сохранить документ")));
-    EXPECT_TRUE(handedOver.isEmpty());
+    struct Case {
+        const char* name;
+        bool readOnly;      // else: the folder is a file
+        bool chooseAnother; // else: "Отмена"
+    };
+    for (const Case& c :
+         {Case{"read-only folder", true, true}, Case{"no such folder", false, true}, Case{"cancelled", true, false}}) {
+        SCOPED_TRACE(c.name);
+        DriverRig r;
+        SetComps(r.model, {{"R1", "Резистор", "Р1-12", "", "10 кОм", kDoc, ""}});
+        r.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+        QStringList handed;
+        r.workspace.set_HandOver([&](const QString& path) {
+            handed << path;
+            return true;
+        });
+        // Folders an ordinary user may enter; the design's folder refuses, "другая" takes files.
+        ::chmod(QFile::encodeName(r.dir.path()).constData(), 0755);
+        const QString refusing = r.dir.filePath(QStringLiteral("схема"));
+        const QString other = r.dir.filePath(QStringLiteral("другая"));
+        ASSERT_TRUE(QDir().mkpath(other));
+        ::chmod(QFile::encodeName(other).constData(), 0777);
+        if (c.readOnly) {
+            ASSERT_TRUE(QDir().mkpath(refusing));
+            ::chmod(QFile::encodeName(refusing).constData(), 0555);
+        } else {
+            QFile file(refusing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        r.workspace.set_OutputFolder(refusing);
+        const QString chosen = other + QStringLiteral("/Перечень"); // the dialog adds no suffix
+        r.prompter.AnswerSaveFile(c.chooseAnother ? std::optional<QString>(chosen) : std::nullopt);
+        {
+            UnprivilegedFileAccess asUser;
+            r.Create(kKindPE);
+        }
+        const auto& shown = r.prompter.shown();
+        ASSERT_EQ(shown.size(), c.chooseAnother ? 2u : 3u);
+        EXPECT_TRUE(
+            shown[0].text.startsWith(QStringLiteral("Не удалось сохранить документ в файле\n")
+                                     + QDir::toNativeSeparators(refusing + QStringLiteral("/АБВГ.468332.015.xlsx"))))
+            << shown[0].text.toStdString();
+        EXPECT_TRUE(shown[1].isSaveDialog);
+        EXPECT_EQ(QFileInfo(shown[1].text).fileName(), QStringLiteral("АБВГ.468332.015.xlsx"));
+        if (c.readOnly) {
+            EXPECT_TRUE(QDir(refusing).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+        if (!c.chooseAnother) {
+            EXPECT_EQ(shown[2].text, QStringLiteral("Документ не сохранен."));
+            EXPECT_TRUE(r.workspace.LastSavedPath().isEmpty());
+            EXPECT_EQ(r.host.results.last(), QStringLiteral("Документ не сохранен"));
+            EXPECT_TRUE(handed.isEmpty());
+            EXPECT_TRUE(QDir(other).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            continue;
+        }
+        const QString went = chosen + QStringLiteral(".xlsx");
+        EXPECT_EQ(r.workspace.LastSavedPath(), went);
+        EXPECT_EQ(r.host.results.last(), QStringLiteral("Документ сохранен: ") + QDir::toNativeSeparators(went));
+        EXPECT_EQ(handed, QStringList{went});
+        // The workbook is there and opens: the document sheet with its first record.
+        const WorkbookPtr book = r.Saved();
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->ActiveSheet()->Name(), QStringLiteral("АБВГ.468332.015"));
+        QStringList texts;
+        const WorksheetPtr ws = book->ActiveSheet();
+        ws->ForEachStoredCell(ws->UsedArea(), [&](int row, int col, const Cell&) { texts << ws->CellText(row, col); });
+        EXPECT_TRUE(texts.contains(QStringLiteral("R1"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.join(u' ').contains(u"Р1-12")) << texts.join(u'|').toStdString();
+    }
 }
 
 // After the build the user learns where the document went, or why it is not what was

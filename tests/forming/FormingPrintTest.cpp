@@ -5,6 +5,7 @@
 
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/LibreOfficePrint.h"
+#include "support/PrintedFrames.h"
 #include "workbook/SpisColumns.h"
 
 #include <QFile>
@@ -21,104 +22,27 @@
 namespace zk::test {
 namespace {
 
-QString RunProgram(const QString& program, const QStringList& args, int timeoutMs = 180000)
+// Saves the workbook, prints it through LibreOffice and checks every page's frame and title
+// block (height 0: none), and that the format caption under a frame ends at its right side;
+// frame tops searched from topBelowMm down.
+void ExpectPrintedSheets(Workbook& book, const QString& dir, const QString& name,
+                         const std::vector<std::pair<PrintedFrame, double>>& sheets, double topBelowMm = 0)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Saves the workbook, prints it through LibreOffice and measures the frame of every page
-// (frame tops searched from topBelowMm down); nothing when LibreOffice or poppler is missing.
-std::optional<std::vector<QJsonObject>> PrintAndMeasure(Workbook& book, const QString& dir, const QString& name,
-                                                        double topBelowMm = 0)
-{
-    if (!test::LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
-        return std::nullopt;
     const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
     XlsxWriter::Save(book, xlsx);
-    const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
-    QFile::remove(pdf);
-    test::PrintToPdf(xlsx, dir);
-    std::vector<QJsonObject> pages;
-    const QString measured =
-        RunProgram(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(ZK_SOURCE_DIR "/tests/forming/frame_lines.py"), pdf, QString::number(topBelowMm)});
-    for (const QString& line : measured.split(u'\n', Qt::SkipEmptyParts))
-        pages.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-    return pages;
-}
-
-constexpr double kTolerance = 0.5; // mm
-
-// Where ESKD puts a frame on its paper: distances from the paper's edges and size, mm.
-struct Frame {
-    double left, top, right, bottom, width, height;
-};
-constexpr Frame kA4Frame{20, 5, 5, 5, 185, 287};
-constexpr Frame kA3Frame{20, 5, 5, 5, 395, 287};
-// A change sheet or title page laid out as on A4, at its place on the A3 paper.
-constexpr Frame kA4FrameOnA3{20, 5, 420 - 205, 5, 185, 287};
-// Landscape A4 bound at its top.
-constexpr Frame kLandscapeA4Frame{5, 20, 5, 5, 287, 185};
-
-void ExpectFrame(const QJsonObject& page, const Frame& f)
-{
-    EXPECT_NEAR(page[QStringLiteral("left")].toDouble(), f.left, kTolerance);
-    EXPECT_NEAR(page[QStringLiteral("top")].toDouble(), f.top, kTolerance);
-    EXPECT_NEAR(page[QStringLiteral("right")].toDouble(), f.right, kTolerance);
-    EXPECT_NEAR(page[QStringLiteral("bottom")].toDouble(), f.bottom, kTolerance);
-    EXPECT_NEAR(page[QStringLiteral("width")].toDouble(), f.width, kTolerance);
-    EXPECT_NEAR(page[QStringLiteral("height")].toDouble(), f.height, kTolerance);
-}
-
-// The value of values nearest to wanted.
-double Nearest(const QJsonArray& values, double wanted)
-{
-    double best = -1000;
-    for (const QJsonValue& v : values)
-        if (std::abs(v.toDouble() - wanted) < std::abs(best - wanted))
-            best = v.toDouble();
-    return best;
-}
-
-// A title block 185 mm wide and `height` high at the frame's lower right: a line that high
-// above the frame's bottom, and the block's left side 185 mm from the frame's right side,
-// drawn as a line of its own or as where the block's top line begins.
-void ExpectTitleBlock(const QJsonObject& page, double height)
-{
-    QJsonArray tops, lengths;
-    for (const QJsonValue& line : page[QStringLiteral("blocks")].toArray())
-        tops.append(line.toArray()[0]);
-    const double top = Nearest(tops, height);
-    EXPECT_NEAR(top, height, kTolerance);
-    for (const QJsonValue& line : page[QStringLiteral("blocks")].toArray())
-        if (line.toArray()[0].toDouble() == top)
-            lengths.append(line.toArray()[1]);
-    QJsonArray sides = page[QStringLiteral("sides")].toArray();
-    sides.append(Nearest(lengths, 185));
-    EXPECT_NEAR(Nearest(sides, 185), 185, kTolerance);
-}
-
-// Prints the formed book and checks every page's frame and title block (height 0: none).
-void ExpectPrintedSheets(Workbook& book, const QString& dir, const QString& name,
-                         const std::vector<std::pair<Frame, double>>& sheets, double topBelowMm = 0)
-{
-    const auto pages = PrintAndMeasure(book, dir, name, topBelowMm);
+    const auto pages = PrintAndMeasureFile(xlsx, dir, topBelowMm);
     if (!pages)
         GTEST_SKIP() << "soffice or poppler is not installed";
-    ASSERT_EQ(pages->size(), sheets.size());
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        const QJsonObject& page = (*pages)[i];
-        SCOPED_TRACE(QStringLiteral("page %1: ").arg(i + 1).toStdString()
-                     + QJsonDocument(page).toJson(QJsonDocument::Compact).toStdString());
-        ExpectFrame(page, sheets[i].first);
-        if (sheets[i].second > 0)
-            ExpectTitleBlock(page, sheets[i].second);
-    }
+    ExpectPrintedPages(*pages, sheets);
+    ExpectFormatCaptionsEndAtTheFrame(dir + u'/' + name + QStringLiteral(".pdf"), *pages);
 }
+
+constexpr PrintedFrame kA4Frame{20, 5, 5, 5, 185, 287};
+constexpr PrintedFrame kA3Frame{20, 5, 5, 5, 395, 287};
+// A change sheet or title page laid out as on A4, at its place on the A3 paper.
+constexpr PrintedFrame kA4FrameOnA3{20, 5, 420 - 205, 5, 185, 287};
+// Landscape A4 bound at its top.
+constexpr PrintedFrame kLandscapeA4Frame{5, 20, 5, 5, 287, 185};
 
 TEST_F(FormingTest, LibreOfficePrintsEveryA4SheetOnTheEskdFrame)
 {

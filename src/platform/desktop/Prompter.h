@@ -22,6 +22,12 @@ public:
     // Asks for one line of text; no value when the user cancels.
     virtual std::optional<QString> Input(const QString& prompt, const QString& title = {},
                                          const QString& defaultText = {}) = 0;
+
+    // Asks where to save a file: a save-file dialog opened at `proposedPath` (its folder,
+    // its name in the name box), offering the files of `filter` ("Книга Excel (*.xlsx)").
+    // The chosen path, or no value when the user cancels.
+    virtual std::optional<QString> SaveFileName(const QString& title, const QString& proposedPath,
+                                                const QString& filter) = 0;
 };
 
 // The program's own title, used by most of its boxes.

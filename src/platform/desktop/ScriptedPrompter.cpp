@@ -32,7 +32,7 @@ QStringList ScriptedPrompter::texts() const
 
 MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
-    m_shown.push_back({text, title, icon, buttons, false});
+    m_shown.push_back({text, title, icon, buttons, false, false});
     if (m_answers.empty())
         return firstButton(buttons);
     const MsgAnswer a = m_answers.front();
@@ -42,7 +42,7 @@ MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButton
 
 std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title, const QString&)
 {
-    m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true});
+    m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true, false});
     if (m_inputs.empty())
         return std::nullopt;
     const auto [given, text] = m_inputs.front();
@@ -50,6 +50,18 @@ std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QStr
     if (!given)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> ScriptedPrompter::SaveFileName(const QString& title, const QString& proposedPath, const QString&)
+{
+    m_shown.push_back({proposedPath, title, MsgIcon::None, MsgButtons::OkCancel, false, true});
+    if (m_saveFiles.empty())
+        return std::nullopt;
+    const auto [chosen, path] = m_saveFiles.front();
+    m_saveFiles.pop_front();
+    if (!chosen)
+        return std::nullopt;
+    return path;
 }
 
 } // namespace zk

@@ -8,7 +8,7 @@ namespace zk {
 
 // A Prompter for tests: records every box shown and answers from a script.
 // An unscripted message box gets its first button (Ok, Yes, Retry or Abort);
-// an unscripted input box is cancelled.
+// an unscripted input box or save-file dialog is cancelled.
 class ScriptedPrompter final : public Prompter {
 public:
     struct Shown {
@@ -17,6 +17,7 @@ public:
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         bool isInput = false;
+        bool isSaveDialog = false; // text: the proposed path
     };
 
     void Answer(MsgAnswer answer) { m_answers.push_back(answer); }
@@ -24,6 +25,11 @@ public:
     void AnswerInput(std::optional<QString> value)
     {
         m_inputs.emplace_back(value.has_value(), value.value_or(QString()));
+    }
+    // The path the next save-file dialog chooses; no value scripts "Отмена".
+    void AnswerSaveFile(std::optional<QString> path)
+    {
+        m_saveFiles.emplace_back(path.has_value(), path.value_or(QString()));
     }
 
     const std::vector<Shown>& shown() const { return m_shown; }
@@ -34,10 +40,13 @@ public:
                       const QString& title = {}) override;
     std::optional<QString> Input(const QString& prompt, const QString& title = {},
                                  const QString& defaultText = {}) override;
+    std::optional<QString> SaveFileName(const QString& title, const QString& proposedPath,
+                                        const QString& filter) override;
 
 private:
     std::deque<MsgAnswer> m_answers;
-    std::deque<std::pair<bool, QString>> m_inputs; // (given, text)
+    std::deque<std::pair<bool, QString>> m_inputs;    // (given, text)
+    std::deque<std::pair<bool, QString>> m_saveFiles; // (chosen, path)
     std::vector<Shown> m_shown;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/desktop/windows/QtPrompter.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -85,6 +86,17 @@ std::optional<QString> QtPrompter::Input(const QString& prompt, const QString& t
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+std::optional<QString> QtPrompter::SaveFileName(const QString& title, const QString& proposedPath,
+                                                const QString& filter)
+{
+    // The dialog itself asks before an existing file is replaced.
+    const QString path =
+        QFileDialog::getSaveFileName(m_parent, title.isEmpty() ? kProgramTitle : title, proposedPath, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace zk

@@ -15,6 +15,8 @@ public:
                       const QString& title = {}) override;
     std::optional<QString> Input(const QString& prompt, const QString& title = {},
                                  const QString& defaultText = {}) override;
+    std::optional<QString> SaveFileName(const QString& title, const QString& proposedPath,
+                                        const QString& filter) override;
 
 private:
     QWidget* m_parent;
