@@ -601,6 +601,8 @@ const QStringList& PrintedUnits()
             for (const UnitRow& r : *set)
                 if (const QString unit = r.replacement.trimmed(); !out.contains(unit))
                     out << unit;
+        // Power ratings ("0,25 Вт") are printed beside the values though no rule writes them.
+        out << QStringLiteral("Вт") << QStringLiteral("мВт") << QStringLiteral("кВт");
         // The longest first, so that a reader taking the first that begins a word finds "мкФ"
         // rather than a shorter unit it begins with.
         std::stable_sort(out.begin(), out.end(),

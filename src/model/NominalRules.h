@@ -26,7 +26,7 @@ BlankSettings BlankSettingsOf(const ProgramSettings& settings);
 QString NormalizeNominalUnits(const QString& refDes, const QString& value);
 
 // The units the documents print values in, as the unit rules write them ("мкФ", "кОм", "В",
-// "МГц", ...), each once, the longest first.
+// "МГц", ...) and the power units ("Вт"), each once, the longest first.
 const QStringList& PrintedUnits();
 
 // Rewrites a text holding " нФ" in picofarads (below 10 нФ) or microfarads (10 нФ and more):
