@@ -4,6 +4,7 @@
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
 #include "DbxTestFixture.h"
+#include "support/ChildProcess.h"
 #include "support/UnprivilegedFileAccess.h"
 
 #include <QDir>
@@ -100,32 +101,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure,
 // ended by SIGXFSZ. The save runs in a child process that keeps the signal's default.
 TEST_F(FailedSave, AFileSizeLimitIsAReportedFailure)
 {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(pipeFds[0]);
+    const ChildOutcome child = RunInChild([&](QByteArray& said) {
         std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{256, 256};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         QString detail;
         const DbxLong status = SaveSimDesign(design, path, &detail);
-        const QByteArray said = detail.toUtf8();
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], said.constData(), size_t(said.size()));
-        ::_exit(status == DbxStatus::UnableToOpenFile ? 3 : 4);
-    }
-    ::close(pipeFds[1]);
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_EQ(QString::fromUtf8(said), QStringLiteral("файл больше допустимого размера"));
+        said = detail.toUtf8();
+        return status == DbxStatus::UnableToOpenFile ? 3 : 4;
+    });
+    ASSERT_TRUE(child.Exited()) << "ended by signal " << WTERMSIG(child.status);
+    EXPECT_EQ(child.Code(), 3);
+    EXPECT_EQ(QString::fromUtf8(child.said), QStringLiteral("файл больше допустимого размера"));
     EXPECT_EQ(Bytes(path), QByteArray(kSmallDesign));
     EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("amp.sch.json")});
 }

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include "platform/spreadsheet/Worksheet.h"
+#include "support/ChildProcess.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "XlsxFixture.h"
 
@@ -26,27 +27,23 @@ enum ChildResult { Saved = 0, SaveFailedOverLimit = 3, SaveFailedOtherwise = 4, 
 // Saves in a child process whose files may not grow beyond `limit` bytes.
 int SaveUnderLimit(Workbook& book, const QString& file, rlim_t limit)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const ChildOutcome child = RunInChild([&](QByteArray&) {
         signal(SIGXFSZ, SIG_DFL);
         const rlimit rl{limit, limit};
         setrlimit(RLIMIT_FSIZE, &rl);
-        int code = Saved;
         try {
             XlsxWriter::Save(book, file);
         } catch (const SheetError& e) {
             const QString& why = e.Description();
-            code = e.Number() != 1004 || !why.startsWith(QStringLiteral("Не удалось сохранить")) ? OtherError
-                   : why.contains(QStringLiteral("файл больше допустимого размера"))             ? SaveFailedOverLimit
-                                                                                                 : SaveFailedOtherwise;
+            return int(e.Number() != 1004 || !why.startsWith(QStringLiteral("Не удалось сохранить")) ? OtherError
+                       : why.contains(QStringLiteral("файл больше допустимого размера"))             ? SaveFailedOverLimit
+                                                                                                     : SaveFailedOtherwise);
         } catch (...) {
-            code = OtherError;
+            return int(OtherError);
         }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : Crashed;
+        return int(Saved);
+    });
+    return child.Exited() ? child.Code() : Crashed;
 }
 
 QByteArray Bytes(const QString& file)
@@ -207,22 +204,12 @@ TEST_F(XlsxTest, AFullDiskIsNamedAndTheFileStays)
     // libxlsxwriter's packaging, while staging the sheet, the shared strings, and writing
     // the final archive (about 450 KiB would let it through).
     for (const int freeKb : {0, 8, 64, 192, 320, 384}) {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(pipeFds[0]);
-            auto report = [&](const QString& what, int code) {
-                const QByteArray bytes = what.toUtf8();
-                [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], bytes.constData(), size_t(bytes.size()));
-                _exit(code);
-            };
+        const ChildOutcome child = RunInChild([&](QByteArray& said) {
             const bool root = ::geteuid() == 0;
             if (::unshare(root ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWUSER) != 0
                 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
                 || ::mount("none", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=2m") != 0)
-                report({}, 7);
+                return 7;
             const QString file = disk + QStringLiteral("/book.xlsx");
             QFile::copy(small, file);
             // The rest of the disk filled, then as much given back as the case asks.
@@ -234,21 +221,14 @@ TEST_F(XlsxTest, AFullDiskIsNamedAndTheFileStays)
                 filled += n;
             [[maybe_unused]] const int cut = ::ftruncate(fill, std::max<off_t>(0, filled - freeKb * 1024));
             ::close(fill);
-            const QString fault = SaveFault(*book, file);
-            report(fault, Bytes(file) == good ? 0 : 8);
-        }
-        ::close(pipeFds[1]);
-        QByteArray said;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, n);
-        ::close(pipeFds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << "free " << freeKb;
-        if (WEXITSTATUS(status) == 7)
+            said = SaveFault(*book, file).toUtf8();
+            return Bytes(file) == good ? 0 : 8;
+        });
+        const QByteArray& said = child.said;
+        ASSERT_TRUE(child.Exited()) << "free " << freeKb;
+        if (child.Code() == 7)
             GTEST_SKIP() << "no mount namespace here";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the old file changed; free " << freeKb;
+        EXPECT_EQ(child.Code(), 0) << "the old file changed; free " << freeKb;
         EXPECT_TRUE(QString::fromUtf8(said).startsWith(QStringLiteral("Не удалось сохранить книгу")))
             << said.toStdString() << "; free " << freeKb;
         EXPECT_TRUE(QString::fromUtf8(said).contains(QStringLiteral("на диске нет места")))
