@@ -36,8 +36,8 @@ int SaveUnderLimit(Workbook& book, const QString& file, rlim_t limit)
         } catch (const SheetError& e) {
             const QString& why = e.Description();
             return int(e.Number() != 1004 || !why.startsWith(QStringLiteral("Не удалось сохранить")) ? OtherError
-                       : why.contains(QStringLiteral("файл больше допустимого размера"))             ? SaveFailedOverLimit
-                                                                                                     : SaveFailedOtherwise);
+                       : why.contains(QStringLiteral("файл больше допустимого размера")) ? SaveFailedOverLimit
+                                                                                         : SaveFailedOtherwise);
         } catch (...) {
             return int(OtherError);
         }
