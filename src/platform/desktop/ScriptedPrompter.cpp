@@ -5,6 +5,17 @@
 namespace zk {
 namespace {
 
+// The next scripted answer of a dialog; an unscripted one is cancelled.
+std::optional<QString> takeNext(std::deque<std::optional<QString>>& script)
+{
+    std::optional<QString> next;
+    if (!script.empty()) {
+        next.swap(script.front());
+        script.pop_front();
+    }
+    return next;
+}
+
 MsgAnswer firstButton(MsgButtons b)
 {
     switch (b) {
@@ -43,25 +54,13 @@ MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButton
 std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title, const QString&)
 {
     m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true, false});
-    if (m_inputs.empty())
-        return std::nullopt;
-    const auto [given, text] = m_inputs.front();
-    m_inputs.pop_front();
-    if (!given)
-        return std::nullopt;
-    return text;
+    return takeNext(m_inputs);
 }
 
 std::optional<QString> ScriptedPrompter::SaveFileName(const QString& title, const QString& proposedPath, const QString&)
 {
     m_shown.push_back({proposedPath, title, MsgIcon::None, MsgButtons::OkCancel, false, true});
-    if (m_saveFiles.empty())
-        return std::nullopt;
-    const auto [chosen, path] = m_saveFiles.front();
-    m_saveFiles.pop_front();
-    if (!chosen)
-        return std::nullopt;
-    return path;
+    return takeNext(m_saveFiles);
 }
 
 } // namespace zk

@@ -22,15 +22,9 @@ public:
 
     void Answer(MsgAnswer answer) { m_answers.push_back(answer); }
     // No value scripts a cancel.
-    void AnswerInput(std::optional<QString> value)
-    {
-        m_inputs.emplace_back(value.has_value(), value.value_or(QString()));
-    }
+    void AnswerInput(std::optional<QString> value) { m_inputs.push_back(std::move(value)); }
     // The path the next save-file dialog chooses; no value scripts "Отмена".
-    void AnswerSaveFile(std::optional<QString> path)
-    {
-        m_saveFiles.emplace_back(path.has_value(), path.value_or(QString()));
-    }
+    void AnswerSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -45,8 +39,8 @@ public:
 
 private:
     std::deque<MsgAnswer> m_answers;
-    std::deque<std::pair<bool, QString>> m_inputs;    // (given, text)
-    std::deque<std::pair<bool, QString>> m_saveFiles; // (chosen, path)
+    std::deque<std::optional<QString>> m_inputs;    // no value: cancelled
+    std::deque<std::optional<QString>> m_saveFiles; // no value: "Отмена"
     std::vector<Shown> m_shown;
 };
 

@@ -46,6 +46,15 @@ int SaveUnderLimit(Workbook& book, const QString& file, rlim_t limit)
     return child.Exited() ? child.Code() : Crashed;
 }
 
+// A sheet of `rows` numbered positions, each a text and a number.
+void FillPositions(Worksheet& ws, int rows)
+{
+    for (int r = 1; r <= rows; ++r) {
+        ws.SetValue(r, 1, CellValue::FromText(QStringLiteral("Позиция %1").arg(r)), false);
+        ws.SetValue(r, 2, CellValue::FromNumber(r * 1.25), false);
+    }
+}
+
 QByteArray Bytes(const QString& file)
 {
     QFile f(file);
@@ -55,10 +64,7 @@ QByteArray Bytes(const QString& file)
 TEST_F(XlsxTest, FailedSaveNeverReplacesTheFile)
 {
     Worksheet& ws = *book->Worksheets(1);
-    for (int r = 1; r <= 20000; ++r) {
-        ws.SetValue(r, 1, CellValue::FromText(QStringLiteral("Позиция %1").arg(r)), false);
-        ws.SetValue(r, 2, CellValue::FromNumber(r * 1.25), false);
-    }
+    FillPositions(ws, 20000);
     const QString file = Path(QStringLiteral("book.xlsx"));
     XlsxWriter::Save(*book, file);
     const QByteArray good = Bytes(file);
@@ -185,11 +191,7 @@ TEST_F(XlsxTest, ASymbolicLinkIsSavedThrough)
 // allows none, the test is skipped.
 TEST_F(XlsxTest, AFullDiskIsNamedAndTheFileStays)
 {
-    Worksheet& sheet = *book->Worksheets(1);
-    for (int r = 1; r <= 3000; ++r) {
-        sheet.SetValue(r, 1, CellValue::FromText(QStringLiteral("Позиция %1").arg(r)), false);
-        sheet.SetValue(r, 2, CellValue::FromNumber(r * 1.25), false);
-    }
+    FillPositions(*book->Worksheets(1), 3000);
     const QString small = Path(QStringLiteral("old.xlsx"));
     {
         Application other;
