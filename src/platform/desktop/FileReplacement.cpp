@@ -47,6 +47,7 @@ QString followLinks(const QString& path, int& errnum)
     return {};
 }
 
+// The umask can be read only by setting it; saves run on one thread.
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -174,7 +175,8 @@ bool FileReplacement::Commit()
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause)
 {
-    FileReplacement replacement(path, QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix());
+    const QString suffix = QFileInfo(path).suffix();
+    FileReplacement replacement(path, suffix.isEmpty() ? QString() : u'.' + suffix);
     const bool saved = replacement.Stage() && replacement.Write(bytes) && replacement.Commit();
     cause = replacement.Cause();
     return saved;
