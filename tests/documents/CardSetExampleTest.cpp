@@ -3,6 +3,8 @@
 // table: one set per product variant.
 #include "CardsFixture.h"
 #include "model/VarTaggedText.h"
+#include "support/LibreOfficePrint.h"
+#include "support/PrintedFrames.h"
 #include "pcad/AttributesFromPCAD.h"
 #include "pcad/DbxLink.h"
 #include "pcad/PcadWindows.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -223,6 +226,23 @@ TEST_F(CardSetExampleTest, EveryComponentWithCardValuesHasItsFilledCard)
         const QString copy = ArtifactDir() + QStringLiteral("/example-print-") + sVN + QStringLiteral(".xlsx");
         QFile::remove(copy);
         QFile::copy(r.path, copy);
+
+        // Printed: one sheet of paper per page, the resistors' card with R1's values.
+        if (sVN != u"00" || !LibreOfficeInstalled())
+            continue;
+        const QString pdf = PrintToPdf(copy, ArtifactDir());
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_TRUE(RunProgram(QStringLiteral("pdfinfo"), {pdf})
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+        const QString page3 = RunProgram(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
+                                          QStringLiteral("3"), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char* shown : {"Карта рабочих режимов резисторов", "R1", "2000", "0,012", "+55"})
+            EXPECT_TRUE(page3.contains(QString::fromUtf8(shown))) << shown << "\n" << page3.toStdString();
+        RunProgram(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                    QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("3"), pdf,
+                    ArtifactDir() + QStringLiteral("/example-print")});
     }
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
