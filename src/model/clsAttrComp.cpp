@@ -412,27 +412,21 @@ QString clsAttrComp::NoteNewVarNum(const QString& sNewText, const QString& sVN, 
     return SetTextByVarNum(m_note, sNewText, sVN, bAddInToVar);
 }
 
-QString clsAttrComp::TitleForTextBox(const QString& sVN) const
+bool clsAttrComp::InVariant(const QString& sVN) const { return !sVN.isEmpty() && VarNumsOfText(m_note).contains(sVN); }
+
+QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN) const
 {
-    return TrimBlanks(TextOrMarkerByVarNum(m_title, sVN, QString()));
+    // A component of the variant is shown as the documents print it: a variant without a
+    // segment of its own has the common text, not an empty box that invites retyping.
+    return InVariant(sVN) ? TextForVariant(attr, sVN) : TextOrMarkerByVarNum(attr, sVN, QString());
 }
-QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextOrMarkerByVarNum(m_stype, sVN, QString()); }
-QString clsAttrComp::ValueForTextBox(const QString& sVN) const
-{
-    return TrimBlanks(TextOrMarkerByVarNum(m_value, sVN, QString()));
-}
-QString clsAttrComp::AdditForTextBox(const QString& sVN) const
-{
-    return RTrimBlanks(TextOrMarkerByVarNum(m_addit, sVN, QString()));
-}
-QString clsAttrComp::DocumForTextBox(const QString& sVN) const
-{
-    return TrimBlanks(TextOrMarkerByVarNum(m_docum, sVN, QString()));
-}
-QString clsAttrComp::NoteForTextBox(const QString& sVN) const
-{
-    return TrimBlanks(TextOrMarkerByVarNum(m_note, sVN, QString()));
-}
+
+QString clsAttrComp::TitleForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_title, sVN)); }
+QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextForBox(m_stype, sVN); }
+QString clsAttrComp::ValueForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_value, sVN)); }
+QString clsAttrComp::AdditForTextBox(const QString& sVN) const { return RTrimBlanks(TextForBox(m_addit, sVN)); }
+QString clsAttrComp::DocumForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_docum, sVN)); }
+QString clsAttrComp::NoteForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_note, sVN)); }
 
 QString clsAttrComp::NoteForListView(const QString& sVN) const
 {

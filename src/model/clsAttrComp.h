@@ -190,8 +190,14 @@ public:
     QString DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
     QString NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
 
-    // Texts for the edit boxes: "<>" where the variants differ. Title, value, document and
-    // note trimmed, additional information at its end only, subtype as stored.
+    // The component belongs to variant sVN: its note holds a segment of it (never for an
+    // empty sVN).
+    bool InVariant(const QString& sVN) const;
+
+    // Texts for the edit boxes. For a variant the component belongs to, the text the
+    // documents print for it (TextsForVariant); for any other variant its own segment only;
+    // with no variant the text all variants share, or "<>" where they differ. Title, value,
+    // document and note trimmed, additional information at its end only, subtype as stored.
     QString TitleForTextBox(const QString& sVN) const;
     QString STypeForTextBox(const QString& sVN) const;
     QString ValueForTextBox(const QString& sVN) const;
@@ -253,6 +259,7 @@ private:
     CardData& cardsForWrite();
 
     QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
+    QString TextForBox(const QString& attr, const QString& sVN) const;
     bool NeedsCardData(const CardTexts& texts) const;
     static bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
     static CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed);

@@ -386,6 +386,44 @@ TEST(ComponentRecord, EditBoxTextsAndMarkers)
     EXPECT_EQ(c.StrVarNums(), U("00, 05"));
 }
 
+// For a variant the component belongs to (its note holds a segment of it) a box reads what
+// the documents print; for any other variant only the variant's own segment; with none the
+// text the variants share or "<>".
+TEST(ComponentRecord, EditBoxesOfAVariantReadAsTheDocuments)
+{
+    clsAttrComp c;
+    c.set_aTitle(U("Конденсатор<03>Конденсатор</03>"));
+    c.set_aValue(U(" 100 мкФ <01>220 мкФ</01>"));
+    c.set_aAddit(U("<01>x</01>"));
+    c.set_aNote(U("<00></00><01>н1</01><03></03>"));
+    struct Case {
+        const char* vn;
+        const char* title;
+        const char* value;
+        const char* addit;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"00", "Конденсатор", "100 мкФ", "", ""},  {"01", "Конденсатор", "220 мкФ", "x", "н1"},
+        {"03", "Конденсатор", "100 мкФ", "", ""},  {"02", "", "", "", ""}, // not in 02
+        {"", "Конденсатор", "220 мкФ", "x", "<>"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.vn);
+        const QString vn = U(k.vn);
+        EXPECT_EQ(c.InVariant(vn), !vn.isEmpty() && vn != U("02"));
+        EXPECT_EQ(c.TitleForTextBox(vn), U(k.title));
+        EXPECT_EQ(c.ValueForTextBox(vn), U(k.value));
+        EXPECT_EQ(c.AdditForTextBox(vn), U(k.addit));
+        EXPECT_EQ(c.NoteForTextBox(vn), U(k.note));
+        if (c.InVariant(vn)) {
+            const VariantTexts printed = c.TextsForVariant(vn);
+            EXPECT_EQ(c.TitleForTextBox(vn), printed.title);
+            EXPECT_EQ(c.ValueForTextBox(vn), printed.value.trimmed()); // the box trims, as always
+        }
+    }
+}
+
 TEST(ComponentRecord, MembershipOfAVariant)
 {
     clsAttrComp c;
