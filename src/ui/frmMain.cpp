@@ -3,6 +3,7 @@
 #include "ui/frmMain.h"
 
 #include "model/ModelContext.h"
+#include "platform/dbx/EditorDesktop.h"
 #include "pcad/StatusPanel.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/windows/WindowHelpers.h"
@@ -356,7 +357,8 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     }
     ++m_commandDepth;
-    const bool may = !m_session.loaded() || m_session.MayClose(*m_door, *m_panels, [this](bool on) { Hourglass(on); });
+    const bool may = (!m_session.loaded() || m_session.MayClose(*m_door, *m_panels, [this](bool on) { Hourglass(on); }))
+                     && editorsMayEnd();
     --m_commandDepth;
     if (!may) {
         event->ignore();
@@ -364,6 +366,14 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     StoreWindowPlace();
     event->accept();
+}
+
+bool frmMain::editorsMayEnd()
+{
+    // Closed by the user, this window ends the program, and the editors running in it end
+    // too: they ask about what they hold unsaved. Closed hidden, it makes way for the window
+    // of another design, and the editors go on.
+    return !isVisible() || !m_ctx.pcad.desktop || m_ctx.pcad.desktop->MayEnd();
 }
 
 } // namespace zk

@@ -171,6 +171,9 @@ private:
     void Timer1_Timer();
     void PlaceWindow();
     void StoreWindowPlace();
+    // True when the program may end with this window's close, as far as the editors are
+    // concerned (see EditorDesktop::MayEnd).
+    bool editorsMayEnd();
     QIcon RowIcon(const QString& key);
     void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
                      const QHash<QString, QString>& cardNumbers);

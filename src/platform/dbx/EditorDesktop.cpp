@@ -1,6 +1,8 @@
 #include "platform/dbx/EditorDesktop.h"
 
+#include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimulatedDbx.h"
+#include "platform/desktop/Prompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +146,37 @@ SimulatedEditor* EditorDesktop::EditorFor(const QString& installFolder, const QS
             best = s.editor.get();
     }
     return best;
+}
+
+bool EditorDesktop::MayEnd()
+{
+    if (!m_prompter)
+        return true;
+    std::vector<SimulatedEditor*> dropped;
+    for (SimulatedEditor* e : Editors()) {
+        if (!e->HasUnsavedChanges() || e->entry().design.isEmpty())
+            continue;
+        const MsgAnswer answer = m_prompter->Message(
+            QStringLiteral("Изменения, выгруженные в проект, не сохранены в файле %1.\r\nСохранить файл?")
+                .arg(e->DesignFileName()),
+            MsgIcon::Warning, MsgButtons::YesNoCancel, kProgramTitle);
+        if (answer == MsgAnswer::No) {
+            dropped.push_back(e);
+            continue;
+        }
+        if (answer != MsgAnswer::Yes)
+            return false;
+        QString detail;
+        if (e->Save(m_prompter, &detail) != DbxStatus::Ok) {
+            if (!detail.isEmpty())
+                m_prompter->Message(e->SaveFailureText(detail), MsgIcon::Critical, MsgButtons::Ok, kProgramTitle);
+            return false;
+        }
+    }
+    // Dropped only now: the user's "Нет" holds for an end that takes place.
+    for (SimulatedEditor* e : dropped)
+        e->Discard();
+    return true;
 }
 
 std::vector<SimulatedEditor*> EditorDesktop::Editors()

@@ -11,6 +11,7 @@
 namespace zk {
 
 class DbxApi;
+class Prompter;
 
 // The simulated desktop the program finds its editors on: the top-level windows, the
 // processes behind them, the editors' DBX libraries, and a fault table for tests. It is
@@ -49,6 +50,21 @@ public:
     static constexpr char kDbxLibraryMarker[] = "ZK simulated DBX library";
 
     DbxFaultTable& faults() { return m_faults; }
+
+    // Where the editors ask their questions (a design file changed on disk, unsaved changes
+    // at their end): the program's boxes. Without one, nothing is asked and nothing is
+    // dropped or written over: a changed file is not read over unsaved changes, and a save
+    // over it is refused.
+    void set_prompter(Prompter* prompter) { m_prompter = prompter; }
+    Prompter* prompter() const { return m_prompter; }
+
+    // The editors end with the program: as an editor does at its end, each that holds
+    // changes not saved in its design file asks whether to save them ("Да": saved, asking
+    // first when the file changed on disk; "Нет": dropped; "Отмена"). True when the program
+    // may end: every such editor saved or was told to drop its changes. "Отмена", a declined
+    // save or one that failed (its cause shown) leaves every editor as it was, apart from
+    // the saves made.
+    bool MayEnd();
     // How many DBX links are open right now (every exchange must leave none open).
     int OpenLinkCount() const;
 
@@ -72,6 +88,7 @@ private:
     qint64 m_nextHandle = 0x00020010;
     int m_activations = 0;
     DbxLong m_linkSerial = 0;
+    Prompter* m_prompter = nullptr;
 };
 
 // A folder path in the form used to compare installations: canonical when it exists,

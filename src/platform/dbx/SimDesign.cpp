@@ -583,13 +583,14 @@ DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detai
     return DbxStatus::Ok;
 }
 
-DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail)
+DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail, FileFingerprint* read)
 {
     QFile file(filePath);
     if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         SetDetail(detail, QStringLiteral("не открывается файл ") + filePath);
         return DbxStatus::UnableToOpenFile;
     }
+    FileFingerprint print = FileFingerprint::OfOpen(file.handle());
     if (file.size() > SimDesignLimits::kMaxFileBytes) {
         SetDetail(detail, QStringLiteral("файл больше %1 байт").arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::BadServerData;
@@ -599,7 +600,12 @@ DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail)
         SetDetail(detail, QStringLiteral("файл больше %1 байт").arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::BadServerData;
     }
-    return SimDesignFromJson(json, out, detail);
+    const DbxLong status = SimDesignFromJson(json, out, detail);
+    if (read && status == DbxStatus::Ok) {
+        print.set_content(json);
+        *read = print;
+    }
+    return status;
 }
 
 namespace {

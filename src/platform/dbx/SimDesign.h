@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/dbx/DbxRecords.h"
+#include "platform/dbx/FileFingerprint.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -80,8 +81,9 @@ struct SimDesignLimits {
 // open: UnableToOpenFile (missing or unreadable), BadServerData (not JSON, wrong types,
 // counts beyond the limits, names or values longer than their fields, duplicate
 // designators or attribute names). `detail` says what was wrong. `out` is left unchanged
-// on failure.
-DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr);
+// on failure. `read`, when given, gets the print of the file as it was read.
+DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr,
+                      FileFingerprint* read = nullptr);
 DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail = nullptr);
 
 // Writes the design file atomically through ReplaceFile (a symbolic link saved through to

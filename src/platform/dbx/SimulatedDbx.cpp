@@ -116,6 +116,23 @@ QString designOpenFailure(const QString& path, DbxLong status, const QString& de
     return file + QStringLiteral(" не прочитан: ") + detail;
 }
 
+// A new value of an attribute: the design changes when the value does.
+void NoteValue(SimulatedEditor& e, SimAttribute& attribute, const QString& value)
+{
+    if (attribute.value != value)
+        e.NoteChange();
+    attribute.value = value;
+}
+
+// An attribute about to be removed. One without a value carries nothing its file would lose
+// (reading a design removes such attributes): the design counts as changed only when the
+// attribute had a value.
+void NoteRemoval(SimulatedEditor& e, const SimAttribute& attribute)
+{
+    if (!attribute.value.isEmpty())
+        e.NoteChange();
+}
+
 } // namespace
 
 SimulatedDbx::SimulatedDbx(std::shared_ptr<EditorDesktop> desktop, QString installFolder)
@@ -155,7 +172,7 @@ DbxLong SimulatedDbx::TOpenDesign(DbxLong, DbxLong versionCode, const QByteArray
     if (e->linkSerial != 0)
         return DbxStatus::AlreadyConnected;
     QString detail;
-    const DbxLong loaded = e->EnsureLoaded(&detail);
+    const DbxLong loaded = e->EnsureLoaded(m_desktop->prompter(), &detail);
     if (loaded != DbxStatus::Ok) {
         qCWarning(lcDbx).noquote() << "design of" << e->entry().title << "not opened:" << detail;
         m_lastOpenFailure = designOpenFailure(e->entry().design, loaded, detail);
@@ -191,13 +208,11 @@ DbxLong SimulatedDbx::TSaveDesign(DbxContext& context)
     if (auto f = Fault("TSaveDesign"))
         return *f;
     QString detail;
-    const DbxLong status = e->Save(&detail);
-    if (status != DbxStatus::Ok) {
+    const DbxLong status = e->Save(m_desktop->prompter(), &detail);
+    // A save the user declined has nothing to report.
+    if (status != DbxStatus::Ok && !detail.isEmpty()) {
         qCWarning(lcDbx).noquote() << "design of" << e->entry().title << "not saved:" << detail;
-        const QString& file = e->entry().design;
-        m_lastSaveFailure = (file.isEmpty() ? QStringLiteral("Проект")
-                                            : QStringLiteral("Файл проекта ") + QDir::toNativeSeparators(file))
-                            + QStringLiteral(" не сохранен: ") + detail + u'.';
+        m_lastSaveFailure = e->SaveFailureText(detail);
     }
     return status;
 }
@@ -377,6 +392,7 @@ DbxLong SimulatedDbx::TAddCompAttribute(DbxContext& context, const QByteArray& r
     if (comp.attributes.size() >= size_t(SimDesignLimits::kMaxAttributes))
         return DbxStatus::IllegalOperation;
     comp.attributes.push_back({name, AttrValue(attribute), {}});
+    edit.e->NoteChange();
     return DbxStatus::Ok;
 }
 
@@ -390,7 +406,7 @@ DbxLong SimulatedDbx::TModifyCompAttribute(DbxContext& context, const QByteArray
     int i = -1;
     if (const DbxLong status = FindChangeableAttribute(comp, edit.name, i); status != DbxStatus::Ok)
         return status;
-    comp.attributes[size_t(i)].value = AttrValue(attribute);
+    NoteValue(*edit.e, comp.attributes[size_t(i)], AttrValue(attribute));
     return DbxStatus::Ok;
 }
 
@@ -405,6 +421,7 @@ DbxLong SimulatedDbx::TDeleteCompAttribute(DbxContext& context, const QByteArray
     int i = -1;
     if (const DbxLong status = FindChangeableAttribute(comp, edit.name, i); status != DbxStatus::Ok)
         return status;
+    NoteRemoval(*e, comp.attributes[size_t(i)]);
     comp.attributes.erase(comp.attributes.begin() + i);
     if (e->attrComp == edit.comp && i + TypeSlots(comp) < e->attrNext)
         --e->attrNext;
@@ -458,6 +475,7 @@ DbxLong SimulatedDbx::TAddDesignAttribute(DbxContext& context, TAttribute& attri
     if (attrs.size() >= size_t(SimDesignLimits::kMaxAttributes))
         return DbxStatus::IllegalOperation;
     attrs.push_back({name, AttrValue(attribute), {}});
+    edit.e->NoteChange();
     return DbxStatus::Ok;
 }
 
@@ -471,7 +489,7 @@ DbxLong SimulatedDbx::TModifyDesignAttribute(DbxContext& context, TAttribute& at
     const int i = FindAttribute(attrs, edit.name);
     if (i < 0)
         return DbxStatus::ItemNotFound;
-    attrs[size_t(i)].value = AttrValue(attribute);
+    NoteValue(*edit.e, attrs[size_t(i)], AttrValue(attribute));
     return DbxStatus::Ok;
 }
 
@@ -486,6 +504,7 @@ DbxLong SimulatedDbx::TDeleteDesignAttribute(DbxContext& context, TAttribute& at
     const int i = FindAttribute(attrs, edit.name);
     if (i < 0)
         return DbxStatus::ItemNotFound;
+    NoteRemoval(*e, attrs[size_t(i)]);
     attrs.erase(attrs.begin() + i);
     if (i < e->designAttrNext)
         --e->designAttrNext;
@@ -549,6 +568,8 @@ DbxLong SimulatedDbx::TModifySymbol(DbxContext& context, TSymbol& symbol)
                 comp.refDes = base;
                 d.Reindex();
             }
+            if (s.refDes != text)
+                e->NoteChange();
             s.refDes = text;
             return DbxStatus::Ok;
         }

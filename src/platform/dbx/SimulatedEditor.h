@@ -6,11 +6,20 @@
 
 namespace zk {
 
+class Prompter;
+
 // One running editor of the simulated desktop: its registry entry, the design it holds in
 // memory, and the state of the one DBX link it serves at a time. The design is read from
 // its file when a link first needs it and then lives with the editor, as an open design
 // lives in a real editor's memory: links see each other's changes, and only a save
 // writes the file.
+//
+// Like an editor that watches its file, it notices when the design file changed on disk
+// since it was read or saved (another program, a text editor, a version-control update):
+// the next link reads the file again, so that nobody works on a stale copy. What it holds
+// and has not saved is never dropped or written over an outside change without the user's
+// word: the editor asks, through `ask`, the boxes of the program it runs in (the simulated
+// editor has no windows of its own).
 class SimulatedEditor {
 public:
     explicit SimulatedEditor(EditorWindowEntry entry) : m_entry(std::move(entry)) {}
@@ -18,15 +27,34 @@ public:
     const EditorWindowEntry& entry() const { return m_entry; }
     void set_title(const QString& title) { m_entry.title = title; }
 
-    // Reads the design file unless the design is in memory already. An editor without a
-    // design file holds an empty untitled design.
-    DbxLong EnsureLoaded(QString* detail = nullptr);
+    // Makes the design ready for a link. Reads the design file unless the design is in
+    // memory already; an editor without a design file holds an empty untitled design. A
+    // design in memory whose file changed on disk is read again; when it holds unsaved
+    // changes, `ask` is asked first whether to drop them, and without `ask`, or on "Нет",
+    // the design in memory stays (that version of the file is not asked about again). A
+    // file gone from the disk leaves the design in memory as it is. A changed file that
+    // cannot be read gives its status and `detail`, and the design in memory stays.
+    DbxLong EnsureLoaded(Prompter* ask = nullptr, QString* detail = nullptr);
     // The design in memory, or null before it was loaded.
     SimDesign* design() { return m_design ? &*m_design : nullptr; }
     // The design path the editor reports (empty for an untitled design).
     QString ReportedDesignPath() const;
-    // Writes the design in memory to the design file, atomically.
-    DbxLong Save(QString* detail = nullptr);
+    // Writes the design in memory to the design file, atomically. When the file changed on
+    // disk since it was read or saved, `ask` is asked first whether to write over it; "Нет"
+    // gives UnableToOpenFile with an empty `detail` (nothing to report), and without `ask`
+    // the save is refused with the cause in `detail`.
+    DbxLong Save(Prompter* ask = nullptr, QString* detail = nullptr);
+
+    // The design in memory holds changes that its file lacks.
+    bool HasUnsavedChanges() const { return m_design && m_unsaved; }
+    // A link changed the design in memory.
+    void NoteChange() { m_unsaved = true; }
+    // Forgets the design in memory and its changes; the next link reads the file.
+    void Discard();
+    // The design file as the editor names it in its questions.
+    QString DesignFileName() const;
+    // What the user is told of a save that failed for the cause `detail`.
+    QString SaveFailureText(const QString& detail) const;
 
     // Link state; 0 when no link is open.
     DbxLong linkSerial = 0;
@@ -44,8 +72,17 @@ public:
     void ResetWalks() { compNext = attrComp = attrNext = designAttrNext = symComp = symNext = -1; }
 
 private:
+    // True when the design file is no longer what the design in memory was read from or
+    // saved to (a file gone from the disk is not counted: there is nothing to read).
+    bool fileChangedOnDisk();
+
     EditorWindowEntry m_entry;
     std::optional<SimDesign> m_design;
+    bool m_unsaved = false;
+    // The design file as it was read or last saved.
+    FileFingerprint m_fileAsRead;
+    // A changed version of the file that the user chose not to read over unsaved changes.
+    std::optional<FileFingerprint> m_keptOver;
 };
 
 } // namespace zk

@@ -1,0 +1,400 @@
+// The simulated editor and its design file changed on disk by another program: what it
+// holds is read again, or kept, or written over the change, only as the user answers; its
+// end asks about what it holds unsaved.
+#include "platform/dbx/DbxStatus.h"
+#include "platform/dbx/FileFingerprint.h"
+#include "platform/dbx/SimDesign.h"
+#include "platform/dbx/SimulatedEditor.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "DbxTestFixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ---- the fingerprint ----
+
+struct PrintCase {
+    const char* name;
+    // What happens to the file after its print was taken; `dir` is a scratch folder.
+    void (*change)(const QString& file, const QString& dir);
+    bool stillHolds;
+};
+
+void WriteInPlace(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void ReplaceByRename(const QString& file, const QString& dir, const QByteArray& bytes)
+{
+    const QString staging = dir + QStringLiteral("/staging");
+    WriteInPlace(staging, bytes);
+    ASSERT_EQ(::rename(QFile::encodeName(staging).constData(), QFile::encodeName(file).constData()), 0);
+}
+
+const PrintCase kPrintCases[] = {
+    {"Untouched", [](const QString&, const QString&) {}, true},
+    {"SameBytesRewritten", [](const QString& f, const QString&) { WriteInPlace(f, "design-1"); }, true},
+    {"SameBytesRenamedOver", [](const QString& f, const QString& d) { ReplaceByRename(f, d, "design-1"); }, true},
+    // Within the same second as the print: the times may not tell, the content does.
+    {"OneByteChangedInPlace", [](const QString& f, const QString&) { WriteInPlace(f, "design-2"); }, false},
+    {"OtherBytesRenamedOver", [](const QString& f, const QString& d) { ReplaceByRename(f, d, "design-2"); }, false},
+    {"Grown", [](const QString& f, const QString&) { WriteInPlace(f, "design-10"); }, false},
+    {"Removed", [](const QString& f, const QString&) { QFile::remove(f); }, false},
+};
+
+class Fingerprint : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(Fingerprint, TellsAChangedContentFromATouchedFile)
+{
+    EditorSandbox box;
+    const QString file = box.WriteDesign(QStringLiteral("a.json"), "design-1");
+    FileFingerprint print = FileFingerprint::OfWhole(file);
+    ASSERT_TRUE(print.exists());
+    GetParam().change(file, box.root());
+    EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
+    // Asked again, the answer stays (a touched file's new times are taken over).
+    EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fingerprint, testing::ValuesIn(kPrintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FingerprintOfARead, FitsTheFileItWasReadFrom)
+{
+    EditorSandbox box;
+    const QString file = box.WriteDesign(QStringLiteral("a.json"));
+    SimDesign design;
+    FileFingerprint read;
+    ASSERT_EQ(LoadSimDesign(file, design, nullptr, &read), DbxStatus::Ok);
+    EXPECT_TRUE(read.StillHolds(file));
+    QByteArray other = ReadBytes(file);
+    other.replace("10 кОм", "20 кОм");
+    WriteInPlace(file, other);
+    EXPECT_FALSE(read.StillHolds(file));
+}
+
+// ---- the editor ----
+
+class DesignOnDisk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
+        // The design in the editor's own format, so that a save of an unchanged design gives
+        // the same bytes.
+        SimDesign small;
+        ASSERT_EQ(SimDesignFromJson(kSmallDesign, small), DbxStatus::Ok);
+        design = box.WriteDesign(QStringLiteral("amp.sch.json"), SimDesignToJson(small));
+        original = ReadBytes(design);
+        const qint64 handle = box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp.sch]"), 18000,
+                                            QStringLiteral("sch"), install, design);
+        editor = box.desktop()->EditorByHandle(handle);
+        box.desktop()->set_prompter(&prompter);
+        dbx = box.Library(install);
+        ASSERT_TRUE(dbx);
+    }
+
+    // One link: `work` runs between its open and its close; the open's status.
+    template <typename Work>
+    DbxLong Link(const Work& work)
+    {
+        const DbxLong status = dbx->TOpenDesign(0, 18000, QByteArray("sch"), ctx);
+        if (status != DbxStatus::Ok)
+            return status;
+        work();
+        EXPECT_EQ(dbx->TCloseDesign(ctx, 0), DbxStatus::Ok);
+        return status;
+    }
+    // The value of a component attribute, read through a link.
+    QString ValueOf(const char* refDes, const char* name)
+    {
+        QString value = QStringLiteral("<no link>");
+        Link([&] {
+            value = QStringLiteral("<none>");
+            TAttribute a;
+            for (DbxLong s = dbx->TGetFirstCompAttribute(ctx, refDes, a); s == 0;
+                 s = dbx->TGetNextCompAttribute(ctx, a))
+                if (a.name() == QLatin1StringView(name))
+                    value = a.value();
+        });
+        return value;
+    }
+    // A change written back into the editor's design (not saved).
+    void WriteBack(const char* refDes, const char* name, const QString& value)
+    {
+        EXPECT_EQ(Link([&] {
+                      TAttribute a;
+                      a.set_name(QString::fromLatin1(name));
+                      a.set_value(value);
+                      EXPECT_EQ(dbx->TModifyCompAttribute(ctx, refDes, a), DbxStatus::Ok);
+                  }),
+                  DbxStatus::Ok);
+    }
+    DbxLong Save()
+    {
+        DbxLong saved = -1;
+        Link([&] { saved = dbx->TSaveDesign(ctx); });
+        return saved;
+    }
+    // Another program changes R1's value in the design file; the bytes it wrote.
+    QByteArray ChangeOnDisk(const char* from = "10 кОм", const char* to = "20 кОм")
+    {
+        QByteArray bytes = ReadBytes(design);
+        EXPECT_TRUE(bytes.contains(from));
+        bytes.replace(from, to);
+        EditorSandbox::WriteFile(design, bytes);
+        return bytes;
+    }
+    // The design in the file: the value of a component's attribute.
+    QString SavedValue(const char* refDes, const char* name)
+    {
+        SimDesign saved;
+        EXPECT_EQ(LoadSimDesign(design, saved), DbxStatus::Ok);
+        const int c = saved.FindComponent(QString::fromLatin1(refDes));
+        if (c < 0)
+            return QStringLiteral("<none>");
+        for (const SimAttribute& a : saved.components[size_t(c)].attributes)
+            if (a.name == QLatin1StringView(name))
+                return a.value;
+        return QStringLiteral("<none>");
+    }
+
+    EditorSandbox box;
+    ScriptedPrompter prompter;
+    QString install, design;
+    QByteArray original;
+    SimulatedEditor* editor = nullptr;
+    std::shared_ptr<DbxApi> dbx;
+    DbxContext ctx;
+};
+
+const QString kReloadQuestion = QStringLiteral("Файл проекта %1 изменен на диске другой программой.\r\n"
+                                               "Изменения, выгруженные в проект, не сохранены в файле.\r\n"
+                                               "Прочитать файл заново без этих изменений?");
+const QString kOverwriteQuestion = QStringLiteral("Файл проекта %1 изменен на диске другой программой после того, "
+                                                  "как был прочитан.\r\nЗаписать проект поверх этих изменений?");
+const QString kEndQuestion =
+    QStringLiteral("Изменения, выгруженные в проект, не сохранены в файле %1.\r\nСохранить файл?");
+
+// Reading, writing back, saving and ending with nothing changed on disk: no question.
+// Removing attributes without a value (the design reader does) leaves nothing unsaved.
+TEST_F(DesignOnDisk, TheOrdinaryPathAsksNothing)
+{
+    EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
+    Link([&] {
+        TAttribute a;
+        a.set_name(QStringLiteral("Title1"));
+        EXPECT_EQ(dbx->TDeleteCompAttribute(ctx, "R1", a), DbxStatus::Ok);
+        a.set_name(QStringLiteral("Value"));
+        a.set_value(QStringLiteral("10 кОм")); // the value it has
+        EXPECT_EQ(dbx->TModifyCompAttribute(ctx, "R1", a), DbxStatus::Ok);
+    });
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    EXPECT_TRUE(box.desktop()->MayEnd());
+
+    WriteBack("R1", "Value", QStringLiteral("15 кОм"));
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    EXPECT_EQ(Save(), DbxStatus::Ok);
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    EXPECT_EQ(SavedValue("R1", "Value"), QStringLiteral("15 кОм"));
+    // Its own save is no change on disk: nothing is read again or asked.
+    WriteBack("R1", "Note", QStringLiteral("Подбирают"));
+    EXPECT_EQ(ValueOf("R1", "Note"), QStringLiteral("Подбирают"));
+    EXPECT_EQ(Save(), DbxStatus::Ok);
+    EXPECT_TRUE(box.desktop()->MayEnd());
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
+// Another program's change reaches the next link when the editor holds nothing unsaved.
+TEST_F(DesignOnDisk, AChangedFileIsReadAgainWithoutAQuestionWhenNothingIsUnsaved)
+{
+    EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
+    const QByteArray outside = ChangeOnDisk();
+    EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("20 кОм"));
+    // A save now keeps the change: the editor holds what the file holds.
+    EXPECT_EQ(Save(), DbxStatus::Ok);
+    EXPECT_EQ(ReadBytes(design), outside);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
+// A file rewritten with the same content (a checkout, a touch) is no change: what the
+// editor holds unsaved stays without a question.
+TEST_F(DesignOnDisk, AFileRewrittenWithTheSameContentIsNoChange)
+{
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    ::usleep(20000);
+    EditorSandbox::WriteFile(design, original);
+    EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_EQ(Save(), DbxStatus::Ok);
+    EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
+// Unsaved changes and a changed file: the next link asks. "Да" reads the file (the changes
+// go), "Нет" keeps the design held, and that version of the file is not asked about again.
+// Either way the file stays as the other program wrote it.
+class ReloadAnswer : public DesignOnDisk, public testing::WithParamInterface<MsgAnswer> {};
+
+TEST_P(ReloadAnswer, DecidesWhatTheEditorHolds)
+{
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    const QByteArray outside = ChangeOnDisk();
+    prompter.Answer(GetParam());
+    const bool reread = GetParam() == MsgAnswer::Yes;
+    EXPECT_EQ(ValueOf("R1", "Value"), reread ? QStringLiteral("20 кОм") : QStringLiteral("10 кОм"));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, kReloadQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(prompter.shown()[0].title, QStringLiteral("Зорвик"));
+    EXPECT_EQ(prompter.shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ValueOf("R1", "Title"), reread ? QStringLiteral("Резистор") : QStringLiteral("Резистор МЛТ"));
+    EXPECT_EQ(editor->HasUnsavedChanges(), !reread);
+    EXPECT_EQ(prompter.shown().size(), 1u); // asked once
+    EXPECT_EQ(ReadBytes(design), outside);
+    if (reread)
+        return;
+    // A further change is a new question.
+    const QByteArray again = ChangeOnDisk("20 кОм", "30 кОм");
+    prompter.Answer(MsgAnswer::No);
+    EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
+    EXPECT_EQ(prompter.shown().size(), 2u);
+    EXPECT_EQ(ReadBytes(design), again);
+}
+
+std::string AnswerName(const testing::TestParamInfo<MsgAnswer>& info)
+{
+    return info.param == MsgAnswer::Yes ? "Yes" : "No";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReloadAnswer, testing::Values(MsgAnswer::Yes, MsgAnswer::No), AnswerName);
+
+// A save over a file changed since it was read asks first: "Да" writes what the editor holds
+// over it, "Нет" saves nothing (and has nothing to report).
+class OverwriteAnswer : public DesignOnDisk, public testing::WithParamInterface<MsgAnswer> {};
+
+TEST_P(OverwriteAnswer, DecidesWhetherTheFileIsWrittenOver)
+{
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    const QByteArray outside = ChangeOnDisk();
+    prompter.Answer(MsgAnswer::No); // keep the held design when the link opens
+    prompter.Answer(GetParam());
+    const DbxLong saved = Save();
+    ASSERT_EQ(prompter.shown().size(), 2u);
+    EXPECT_EQ(prompter.shown()[1].text, kOverwriteQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(prompter.shown()[1].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(dbx->LastSaveFailure().isEmpty());
+    if (GetParam() == MsgAnswer::Yes) {
+        EXPECT_EQ(saved, DbxStatus::Ok);
+        EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+        EXPECT_EQ(SavedValue("R1", "Value"), QStringLiteral("10 кОм"));
+        EXPECT_FALSE(editor->HasUnsavedChanges());
+        EXPECT_EQ(Save(), DbxStatus::Ok); // its own save is no outside change
+        EXPECT_EQ(prompter.shown().size(), 2u);
+    } else {
+        EXPECT_NE(saved, DbxStatus::Ok);
+        EXPECT_EQ(ReadBytes(design), outside);
+        EXPECT_TRUE(editor->HasUnsavedChanges());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteAnswer, testing::Values(MsgAnswer::Yes, MsgAnswer::No), AnswerName);
+
+// With nobody to ask, nothing is dropped and nothing written over: the held design stays,
+// and the save is refused with its cause.
+TEST_F(DesignOnDisk, WithoutBoxesAChangedFileIsNeitherReadOverChangesNorWrittenOver)
+{
+    box.desktop()->set_prompter(nullptr);
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    const QByteArray outside = ChangeOnDisk();
+    EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_NE(Save(), DbxStatus::Ok);
+    EXPECT_EQ(dbx->LastSaveFailure(), QStringLiteral("Файл проекта %1 не сохранен: файл изменен на диске другой "
+                                                     "программой после того, как был прочитан.")
+                                          .arg(editor->DesignFileName()));
+    EXPECT_EQ(ReadBytes(design), outside);
+    EXPECT_TRUE(box.desktop()->MayEnd());
+}
+
+// A file gone from the disk leaves the held design; a save puts it back without a question.
+TEST_F(DesignOnDisk, AFileGoneFromTheDiskIsWrittenAgainBySave)
+{
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    ASSERT_TRUE(QFile::remove(design));
+    EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_EQ(Save(), DbxStatus::Ok);
+    EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
+// The editors' end with unsaved changes: "Да" saves, "Нет" drops them, "Отмена" keeps
+// everything as it was and the program running.
+struct EndCase {
+    const char* name;
+    bool changedOnDisk;
+    std::vector<MsgAnswer> answers; // the end's question, then the overwrite question
+    bool mayEnd;
+    enum { Saved, Original, Outside } file;
+    bool stillUnsaved;
+};
+
+const EndCase kEndCases[] = {
+    {"Yes", false, {MsgAnswer::Yes}, true, EndCase::Saved, false},
+    {"No", false, {MsgAnswer::No}, true, EndCase::Original, false},
+    {"Cancel", false, {MsgAnswer::Cancel}, false, EndCase::Original, true},
+    {"YesOverAChangeYes", true, {MsgAnswer::Yes, MsgAnswer::Yes}, true, EndCase::Saved, false},
+    {"YesOverAChangeNo", true, {MsgAnswer::Yes, MsgAnswer::No}, false, EndCase::Outside, true},
+    {"NoOverAChange", true, {MsgAnswer::No}, true, EndCase::Outside, false},
+};
+
+class EditorsEnd : public DesignOnDisk, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(EditorsEnd, LoseNothingWithoutTheUsersWord)
+{
+    const EndCase& c = GetParam();
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    const QByteArray outside = c.changedOnDisk ? ChangeOnDisk() : original;
+    for (MsgAnswer a : c.answers)
+        prompter.Answer(a);
+    EXPECT_EQ(box.desktop()->MayEnd(), c.mayEnd);
+    ASSERT_EQ(prompter.shown().size(), c.answers.size()) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.shown()[0].text, kEndQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(prompter.shown()[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(prompter.shown()[0].title, QStringLiteral("Зорвик"));
+    switch (c.file) {
+    case EndCase::Saved:
+        EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+        EXPECT_EQ(SavedValue("R1", "Value"), QStringLiteral("10 кОм"));
+        break;
+    case EndCase::Original:
+        EXPECT_EQ(ReadBytes(design), original);
+        break;
+    case EndCase::Outside:
+        EXPECT_EQ(ReadBytes(design), outside);
+        break;
+    }
+    EXPECT_EQ(editor->HasUnsavedChanges(), c.stillUnsaved);
+    // Dropped changes are gone from the editor too: the next link reads the file.
+    if (c.answers[0] == MsgAnswer::No)
+        EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorsEnd, testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
