@@ -45,6 +45,8 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     frmMain* main = program.Open();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     // The classic default size, 13776.6 by 8700 twips outer: the smallest a window with no
     // place of its own opens at.
     const QSize frame = main->frameGeometry().size() - main->geometry().size();

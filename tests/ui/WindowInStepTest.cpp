@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -245,6 +246,19 @@ TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
         {"В&се в исполнение", "R7", [&] { Command("В&се в исполнение"); }, "R7"},
         {"Вс&е из исполнения", "VD3", [&] { Command("Вс&е из исполнения"); }, "VD3"},
         {"untick 03", "C12", [&] { TickEntry(QStringLiteral("03"), false); }, "C12"},
+        {"Настройки closed", "C12",
+         [&] {
+             bool shown = false;
+             QTimer::singleShot(0, [&shown] {
+                 if (QWidget* dialog = QApplication::activeModalWidget()) {
+                     shown = true;
+                     dialog->close();
+                 }
+             });
+             main->mnuSettsAction->trigger();
+             EXPECT_TRUE(shown);
+         },
+         "C12"},
         {"entry click 01", "R20", [&] { ClickEntry(QStringLiteral("01")); }, "R20"},
         {"entry click 02", "R10", [&] { ClickEntry(QStringLiteral("02")); }, "R10"},
         {"В&ыбор 1", "C12", press, "C12"},
@@ -302,6 +316,36 @@ TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
         // edited, and never shown selected.
         EXPECT_EQ(current->isVisibleTo(bar), vars->editing());
         EXPECT_FALSE(current->hasSelectedText());
+    }
+}
+
+// In a window wide enough to give the title block what it asks for, refilling it (every card
+// mode switch and load does) and switching card mode back and forth leave its width and the
+// component list's as they were.
+TEST_F(WindowInStep, TheTitleBlockKeepsItsWidthThroughRefills)
+{
+    main->resize(1400, TwipsToPixels(8700));
+    QApplication::processEvents();
+    QWidget* place = Place(stamp);
+    const int width = place->width();
+    const int list = main->lvComp->width();
+    ASSERT_LT(width, main->width() / 3) << "the panel's width is its own, not the window's share";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        main->panels().SetDocProps();
+        QApplication::processEvents();
+        EXPECT_EQ(place->width(), width);
+        EXPECT_EQ(main->lvComp->width(), list);
+    }
+    QHash<bool, int> widths;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        main->mnuViewCard->trigger();
+        QApplication::processEvents();
+        const bool cardMode = main->panels().CardMode();
+        if (!widths.contains(cardMode))
+            widths.insert(cardMode, place->width());
+        EXPECT_EQ(place->width(), widths.value(cardMode));
     }
 }
 
