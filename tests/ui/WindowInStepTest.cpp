@@ -349,4 +349,31 @@ TEST_F(WindowInStep, TheTitleBlockKeepsItsWidthThroughRefills)
     }
 }
 
+// A component that the clicked variant does not hold leaves no row selected: the panels and
+// the card grid then show no component, and Enter writes nothing.
+TEST_F(WindowInStep, NoSelectedRowShowsNoComponent)
+{
+    const auto expectNothingShown = [&] {
+        EXPECT_TRUE(main->SelectedRowsInListOrder().isEmpty());
+        EXPECT_EQ(attr->shownIndex(), -1);
+        EXPECT_EQ(attr->lblRefDes->text(), QString());
+        EXPECT_EQ(main->lblRefDesSel->text(), QString());
+        EXPECT_EQ(cards->grid()->rowCount(), 0);
+        EXPECT_EQ(cards->cardLabel()->text(), QString());
+        const QList<QStringList> before = AllTexts();
+        attr->box(AttrBox::Addit)->setText(QStringLiteral("-99 В"));
+        QTest::keyClick(attr->box(AttrBox::Addit), Qt::Key_Return);
+        EXPECT_EQ(AllTexts(), before);
+    };
+    main->mnuViewVars->trigger();
+    vars->editingBox()->click();
+    ClickRow(QStringLiteral("HL1"));
+    ASSERT_EQ(attr->lblRefDes->text(), QStringLiteral("HL1"));
+    ASSERT_GT(cards->grid()->rowCount(), 0);
+    ClickEntry(QStringLiteral("01")); // HL1 belongs to 00 and 02 only
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("01"));
+    ASSERT_EQ(Row(QStringLiteral("HL1")), nullptr);
+    expectNothingShown();
+}
+
 } // namespace
