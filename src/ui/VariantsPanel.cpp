@@ -171,6 +171,13 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
     ListBackground();
     ShowEntries();
     m_fraVars->parentWidget()->installEventFilter(this);
+    m_window->tbMain->installEventFilter(this);
+}
+
+void VariantsPanel::ShowCurrentVariantBox()
+{
+    // While the group document is edited and the window is ready (its toolbar is on only then).
+    m_txtCurrVarAction->setVisible(editing() && m_window->tbMain->isEnabled());
 }
 
 void VariantsPanel::BuildProductMenu(QMenu* menu)
@@ -274,6 +281,8 @@ bool VariantsPanel::eventFilter(QObject* watched, QEvent* event)
     // The room for the entries follows the window's width.
     if (watched == m_fraVars->parentWidget() && event->type() == QEvent::Resize)
         FitToEntries();
+    if (watched == m_window->tbMain && event->type() == QEvent::EnabledChange)
+        ShowCurrentVariantBox();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -414,7 +423,7 @@ void VariantsPanel::SetEditing(bool on)
     ListBackground();
     lvVars->setEnabled(on);
     fraForVars->setVisible(on);
-    m_txtCurrVarAction->setVisible(on);
+    ShowCurrentVariantBox();
     if (on)
         lvVars->setFocus();
 }

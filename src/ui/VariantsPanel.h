@@ -85,6 +85,7 @@ private:
 
     void BuildProductMenu(QMenu* menu);
     void FitToEntries();
+    void ShowCurrentVariantBox();
     void PlaceRecordFrame(bool besideVariants);
     void VarsButtonMenuFill();
     void ListBackground();

@@ -232,6 +232,13 @@ TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
     ASSERT_TRUE(vars->editing());
     QApplication::processEvents();
     EXPECT_TRUE(current->isVisibleTo(bar));
+    // Busy, the window hides it with the other controls.
+    main->SetMainFormReady(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(current->isVisibleTo(bar));
+    main->SetMainFormReady(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(current->isVisibleTo(bar));
 
     struct Step {
         const char* name;
