@@ -181,10 +181,11 @@ protected:
         // The edit of a group document goes to the current variant, which a component out of it
         // takes in on a later apply.
         const QString variant = vars->editing() ? main->panels().CurrentVarNumber().first : QString();
-        if (!box->isEnabled())
+        if (!box->isEnabled()) {
             EXPECT_EQ(after[index], before[index]) << Comp(index).aRefDes().toStdString();
-        else if (Comp(index).StrVarNums().contains(variant))
+        } else if (Comp(index).StrVarNums().contains(variant)) {
             EXPECT_NE(after[index], before[index]) << Comp(index).aRefDes().toStdString();
+        }
     }
 
     // A value typed into the card grid's first schematic cell goes to the selected component only.
@@ -298,8 +299,9 @@ TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
         QApplication::processEvents();
         ASSERT_EQ(main->panels().CardMode(), step.cardMode);
         ExpectOneComponentShown();
-        if (step.shown)
+        if (step.shown) {
             EXPECT_EQ(attr->lblRefDes->text(), QString::fromUtf8(step.shown));
+        }
         ExpectEnterWritesTheSelectedOnly(QStringLiteral("-%1 В").arg(++n));
         if (step.cardMode)
             ExpectGridEditWritesTheSelectedOnly(QString::number(n));
@@ -314,10 +316,11 @@ TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
         if (!step.cardMode) {
             const QRect r = Place(rec)->geometry();
             EXPECT_LE(r.right(), client->width() - 1) << r.right() << " in " << client->width();
-            if (main->mnuViewVars->isChecked())
+            if (main->mnuViewVars->isChecked()) {
                 EXPECT_GT(r.left(), Place(vars)->geometry().right());
-            else
+            } else {
                 EXPECT_EQ(r.left(), Place(vars)->x());
+            }
         }
         // The current variant's box is on the toolbar exactly while the group document is
         // edited, and never shown selected.
