@@ -250,8 +250,16 @@ void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
     cboCard->setEnabled(m_comboEnabled && row);
     // The values "в схеме" are the shown component's: its kind's picture stands in that head.
     fgCard->horizontalHeaderItem(2)->setIcon(row ? row->icon(0) : QIcon());
-    if (!row)
+    if (!row) {
+        // No component is selected: no card either, so that no value can be typed into
+        // another component's card.
+        HideEditor();
+        cboCard->setCurrentIndex(0);
+        lblCard->clear();
+        fgCard->setRowCount(0);
+        m_shownItem = 0;
         return;
+    }
     m_fillingPanels = true;
     // A component in no document, or whose texts differ between its variants ("<>"), has
     // no one name to give a card form to: its combo is off and shows no form.

@@ -88,6 +88,8 @@ void ProgramPanels::ClearAttributes()
 {
     if (m_attr)
         m_attr->Clear();
+    if (m_cards)
+        m_cards->ShowComponentCard(nullptr, false);
 }
 
 // ---- product variants, group-document sections, MTBF, card grid ----

@@ -139,9 +139,12 @@ void TitleBlockPanel::ShowRows()
 
 QSize TitleBlockPanel::sizeHint() const
 {
+    // From the contents alone: the value column stretches with the panel, and its width as
+    // it stands would widen the panel a little more at every showing.
     int columns = 0;
-    for (const QTreeWidget* list : {lvStamp, lvTitlePage})
-        columns = std::max(columns, list->columnWidth(0) + list->columnWidth(1));
+    for (const QAbstractItemView* list :
+         {static_cast<QAbstractItemView*>(lvStamp), static_cast<QAbstractItemView*>(lvTitlePage)})
+        columns = std::max(columns, list->sizeHintForColumn(0) + list->sizeHintForColumn(1));
     const QMargins m = contentsMargins() + layout()->contentsMargins();
     const int width = columns + 2 * lvStamp->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left()
                       + m.right() + 4;

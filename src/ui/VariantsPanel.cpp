@@ -74,6 +74,9 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
     big.setPointSize(big.pointSize() + 4);
     lblVar->setFont(big);
     lblVar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for "-NN" from the start, so that the panel fitted while the label is still
+    // empty holds it when it shows the number.
+    lblVar->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("-00")) + 2 * lblVar->margin() + 4);
     top->addWidget(chkVars, 1);
     top->addWidget(lblVar);
     box->addLayout(top);
@@ -112,6 +115,8 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
     txtCurrVar = new QLineEdit(m_window->tbMain);
     txtCurrVar->setReadOnly(true);
     txtCurrVar->setFrame(false);
+    // Only shows the current variant: it takes no focus, so its text is never selected.
+    txtCurrVar->setFocusPolicy(Qt::NoFocus);
     txtCurrVar->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("Текущее исполнение — 00.00")) + 12);
     m_txtCurrVarAction = m_window->tbMain->addWidget(txtCurrVar);
     m_txtCurrVarAction->setVisible(false);
@@ -165,6 +170,14 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
                        m_fraRec->y());
     ListBackground();
     ShowEntries();
+    m_fraVars->parentWidget()->installEventFilter(this);
+    m_window->tbMain->installEventFilter(this);
+}
+
+void VariantsPanel::ShowCurrentVariantBox()
+{
+    // While the group document is edited and the window is ready (its toolbar is on only then).
+    m_txtCurrVarAction->setVisible(editing() && m_window->tbMain->isEnabled());
 }
 
 void VariantsPanel::BuildProductMenu(QMenu* menu)
@@ -204,6 +217,7 @@ void VariantsPanel::ShowEntries()
         QTreeWidgetItem* item = lvVars->topLevelItem(static_cast<int>(i));
         item->setText(0, e.number);
         item->setText(1, e.code);
+        item->setToolTip(1, e.code);
         item->setText(2, e.litera);
         item->setText(3, e.mtbf);
         item->setCheckState(0, e.checked ? Qt::Checked : Qt::Unchecked);
@@ -223,19 +237,53 @@ void VariantsPanel::ShowEntries()
 
 void VariantsPanel::FitToEntries()
 {
-    // Numbers, codes, literas and heads are read whole: the columns take their contents'
-    // width and the panel widens to them (never below its designed width).
-    for (int c = 0; c < lvVars->columnCount(); ++c)
-        lvVars->resizeColumnToContents(c);
+    // Numbers, codes, literas and heads are read whole where the window has room: each column
+    // takes its contents' width, the MTBF column room for a usual figure as well, and the
+    // panel the width of them all, never below its designed width. The widths come from the
+    // contents alone, not from the columns as they stand, whose last one stretches with the
+    // panel: fitting again gives the same width, however often the entries are shown.
+    QHeaderView* head = lvVars->header();
+    const QAbstractItemView* view = lvVars; // the contents' width, public through the base
+    const int last = lvVars->columnCount() - 1;
+    std::vector<int> need(static_cast<size_t>(last + 1));
     int columns = 0;
-    for (int c = 0; c < lvVars->columnCount(); ++c)
-        columns += lvVars->columnWidth(c);
-    const int wanted = columns + 2 * lvVars->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-    const int width = std::max(TwipsToPixels(kDesignedWidthTwips), wanted);
+    for (int c = 0; c <= last; ++c) {
+        need[size_t(c)] = std::max(view->sizeHintForColumn(c), head->sectionSizeHint(c));
+        columns += need[size_t(c)];
+    }
+    const int mtbfRoom = std::max(0, lvVars->fontMetrics().horizontalAdvance(QStringLiteral("999 999 999~"))
+                                         + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvVars) + 2
+                                         - need[size_t(last)]);
+    const int chrome = 2 * lvVars->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int designed = TwipsToPixels(kDesignedWidthTwips);
+    // The record frame beside the panel stays inside the window: where the entries need more
+    // room than that leaves, the MTBF column gives up its spare room first, then the codes
+    // (a cut code shows whole in its tool tip).
+    const int gap = m_fraVars->x() - m_fraAttr->geometry().right() - 1;
+    const int room =
+        std::max(designed, m_fraVars->parentWidget()->width() - m_fraVars->x() - 2 * gap - m_fraRec->width());
+    const int width =
+        std::max(std::min(std::max(designed, columns + mtbfRoom + chrome), room), minimumSizeHint().width());
+    if (const int lack = columns + chrome - width; lack > 0)
+        need[1] = std::max(head->sectionSizeHint(1), need[1] - lack);
+    // The last column stretches over what is left, never below the width it was given.
+    for (int c = 0; c <= last; ++c)
+        lvVars->setColumnWidth(c, need[size_t(c)]);
     if (width == m_fraVars->width())
         return;
     m_fraVars->resize(width, m_fraVars->height());
     PlaceRecordFrame(m_window->mnuViewVars->isChecked());
+    m_window->Layout();
+}
+
+bool VariantsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The room for the entries follows the window's width.
+    if (watched == m_fraVars->parentWidget() && event->type() == QEvent::Resize)
+        FitToEntries();
+    if (watched == m_window->tbMain && event->type() == QEvent::EnabledChange)
+        ShowCurrentVariantBox();
+    return QWidget::eventFilter(watched, event);
 }
 
 void VariantsPanel::PlaceRecordFrame(bool besideVariants)
@@ -342,14 +390,13 @@ void VariantsPanel::EntryClick(int index)
         m_listVariant = e.number;
         m_window->FillingListView(2, e.number, index + 1);
     }
+    // The component shown before stays shown, selected in the list; when the variant's list
+    // does not hold it, no row is selected and the panels show no component either.
     if (!remembered.isEmpty()) {
-        comps->clearSelection();
-        if (QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + remembered)) {
-            comps->setCurrentItem(row);
-            row->setSelected(true);
-            comps->scrollToItem(row);
-            m_window->lvComp_ItemClick(row);
-        }
+        if (QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + remembered))
+            m_window->SelectAndShow(row);
+        else
+            m_window->SelectNone();
     }
     lblVar->setText(u'-' + e.number);
     txtCurrVar->setText(QStringLiteral("Текущее исполнение — ") + e.number);
@@ -376,7 +423,7 @@ void VariantsPanel::SetEditing(bool on)
     ListBackground();
     lvVars->setEnabled(on);
     fraForVars->setVisible(on);
-    m_txtCurrVarAction->setVisible(on);
+    ShowCurrentVariantBox();
     if (on)
         lvVars->setFocus();
 }
@@ -622,8 +669,10 @@ void VariantsPanel::EntryChecked(int index, bool checked)
     e = &m_vars.entries()[size_t(index)];
     e->bold = e->checked;
     lblVar->setText(u'-' + number);
+    // The component selected before is selected and shown again: the list may have been
+    // filled anew for selection mode, which selects its first row.
     if (QTreeWidgetItem* row = rememberedKey.isEmpty() ? nullptr : m_window->RowByKey(rememberedKey))
-        m_window->lvComp_ItemClick(row);
+        m_window->SelectAndShow(row);
     m_vars.LastVarNumberAddOrDel();
     ShowEntries();
     comps->setFocus();

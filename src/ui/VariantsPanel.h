@@ -76,12 +76,16 @@ public:
     QLineEdit* currentVarBox() const { return txtCurrVar; }
     QMenu* varsMenu() const { return m_varsMenu; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The panel's width in the window's design, in twips.
     static constexpr int kDesignedWidthTwips = 2535;
 
     void BuildProductMenu(QMenu* menu);
     void FitToEntries();
+    void ShowCurrentVariantBox();
     void PlaceRecordFrame(bool besideVariants);
     void VarsButtonMenuFill();
     void ListBackground();

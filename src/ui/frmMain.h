@@ -102,6 +102,11 @@ public:
     void ListViewCompRefresh();
     void ListViewItemsClear();
     void lvComp_ItemClick(QTreeWidgetItem* item);
+    // Makes `row` the list's one selected row, scrolls to it and shows it in the panels, as a
+    // click on it does.
+    void SelectAndShow(QTreeWidgetItem* row);
+    // No row is selected, and the panels show no component.
+    void SelectNone();
     void lvComp_ColumnClick(int column);
     void SelectionCountInStatusBar();
     bool SelectedItemsIsEqual() const;
@@ -205,7 +210,8 @@ private:
     QHash<QString, QToolButton*> m_buttons;
     QHash<QString, QIcon> m_icons;
     QHash<QString, QTreeWidgetItem*> m_rowsByKey;
-    QList<QAction*> m_membershipItems; // "Компоненты": the separator and the four membership commands
+    QTreeWidgetItem* m_shownRow = nullptr; // the row the panels show (its click ran last)
+    QList<QAction*> m_membershipItems;     // "Компоненты": the separator and the four membership commands
     QTimer* Timer1 = nullptr;
     QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;

@@ -333,12 +333,20 @@ void frmMain::BuildClient()
     connect(lvComp, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { ShowComponentsMenu(lvComp->viewport()->mapToGlobal(p)); });
     connect(lvComp->header(), &QHeaderView::sectionClicked, this, &frmMain::lvComp_ColumnClick);
+    // A row is shown once it is current and selected. The keyboard selects a row before it
+    // makes it current, the mouse makes it current first and selects it after: each order
+    // ends in the one click, so the panels never show a row the list has not selected.
     connect(lvComp, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!m_filling && item)
+        if (!m_filling && item && item->isSelected())
             lvComp_ItemClick(item);
     });
     connect(lvComp, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!m_filling && !bShiftPressed)
+        if (m_filling || bShiftPressed)
+            return;
+        QTreeWidgetItem* current = lvComp->currentItem();
+        if (current && current->isSelected() && current != m_shownRow)
+            lvComp_ItemClick(current);
+        else
             SelectionCountInStatusBar();
     });
 

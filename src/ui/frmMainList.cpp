@@ -44,6 +44,7 @@ int frmMain::RowTag(const QTreeWidgetItem* item) { return item ? item->data(0, Q
 
 void frmMain::ListViewItemsClear()
 {
+    m_shownRow = nullptr;
     m_rowsByKey.clear();
     lvComp->clear();
     m_panels->ClearAttributes();
@@ -195,7 +196,29 @@ void frmMain::lvComp_ItemClick(QTreeWidgetItem* item)
 {
     if (!item || bShiftPressed)
         return;
+    m_shownRow = item;
     m_panels->ShowComponent(RowTag(item));
+    SelectionCountInStatusBar();
+}
+
+void frmMain::SelectAndShow(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    SelectOnly(row);
+    lvComp->scrollToItem(row);
+    lvComp_ItemClick(row);
+}
+
+void frmMain::SelectNone()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    lvComp->clearSelection();
+    lvComp->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+    m_filling = filling;
+    m_shownRow = nullptr;
+    m_panels->ClearAttributes();
     SelectionCountInStatusBar();
 }
 
@@ -220,6 +243,8 @@ void frmMain::CompItemRemove(QTreeWidgetItem* row)
     if (!row)
         return;
     m_rowsByKey.remove(QStringLiteral("k") + row->text(0));
+    if (row == m_shownRow)
+        m_shownRow = nullptr;
     delete row;
 }
 

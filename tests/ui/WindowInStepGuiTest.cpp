@@ -1,0 +1,113 @@
+// The main window of the default size on a real (virtual) display, in the variant view and
+// after four presses of "В&ыбор": the variants panel with its "-NN" caption whole, the record
+// frame beside it and inside the window, the current variant on the toolbar only while the
+// group document is edited. Pictures in <build>/test-artifacts/ for a person to look at.
+#include "ExampleProgram.h"
+#include "platform/desktop/windows/WindowHelpers.h"
+#include "session/MainWindowLogic.h"
+#include "ui/ProgramPanels.h"
+#include "ui/RecordRowsPanel.h"
+#include "ui/VariantsPanel.h"
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+
+namespace {
+
+void Save(QWidget* widget, const char* name)
+{
+    QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
+    EXPECT_TRUE(widget->grab().save(QStringLiteral(ZK_BINARY_DIR "/test-artifacts/") + QLatin1String(name))) << name;
+}
+
+// `w`'s rectangle in the coordinates of `in`.
+QRect RectIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(0, 0)), w->size()}; }
+
+TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
+{
+    ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+    zk::test::ExampleProgram program(QStringLiteral("zk-window-in-step-gui-"));
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    // The classic default size, 13776.6 by 8700 twips outer: the smallest a window with no
+    // place of its own opens at.
+    const QSize frame = main->frameGeometry().size() - main->geometry().size();
+    main->resize(
+        QSize(TwipsToPixels(static_cast<int>(kDefaultFormWidth)), TwipsToPixels(static_cast<int>(kDefaultFormHeight)))
+        - frame);
+    QTest::qWait(100);
+    ASSERT_EQ(main->frameGeometry().width(), TwipsToPixels(static_cast<int>(kDefaultFormWidth)));
+    auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+    ASSERT_NE(panels, nullptr);
+    VariantsPanel* vars = panels->variantsPanel();
+    QWidget* fraVars = vars->parentWidget();
+    QWidget* fraRec = panels->recordRowsPanel()->parentWidget();
+    QWidget* client = fraVars->parentWidget();
+    QLineEdit* current = vars->currentVarBox();
+
+    const auto expectInPlace = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QRect rec = fraRec->geometry();
+        EXPECT_TRUE(fraRec->isVisible());
+        EXPECT_LE(rec.right(), client->width() - 1) << "record frame right " << rec.right();
+        EXPECT_GT(rec.left(), fraVars->geometry().right());
+        // The caption "-NN" is whole inside the panel, left of the record frame.
+        const QRect caption = RectIn(vars->varLabel(), client);
+        EXPECT_LE(vars->varLabel()->fontMetrics().horizontalAdvance(vars->varLabel()->text()),
+                  vars->varLabel()->contentsRect().width());
+        EXPECT_LE(caption.right(), fraVars->geometry().right());
+        EXPECT_LT(caption.right(), rec.left());
+        // The columns fit the list: no scrolling sideways.
+        EXPECT_LE(vars->list()->header()->length(), vars->list()->viewport()->width());
+    };
+
+    main->mnuViewVars->trigger();
+    QTreeWidgetItem* c12 = main->RowByKey(QStringLiteral("kC12"));
+    ASSERT_NE(c12, nullptr);
+    main->lvComp->scrollToItem(c12);
+    const QRect r = main->lvComp->visualItemRect(c12);
+    QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
+    vars->editingBox()->click();
+    QTest::qWait(100);
+    ASSERT_EQ(vars->varLabel()->text(), QStringLiteral("-00"));
+    EXPECT_TRUE(current->isVisible());
+    EXPECT_FALSE(current->hasSelectedText());
+    expectInPlace("variant view");
+    Save(main, "window-variant-view.png");
+
+    const int width = fraVars->width();
+    for (int press = 1; press <= 4; ++press) {
+        vars->selectionButton()->click();
+        QTest::qWait(50);
+        EXPECT_EQ(fraVars->width(), width) << "press " << press;
+    }
+    expectInPlace("four presses of В&ыбор");
+    EXPECT_TRUE(current->isVisible());
+    EXPECT_FALSE(current->hasSelectedText());
+    Save(main, "window-after-four-selection-presses.png");
+
+    vars->editingBox()->click();
+    QTest::qWait(50);
+    EXPECT_FALSE(current->isVisible());
+    Save(main, "window-editing-off.png");
+}
+
+} // namespace
