@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -681,9 +682,13 @@ struct SheetWriter {
 
 namespace {
 
+std::atomic<bool> flushToDisk{true};
+
 // The written file's bytes on the disk before it takes the old file's place.
 void FlushToDisk(const QByteArray& path, bool directory)
 {
+    if (!flushToDisk)
+        return;
     const int fd = ::open(path.constData(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         const int e = errno;
@@ -698,6 +703,8 @@ void FlushToDisk(const QByteArray& path, bool directory)
 }
 
 } // namespace
+
+void XlsxWriter::set_FlushToDisk(bool flush) { flushToDisk = flush; }
 
 void XlsxWriter::Save(Workbook& book, const QString& path)
 {
