@@ -6,6 +6,7 @@ function(zk_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ZK_LIBRARIES ${name})
 endfunction()
 
 # zk_qt_level(<out> <targets>...)
@@ -81,4 +82,16 @@ function(zk_xvfb_test name)
   target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96" TIMEOUT 120)
+endfunction()
+
+# zk_place_once(<target> <made file> <file in the program folder>)
+#   A target built with all that copies a file the build made into the program folder only
+#   where no file of that name is there. What is there may be the user's or the program's
+#   own (a template of the user's, a database edited in "Настройки"), so it is kept as it
+#   is, whatever its age and however new the made file; "clean" leaves it too.
+function(zk_place_once target made placed)
+  add_custom_target(${target} ALL
+    COMMAND ${CMAKE_COMMAND} -DMADE=${made} -DPLACED=${placed} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PlaceOnce.cmake
+    DEPENDS ${made}
+    VERBATIM)
 endfunction()

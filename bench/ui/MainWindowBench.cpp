@@ -107,7 +107,7 @@ struct World {
     {
         const QString db = dir.filePath("BAZA.mdb");
         QFile::remove(db);
-        if (!QFile::copy(QStringLiteral(ZK_BINARY_DIR "/bin/BAZA.mdb"), db))
+        if (!QFile::copy(QStringLiteral(ZK_BINARY_DIR "/data/BAZA.mdb"), db))
             Fail("copy the demo database (build zk_demo_refdb first)");
         ctx->goPCADMSEDB = std::make_unique<clsPCADMSEDB>(prompter, ctx->clock, &ctx->settings);
         ctx->goPCADMSEDB->set_ThisAppPath(dir.path());

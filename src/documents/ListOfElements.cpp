@@ -34,16 +34,21 @@ QString NoteForList(const QString& note)
 
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
 {
+    // Constant data share one name in every variant, not one note: a part fitted in one
+    // variant and not in another is constant data all the same. A group document shows one
+    // text for it; the document of one variant shows that variant's.
+    const QString onlyVariant = variants.size() == 1 ? variants.front().number : QString();
     for (size_t index = 0; index < src.garrComps.size(); ++index) {
         const clsAttrComp* comp = src.garrComps[index].get();
         if (!comp || !(comp->ConstantData || comp->VariableData))
             continue;
         const QStringList varNums = comp->arrVarNums();
         const bool allVariants = varNums.value(0).isEmpty() || comp->ConstantData;
+        const bool readForOnlyVariant = !onlyVariant.isEmpty() && varNums.contains(onlyVariant);
         for (const VariantRow& v : variants) {
-            const QString vn = allVariants ? QString() : v.number;
-            if (!allVariants && !varNums.contains(vn))
+            if (!allVariants && !varNums.contains(v.number))
                 continue;
+            const QString vn = allVariants && !readForOnlyVariant ? QString() : v.number;
             const RecordAnswer answer = record(*comp, index, vn, v);
             if (answer == RecordAnswer::LeaveOut || (answer == RecordAnswer::Written && comp->ConstantData))
                 break;
@@ -156,8 +161,16 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     const int lastRow = WriteRawTable(rows, block, firstRow);
     const QString base = DesignationBase(sheet.Name());
 
+    // A group document parts its records by variant, constant data first, and heads each
+    // part. A document of one variant has no such parts to head: it lists its records by
+    // designator alone, as a design without variants does, the constant and the variable
+    // data together (the marker row, without designator, goes to the end).
+    std::vector<std::pair<int, bool>> sortKeys;
+    if (variants.size() > 1)
+        sortKeys.emplace_back(m.colVarNum, true);
+    sortKeys.emplace_back(m.colRefDesSort, true);
     if (lastRow > firstRow)
-        sheet.SortRows(Area{firstRow, 1, lastRow, m.colVarNum}, {{m.colVarNum, true}, {m.colRefDesSort, true}});
+        sheet.SortRows(Area{firstRow, 1, lastRow, m.colVarNum}, sortKeys);
     progress.Turn();
     if (variants.size() > 1) {
         progress.State(QStringLiteral("Разделение записей по исполнениям..."));

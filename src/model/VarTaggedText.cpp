@@ -122,14 +122,12 @@ bool holdsVarSegments(QStringView t)
     return t.indexOf(u'>', d2 + 2) >= 0;
 }
 
-// The common text of a text with segments: what stands outside its segments. A segment
-// opens with "<" name ">" (a name without angle brackets, so a stray "<" of the text, as in
-// "<0,1 Ом<03>...</03>", opens none) and runs to the first "</" name ">" after it. A view
-// into the text when the common text is one piece (the usual "common<NN>...</NN>..."),
-// else the pieces joined in `scratch`.
-QStringView commonTextView(QStringView text, QString& scratch)
+// The pieces [first, end) of a text with segments that stand outside its segments. A
+// segment opens with "<" name ">" (a name without angle brackets, so a stray "<" of the
+// text, as in "<0,1 Ом<03>...</03>", opens none) and runs to the first "</" name ">" after it.
+std::vector<std::pair<qsizetype, qsizetype>> commonPieces(QStringView text)
 {
-    std::vector<std::pair<qsizetype, qsizetype>> pieces; // [first, end)
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
     qsizetype pieceStart = 0;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -152,6 +150,14 @@ QStringView commonTextView(QStringView text, QString& scratch)
     }
     if (pieceStart < text.size())
         pieces.emplace_back(pieceStart, text.size());
+    return pieces;
+}
+
+// The common text of a text with segments: a view into the text when it is one piece (the
+// usual "common<NN>...</NN>..."), else the pieces joined in `scratch`.
+QStringView commonTextView(QStringView text, QString& scratch)
+{
+    const std::vector<std::pair<qsizetype, qsizetype>> pieces = commonPieces(text);
     if (pieces.empty())
         return {};
     if (pieces.size() == 1)
@@ -255,6 +261,28 @@ QStringView TextViewForVariant(QStringView text, QStringView sVN, QString& scrat
         return segmentBody(text, sVN, start, end, scratch);
     // A variant without a segment of its own has the text that all such variants share.
     return commonTextView(text, scratch);
+}
+
+QString CommonText(const QString& text)
+{
+    if (!holdsVarSegments(text))
+        return text;
+    QString scratch;
+    return ownedText(text, commonTextView(text, scratch), scratch);
+}
+
+QString WithCommonText(const QString& text, const QString& common)
+{
+    if (!holdsVarSegments(text))
+        return common;
+    QString out = common;
+    qsizetype from = 0;
+    for (const auto& [first, end] : commonPieces(text)) {
+        out += QStringView(text).sliced(from, first - from);
+        from = end;
+    }
+    out += QStringView(text).sliced(from);
+    return out;
 }
 
 QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd)

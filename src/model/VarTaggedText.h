@@ -40,6 +40,14 @@ QStringView TextViewByVarNum(QStringView sAttr, QStringView sVN, QString& scratc
 QString TextForVariant(const QString& text, const QString& sVN);
 QStringView TextViewForVariant(QStringView text, QStringView sVN, QString& scratch);
 
+// The common text: what stands outside all segments (the whole text when it has none), the
+// text that every variant without a segment of its own reads (TextForVariant).
+QString CommonText(const QString& text);
+// The text with `common` in place of its common text and every segment kept as it stands,
+// so that what the variants with a segment of their own read does not change. A common text
+// split into pieces around the segments is replaced as a whole: the new one goes in front.
+QString WithCommonText(const QString& text, const QString& common);
+
 // Writes the text of variant NN and returns the whole new text (also left in `text`).
 //  NN given, bAdd true:  the segment of NN gets the new body; a text without one gets a
 //                        segment appended that holds the text's own no-variant reading.

@@ -49,19 +49,50 @@ bool rowOfVarNum(const QString& nn, int& row, ModelError* error)
     return true;
 }
 
+// The tag of card row iVN (>= 1) in a card text: its two-digit number, or the number as the
+// text spells it ("<0>" stands for row 1 as well) when only such a segment is there.
+QString cardRowTag(const QString& text, int iVN)
+{
+    const QString nn = QString::number(iVN - 1).rightJustified(2, u'0');
+    if (text.isEmpty() || HoldsVarSegment(text, nn))
+        return nn;
+    for (const QString& spelt : VarNumsOfText(text)) {
+        int row = 0;
+        if (!spelt.isEmpty() && rowOfVarNum(spelt, row, nullptr) && row == iVN)
+            return spelt;
+    }
+    return nn;
+}
+
+// What card row iVN reads in a card text: row 0 its common text, row r the text of variant
+// r - 1 by the documents' rule.
+QString cardRowValue(const QString& text, int iVN)
+{
+    if (text.isEmpty())
+        return {};
+    if (iVN == 0)
+        return CommonText(text);
+    return TextForVariant(text, cardRowTag(text, iVN));
+}
+
+// The card text with `value` as what row iVN reads: row 0 writes the common text, any other
+// row its variant's own segment. A segment made empty where the common text is empty too is
+// taken out, as it reads the same.
+QString withCardRowValue(QString text, int iVN, const QString& value)
+{
+    if (iVN == 0)
+        return WithCommonText(text, value);
+    const QString nn = cardRowTag(text, iVN);
+    if (!HoldsVarSegment(text, nn))
+        return text + u'<' + nn + u'>' + value + QStringLiteral("</") + nn + u'>';
+    if (value.isEmpty() && CommonText(text).isEmpty())
+        return SetTextByVarNum(text, QString(), nn, false);
+    return SetTextByVarNum(text, value, nn, true);
+}
+
 } // namespace
 
 clsAttrComp::clsAttrComp() = default;
-
-clsAttrComp::CardData::CardData()
-{
-    // Row 0, the untagged values, always exists.
-    for (CardFamily* f : {&inSch, &pins}) {
-        f->current.resize(1);
-        f->loaded.resize(1);
-    }
-    rowStrings.resize(1);
-}
 
 clsAttrComp::CardRow::CardRow(const CardTexts& texts)
 {
@@ -117,74 +148,23 @@ clsAttrComp::CardData& clsAttrComp::cardsForWrite()
 
 // ---------------------------------------------------------------- card values
 
-bool clsAttrComp::ReDimPreserveCardProps(int iVN)
-{
-    if (iVN < 0 || iVN > kMaxCardRow)
-        return false;
-    const size_t rows = static_cast<size_t>(iVN) + 1;
-    if (cards().inSch.current.size() >= rows)
-        return true;
-    CardData& d = cardsForWrite();
-    for (CardFamily* f : {&d.inSch, &d.pins}) {
-        f->current.resize(rows);
-        f->loaded.resize(rows);
-    }
-    d.rowStrings.resize(rows);
-    return true;
-}
-
-void clsAttrComp::RebuildRowString(int row)
-{
-    CardData& d = cardsForWrite();
-    const size_t r = static_cast<size_t>(row);
-    QString s;
-    for (int n = 0; n < kCardValueCount; ++n)
-        s += withoutBlanks(d.inSch.current[r][n]) + withoutBlanks(d.pins.current[r][n]);
-    d.rowStrings[r] = s;
-}
-
 bool clsAttrComp::SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error)
 {
     // Every tag is checked before anything is stored, so a bad text changes nothing.
-    std::array<QStringList, kCardValueCount> nums;
-    for (int n = 0; n < kCardValueCount; ++n) {
-        if (texts[n].isEmpty())
+    for (const QString& text : texts) {
+        if (text.isEmpty())
             continue;
-        nums[n] = VarNumsOfText(texts[n]);
-        if (nums[n].first().isEmpty())
+        const QStringList nums = VarNumsOfText(text);
+        if (nums.first().isEmpty())
             continue;
-        for (const QString& nn : nums[n]) {
+        for (const QString& nn : nums) {
             int row = 0;
             if (!rowOfVarNum(nn, row, error))
                 return false;
         }
     }
-
-    family.loadedTexts = CardRow();
-    std::set<int> touched;
-    for (int n = 0; n < kCardValueCount; ++n) {
-        const QString& text = texts[n];
-        if (text.isEmpty())
-            continue;
-        family.loadedTexts.set(n, text);
-        if (!nums[n].first().isEmpty()) {
-            for (const QString& nn : nums[n]) {
-                int row = 0;
-                rowOfVarNum(nn, row, nullptr);
-                ReDimPreserveCardProps(row);
-                const QString value = TextByVarNum(text, nn);
-                family.current[static_cast<size_t>(row)].set(n, value);
-                family.loaded[static_cast<size_t>(row)].set(n, value);
-                touched.insert(row);
-            }
-        } else {
-            family.current[0].set(n, text);
-            family.loaded[0].set(n, text);
-            touched.insert(0);
-        }
-    }
-    for (int row : touched)
-        RebuildRowString(row);
+    family.loaded = CardRow(texts);
+    family.current = family.loaded;
     return true;
 }
 
@@ -200,26 +180,17 @@ bool clsAttrComp::SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* err
 
 bool clsAttrComp::NeedsCardData(const CardTexts& texts) const
 {
-    // Empty texts taken into a record without card values leave it as it is: one empty row,
-    // nothing loaded. Most components of a design are such, and stay without card storage.
+    // Empty texts taken into a record without card values leave it as it is. Most
+    // components of a design are such, and stay without card storage.
     return m_cards.data || std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.isEmpty(); });
 }
 
-CardTexts clsAttrComp::GetArrayAttr(const CardFamily& family, CardFlags* changed) const
+CardTexts clsAttrComp::GetArrayAttr(const CardFamily& family, CardFlags* changed)
 {
-    CardTexts out;
-    for (int n = 0; n < kCardValueCount; ++n) {
-        QString text = family.current[0][n];
-        for (size_t r = 1; r < family.current.size(); ++r) {
-            const QString& v = family.current[r][n];
-            if (v.isEmpty())
-                continue;
-            const QString nn = QString::number(r - 1).rightJustified(2, u'0');
-            text += u'<' + nn + u'>' + v + QStringLiteral("</") + nn + u'>';
-        }
-        out[n] = text;
-        if (changed)
-            (*changed)[n] = text != family.loadedTexts[n];
+    CardTexts out = family.current.texts();
+    if (changed) {
+        for (int n = 0; n < kCardValueCount; ++n)
+            (*changed)[n] = out[n] != family.loaded[n];
     }
     return out;
 }
@@ -234,19 +205,22 @@ CardTexts clsAttrComp::GetArrayAttrPins(CardFlags* bArrPinsIsChanged) const
     return GetArrayAttr(cards().pins, bArrPinsIsChanged);
 }
 
-CardTexts clsAttrComp::GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed) const
+CardTexts clsAttrComp::GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed)
 {
     if (changed)
         changed->fill(false);
-    if (iVN < 0 || static_cast<size_t>(iVN) >= family.current.size())
-        return {};
-    CardTexts cur = family.current[static_cast<size_t>(iVN)].texts();
-    if (changed) {
-        const CardRow& old = family.loaded[static_cast<size_t>(iVN)];
-        for (int n = 0; n < kCardValueCount; ++n)
-            (*changed)[n] = cur[n] != old[n];
+    CardTexts out;
+    if (iVN < 0 || iVN > kMaxCardRow)
+        return out;
+    for (int n = 0; n < kCardValueCount; ++n) {
+        const QString& text = family.current[n];
+        out[n] = cardRowValue(text, iVN);
+        if (changed) {
+            const QString& old = family.loaded[n];
+            (*changed)[n] = old != text && out[n] != cardRowValue(old, iVN);
+        }
     }
-    return cur;
+    return out;
 }
 
 CardTexts clsAttrComp::GetSchPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged) const
@@ -259,31 +233,41 @@ CardTexts clsAttrComp::GetPinPropsByIndexVN(int iVN, CardFlags* bArrPropIsChange
     return GetPropsByIndexVN(cards().pins, iVN, bArrPropIsChanged);
 }
 
-bool clsAttrComp::SetPropsByIndexVN(CardFamily& family, const CardTexts& values, int iVN)
+bool clsAttrComp::SetPropsByIndexVN(CardFamily CardData::*family, const CardTexts& values, int iVN)
 {
-    if (!ReDimPreserveCardProps(iVN))
+    if (iVN < 0 || iVN > kMaxCardRow)
         return false;
-    family.current[static_cast<size_t>(iVN)] = CardRow(values);
-    RebuildRowString(iVN);
+    // A value the row already reads is left alone: storing a row read from the grid with
+    // one value changed writes that value only, and gives no variant a segment it did not ask for.
+    for (int n = 0; n < kCardValueCount; ++n) {
+        const QString& text = (cards().*family).current[n];
+        if (values[n] == cardRowValue(text, iVN))
+            continue;
+        const QString written = withCardRowValue(text, iVN, values[n]);
+        (cardsForWrite().*family).current.set(n, written);
+    }
     return true;
 }
 
 bool clsAttrComp::SetSchPropsByIndexVN(const CardTexts& arrSchProps, int iVN)
 {
-    return SetPropsByIndexVN(cardsForWrite().inSch, arrSchProps, iVN);
+    return SetPropsByIndexVN(&CardData::inSch, arrSchProps, iVN);
 }
 
 bool clsAttrComp::SetPinPropsByIndexVN(const CardTexts& arrPinProps, int iVN)
 {
-    return SetPropsByIndexVN(cardsForWrite().pins, arrPinProps, iVN);
+    return SetPropsByIndexVN(&CardData::pins, arrPinProps, iVN);
 }
 
 QString clsAttrComp::GetStrPropsByIndexVN(int iVN) const
 {
-    const std::vector<QString>& rowStrings = cards().rowStrings;
-    if (iVN < 0 || static_cast<size_t>(iVN) >= rowStrings.size())
+    if (iVN < 0 || iVN > kMaxCardRow || !m_cards.data)
         return {};
-    return rowStrings[static_cast<size_t>(iVN)];
+    const CardData& d = cards();
+    QString s;
+    for (int n = 0; n < kCardValueCount; ++n)
+        s += withoutBlanks(cardRowValue(d.inSch.current[n], iVN)) + withoutBlanks(cardRowValue(d.pins.current[n], iVN));
+    return s;
 }
 
 void clsAttrComp::set_SchProps(const CardTexts& v)
@@ -428,27 +412,21 @@ QString clsAttrComp::NoteNewVarNum(const QString& sNewText, const QString& sVN, 
     return SetTextByVarNum(m_note, sNewText, sVN, bAddInToVar);
 }
 
-QString clsAttrComp::TitleForTextBox(const QString& sVN) const
+bool clsAttrComp::InVariant(const QString& sVN) const { return !sVN.isEmpty() && VarNumsOfText(m_note).contains(sVN); }
+
+QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN) const
 {
-    return TrimBlanks(TextOrMarkerByVarNum(m_title, sVN, QString()));
+    // A component of the variant is shown as the documents print it: a variant without a
+    // segment of its own has the common text, not an empty box that invites retyping.
+    return InVariant(sVN) ? TextForVariant(attr, sVN) : TextOrMarkerByVarNum(attr, sVN, QString());
 }
-QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextOrMarkerByVarNum(m_stype, sVN, QString()); }
-QString clsAttrComp::ValueForTextBox(const QString& sVN) const
-{
-    return TrimBlanks(TextOrMarkerByVarNum(m_value, sVN, QString()));
-}
-QString clsAttrComp::AdditForTextBox(const QString& sVN) const
-{
-    return RTrimBlanks(TextOrMarkerByVarNum(m_addit, sVN, QString()));
-}
-QString clsAttrComp::DocumForTextBox(const QString& sVN) const
-{
-    return TrimBlanks(TextOrMarkerByVarNum(m_docum, sVN, QString()));
-}
-QString clsAttrComp::NoteForTextBox(const QString& sVN) const
-{
-    return TrimBlanks(TextOrMarkerByVarNum(m_note, sVN, QString()));
-}
+
+QString clsAttrComp::TitleForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_title, sVN)); }
+QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextForBox(m_stype, sVN); }
+QString clsAttrComp::ValueForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_value, sVN)); }
+QString clsAttrComp::AdditForTextBox(const QString& sVN) const { return RTrimBlanks(TextForBox(m_addit, sVN)); }
+QString clsAttrComp::DocumForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_docum, sVN)); }
+QString clsAttrComp::NoteForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_note, sVN)); }
 
 QString clsAttrComp::NoteForListView(const QString& sVN) const
 {

@@ -18,7 +18,7 @@ inline constexpr int kCardValueCount = 31;
 using CardTexts = std::array<QString, kCardValueCount>;
 using CardFlags = std::array<bool, kCardValueCount>;
 
-// Variant numbers are two digits, so card rows run from 0 (the untagged value) to 100
+// Variant numbers are two digits, so card rows run from 0 (the common text) to 100
 // (variant "99").
 inline constexpr int kMaxCardRow = 100;
 
@@ -28,8 +28,8 @@ struct VariantTexts {
 };
 
 // One component of the open design: designator, types, the six per-variant attributes with
-// their texts as loaded, and the working-mode card values per variant row (row 0 the
-// untagged value, row r the value of variant r - 1).
+// their texts as loaded, and the working-mode card values (per-variant tagged texts read by
+// variant row: row 0 the common text, row r the value of variant r - 1).
 class clsAttrComp {
 public:
     clsAttrComp();
@@ -50,28 +50,33 @@ public:
     static QString CONST_PRIMECHANIE() { return QStringLiteral("ПРИМЕЧАНИЕ"); }
 
     // ---- card values ----
-    // Makes the card rows reach row iVN; false (nothing done) for a row outside 0..100.
-    bool ReDimPreserveCardProps(int iVN);
-    // The 31 attribute texts of the family rebuilt from the current rows
-    // ("<NN>value</NN>" per non-empty variant row), with a flag per text that differs
-    // from the text as loaded.
+    // Each card attribute is one per-variant tagged text, kept whole as loaded and as
+    // edited. Row 0 is its common text; row r (1..100) is what variant r - 1 reads by the
+    // documents' rule: its own segment, or the common text when it has none
+    // (TextForVariant). So a value common to all variants shows in every variant's row, and
+    // an edit for one variant touches that variant's segment alone.
+    //
+    // The 31 attribute texts of the family as edited, with a flag per text that differs
+    // from the text as loaded. A text nobody edited is the loaded text byte for byte.
     CardTexts GetArrayAttrInSch(CardFlags* bArrInSchIsChanged = nullptr) const;
     CardTexts GetArrayAttrPins(CardFlags* bArrPinsIsChanged = nullptr) const;
-    // Takes the 31 attribute texts of the family as loaded and splits them into rows. A
-    // variant tag that is not a number 0..99 fails; the record is then left unchanged.
+    // Takes the 31 attribute texts of the family as loaded (and as current). A variant tag
+    // that is not a number 0..99 fails; the record is then left unchanged.
     [[nodiscard]] bool SetArrayAttrInSch(const CardTexts& arrAttrInSch, ModelError* error = nullptr);
     [[nodiscard]] bool SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* error = nullptr);
-    // The 31 current values of row iVN, with a flag per value that differs from the value
-    // as loaded; 31 empty values and false flags for a row that does not exist.
+    // The 31 values that row iVN reads, with a flag per value that differs from what the
+    // row read as loaded; 31 empty values and false flags for a row outside 0..100.
     CardTexts GetSchPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged = nullptr) const;
     CardTexts GetPinPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged = nullptr) const;
-    // Stores the 31 values as the current values of row iVN (growing the rows); false for a
-    // row outside 0..100.
+    // Stores the 31 values for row iVN. Only a value that differs from what the row reads
+    // is written: into the variant's own segment (made when it has none), or for row 0
+    // into the common text; every other segment stays as it stands. False for a row
+    // outside 0..100.
     bool SetSchPropsByIndexVN(const CardTexts& arrSchProps, int iVN);
     bool SetPinPropsByIndexVN(const CardTexts& arrPinProps, int iVN);
-    // CardDataString of row iVN: for n = 1..31 the InSch then the Pins value, blanks removed.
+    // CardDataString of row iVN: for n = 1..31 the InSch then the Pins value the row reads,
+    // blanks removed; empty for a row outside 0..100.
     QString GetStrPropsByIndexVN(int iVN) const;
-    int CardRowCount() const { return static_cast<int>(cards().rowStrings.size()); }
 
     // Never read by the program; kept with the record.
     QString StringProps() const { return cards().stringProps; }
@@ -185,8 +190,14 @@ public:
     QString DocumNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
     QString NoteNewVarNum(const QString& sNewText, const QString& sVN, bool bAddInToVar = true);
 
-    // Texts for the edit boxes: "<>" where the variants differ. Title, value, document and
-    // note trimmed, additional information at its end only, subtype as stored.
+    // The component belongs to variant sVN: its note holds a segment of it (never for an
+    // empty sVN).
+    bool InVariant(const QString& sVN) const;
+
+    // Texts for the edit boxes. For a variant the component belongs to, the text the
+    // documents print for it (TextsForVariant); for any other variant its own segment only;
+    // with no variant the text all variants share, or "<>" where they differ. Title, value,
+    // document and note trimmed, additional information at its end only, subtype as stored.
     QString TitleForTextBox(const QString& sVN) const;
     QString STypeForTextBox(const QString& sVN) const;
     QString ValueForTextBox(const QString& sVN) const;
@@ -217,18 +228,15 @@ private:
     };
 
     struct CardFamily {
-        CardRow loadedTexts;          // whole attribute texts as loaded
-        std::vector<CardRow> current; // per row
-        std::vector<CardRow> loaded;  // per row
+        CardRow loaded;  // whole attribute texts as loaded
+        CardRow current; // whole attribute texts as edited
     };
 
     // The card values. Most components have none, so they are kept apart from the record
     // and made on the first write: a compact record keeps the texts that names and lists
     // read, component after component, close together in memory.
     struct CardData {
-        CardData();
         CardFamily inSch, pins;
-        std::vector<QString> rowStrings;
         QString stringProps;
         CardRow schProps, pinProps;
     };
@@ -251,12 +259,12 @@ private:
     CardData& cardsForWrite();
 
     QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
+    QString TextForBox(const QString& attr, const QString& sVN) const;
     bool NeedsCardData(const CardTexts& texts) const;
-    bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
-    CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed) const;
-    CardTexts GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed) const;
-    bool SetPropsByIndexVN(CardFamily& family, const CardTexts& values, int iVN);
-    void RebuildRowString(int row);
+    static bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
+    static CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed);
+    static CardTexts GetPropsByIndexVN(const CardFamily& family, int iVN, CardFlags* changed);
+    bool SetPropsByIndexVN(CardFamily CardData::*family, const CardTexts& values, int iVN);
 
     QString m_refDes, m_char, m_refDesForSort, m_type, m_type1, m_prodVars, m_toler;
     QString m_title, m_stype, m_value, m_addit, m_docum, m_note;

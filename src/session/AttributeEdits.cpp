@@ -49,11 +49,75 @@ std::pair<QString, QString> Split(const QString& value)
 using Getter = QString (clsAttrComp::*)() const;
 using Writer = QString (clsAttrComp::*)(const QString&, const QString&, bool);
 
+// What a box holds of attribute `box` for variant v as stored. For a component of the
+// variant it is what the documents print, so that a box filled with it does not look
+// edited; for any other variant it is the component's own segment of v.
+QString variantText(const clsAttrComp& c, AttrBox box, const QString& v)
+{
+    if (box == AttrBox::Type1)
+        return c.aType1();
+    if (c.InVariant(v)) {
+        const VariantTexts t = c.TextsForVariant(v);
+        const QString* texts[] = {&t.title, nullptr, &t.stype, &t.value, &t.addit, &t.docum, &t.note};
+        return *texts[static_cast<size_t>(box)];
+    }
+    switch (box) {
+    case AttrBox::Title:
+        return c.TitleVarNum(v);
+    case AttrBox::SType:
+        return c.STypeVarNum(v);
+    case AttrBox::Value:
+        return c.ValueVarNum(v);
+    case AttrBox::Addit:
+        return c.AdditVarNum(v);
+    case AttrBox::Docum:
+        return c.DocumVarNum(v);
+    case AttrBox::Note:
+        return c.NoteVarNum(v);
+    case AttrBox::Type1:
+        break;
+    }
+    return {};
+}
+
+// The text the box of `box` shows for a component of variant v.
+QString boxText(const clsAttrComp& c, AttrBox box, const QString& v)
+{
+    switch (box) {
+    case AttrBox::Title:
+        return c.TitleForTextBox(v);
+    case AttrBox::SType:
+        return c.STypeForTextBox(v);
+    case AttrBox::Value:
+        return c.ValueForTextBox(v);
+    case AttrBox::Addit:
+        return c.AdditForTextBox(v);
+    case AttrBox::Docum:
+        return c.DocumForTextBox(v);
+    case AttrBox::Note:
+        return c.NoteForTextBox(v);
+    case AttrBox::Type1:
+        break;
+    }
+    return c.aType1();
+}
+
+// Writing `text` for variant v would only add a segment that repeats what the documents
+// already print for it: a component of v whose attribute has no segment of v and whose box
+// shows that very text.
+bool needlessSegment(const clsAttrComp& c, AttrBox box, Getter get, const QString& text, const QString& v)
+{
+    return c.InVariant(v) && !HoldsVarSegment((c.*get)(), v) && text == boxText(c, box, v);
+}
+
 // Writes the text of variant v. An attribute without a section of v gets one holding its
 // text without variants on the first write; the typed text is written into it at once, so
-// that an applied edit is never left half done.
-void WriteVariant(clsAttrComp& comp, Getter get, Writer write, const QString& text, const QString& v)
+// that an applied edit is never left half done. A text the box already showed for a
+// component of v adds no segment.
+void WriteVariant(clsAttrComp& comp, AttrBox box, Getter get, Writer write, const QString& text, const QString& v)
 {
+    if (needlessSegment(comp, box, get, text, v))
+        return;
     const bool had = v.isEmpty() || HoldsVarSegment((comp.*get)(), v);
     (comp.*write)(text, v, true);
     if (!had)
@@ -135,23 +199,7 @@ QString AttributeEdits::StoredText(AttrBox box, int index) const
     if (!c)
         return {};
     const QString v = m_variants.GroupDocumentEditing() ? m_variants.CurrentVarNumber().first : QString();
-    switch (box) {
-    case AttrBox::Title:
-        return c->TitleVarNum(v);
-    case AttrBox::Type1:
-        return c->aType1();
-    case AttrBox::SType:
-        return c->STypeVarNum(v);
-    case AttrBox::Value:
-        return c->ValueVarNum(v);
-    case AttrBox::Addit:
-        return c->AdditVarNum(v);
-    case AttrBox::Docum:
-        return c->DocumVarNum(v);
-    case AttrBox::Note:
-        return c->NoteVarNum(v);
-    }
-    return {};
+    return variantText(*c, box, v);
 }
 
 bool AttributeEdits::IsBold(AttrBox box, int index, const QString& boxText) const
@@ -238,7 +286,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
     if (box == AttrBox::Value) {
         QString oldNominal, oldTolerance;
         if (const clsAttrComp* shown = Comp(shownIndex)) {
-            const QString old = shown->ValueVarNum(groupVariant);
+            const QString old = variantText(*shown, AttrBox::Value, groupVariant);
             if (!old.isEmpty())
                 std::tie(oldNominal, oldTolerance) = Split(old);
         }
@@ -264,17 +312,17 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                         break;
                     }
                 }
-                WriteVariant(*comp, &clsAttrComp::aTitle, &clsAttrComp::TitleNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::Title, &clsAttrComp::aTitle, &clsAttrComp::TitleNewVarNum, newText, v);
                 // Only a real title is worth proposing for the type.
                 if (clsPCADMSEDB* db = Db(); db && !newText.isEmpty() && newText != kNoTitle)
                     db->TitleToDB(comp->aType(), newText, m_cmpu, m_user);
                 break;
             }
             case AttrBox::SType:
-                WriteVariant(*comp, &clsAttrComp::aSType, &clsAttrComp::STypeNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::SType, &clsAttrComp::aSType, &clsAttrComp::STypeNewVarNum, newText, v);
                 break;
             case AttrBox::Value: {
-                auto [ownNominal, ownTolerance] = Split(comp->ValueVarNum(v));
+                auto [ownNominal, ownTolerance] = Split(variantText(*comp, AttrBox::Value, v));
                 QString text = newText;
                 if (nominalChanged && toleranceChanged)
                     text = CollapseSpaces(newNominal + u' ' + newTolerance);
@@ -282,14 +330,15 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                     text = CollapseSpaces(newNominal + u' ' + ownTolerance);
                 else if (toleranceChanged)
                     text = CollapseSpaces(ownNominal + u' ' + newTolerance);
-                WriteVariant(*comp, &clsAttrComp::aValueUntrimmed, &clsAttrComp::ValueNewVarNum, text.trimmed(), v);
+                WriteVariant(*comp, AttrBox::Value, &clsAttrComp::aValueUntrimmed, &clsAttrComp::ValueNewVarNum,
+                             text.trimmed(), v);
                 break;
             }
             case AttrBox::Addit:
-                WriteVariant(*comp, &clsAttrComp::aAddit, &clsAttrComp::AdditNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::Addit, &clsAttrComp::aAddit, &clsAttrComp::AdditNewVarNum, newText, v);
                 break;
             case AttrBox::Docum:
-                WriteVariant(*comp, &clsAttrComp::aDocum, &clsAttrComp::DocumNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::Docum, &clsAttrComp::aDocum, &clsAttrComp::DocumNewVarNum, newText, v);
                 break;
             case AttrBox::Note:
                 if (TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted)) {
@@ -300,7 +349,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                     if (!v.isEmpty() && v == selectedVariant)
                         removed = true;
                 } else {
-                    WriteVariant(*comp, &clsAttrComp::aNote, &clsAttrComp::NoteNewVarNum, newText, v);
+                    WriteVariant(*comp, AttrBox::Note, &clsAttrComp::aNote, &clsAttrComp::NoteNewVarNum, newText, v);
                 }
                 break;
             case AttrBox::Type1:

@@ -41,17 +41,28 @@ void AttrListEditor::Show(const QString& kind, const QString& column)
         m_stored = m_db->ByChar(column, kind);
 }
 
+QString AttrListEditor::StoredForm(const QString& typed)
+{
+    QString text = typed;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(QChar::ParagraphSeparator, u'\n')
+        .replace(QChar::LineSeparator, u'\n');
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
 bool AttrListEditor::Save(const QString& typed, const QString& cmpu, const QString& user)
 {
     if (!IsEdited(typed))
         return false;
+    const QString list = StoredForm(typed);
     const QString table = QStringLiteral("PCBCHARS");
-    int rows = m_db->AttrListUpdate(table, m_kind, m_column, typed, cmpu, user);
+    int rows = m_db->AttrListUpdate(table, m_kind, m_column, list, cmpu, user);
     if (rows == 0 && m_db->RecordIsInsert(table, QStringLiteral("CHR"), m_kind, cmpu, user) > 0)
-        rows = m_db->AttrListUpdate(table, m_kind, m_column, typed, cmpu, user);
+        rows = m_db->AttrListUpdate(table, m_kind, m_column, list, cmpu, user);
     if (rows <= 0)
         return false;
-    m_stored = typed;
+    m_stored = list;
     return true;
 }
 

@@ -35,9 +35,14 @@ public:
     QString StoredText() const { return m_stored; }
     // A list can be edited once a kind and an attribute are chosen.
     bool CanEdit() const { return m_db && !m_kind.isEmpty() && !m_column.isEmpty(); }
-    bool IsEdited(const QString& typed) const { return CanEdit() && typed != m_stored; }
-    // Writes `typed` when it was edited; a kind without a row gets one, so that the typed
-    // list is kept. True when it was written.
+    // The typed text differs from the stored list. Line ends play no part: a text box gives
+    // back its lines with LF alone, the stored list separates them with CR LF.
+    bool IsEdited(const QString& typed) const { return CanEdit() && StoredForm(typed) != StoredForm(m_stored); }
+    // A list text as the database keeps it: one value a line, lines separated by CR LF, the
+    // form the other readers of the database expect.
+    static QString StoredForm(const QString& typed);
+    // Writes `typed`, in its stored form, when it was edited; a kind without a row gets one,
+    // so that the typed list is kept. True when it was written.
     bool Save(const QString& typed, const QString& cmpu, const QString& user);
 
 private:

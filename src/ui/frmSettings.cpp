@@ -173,6 +173,9 @@ frmSettings::frmSettings(ProgramContext& ctx, const LoginPhrase& loginPhrase, fr
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
+    // A click on "Выход" must not take the focus: an open failure-rate editor that loses it
+    // stores its text, and "Выход" drops what is pending.
+    cmdExit->setFocusPolicy(Qt::TabFocus);
     outer->addLayout(buttons);
 
     connect(cmdApplay, &QPushButton::clicked, this, [this] { Apply(); });
@@ -673,6 +676,15 @@ void frmSettings::FailureRateEdited(QTreeWidgetItem* item, int column)
         if (m_window)
             m_window->set_garrProperties(m_properties);
     }
+}
+
+void frmSettings::reject()
+{
+    // The failure rate being typed is pending like any option: closing without OK drops it,
+    // so its editor closes without giving its text to the row.
+    if (QTreeWidgetItem* item = lvFr->currentItem())
+        lvFr->closePersistentEditor(item, 1); // any editor of the cell, without committing
+    QDialog::reject();
 }
 
 bool frmSettings::eventFilter(QObject* watched, QEvent* event)

@@ -77,6 +77,10 @@ public:
     // The file dialog of "..." (tests replace it): the chosen path, empty when cancelled.
     std::function<QString()> chooseLogoFile;
 
+    // "Выход" and the close box: closes, dropping what is pending, a failure rate still
+    // being typed included.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

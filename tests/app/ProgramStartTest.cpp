@@ -38,7 +38,7 @@ class ProgramStart : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
+        ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/data/BAZA.mdb", dir.filePath("BAZA.mdb")));
         qputenv("ZK_EDITOR_REGISTRY", dir.filePath("none.json").toUtf8());
         // The start installs the document font for the user: a user of the test's own.
         qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
@@ -323,7 +323,7 @@ TEST_F(MainWindowDocuments, AFormedListOfElements)
 // The card set of a variant, from the program's template beside it.
 TEST_F(MainWindowDocuments, ACardSet)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/bin/blanks.xlsx"), ctx->gsAppPath + "blanks.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"), ctx->gsAppPath + "blanks.xlsx"));
     docs->CardsToExcel(QStringLiteral("01"), 2, main->stateLabel());
 
     WorkbookPtr book = SavedBook();

@@ -201,6 +201,37 @@ C2|К10-17в 1 мкФ|1
     EXPECT_EQ(ws->Cells(RowOf(*ws, 2, "Отсутствуют"), 2).Font().Underline(), xl::xlUnderlineStyleNone);
 }
 
+// The list of one variant of a group design is a list without variant sections: its
+// constant and variable records stand by designator together, so that R3 of variant 00
+// alone joins the constant R1 and R2 of its name, and the constant C1, not fitted in 00
+// only, carries the note of the variant listed.
+TEST_F(BuildersTest, ListOfElementsOfOneVariantOfAGroupDesign)
+{
+    const QString note = QStringLiteral("<00></00><01></01>");
+    SetComps(rig.model, {
+                            {"R1", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, note},
+                            {"R2", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, note},
+                            {"R3", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, "<00></00>", false, true},
+                            {"DA1", "Микросхема", "1554ЛА3", "", "", "бК0.347.457ТУ", "<01></01>", false, true},
+                            {"C1", "Конденсатор", "К10-17в", "", "0,1 мкФ", "ОЖ0.460.107ТУ",
+                             "<00>Не устанавливается</00><01></01>"},
+                        });
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015ПЭ3"));
+    ExpectRows(*Build(kKindPE, {{"00", "", "О1"}}), 6, 2, R"(
+
+C1|Конденсатор К10-17в 0,1 мкФ ОЖ0.460.107ТУ|1|Не устана-
+|||вливается
+
+R1...R3|Резистор Р1-12-0,125 10 кОм ± 5 % ШКАБ.434110.002 ТУ|3)");
+    ExpectRows(*Build(kKindPE, {{"01", "А", "О1"}}), 6, 2, R"(
+
+C1|Конденсатор К10-17в 0,1 мкФ ОЖ0.460.107ТУ|1
+
+DA1|Микросхема 1554ЛА3 бК0.347.457ТУ|1
+
+R1,R2|Резистор Р1-12-0,125 10 кОм ± 5 % ШКАБ.434110.002 ТУ|2)");
+}
+
 // The same as a specification: "Прочие изделия" over the constant rows and in each variant
 // section (replaced by "Отсутствуют" in the empty one); no empty group heading is put next
 // to a section heading; the single note line is headed "Примечание — ".

@@ -300,7 +300,10 @@ TEST_F(CardSetTest, LearnedLineBreaksAndMissingVariantValues)
     AddCardForm("10");
     clsAttrComp& r1 = AddComp("R1", "Резистор", "1 кОм", "10", Values("s"));
     r1.SetSchPropsByIndexVN(Values("v"), 2);
-    AddComp("R2", "Резистор", "2 кОм", "10", Values("s")); // no values for row 2
+    // R2's values are those of variant 00 alone, so variant 01 has none; R3's are common
+    // to every variant, so variant 01 reads them as the documents do.
+    AddComp("R2", "Резистор", "2 кОм", "10").SetSchPropsByIndexVN(Values("s"), 1);
+    AddComp("R3", "Резистор", "3 кОм", "10", Values("c"));
     WriteTemplate();
     // A break learned for the card-set column after the first word of R1's name.
     QFile schema(QStringLiteral(ZK_SOURCE_DIR "/data/schema.sql"));
@@ -322,8 +325,12 @@ TEST_F(CardSetTest, LearnedLineBreaksAndMissingVariantValues)
     EXPECT_EQ(OnPage(ws, 3, 6, Y), shown);
     EXPECT_FALSE(OnPage(ws, 3, 6, AI).contains(u'\n'));
     EXPECT_EQ(OnPage(ws, 3, 9, Y), QStringLiteral("v1"));
-    EXPECT_EQ(OnPage(ws, 3, 9, AI), QString()); // R2 has no values in that row
+    EXPECT_EQ(OnPage(ws, 3, 4, AI), QStringLiteral("R2"));
+    EXPECT_EQ(OnPage(ws, 3, 9, AI), QString()); // R2 has no values for variant 01
     EXPECT_EQ(OnPage(ws, 3, 9, AN), QStringLiteral("НТД1"));
+    EXPECT_EQ(OnPage(ws, 3, 4, AS), QStringLiteral("R3"));
+    EXPECT_EQ(OnPage(ws, 3, 9, AS), QStringLiteral("c1")); // the common value
+    EXPECT_EQ(OnPage(ws, 3, 39, AS), QStringLiteral("c31"));
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 

@@ -126,6 +126,20 @@ TEST_F(CardsOrderTest, GroupsByTheCardValuesOfTheChosenVariantRow)
     EXPECT_EQ(Order(QString(), 0), (QStringList{"R1", "R2", "R3"}));
 }
 
+// The variant's values as the documents read them decide the groups: a common value and the
+// same value in the variant's own segment are equal, a common value overridden is not.
+TEST_F(CardsOrderTest, CommonValuesGroupWithTheVariantsOwn)
+{
+    clsAttrComp& r1 = AddComp("R1", "Резистор", "1 кОм", "10", Values("x"));
+    clsAttrComp& r2 = AddComp("R2", "Резистор", "1 кОм", "10", Values("y"));
+    AddComp("R3", "Резистор", "1 кОм", "10", Values("x"));
+    r2.SetSchPropsByIndexVN(Values("x"), 3); // variant 02 has R1's common values
+    EXPECT_EQ(CardDataKey(r1, 3), CardDataKey(r2, 3));
+    EXPECT_NE(CardDataKey(r1, 2), CardDataKey(r2, 2));
+    EXPECT_EQ(Order(QString(), 3), (QStringList{"R1", "R2", "R3"}));
+    EXPECT_EQ(Order(QString(), 2), (QStringList{"R1", "R3", "R2"}));
+}
+
 TEST_F(CardsOrderTest, VariantNamesKeepTheCommonTextAndMembersOnly)
 {
     clsAttrComp& r1 = AddComp("R1", "Резистор", "1 кОм", "10"); // common texts, a member of 01

@@ -92,6 +92,40 @@ TEST(TextForVariant, AddingAndRemovingAVariantLeavesTheOthersReadingAsBefore)
     }
 }
 
+// The common text is what a variant without a segment reads; putting a new one in keeps
+// every segment as it stands.
+TEST(CommonText, IsReplacedWithoutTouchingTheSegments)
+{
+    struct Case {
+        const char* text;
+        const char* common;
+        const char* sNew;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0,012", "0,012", "0,05", "0,05"},
+        {"", "", "7", "7"},
+        {"0,012<00>0,05</00>", "0,012", "1", "1<00>0,05</00>"},
+        {"<00>A</00><01>B</01>", "", "C", "C<00>A</00><01>B</01>"},
+        {"<00>A</00>Общий", "Общий", "", "<00>A</00>"},
+        {"a<00>x</00>b<01>y</01>c", "abc", "Z", "Z<00>x</00><01>y</01>"},
+        {"<0,1 Ом<03><0,1 Ом</03>", "<0,1 Ом", "1 Ом", "1 Ом<03><0,1 Ом</03>"},
+        {"Конденсатор <50 В", "Конденсатор <50 В", "x", "x"}, // no segment: a plain text
+    };
+    for (const Case& c : cases) {
+        const QString text = U(c.text);
+        EXPECT_EQ(CommonText(text), U(c.common)) << c.text;
+        const QString written = WithCommonText(text, U(c.sNew));
+        EXPECT_EQ(written, U(c.expected)) << c.text;
+        EXPECT_EQ(CommonText(written), U(c.sNew)) << c.text;
+        for (const QString& nn : VarNumsOfText(text)) {
+            if (!nn.isEmpty()) {
+                EXPECT_EQ(VarNumSegment(written, nn), VarNumSegment(text, nn)) << c.text << " / " << nn.toStdString();
+            }
+        }
+    }
+}
+
 struct WriteCase {
     const char* text;
     const char* sNew;

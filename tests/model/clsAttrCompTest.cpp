@@ -1,4 +1,5 @@
 #include "model/ModelContext.h"
+#include "model/VarTaggedText.h"
 #include "model/clsAttrComp.h"
 #include "TestText.h"
 
@@ -26,60 +27,178 @@ bool anyFlag(const CardFlags& f)
 
 // ---------------------------------------------------------------- card values
 
-TEST(CardValues, UntaggedAndTaggedTextsLandInTheirRows)
-{
-    clsAttrComp c;
-    ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{1, "15"}, {2, "<00>15</00><02>7</02>"}})));
-    EXPECT_EQ(c.CardRowCount(), 4);
-    EXPECT_EQ(c.GetSchPropsByIndexVN(0)[0], U("15"));
-    EXPECT_EQ(c.GetSchPropsByIndexVN(1)[1], U("15"));
-    EXPECT_EQ(c.GetSchPropsByIndexVN(2)[1], QString());
-    EXPECT_EQ(c.GetSchPropsByIndexVN(3)[1], U("7"));
+// Card texts as a design holds them: untagged, partly tagged, fully tagged, and tagged in
+// ways the writers do not make themselves.
+const char* const kCardTexts[] = {"0,012",
+                                  "",
+                                  "0,012<00>0,05</00>",
+                                  "0,1<02>0,2</02>",
+                                  "<00>5</00><01>5</01><02>12</02>",
+                                  "<00>15</00><02>7</02>",
+                                  "<01>b</01><00>a</00>",
+                                  "<00></00><01>b</01>",
+                                  "x<01>y</01>",
+                                  "<00>A</00>Общий",
+                                  "a<00>x</00>b<01>y</01>c"};
 
-    CardFlags changed{};
-    const CardTexts rebuilt = c.GetArrayAttrInSch(&changed);
-    EXPECT_EQ(rebuilt[0], U("15"));
-    EXPECT_EQ(rebuilt[1], U("<00>15</00><02>7</02>"));
-    EXPECT_FALSE(anyFlag(changed));
-    EXPECT_FALSE(c.AttribsIsChanged());
+QString rowVariant(int row) { return QString::number(row - 1).rightJustified(2, u'0'); }
+
+// What the documents read for card row `row` of a text: the common text for row 0, the
+// variant's text by their rule for any other row.
+QString documentsRead(const QString& text, int row)
+{
+    return row == 0 ? CommonText(text) : TextForVariant(text, rowVariant(row));
 }
 
-TEST(CardValues, CommonTextOfATaggedCardTextIsNotKept)
+// Every variant row reads what the documents read, in both families, and so does the
+// card-data string that groups components on the card pages.
+TEST(CardValues, RowsReadAsTheDocumentsRead)
 {
-    clsAttrComp c;
-    ASSERT_TRUE(c.SetArrayAttrPins(cardTexts({{5, "x<01>y</01>"}})));
-    EXPECT_EQ(c.GetPinPropsByIndexVN(2)[4], U("y"));
-    CardFlags changed{};
-    EXPECT_EQ(c.GetArrayAttrPins(&changed)[4], U("<01>y</01>"));
-    EXPECT_TRUE(changed[4]);
-    EXPECT_TRUE(c.AttribsIsChanged());
+    for (const char* t : kCardTexts) {
+        clsAttrComp c;
+        ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{3, t}})));
+        ASSERT_TRUE(c.SetArrayAttrPins(cardTexts({{31, t}})));
+        for (int row = 0; row <= 4; ++row) {
+            const QString want = documentsRead(U(t), row);
+            CardFlags changed{};
+            EXPECT_EQ(c.GetSchPropsByIndexVN(row, &changed)[2], want) << t << " row " << row;
+            EXPECT_FALSE(anyFlag(changed)) << t << " row " << row;
+            EXPECT_EQ(c.GetPinPropsByIndexVN(row)[30], want) << t << " row " << row;
+            QString key = want + want;
+            key.remove(u' ');
+            EXPECT_EQ(c.GetStrPropsByIndexVN(row), key) << t << " row " << row;
+        }
+    }
+    // The values the documents read, spelled out for the common cases.
+    clsAttrComp r1;
+    ASSERT_TRUE(r1.SetArrayAttrInSch(cardTexts({{3, "0,012"}, {6, "<00>5</00><01>5</01><02>12</02>"}})));
+    const CardTexts v00 = r1.GetSchPropsByIndexVN(1);
+    const CardTexts v02 = r1.GetSchPropsByIndexVN(3);
+    EXPECT_EQ(v00[2], U("0,012"));
+    EXPECT_EQ(v00[5], U("5"));
+    EXPECT_EQ(v02[2], U("0,012"));
+    EXPECT_EQ(v02[5], U("12"));
+    EXPECT_EQ(r1.GetSchPropsByIndexVN(0)[5], QString()); // no common text
 }
 
-TEST(CardValues, RowsGrowOnDemandAndMissingRowsReadEmpty)
+// Storing a variant's row as the card grid does (read the row, change one value, store the
+// row): the variant gets its own value; every other variant, the common text and every
+// other segment stay byte for byte what they were, through the write-back and a new load.
+TEST(CardValues, AnEditForOneVariantLeavesTheOthersAsTheyWere)
+{
+    for (const char* t : kCardTexts) {
+        const QString text = U(t);
+        for (int edited = 0; edited <= 3; ++edited) {
+            const std::string at = std::string(t) + " row " + std::to_string(edited);
+            clsAttrComp c;
+            ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{3, t}, {5, "150"}})));
+            CardTexts row = c.GetSchPropsByIndexVN(edited);
+            row[2] = U("9,9");
+            ASSERT_TRUE(c.SetSchPropsByIndexVN(row, edited)) << at;
+
+            CardFlags changed{};
+            EXPECT_EQ(c.GetSchPropsByIndexVN(edited, &changed)[2], U("9,9")) << at;
+            EXPECT_EQ(changed[2], documentsRead(text, edited) != U("9,9")) << at;
+            EXPECT_FALSE(changed[4]) << at;
+
+            CardFlags textChanged{};
+            const CardTexts written = c.GetArrayAttrInSch(&textChanged);
+            EXPECT_TRUE(textChanged[2]) << at;
+            EXPECT_FALSE(textChanged[4]) << at;
+            EXPECT_EQ(written[4], U("150")) << at;
+            for (const QString& nn : VarNumsOfText(text)) {
+                if (!nn.isEmpty() && (edited == 0 || nn != rowVariant(edited))) {
+                    EXPECT_EQ(VarNumSegment(written[2], nn), VarNumSegment(text, nn))
+                        << at << " / " << nn.toStdString();
+                }
+            }
+            if (edited != 0) {
+                EXPECT_EQ(CommonText(written[2]), CommonText(text)) << at;
+            }
+
+            // Written back and read anew, the design reads the same and nothing is changed.
+            clsAttrComp reloaded;
+            ASSERT_TRUE(reloaded.SetArrayAttrInSch(written)) << at;
+            for (int r = 0; r <= 4; ++r) {
+                const QString before = r == edited                                            ? U("9,9")
+                                       : edited == 0 && !HoldsVarSegment(text, rowVariant(r)) ? U("9,9")
+                                                                                              : documentsRead(text, r);
+                EXPECT_EQ(reloaded.GetSchPropsByIndexVN(r)[2], before) << at << " read " << r;
+            }
+            EXPECT_EQ(reloaded.GetArrayAttrInSch(), written) << at;
+            EXPECT_FALSE(reloaded.AttribsIsChanged()) << at;
+        }
+    }
+}
+
+// The common value of R1 edited for variant 00 and written back: the other variants keep
+// the common value, also after the design is read again.
+TEST(CardValues, ACommonValueEditedForOneVariantStaysForTheOthers)
 {
     clsAttrComp c;
-    ASSERT_TRUE(c.ReDimPreserveCardProps(1));
-    CardFlags flags;
-    flags.fill(true);
-    const CardTexts row5 = c.GetSchPropsByIndexVN(5, &flags);
-    for (const QString& v : row5)
-        EXPECT_TRUE(v.isEmpty());
-    EXPECT_FALSE(anyFlag(flags));
-    EXPECT_EQ(c.GetStrPropsByIndexVN(5), QString());
+    ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{3, "0,012"}})));
+    CardTexts row = c.GetSchPropsByIndexVN(1);
+    row[2] = U("0,05");
+    ASSERT_TRUE(c.SetSchPropsByIndexVN(row, 1));
+    const CardTexts written = c.GetArrayAttrInSch();
+    EXPECT_EQ(written[2], U("0,012<00>0,05</00>"));
 
-    CardTexts values;
-    values[0] = U("1 0");
-    ASSERT_TRUE(c.SetSchPropsByIndexVN(values, 5));
-    EXPECT_EQ(c.CardRowCount(), 6);
-    CardFlags changed{};
-    EXPECT_EQ(c.GetSchPropsByIndexVN(5, &changed)[0], U("1 0"));
-    EXPECT_TRUE(changed[0]);
-    EXPECT_FALSE(changed[1]);
-    EXPECT_EQ(c.GetArrayAttrInSch()[0], U("<04>1 0</04>"));
+    clsAttrComp reloaded;
+    ASSERT_TRUE(reloaded.SetArrayAttrInSch(written));
+    EXPECT_EQ(reloaded.GetSchPropsByIndexVN(1)[2], U("0,05"));
+    EXPECT_EQ(reloaded.GetSchPropsByIndexVN(2)[2], U("0,012"));
+    EXPECT_EQ(reloaded.GetSchPropsByIndexVN(3)[2], U("0,012"));
+    EXPECT_FALSE(reloaded.AttribsIsChanged());
 
-    EXPECT_FALSE(c.ReDimPreserveCardProps(-1));
-    EXPECT_FALSE(c.SetPinPropsByIndexVN(values, kMaxCardRow + 1));
-    EXPECT_EQ(c.CardRowCount(), 6);
+    // Cleared for 01: 01 reads empty, the others keep theirs.
+    CardTexts row01 = reloaded.GetSchPropsByIndexVN(2);
+    row01[2].clear();
+    ASSERT_TRUE(reloaded.SetSchPropsByIndexVN(row01, 2));
+    EXPECT_EQ(reloaded.GetArrayAttrInSch()[2], U("0,012<00>0,05</00><01></01>"));
+    EXPECT_EQ(reloaded.GetSchPropsByIndexVN(2)[2], QString());
+    EXPECT_EQ(reloaded.GetSchPropsByIndexVN(3)[2], U("0,012"));
+}
+
+// Read from the design and not edited, whatever way its card texts are tagged: the texts
+// rebuilt for the write-back are those read, byte for byte, and the record is unchanged,
+// also after every row was read and stored back as the card grid does.
+TEST(CardValues, ALoadWithoutEditChangesNothing)
+{
+    for (const char* t : kCardTexts) {
+        clsAttrComp c;
+        ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{1, t}, {31, "z"}})));
+        ASSERT_TRUE(c.SetArrayAttrPins(cardTexts({{2, t}})));
+        for (int row = 0; row <= kMaxCardRow; ++row) {
+            const CardTexts sch = c.GetSchPropsByIndexVN(row);
+            const CardTexts pins = c.GetPinPropsByIndexVN(row);
+            ASSERT_TRUE(c.SetSchPropsByIndexVN(sch, row));
+            ASSERT_TRUE(c.SetPinPropsByIndexVN(pins, row));
+        }
+        CardFlags inSch{}, pins{};
+        EXPECT_EQ(c.GetArrayAttrInSch(&inSch), cardTexts({{1, t}, {31, "z"}})) << t;
+        EXPECT_EQ(c.GetArrayAttrPins(&pins), cardTexts({{2, t}})) << t;
+        EXPECT_FALSE(anyFlag(inSch) || anyFlag(pins)) << t;
+        EXPECT_FALSE(c.AttribsIsChanged()) << t;
+    }
+}
+
+TEST(CardValues, RowsOutsideTheVariantsReadEmptyAndStoreNothing)
+{
+    clsAttrComp c;
+    ASSERT_TRUE(c.SetArrayAttrInSch(cardTexts({{1, "7"}})));
+    for (int row : {-1, kMaxCardRow + 1}) {
+        CardFlags flags;
+        flags.fill(true);
+        for (const QString& v : c.GetSchPropsByIndexVN(row, &flags))
+            EXPECT_TRUE(v.isEmpty()) << row;
+        EXPECT_FALSE(anyFlag(flags)) << row;
+        EXPECT_EQ(c.GetStrPropsByIndexVN(row), QString()) << row;
+        EXPECT_FALSE(c.SetPinPropsByIndexVN(cardTexts({{1, "x"}}), row)) << row;
+    }
+    EXPECT_EQ(c.GetArrayAttrPins(), CardTexts{});
+    // The last variant's row works like any other.
+    ASSERT_TRUE(c.SetSchPropsByIndexVN(cardTexts({{1, "8"}}), kMaxCardRow));
+    EXPECT_EQ(c.GetArrayAttrInSch()[0], U("7<99>8</99>"));
 }
 
 TEST(CardValues, RowStringJoinsBothFamiliesWithoutBlanks)
@@ -106,7 +225,7 @@ TEST(CardValues, BadVariantTagsFailAndChangeNothing)
         int number;
     };
     const Case cases[] = {{"<0a>x</0a><00>y</00>", kErrTypeMismatch},
-                          {"<99999999>x</99999999>", kErrInvalidCall}, // would grow the rows to its size
+                          {"<99999999>x</99999999>", kErrInvalidCall}, // beyond the variant rows
                           {"<100>x</100>", kErrInvalidCall}};
     for (const Case& k : cases) {
         clsAttrComp c;
@@ -115,44 +234,47 @@ TEST(CardValues, BadVariantTagsFailAndChangeNothing)
         EXPECT_FALSE(c.SetArrayAttrInSch(cardTexts({{1, "<01>3</01>"}, {2, k.text}}), &error)) << k.text;
         EXPECT_EQ(error.number, k.number) << k.text;
         EXPECT_FALSE(error.description.isEmpty());
-        EXPECT_EQ(c.CardRowCount(), 1) << k.text;
-        EXPECT_EQ(c.GetArrayAttrInSch()[0], U("7")) << k.text;
+        EXPECT_EQ(c.GetArrayAttrInSch(), cardTexts({{1, "7"}})) << k.text;
+        EXPECT_FALSE(c.AttribsIsChanged()) << k.text;
     }
     clsAttrComp top;
     ASSERT_TRUE(top.SetArrayAttrInSch(cardTexts({{1, "<99>x</99>"}})));
-    EXPECT_EQ(top.CardRowCount(), kMaxCardRow + 1);
+    EXPECT_EQ(top.GetSchPropsByIndexVN(kMaxCardRow)[0], U("x"));
     EXPECT_EQ(top.GetArrayAttrInSch()[0], U("<99>x</99>"));
+    // A number spelt with one digit names the same variant as its two-digit form.
+    clsAttrComp spelt;
+    ASSERT_TRUE(spelt.SetArrayAttrInSch(cardTexts({{1, "c<0>a</0><01>b</01>"}})));
+    EXPECT_EQ(spelt.GetSchPropsByIndexVN(1)[0], U("a"));
+    EXPECT_EQ(spelt.GetSchPropsByIndexVN(2)[0], U("b"));
+    EXPECT_EQ(spelt.GetSchPropsByIndexVN(3)[0], U("c"));
 }
 
 // A record keeps room for card values only once one is filled; whichever way the values come,
-// they read, compare with the loaded texts and copy as if every row held all 31.
+// they read, compare with the loaded texts and copy whole.
 TEST(CardValues, RecordsWithFewOrNoValuesReadAndCopyWhole)
 {
     struct Case {
         const char* name;
         CardTexts inSch, pins;         // taken as loaded
         int editRow;                   // then row editRow's InSch value 3 becomes "e" (-1: none)
-        int rows;                      // card rows afterwards
-        CardTexts wantInSch, wantPins; // the texts rebuilt from the rows
+        CardTexts wantInSch, wantPins; // the texts for the write-back
         bool changed;
     };
     const Case cases[] = {
-        {"nothing loaded", {}, {}, -1, 1, {}, {}, false},
-        {"nothing loaded, then edited", {}, {}, 2, 3, cardTexts({{3, "<01>e</01>"}}), {}, true},
-        {"pins only", {}, cardTexts({{31, "p"}}), -1, 1, {}, cardTexts({{31, "p"}}), false},
+        {"nothing loaded", {}, {}, -1, {}, {}, false},
+        {"nothing loaded, then edited", {}, {}, 2, cardTexts({{3, "<01>e</01>"}}), {}, true},
+        {"pins only", {}, cardTexts({{31, "p"}}), -1, {}, cardTexts({{31, "p"}}), false},
         {"tagged, a value of a variant left empty",
          cardTexts({{1, "<00></00><01>b</01>"}, {31, "z"}}),
          {},
          -1,
-         3,
-         cardTexts({{1, "<01>b</01>"}, {31, "z"}}),
+         cardTexts({{1, "<00></00><01>b</01>"}, {31, "z"}}),
          {},
-         true},
-        {"untagged, then edited in its row",
+         false},
+        {"untagged, then edited as the common value",
          cardTexts({{3, "c"}, {4, "d"}}),
          {},
          0,
-         1,
          cardTexts({{3, "e"}, {4, "d"}}),
          {},
          true},
@@ -169,7 +291,6 @@ TEST(CardValues, RecordsWithFewOrNoValuesReadAndCopyWhole)
         const clsAttrComp copy = c;
         const clsAttrComp* records[] = {&c, &copy};
         for (const clsAttrComp* r : records) {
-            EXPECT_EQ(r->CardRowCount(), k.rows) << k.name;
             CardFlags inSchChanged{}, pinsChanged{};
             EXPECT_EQ(r->GetArrayAttrInSch(&inSchChanged), k.wantInSch) << k.name;
             EXPECT_EQ(r->GetArrayAttrPins(&pinsChanged), k.wantPins) << k.name;
@@ -263,6 +384,44 @@ TEST(ComponentRecord, EditBoxTextsAndMarkers)
     EXPECT_EQ(c.NoteForListView(U("05")), U("x"));
     EXPECT_EQ(c.arrVarNums(), (QStringList{"00", "05"}));
     EXPECT_EQ(c.StrVarNums(), U("00, 05"));
+}
+
+// For a variant the component belongs to (its note holds a segment of it) a box reads what
+// the documents print; for any other variant only the variant's own segment; with none the
+// text the variants share or "<>".
+TEST(ComponentRecord, EditBoxesOfAVariantReadAsTheDocuments)
+{
+    clsAttrComp c;
+    c.set_aTitle(U("Конденсатор<03>Конденсатор</03>"));
+    c.set_aValue(U(" 100 мкФ <01>220 мкФ</01>"));
+    c.set_aAddit(U("<01>x</01>"));
+    c.set_aNote(U("<00></00><01>н1</01><03></03>"));
+    struct Case {
+        const char* vn;
+        const char* title;
+        const char* value;
+        const char* addit;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"00", "Конденсатор", "100 мкФ", "", ""},  {"01", "Конденсатор", "220 мкФ", "x", "н1"},
+        {"03", "Конденсатор", "100 мкФ", "", ""},  {"02", "", "", "", ""}, // not in 02
+        {"", "Конденсатор", "220 мкФ", "x", "<>"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.vn);
+        const QString vn = U(k.vn);
+        EXPECT_EQ(c.InVariant(vn), !vn.isEmpty() && vn != U("02"));
+        EXPECT_EQ(c.TitleForTextBox(vn), U(k.title));
+        EXPECT_EQ(c.ValueForTextBox(vn), U(k.value));
+        EXPECT_EQ(c.AdditForTextBox(vn), U(k.addit));
+        EXPECT_EQ(c.NoteForTextBox(vn), U(k.note));
+        if (c.InVariant(vn)) {
+            const VariantTexts printed = c.TextsForVariant(vn);
+            EXPECT_EQ(c.TitleForTextBox(vn), printed.title);
+            EXPECT_EQ(c.ValueForTextBox(vn), printed.value.trimmed()); // the box trims, as always
+        }
+    }
 }
 
 TEST(ComponentRecord, MembershipOfAVariant)

@@ -129,6 +129,55 @@ TEST_F(DesignWriter, RoundTripOfTheRichDesign)
     EXPECT_EQ(nCompAttrs, 0);
 }
 
+// Card values are per-variant texts: read and not edited, a component writes nothing back;
+// an edit for one variant writes that variant's segment, and the common text and the other
+// variants' segments reach the design as they were, also across a new read.
+TEST_F(DesignWriter, ACardValueEditedForOneVariantKeepsTheOthers)
+{
+    Start(DesignJson({}, {{"R1",
+                           "Р1-12_0805",
+                           {{"Title", "Резистор"},
+                            {"Note", "<00></00><01></01><02></02>"},
+                            {"3_InSch", "0,012"},
+                            {"6_InSch", "<00>5</00><01>5</01><02>12</02>"},
+                            {"7_InSch", "x<01>y</01>"},
+                            {"1_Pins", "<02>3</02>7"}}}}));
+    Read();
+    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(Comp("R1")->AttribsIsChanged());
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(nComps, 0);
+    EXPECT_EQ(nCompAttrs, 0);
+
+    clsAttrComp& r1 = *Comp("R1");
+    CardTexts v00 = r1.GetSchPropsByIndexVN(1);
+    EXPECT_EQ(v00[2], QStringLiteral("0,012")); // the common value, as the documents read it
+    v00[2] = QStringLiteral("0,05");
+    ASSERT_TRUE(r1.SetSchPropsByIndexVN(v00, 1));
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(nComps, 1);
+    EXPECT_EQ(nCompAttrs, 1);
+    EXPECT_EQ(Attr("R1", "3_InSch"), QStringLiteral("0,012<00>0,05</00>"));
+    EXPECT_EQ(Attr("R1", "6_InSch"), QStringLiteral("<00>5</00><01>5</01><02>12</02>"));
+    EXPECT_EQ(Attr("R1", "7_InSch"), QStringLiteral("x<01>y</01>"));
+    EXPECT_EQ(Attr("R1", "1_Pins"), QStringLiteral("<02>3</02>7"));
+
+    model = ModelContext{};
+    Read();
+    const clsAttrComp& again = *Comp("R1");
+    EXPECT_FALSE(again.AttribsIsChanged());
+    const char* want[][3] = {{"0,05", "0,012", "0,012"}, {"5", "5", "12"}, {"x", "y", "x"}};
+    for (int vn = 0; vn < 3; ++vn) {
+        const CardTexts sch = again.GetSchPropsByIndexVN(vn + 1);
+        EXPECT_EQ(sch[2], QString::fromUtf8(want[0][vn])) << vn;
+        EXPECT_EQ(sch[5], QString::fromUtf8(want[1][vn])) << vn;
+        EXPECT_EQ(sch[6], QString::fromUtf8(want[2][vn])) << vn;
+        EXPECT_EQ(again.GetPinPropsByIndexVN(vn + 1)[0], vn == 2 ? QStringLiteral("3") : QStringLiteral("7")) << vn;
+    }
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(nCompAttrs, 0);
+}
+
 // A long text whose cut falls on a blank keeps that blank across write and read.
 TEST_F(DesignWriter, InnerBlanksSurviveRepeatedRoundTrips)
 {

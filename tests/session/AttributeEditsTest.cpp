@@ -6,6 +6,16 @@
 #include "model/clsRefDes.h"
 #include "session/AttributeEdits.h"
 #include "session/AttributeValueLists.h"
+#include "session/GroupDocumentSections.h"
+#include "session/RecordRows.h"
+#include "session/VariantMembership.h"
+
+#include "documents/DocumentBuilders.h"
+#include "model/ComponentName.h"
+#include "model/VarTaggedText.h"
+#include "settings/ProgramSettings.h"
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +296,224 @@ TEST_F(AttributeRules, FailureRateText)
     EXPECT_EQ(AttributeEdits::FailureRateText(props, QStringLiteral("Диод"), &unknown), QStringLiteral("—"));
     EXPECT_EQ(AttributeEdits::FailureRateText(props, QStringLiteral("Реле"), &unknown), QStringLiteral("?"));
     EXPECT_TRUE(unknown);
+}
+
+// ---- boxes read as the documents print ----
+
+// A design with variants 00, 01 and 02 whose spare entry 03 was then activated (every
+// component put into it, as the variants panel does), the variant sections computed as
+// the main window computes them for the builders.
+class BoxesAsPrinted : public testing::Test {
+protected:
+    struct Def {
+        const char* refDes;
+        const char* title;
+        const char* stype;
+        const char* value;
+        const char* addit;
+        const char* docum;
+        const char* note;
+    };
+    void SetUp() override
+    {
+        const Def defs[] = {
+            // untagged: every text common, only the note names the variants
+            {"C1", "Конденсатор", "-Н90", "100 мкФ", "", "ОЖ0.464.111ТУ", "<00></00><01></01><02></02>"},
+            // partly tagged: the value of 01 and the note of 02 differ
+            {"R1", "Резистор", "-0,125", "10 кОм ±5%<01>22 кОм ±5%</01>", "", "ШКАБ.434110.002 ТУ",
+             "<00></00><01></01><02>Подбирают</02>"},
+            // fully tagged: every variant has its own texts
+            {"R2", "<00>Резистор</00><01>Резистор SMD</01><02>Резистор SMD</02>", "<00>-0,25</00><01></01><02></02>",
+             "<00>1 кОм</00><01>2 кОм</01><02>3 кОм</02>", "<00>A</00><01>B</01><02>C</02>",
+             "<00>Д0</00><01>Д1</01><02>Д2</02>", "<00>н0</00><01>н1</01><02>н2</02>"},
+            // only in variant 01
+            {"L1", "Дроссель", "", "10 мкГн", "", "", "<01></01>"},
+            // put into no variant
+            {"DD1", "Микросхема", "", "", "", "бК0.347.457ТУ", ""},
+        };
+        model.garrComps.clear();
+        for (const Def& d : defs) {
+            auto c = std::make_unique<clsAttrComp>();
+            c->set_aRefDes(QString::fromUtf8(d.refDes));
+            c->set_Char(clsRefDes::Char(c->aRefDes()));
+            c->set_aType(QStringLiteral("T"));
+            c->set_aType1(QStringLiteral("К50-35"));
+            c->set_aTitle(QString::fromUtf8(d.title));
+            c->set_aSType(QString::fromUtf8(d.stype));
+            c->set_aValue(QString::fromUtf8(d.value));
+            c->set_aAddit(QString::fromUtf8(d.addit));
+            c->set_aDocum(QString::fromUtf8(d.docum));
+            c->set_aNote(QString::fromUtf8(d.note));
+            if (!c->arrVarNums().value(0).isEmpty())
+                AttribsAddDelVarNum(*c, QStringLiteral("03"), true);
+            // Written back: what the record holds now is what the design holds.
+            c->set_aTitleFile(c->aTitle());
+            c->set_aType1File(c->aType1());
+            c->set_aSTypeFile(c->aSType());
+            c->set_aValueFile(c->aValueUntrimmed());
+            c->set_aAdditFile(c->aAddit());
+            c->set_aDocumFile(c->aDocum());
+            c->set_aNoteFile(c->aNote());
+            model.garrComps.push_back(std::move(c));
+        }
+        ASSERT_EQ(C(0).aTitle(), QStringLiteral("Конденсатор<03>Конденсатор</03>"));
+        Sections();
+    }
+    void Sections() { CompItemsToConstOrVariSections(model, kActive, BlankSettings{}); }
+    clsAttrComp& C(int i) { return *model.garrComps.at(static_cast<size_t>(i)); }
+
+    // The texts the list of elements of variant v reads for each of its components, by the
+    // builders' own walk and reading.
+    std::map<int, VariantTexts> Printed(const QString& v) const
+    {
+        std::map<int, VariantTexts> printed;
+        const BuildSource src{model.garrComps, settings, {}, {}, {}};
+        ForEachComponentRecord(src, {VariantRow{v, {}, {}}},
+                               [&](const clsAttrComp& comp, size_t index, const QString& readAs, const VariantRow&) {
+                                   printed[static_cast<int>(index)] = comp.TextsForVariant(readAs);
+                                   return RecordAnswer::Written;
+                               });
+        return printed;
+    }
+
+    // Every text of every variant, each attribute's segment of every variant too.
+    QStringList Snapshot(int i, const QStringList& vars)
+    {
+        QStringList all;
+        for (const QString& v : vars) {
+            const VariantTexts t = C(i).TextsForVariant(v);
+            all << t.title << t.stype << t.value << t.addit << t.docum << t.note;
+            for (const QString& text :
+                 {C(i).aTitle(), C(i).aSType(), C(i).aValueUntrimmed(), C(i).aAddit(), C(i).aDocum(), C(i).aNote()})
+                all << VarNumSegment(text, v);
+        }
+        return all;
+    }
+
+    const QStringList kActive{"00", "01", "02", "03"};
+    ProgramSettings settings;
+    ModelContext model;
+    VariantsDouble variants;
+    AttributeEdits edits{model, variants, [] { return nullptr; }, QStringLiteral("PC"), QStringLiteral("user")};
+    ScriptedPrompter prompter;
+    RecordRows rows{model,    [] { return BlankSettings{}; },      [] { return nullptr; },
+                    prompter, [] { return QStringLiteral("PC"); }, [] { return QStringLiteral("user"); }};
+};
+
+// With group-document editing on, every box of a ticked component of the current variant
+// shows what the list of elements of that variant prints for it; so does the record editor,
+// and the failure rate follows the same "in the documents" state.
+TEST_F(BoxesAsPrinted, EveryBoxShowsWhatTheListOfElementsPrints)
+{
+    for (const QString& v : kActive) {
+        variants.state = {v, true, 0, 0};
+        const std::map<int, VariantTexts> printed = Printed(v);
+        ASSERT_FALSE(printed.empty()) << v.toStdString();
+        for (const auto& [i, t] : printed) {
+            SCOPED_TRACE(C(i).aRefDes().toStdString() + " in " + v.toStdString());
+            ASSERT_TRUE(C(i).InVariant(v));
+            const AttributeEdits::Shown s = edits.Show(i, true);
+            EXPECT_EQ(s.text[0], t.title.trimmed());
+            EXPECT_EQ(s.text[2], t.stype);
+            EXPECT_EQ(s.text[3], t.value.trimmed());
+            EXPECT_EQ(s.text[4], t.addit);
+            EXPECT_EQ(s.text[5], t.docum.trimmed());
+            EXPECT_EQ(s.text[6], t.note.trimmed());
+            EXPECT_EQ(s.inDocument, IsInDocument(t.title, t.note));
+            for (AttrBox b :
+                 {AttrBox::Title, AttrBox::SType, AttrBox::Value, AttrBox::Addit, AttrBox::Docum, AttrBox::Note})
+                EXPECT_FALSE(edits.IsBold(b, i, s.text[static_cast<size_t>(b)])) << static_cast<int>(b);
+            const RecordRows::Filled rec = rows.RecordsByRows(v, i, 1);
+            EXPECT_TRUE(rec.shown[static_cast<size_t>(RecBox::Single)]);
+            EXPECT_EQ(rec.text[static_cast<size_t>(RecBox::Single)], C(i).NaimForVariant(v, BlankSettings{}));
+            EXPECT_TRUE(rec.text[static_cast<size_t>(RecBox::Heading)].startsWith(PluralTitle(t.title)));
+        }
+    }
+    // The capacitor of the example reads its common texts in 00 and in the spare 03.
+    variants.state = {QStringLiteral("00"), true, 0, 0};
+    EXPECT_EQ(edits.Show(0, true).text[0], QStringLiteral("Конденсатор"));
+    EXPECT_EQ(edits.Show(0, true).text[3], QStringLiteral("100 мкФ"));
+    // A component outside the current variant keeps its own segment only; one in no
+    // variant shows its texts with no variant.
+    variants.state = {QStringLiteral("00"), true, 0, 0};
+    EXPECT_EQ(edits.Show(3, true).text[0], QString());
+    EXPECT_EQ(edits.Show(4, false).text[0], QStringLiteral("Микросхема"));
+    // With no variant the marker of differing texts stays.
+    EXPECT_EQ(edits.Show(2, false).text[0], kVarDiffMarker);
+}
+
+// An edit in variant 00 writes 00 and leaves every other variant's texts byte for byte;
+// the box then shows what was typed, as the list of elements of 00 prints it.
+TEST_F(BoxesAsPrinted, AnEditInOneVariantLeavesTheOthersAsTheyWere)
+{
+    variants.state = {QStringLiteral("00"), true, 0, 0};
+    const QStringList others{"01", "02", "03"};
+    const struct {
+        AttrBox box;
+        const char* typed;
+    } edits_[] = {{AttrBox::Title, "Конденсатор оксидный"}, {AttrBox::SType, "-Н50"},
+                  {AttrBox::Value, "220 мкФ 20%"},          {AttrBox::Addit, "-25 В"},
+                  {AttrBox::Docum, "ОЖ0.464.222ТУ"},        {AttrBox::Note, "Подбирают"}};
+    for (int i : {0, 1, 2}) {
+        for (const auto& e : edits_) {
+            SCOPED_TRACE(C(i).aRefDes().toStdString() + " box " + std::to_string(static_cast<int>(e.box)));
+            const QStringList before = Snapshot(i, others);
+            AttributeEdits::ApplyResult result;
+            ASSERT_TRUE(edits.Apply(e.box, QString::fromUtf8(e.typed), i, {{i, true}}, result));
+            EXPECT_EQ(Snapshot(i, others), before);
+            Sections();
+            const std::map<int, VariantTexts> printed = Printed(QStringLiteral("00"));
+            ASSERT_TRUE(printed.count(i));
+            EXPECT_EQ(edits.Show(i, true).text[static_cast<size_t>(e.box)], QString::fromUtf8(e.typed));
+            const VariantTexts& t = printed.at(i);
+            const QString printedText[] = {t.title, {}, t.stype, t.value, t.addit, t.docum, t.note};
+            EXPECT_EQ(printedText[static_cast<size_t>(e.box)], QString::fromUtf8(e.typed));
+        }
+    }
+}
+
+// Enter on a box that shows the text the documents already print writes nothing: no
+// segment that repeats the common text, and the component does not count as changed;
+// with group editing on or off, for one component or several.
+TEST_F(BoxesAsPrinted, TheTextAlreadyShownWritesNoSegment)
+{
+    for (bool group : {true, false}) {
+        for (const QString& v : kActive) {
+            variants.state = {group ? v : QString(), group, 0, 0};
+            for (int i : {0, 1, 2, 3}) {
+                const bool ticked = group && C(i).InVariant(v);
+                if (group && !ticked)
+                    continue;
+                const AttributeEdits::Shown s = edits.Show(i, ticked);
+                for (AttrBox b :
+                     {AttrBox::Title, AttrBox::SType, AttrBox::Value, AttrBox::Addit, AttrBox::Docum, AttrBox::Note}) {
+                    const QString shown = s.text[static_cast<size_t>(b)];
+                    if (shown == kVarDiffMarker)
+                        continue;
+                    // With no variant a box reads the first segment: R1's value shows 01's
+                    // "22 кОм", which 00 and 02 do not print, so Enter there is a real edit.
+                    if (!group && i == 1 && b == AttrBox::Value)
+                        continue;
+                    SCOPED_TRACE(C(i).aRefDes().toStdString() + " in '" + v.toStdString() + "' box "
+                                 + std::to_string(static_cast<int>(b)) + (group ? " group" : ""));
+                    AttributeEdits::ApplyResult result;
+                    edits.Apply(b, shown, i, {{i, ticked}}, result);
+                    EXPECT_FALSE(C(i).AttribsIsChanged())
+                        << C(i).aTitle().toStdString() << " | " << C(i).aValue().toStdString();
+                }
+            }
+        }
+    }
+    // The capacitor and the resistor selected together in 00, the capacitor's title typed
+    // again: the capacitor stays as it was, the resistor gets the title in a segment of 00
+    // and still reads its own in the other variants.
+    variants.state = {QStringLiteral("00"), true, 0, 0};
+    const QString capacitor = C(0).aTitle();
+    AttributeEdits::ApplyResult result;
+    ASSERT_TRUE(edits.Apply(AttrBox::Title, QStringLiteral("Конденсатор"), 0, {{0, true}, {1, true}}, result));
+    EXPECT_EQ(C(0).aTitle(), capacitor);
+    EXPECT_EQ(C(1).aTitle(), QStringLiteral("Резистор<03>Резистор</03><00>Конденсатор</00>"));
+    EXPECT_EQ(C(1).TextsForVariant(QStringLiteral("01")).title, QStringLiteral("Резистор"));
 }
 
 // ---- drop-downs ----

@@ -74,6 +74,46 @@ TEST_F(AttrListTest, OnlyAnEditedListIsWritten_SoAnotherUsersListIsNotOverwritte
     EXPECT_FALSE(lists.IsEdited(typed));
 }
 
+// A text box gives the stored list back with LF line ends: that is no edit, nothing is
+// written (the row stays byte for byte, audit columns included), and an edited list is
+// stored with CR LF between its lines whatever line ends it was typed with.
+TEST_F(AttrListTest, LineEndsOfTheBoxAreNoEdit_AndAStoredListKeepsCrLf)
+{
+    const QString row = QStringLiteral("SELECT hex(VLU) || '|' || quote(CMPU) || '|' || quote(USR) || '|' || "
+                                       "quote(NOW) FROM PCBCHARS WHERE CHR = 'R'");
+    const QVariantList before = Sql(row);
+    AttrListEditor lists(&Db());
+    lists.Show(QStringLiteral("R"), QStringLiteral("VLU"));
+    for (const char* asShown : {"1 кОм\n10 кОм", "1 кОм\r10 кОм", "1 кОм\u202910 кОм", "1 кОм\r\n10 кОм"}) {
+        SCOPED_TRACE(asShown);
+        EXPECT_FALSE(lists.IsEdited(QString::fromUtf8(asShown)));
+        EXPECT_FALSE(lists.Save(QString::fromUtf8(asShown), QStringLiteral("PC2"), QStringLiteral("петров")));
+        EXPECT_EQ(Sql(row), before);
+    }
+
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{"1 кОм\n22 кОм", "1 кОм\r\n22 кОм"},
+                          {"1 кОм\r\n22 кОм\n47 кОм\n", "1 кОм\r\n22 кОм\r\n47 кОм\r\n"},
+                          {"4,7 кОм", "4,7 кОм"},
+                          {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(lists.Save(QString::fromUtf8(c.typed), kCmpu, kUser));
+        EXPECT_EQ(Stored("R", "VLU"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(lists.StoredText(), QString::fromUtf8(c.stored));
+        EXPECT_FALSE(lists.IsEdited(QString::fromUtf8(c.typed)));
+    }
+    // A list another program stored with LF alone reads as unedited too.
+    ASSERT_EQ(Db().AttrListUpdate(CH, QStringLiteral("C"), QStringLiteral("TIT"), QStringLiteral("A\nB"), kCmpu, kUser),
+              1);
+    lists.Show(QStringLiteral("C"), QStringLiteral("TIT"));
+    EXPECT_FALSE(lists.IsEdited(QStringLiteral("A\r\nB")));
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
 TEST_F(AttrListTest, AKindWithoutARowGetsOneInsteadOfLosingTheTypedList)
 {
     AttrListEditor lists(&Db());

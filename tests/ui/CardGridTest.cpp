@@ -10,6 +10,7 @@
 #include "ui/CardGridPanel.h"
 #include "session/ProgramContext.h"
 #include "ui/ProgramPanels.h"
+#include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -387,6 +388,42 @@ TEST_F(CardGrid, CardModeCarriesOverAndWantsACurrentVariant)
     EXPECT_FALSE(panels->CardMode());
     EXPECT_FALSE(w->mnuViewCard->isChecked());
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
+}
+
+// The grid of a variant shows the card values that variant reads in the documents, its own
+// or the common ones, and an edit gives that variant a value of its own and nothing more.
+TEST_F(CardGrid, AVariantShowsTheCommonValuesAndAnEditStaysInThatVariant)
+{
+    Open(true);
+    clsAttrComp& r1 = *w->session().model().garrComps.at(0);
+    ASSERT_EQ(r1.aRefDes(), QStringLiteral("R1"));
+    r1.set_aNote(QStringLiteral("<00></00><01></01>"));
+    CardTexts loaded;
+    loaded[0] = QStringLiteral("0,012");
+    loaded[1] = QStringLiteral("<00>5</00><01>12</01>");
+    ASSERT_TRUE(r1.SetArrayAttrInSch(loaded));
+    w->panels().LoadVariants(QStringLiteral("<00>,</00><01>,</01>"));
+    VariantsPanel* vars = panels->variantsPanel();
+    vars->EntryClick(0);
+    ASSERT_EQ(w->panels().CurrentVarNumber(), std::make_pair(QStringLiteral("00"), 1));
+    Select("R1");
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("0,012"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("5"));
+    EXPECT_FALSE(g->grid()->item(0, 2)->font().bold());
+
+    g->grid()->setCurrentCell(0, 2);
+    g->PropEdit(QStringLiteral("0,05"));
+    g->EditKey(Qt::Key_Return);
+    EXPECT_TRUE(g->grid()->item(0, 2)->font().bold());
+    EXPECT_EQ(r1.GetArrayAttrInSch()[0], QStringLiteral("0,012<00>0,05</00>"));
+    EXPECT_EQ(r1.GetArrayAttrInSch()[1], loaded[1]); // the other values as loaded
+
+    vars->EntryClick(1);
+    ASSERT_EQ(w->panels().CurrentVarNumber(), std::make_pair(QStringLiteral("01"), 2));
+    Select("R1");
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("0,012"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("12"));
+    EXPECT_FALSE(g->grid()->item(0, 2)->font().bold());
 }
 
 } // namespace

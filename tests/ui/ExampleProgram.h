@@ -25,7 +25,7 @@ public:
     // `name` makes the settings' application name of this test its own.
     explicit ExampleProgram(const QString& name)
     {
-        EXPECT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
+        EXPECT_TRUE(QFile::copy(ZK_BINARY_DIR "/data/BAZA.mdb", dir.filePath("BAZA.mdb")));
         UseExampleIn(QDir(dir.path()));
         ctx = std::make_unique<ProgramContext>(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
                                                name + QString::number(QCoreApplication::applicationPid()), dir.path());

@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -187,7 +188,53 @@ TEST_F(SettingsDialog, TheListsPageWritesTheEditedListOnly)
 
     d->txtAttrList->setPlainText(QStringLiteral("Резистор\nРезистор \"чип\""));
     d->cmdApplay->click();
-    EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), QStringLiteral("Резистор\nРезистор \"чип\""));
+    EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), QStringLiteral("Резистор\r\nРезистор \"чип\""));
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    EXPECT_TRUE(prompter.shown().empty());
+}
+
+// A stored list of several lines is shown in a box that gives its lines back with LF: the
+// choice alone leaves "Прин&ять" off, and OK writes nothing (the row stays byte for byte,
+// audit columns included). A typed line is stored with CR LF between the lines.
+TEST_F(SettingsDialog, AChosenListIsNoEdit_AndATypedOneIsStoredWithCrLf)
+{
+    clsPCADMSEDB& db = *ctx->goPCADMSEDB;
+    const QString table = QStringLiteral("PCBCHARS");
+    db.RecordIsInsert(table, QStringLiteral("CHR"), QStringLiteral("R"), kCmpu, kUser);
+    db.AttrListUpdate(table, QStringLiteral("R"), QStringLiteral("VLU"), QStringLiteral("1 кОм\r\n10 кОм\r\n100 кОм"),
+                      kCmpu, kUser);
+    const QString row = QStringLiteral("SELECT hex(VLU) || '|' || quote(CMPU) || '|' || quote(USR) || '|' || "
+                                       "quote(NOW) FROM PCBCHARS WHERE CHR = 'R'");
+    const QVariantList before = Sql(row);
+    // Another user at another computer opens the dialog.
+    ctx->gsComputerName = QStringLiteral("PC2");
+    ctx->gsUserName = QStringLiteral("петров");
+    ctx->gnSettsAttrIndex = 2;
+    {
+        // The only kind is chosen at opening; OK is on, as always when the dialog opens.
+        auto d = Open();
+        ASSERT_EQ(d->cboChar->currentText(), QStringLiteral("R"));
+        ASSERT_EQ(d->FieldByAttrName(), QStringLiteral("VLU"));
+        ASSERT_EQ(d->txtAttrList->toPlainText(), QStringLiteral("1 кОм\n10 кОм\n100 кОм"));
+        EXPECT_FALSE(d->cmdApplay->isEnabled());
+        ASSERT_TRUE(d->cmdOK->isEnabled());
+        d->cmdOK->click();
+        EXPECT_EQ(Sql(row), before);
+    }
+    auto d = Open();
+    d->lstAttrName->setCurrentRow(0);
+    d->lstAttrName->setCurrentRow(2);
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    EXPECT_EQ(Sql(row), before);
+    d->txtAttrList->setFocus();
+    d->txtAttrList->moveCursor(QTextCursor::End);
+    QTest::keyClick(d->txtAttrList, Qt::Key_Return);
+    d->txtAttrList->insertPlainText(QStringLiteral("1 МОм")); // as typed (keyClicks knows ASCII only)
+    EXPECT_TRUE(d->cmdApplay->isEnabled());
+    d->cmdApplay->click();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT VLU FROM PCBCHARS WHERE CHR = 'R'")),
+              QVariantList{QStringLiteral("1 кОм\r\n10 кОм\r\n100 кОм\r\n1 МОм")});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT USR FROM PCBCHARS WHERE CHR = 'R'")), QVariantList{QStringLiteral("петров")});
     EXPECT_FALSE(d->cmdApplay->isEnabled());
     EXPECT_TRUE(prompter.shown().empty());
 }
@@ -398,6 +445,48 @@ TEST_F(SettingsDialog, TypedRatesTakeEitherMarkUnderAnyLocale_AndARefusedOneSays
         }
     }
     QLocale::setDefault(before);
+}
+
+// A failure rate typed and not confirmed (the editor still open) is pending: "Выход" and
+// the close box drop it, nothing reaches the database; OK takes it.
+TEST_F(SettingsDialog, AnOpenFailureRateEditIsDroppedOnExit_AndTakenByOk)
+{
+    ctx->settings.gbReliabilityCalculate = true;
+    const QString rates = QStringLiteral("SELECT count(*) FROM PCBFRS");
+    auto typeWithoutEnter = [&](frmSettings& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.tsSetts->setCurrentIndex(4);
+        d.lvFr->setCurrentItem(d.lvFr->topLevelItem(0));
+        ASSERT_TRUE(d.StartFailureRateEdit());
+        auto* editor = d.lvFr->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        ASSERT_TRUE(editor->hasFocus());
+    };
+    for (const char* way : {"Выход", "close box"}) {
+        SCOPED_TRACE(way);
+        auto d = Open();
+        typeWithoutEnter(*d);
+        if (QString::fromUtf8(way) == QStringLiteral("Выход"))
+            QTest::mouseClick(d->cmdExit, Qt::LeftButton);
+        else
+            d->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(Sql(rates), QVariantList{0});
+        d.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(Sql(rates), QVariantList{0});
+    }
+    auto d = Open();
+    typeWithoutEnter(*d);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{QStringLiteral("5,0000")});
+    EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST_F(SettingsDialog, CancelRefusesTheEdit_AndOtherDatabasesAskNothing)

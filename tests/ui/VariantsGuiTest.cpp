@@ -43,7 +43,7 @@ TEST(VariantsOnADisplay, ThreeVariantsAndTheCardGrid)
 {
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/bin/BAZA.mdb", dir.filePath("BAZA.mdb")));
+    ASSERT_TRUE(QFile::copy(ZK_BINARY_DIR "/data/BAZA.mdb", dir.filePath("BAZA.mdb")));
     ScriptedPrompter prompter;
     ProgramContext ctx(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")), QStringLiteral("zk"), dir.path());
     ctx.gsNaimDB = QStringLiteral("BAZA.mdb");

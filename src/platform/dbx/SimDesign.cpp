@@ -1,11 +1,10 @@
 #include "platform/dbx/SimDesign.h"
 
 #include "platform/dbx/DbxStatus.h"
-#include "platform/desktop/StagingFiles.h"
+#include "platform/desktop/FileReplacement.h"
 #include "platform/text/Cp1251.h"
 #include "platform/text/TextPool.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,12 +14,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zk {
 
@@ -759,67 +754,6 @@ void AttributesOut(JsonOut& out, const std::vector<SimAttribute>& attributes)
     out.Close(']');
 }
 
-// Writes `bytes` to `filePath` through a staging file beside it, renamed over the file only
-// when every byte is on the disk. On failure nothing of the save is left, the old file stays
-// as it was, and the cause comes back in the user's words.
-bool WriteWholeFile(const QString& filePath, const QByteArray& bytes, QString& cause)
-{
-    IgnoreFileSizeSignal();
-    const QFileInfo target(filePath);
-    const QString folder = target.absolutePath();
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    struct stat old {};
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
-    // The editor refuses a read-only design.
-    if (exists) {
-        cause = ReplaceRefusal(filePath);
-        if (!cause.isEmpty())
-            return false;
-    }
-    RemoveStaleStagingFiles(folder);
-    const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();
-    QByteArray staging = QFile::encodeName(StagingFileTemplate(folder, suffix));
-    const int fd = ::mkstemps(staging.data(), int(QFile::encodeName(suffix).size()));
-    if (fd < 0) {
-        cause = QStringLiteral("в папке %1 нельзя создать файл: %2")
-                    .arg(QDir::toNativeSeparators(folder), FileErrorText(errno));
-        return false;
-    }
-    // The saved file keeps the old one's access rights; a new one gets the usual ones.
-    mode_t mode = old.st_mode & 07777;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n > 0)
-            done += n;
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(staging.constData(), targetName.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(staging.constData());
-        cause = FileErrorText(error);
-        return false;
-    }
-    // The rename itself on the disk; a folder that cannot be flushed is no fault of the file.
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 } // namespace
 
 QByteArray SimDesignToJson(const SimDesign& design, bool indented)
@@ -906,7 +840,7 @@ DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString*
         return DbxStatus::UnableToOpenFile;
     }
     QString cause;
-    if (filePath.isEmpty() || !WriteWholeFile(filePath, json, cause)) {
+    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause)) {
         SetDetail(detail, filePath.isEmpty() ? QStringLiteral("у проекта нет файла") : cause);
         return DbxStatus::UnableToOpenFile;
     }

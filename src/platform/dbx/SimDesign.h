@@ -84,8 +84,9 @@ struct SimDesignLimits {
 DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr);
 DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail = nullptr);
 
-// Writes the design file atomically (a staging file beside it, renamed over the old one),
-// as indented UTF-8 JSON, or compact when only that stays within the size the loader
+// Writes the design file atomically through ReplaceFile (a symbolic link saved through to
+// its target, the old file's rights kept, a staging file renamed over the old one), as
+// indented UTF-8 JSON, or compact when only that stays within the size the loader
 // accepts. What would be written is first read back by the loader's own rules: a design
 // the loader would refuse (too large, too many parts, fields too long) is not written, the
 // old file stays, and UnableToOpenFile comes back with the reason in `detail`. A write that

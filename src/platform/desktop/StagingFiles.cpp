@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zk {
@@ -59,15 +57,6 @@ void RemoveStaleStagingFiles(const QString& folder)
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
-QString ReplaceRefusal(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
-        return {};
-    return errno == EROFS ? FileErrorText(EROFS) : QStringLiteral("файл доступен только для чтения");
-}
-
 QString FileErrorText(int errnum)
 {
     switch (errnum) {
@@ -88,6 +77,8 @@ QString FileErrorText(int errnum)
         return QStringLiteral("путь ведёт не в папку");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case ELOOP:
+        return QStringLiteral("символьные ссылки ведут по кругу");
     case ENAMETOOLONG:
         return QStringLiteral("слишком длинное имя файла");
     default:

@@ -21,11 +21,6 @@ void RemoveStaleStagingFiles(const QString& folder);
 // process with SIGXFSZ, so that a save reports it like a full disk.
 void IgnoreFileSizeSignal();
 
-// Why an existing file may not be replaced by a save ("файл доступен только для чтения"):
-// renaming over it would replace a file the user may not write. "" when it may be, or
-// when there is no such file.
-QString ReplaceRefusal(const QString& path);
-
 // What a failed file operation's errno means, in the user's words ("на диске нет места").
 QString FileErrorText(int errnum);
 

@@ -4,24 +4,21 @@
 #include <zip.h>
 
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryFile>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <map>
 
+#include "platform/desktop/FileReplacement.h"
 #include "platform/desktop/StagingFiles.h"
 #include "platform/spreadsheet/Formula.h"
 #include "platform/spreadsheet/SheetError.h"
@@ -682,25 +679,8 @@ struct SheetWriter {
 
 namespace {
 
+// Off only for the round-trip fuzzer (see set_FlushToDisk).
 std::atomic<bool> flushToDisk{true};
-
-// The written file's bytes on the disk before it takes the old file's place.
-void FlushToDisk(const QByteArray& path, bool directory)
-{
-    if (!flushToDisk)
-        return;
-    const int fd = ::open(path.constData(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int e = errno;
-        if (fd >= 0)
-            ::close(fd);
-        // A folder that cannot be flushed (some file systems refuse) is no fault of the file.
-        if (directory)
-            return;
-        SaveFailed(QStringLiteral("файл не записывается на диск: %1").arg(FileErrorText(e)));
-    }
-    ::close(fd);
-}
 
 } // namespace
 
@@ -708,37 +688,17 @@ void XlsxWriter::set_FlushToDisk(bool flush) { flushToDisk = flush; }
 
 void XlsxWriter::Save(Workbook& book, const QString& path)
 {
-    // A symbolic link is saved through: the link stays, the file it leads to gets the new
-    // contents.
-    QString realPath = path;
-    if (const QFileInfo link(path); link.isSymLink()) {
-        realPath = link.canonicalFilePath();
-        if (realPath.isEmpty()) // a link to a file not made yet
-            realPath = link.symLinkTarget();
-    }
-    const QFileInfo target(realPath);
-    // Renaming would replace a file the user may not write: refused, as the design's save
-    // refuses it.
-    if (const QString refusal = ReplaceRefusal(target.absoluteFilePath()); !refusal.isEmpty())
-        SaveFailed(refusal);
-    IgnoreFileSizeSignal();
-    RemoveStaleStagingFiles(target.absolutePath());
-    QTemporaryFile tmp(StagingFileTemplate(target.absolutePath(), QStringLiteral(".xlsx")));
-    if (!tmp.open())
-        SaveFailed(
-            QStringLiteral("нельзя создать файл в папке \"%1\"").arg(QDir::toNativeSeparators(target.absolutePath())));
-    const QString tmpName = tmp.fileName();
-    tmp.close();
-    // A temporary file is private to its owner; the saved workbook gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(QFile::encodeName(tmpName).constData(), 0666 & ~mask);
-
+    // A symbolic link is saved through to its target, the old file's rights are kept; the
+    // package is written into the staging file by its name.
+    FileReplacement replacement(path, QStringLiteral(".xlsx"));
+    if (!replacement.Stage())
+        SaveFailed(replacement.Cause());
+    const QString tmpName = replacement.StagingPath();
     const QByteArray tmpPath = QFile::encodeName(tmpName);
     // libxlsxwriter stages the parts in temporary files and does not report a failed
     // write to them; staging them beside the target at least keeps them off a small
     // system temporary folder. Whatever happens there, the check below catches it.
-    QByteArray stageDir = QFile::encodeName(target.absolutePath());
+    QByteArray stageDir = QFile::encodeName(replacement.Folder());
     lxw_workbook_options opt{};
     opt.tmpdir = stageDir.data();
     lxw_workbook* wb = workbook_new_opt(tmpPath.constData(), &opt);
@@ -841,11 +801,8 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     } catch (const SheetError& e) {
         SaveFailed(QStringLiteral("записанный файл неполон, прежний файл оставлен как был (%1)").arg(e.Description()));
     }
-    FlushToDisk(tmpPath, false);
-    if (std::rename(tmpPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, FileErrorText(errno)));
-    tmp.setAutoRemove(false);
-    FlushToDisk(QFile::encodeName(target.absolutePath()), true);
+    if (!replacement.Commit(flushToDisk))
+        SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, replacement.Cause()));
 }
 
 } // namespace zk

@@ -13,8 +13,8 @@ class Workbook;
 // sheet, are written straight from the engine by SheetDataXml.
 //
 // The file is written beside the target under a temporary name and put in place only when
-// it is complete: a failure (SheetError 1004 with the cause) leaves an existing file as it
-// was.
+// it is complete (FileReplacement: a symbolic link saved through, the old file's rights
+// kept): a failure (SheetError 1004 with the cause) leaves an existing file as it was.
 class XlsxWriter {
 public:
     static void Save(Workbook& book, const QString& path);
