@@ -37,6 +37,7 @@ fi
 "$root/scripts/setup.sh" --tests --fuzz
 "$root/scripts/build.sh"
 build=${ZK_BUILD_DIR:-$root/build}
-ZK_FUZZ_SECONDS=${ZK_FUZZ_SECONDS:-60} "$root/scripts/fuzz.sh" 2>&1 | tail -n 5
+# A line of figures for each fuzzing stage (runs, coverage), or the end of a failure.
+ZK_FUZZ_SECONDS=${ZK_FUZZ_SECONDS:-60} "$root/scripts/fuzz.sh" 2>&1
 cd "$build"
 ctest --output-on-failure -j"$jobs"

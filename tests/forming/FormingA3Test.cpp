@@ -194,6 +194,39 @@ TEST_F(FormedA3, ContentAfterFifteenEmptyRowsIsFormedNotLost)
     ExpectGolden(QStringLiteral("purchased-items-gap"));
 }
 
+// The formed list read back holds what was saved cell for cell: the header's "№ строки"
+// stands in both cells of its merged area on every sheet, the covered one too.
+TEST_F(FormedA3, PurchasedItemsListReadsBackCellForCell)
+{
+    FillPurchasedItems(30);
+    clsAttDoc d = Record();
+    WorksheetPtr back = FormAndReloadSheet(d, QStringLiteral("purchased-items-read-back"));
+    for (const WorksheetPtr& sheet : {ws, back})
+        for (const char* covered : {"C2", "C39"}) {
+            SCOPED_TRACE(covered);
+            EXPECT_EQ(sheet->GetRange(QString::fromLatin1(covered)).Value(), QVariant(QStringLiteral("№ строки")));
+            EXPECT_NE(sheet->GetRange(QString::fromLatin1(covered)).MergeArea().Address(false, false),
+                      QString::fromLatin1(covered));
+        }
+    const Area made = ws->UsedArea(), read = back->UsedArea();
+    EXPECT_EQ(made, read);
+    QStringList differ;
+    for (int r = 1; r <= std::max(made.r2, read.r2); ++r)
+        for (int c = 1; c <= std::max(made.c2, read.c2); ++c) {
+            const CellValue a = ws->RawValue(r, c), b = back->RawValue(r, c);
+            if (a.kind != b.kind || a.number != b.number || a.text != b.text
+                || ws->FormulaText(r, c) != back->FormulaText(r, c))
+                differ << ColumnLetters(c) + QString::number(r) + u' ' + a.text + u'/' + b.text;
+        }
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
+    auto sorted = [](std::vector<Area> m) {
+        std::sort(m.begin(), m.end(),
+                  [](const Area& x, const Area& y) { return std::tie(x.r1, x.c1) < std::tie(y.r1, y.c1); });
+        return m;
+    };
+    EXPECT_EQ(sorted(back->Merges()), sorted(ws->Merges()));
+}
+
 // The options of the forming call as the A3 title blocks show them.
 TEST_F(FormingTest, A3TitleBlockOptions)
 {

@@ -131,7 +131,7 @@ bool FileReplacement::Write(const QByteArray& bytes)
     return true;
 }
 
-bool FileReplacement::Commit()
+bool FileReplacement::Commit(bool onDisk)
 {
     // A network file system may tell of a failed write only when the file is closed.
     const int written = m_fd;
@@ -154,7 +154,7 @@ bool FileReplacement::Commit()
     // After the owner: a change of owner clears the set-id bits. A file system without
     // access rights (FAT) refuses, and its files have the rights of the whole disk anyway.
     [[maybe_unused]] const int rights = ::fchmod(fd, m_oldExists ? m_oldMode : 0666 & ~currentUmask());
-    if (::fsync(fd) != 0) {
+    if (onDisk && ::fsync(fd) != 0) {
         const int e = errno;
         ::close(fd);
         return failWith(e);
@@ -165,7 +165,7 @@ bool FileReplacement::Commit()
     m_staging.clear();
     // The rename itself on the disk; a folder that cannot be flushed (some file systems
     // refuse) is no fault of the file.
-    const int dir = ::open(QFile::encodeName(Folder()).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    const int dir = onDisk ? ::open(QFile::encodeName(Folder()).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -41,8 +41,9 @@ public:
     // Appends to the staging file.
     bool Write(const QByteArray& bytes);
     // Gives the staged file the old file's rights, puts it on the disk and in the place of
-    // the old file. False (and the staging file gone) when any of it fails.
-    bool Commit();
+    // the old file. False (and the staging file gone) when any of it fails. onDisk false
+    // skips the waits for the disk: only for throw-away files (a fuzzing run's).
+    bool Commit(bool onDisk = true);
 
     const QString& Cause() const { return m_cause; }
     // The file that gets the new contents: the given path with its links followed.

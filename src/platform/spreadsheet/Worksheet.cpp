@@ -724,7 +724,7 @@ std::vector<Area> Worksheet::MergesTouching(const Area& area) const
     return found;
 }
 
-void Worksheet::Merge(const Area& area)
+void Worksheet::Merge(const Area& area, MergedValues values)
 {
     CellsChanged();
     Area a = area;
@@ -745,6 +745,10 @@ void Worksheet::Merge(const Area& area)
         RemoveMergesTouching(a, [&](const Area& m) { return a.Contains(m); });
     if (a.IsSingleCell())
         return;
+    if (values == MergedValues::StayInPlace) {
+        AddMerge(a);
+        return;
+    }
     // Keep the first value in reading order at the top-left, clear the others.
     bool kept = false;
     const int rEnd = std::min(a.r2, static_cast<int>(m_rows.size()));

@@ -115,7 +115,12 @@ public:
     void SetColumnWidths(int c1, int c2, double width);
     void SetRowsHidden(int r1, int r2, bool hidden);
     void SetColumnsHidden(int c1, int c2, bool hidden);
-    void Merge(const Area& area);
+    // What a merge does with the values under it: the program's own merge keeps the first
+    // in reading order at the top-left and clears the others, as Excel does; a file being
+    // read keeps every value where it stands, as it was saved.
+    enum class MergedValues { MoveToTopLeft, StayInPlace };
+    // Joins the area, grown over every merge it touches, into one merge.
+    void Merge(const Area& area, MergedValues values = MergedValues::MoveToTopLeft);
     void UnMerge(const Area& area);
     // Whole rows (c1 = 1, c2 = kMaxCols) or a block of columns.
     void InsertRows(int at, int count, int c1 = 1, int c2 = kMaxCols);

@@ -39,10 +39,12 @@ void ZipRelease::operator()(zip_source* src) const { zip_source_free(src); }
 
 namespace {
 
-// What libzip's refusal means for the user, in the words of the rest of the messages.
-QString ArchiveFault(zip_error_t* err)
+// What libzip's refusal means for the user, in the words of the rest of the messages;
+// libzip's own words are English and name its internals ("No such file" for a size that
+// promises a record the archive lacks).
+QString ZipFault(int code)
 {
-    switch (zip_error_code_zip(err)) {
+    switch (code) {
     case ZIP_ER_NOZIP:
         return QStringLiteral("это не архив zip");
     case ZIP_ER_INCONS:
@@ -53,10 +55,25 @@ QString ArchiveFault(zip_error_t* err)
         return QStringLiteral("архив zip обрывается");
     case ZIP_ER_MEMORY:
         return QStringLiteral("не хватает памяти для архива zip");
+    case ZIP_ER_CRC:
+        return QStringLiteral("контрольная сумма не совпадает");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("сжатые данные повреждены");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("неизвестный способ сжатия");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("данные зашифрованы");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("архив zip разбит на тома");
     default:
-        return QStringLiteral("архив zip не читается (%1)").arg(QString::fromUtf8(zip_error_strerror(err)));
+        return QStringLiteral("архив zip повреждён (ошибка zip %1)").arg(code);
     }
 }
+
+QString ArchiveFault(zip_error_t* err) { return ZipFault(zip_error_code_zip(err)); }
 
 // An encrypted workbook is not a zip package at all but an OLE compound file holding
 // the encrypted package; so is a workbook of the old binary format.
@@ -167,8 +184,8 @@ XlsxPackage::Entry XlsxPackage::OpenEntry(const QString& name, qint64 index) con
         Damaged(QStringLiteral("часть \"%1\" зашифрована").arg(name));
     ZipFile zf(zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0));
     if (!zf)
-        Damaged(
-            QStringLiteral("часть \"%1\" не открывается (%2)").arg(name, QString::fromUtf8(zip_strerror(m_zip.get()))));
+        Damaged(QStringLiteral("часть \"%1\" не открывается: %2")
+                    .arg(name, ZipFault(zip_error_code_zip(zip_get_error(m_zip.get())))));
     return {std::move(zf), static_cast<qint64>(st.size)};
 }
 
@@ -180,8 +197,8 @@ qint64 ReadSome(zip_file_t* zf, char* to, qint64 size, const QString& name)
 {
     const zip_int64_t r = zip_fread(zf, to, static_cast<zip_uint64_t>(size));
     if (r < 0)
-        Damaged(
-            QStringLiteral("часть \"%1\" не распаковывается (%2)").arg(name, QString::fromUtf8(zip_file_strerror(zf))));
+        Damaged(QStringLiteral("часть \"%1\" не распаковывается: %2")
+                    .arg(name, ZipFault(zip_error_code_zip(zip_file_get_error(zf)))));
     return r;
 }
 

@@ -785,9 +785,10 @@ struct SheetLoader {
     std::function<const std::vector<SharedString>*(bool wait)> strings;
     const XlsxLimits& lim;
 
-    // The merges wait until the whole sheet is read (a merge moves values), and so do the
-    // cells of shared strings met while the strings are still being parsed on another
-    // thread.
+    // The merges are laid once the whole sheet is read, and every value under them stays
+    // in its own cell, as the file holds it (the engine's merge would gather them at the
+    // top-left). The cells of shared strings met while the strings are still being parsed
+    // on another thread wait until then too.
     const std::vector<SharedString>* sst = nullptr;
     struct PendingText {
         int row, col, index;
@@ -871,7 +872,7 @@ struct SheetLoader {
                 SharedText(t.row, t.col, t.index);
         }
         for (const Area& a : pendingMerges)
-            ws.Merge(a);
+            ws.Merge(a, Worksheet::MergedValues::StayInPlace);
         Pictures();
         ws.set_CellPlaceLimit(SIZE_MAX);
     }

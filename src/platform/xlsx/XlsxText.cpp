@@ -52,13 +52,18 @@ void AppendEscaped(QByteArray& out, QStringView text, Markup markup)
 {
     const qsizetype n = text.size();
     out.reserve(out.size() + n + n / 2);
+    // Whether the character at `j` is written as its code ("_xHHHH_"). A carriage return
+    // would be folded into a line feed, and in an attribute (where libxlsxwriter puts every
+    // text it is handed) tab and line breaks into blanks.
+    auto asCode = [&](qsizetype j, int* units) {
+        const char16_t c = text[j].unicode();
+        const bool folded = c == u'\r' || ((c == u'\t' || c == u'\n') && markup != Markup::Content);
+        return forbiddenAt(text, j, units) || folded;
+    };
     for (qsizetype i = 0; i < n;) {
         const char16_t c = text[i].unicode();
-        int units = 1;
-        // A carriage return would be folded into a line feed, and in an attribute (where
-        // libxlsxwriter puts every text it is handed) tab and line breaks into blanks.
-        const bool folded = c == u'\r' || ((c == u'\t' || c == u'\n') && markup != Markup::Content);
-        if (forbiddenAt(text, i, &units) || folded) {
+        int units = 1, nextUnits = 1;
+        if (asCode(i, &units)) {
             appendCode(out, c);
         } else if (units == 2) {
             appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
@@ -72,7 +77,9 @@ void AppendEscaped(QByteArray& out, QStringView text, Markup markup)
             out.append("&quot;");
         } else if (c == u'_' && i + 6 < n && text[i + 1] == u'x' && isHex(text[i + 2].unicode())
                    && isHex(text[i + 3].unicode()) && isHex(text[i + 4].unicode()) && isHex(text[i + 5].unicode())
-                   && text[i + 6] == u'_') {
+                   && (text[i + 6] == u'_' || asCode(i + 6, &nextUnits))) {
+            // "_xHHHH" before an underscore, or before a character written as its code
+            // (which begins with one), would read back as a code itself.
             out.append("_x005F_");
         } else {
             appendUtf8(out, c);

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -676,6 +677,15 @@ struct SheetWriter {
 
 } // namespace
 
+namespace {
+
+// Off only for the round-trip fuzzer (see set_FlushToDisk).
+std::atomic<bool> flushToDisk{true};
+
+} // namespace
+
+void XlsxWriter::set_FlushToDisk(bool flush) { flushToDisk = flush; }
+
 void XlsxWriter::Save(Workbook& book, const QString& path)
 {
     // A symbolic link is saved through to its target, the old file's rights are kept; the
@@ -791,7 +801,7 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     } catch (const SheetError& e) {
         SaveFailed(QStringLiteral("записанный файл неполон, прежний файл оставлен как был (%1)").arg(e.Description()));
     }
-    if (!replacement.Commit())
+    if (!replacement.Commit(flushToDisk))
         SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, replacement.Cause()));
 }
 

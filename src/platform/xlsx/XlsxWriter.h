@@ -18,6 +18,10 @@ class Workbook;
 class XlsxWriter {
 public:
     static void Save(Workbook& book, const QString& path);
+    // Whether a save waits until the file is on the disk (fsync) before it takes the old
+    // file's place; it does unless told otherwise. Only the round-trip fuzzer turns it off:
+    // it saves thousands of files a minute, each thrown away at once.
+    static void set_FlushToDisk(bool flush);
 };
 
 } // namespace zk

@@ -389,6 +389,29 @@ TEST_F(SheetTest, MergeKeepsFirstValueAbsorbsAndNeverOverlaps)
     EXPECT_EQ(ws->GetRange(QStringLiteral("B2")).MergeArea().Address(), QStringLiteral("$B$2"));
 }
 
+// A merge laid as a file holds it (the reader's) leaves every value where it stands; a
+// covered cell then reads as what stands in it, as in Excel, and writing one keeps the merge.
+TEST_F(SheetTest, MergeOverValuesInPlaceKeepsEachCellsOwn)
+{
+    ws->GetRange(QStringLiteral("F6")).set_Value(5);
+    ws->GetRange(QStringLiteral("H4")).set_Value(QStringLiteral("top"));
+    ws->GetRange(QStringLiteral("J6")).set_Value(QStringLiteral("covered"));
+    ws->Merge(Area{4, 4, 7, 6}, Worksheet::MergedValues::StayInPlace);
+    ws->Merge(Area{4, 8, 7, 10}, Worksheet::MergedValues::StayInPlace);
+    // Grown over the merge it touches, as any merge is; the values still stay.
+    ws->Merge(Area{7, 6, 8, 8}, Worksheet::MergedValues::StayInPlace);
+    ASSERT_EQ(ws->Merges().size(), 1u);
+    EXPECT_EQ(ws->Merges()[0], (Area{4, 4, 8, 10}));
+    EXPECT_FALSE(ws->GetRange(QStringLiteral("D4")).Value().isValid());
+    EXPECT_EQ(ws->GetRange(QStringLiteral("F6")).Value(), QVariant(5.0));
+    EXPECT_EQ(T(QStringLiteral("H4")), QStringLiteral("top"));
+    EXPECT_EQ(T(QStringLiteral("J6")), QStringLiteral("covered"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("J6")).Formula(), QStringLiteral("covered"));
+    ws->GetRange(QStringLiteral("E5")).set_Value(QStringLiteral("written"));
+    EXPECT_EQ(T(QStringLiteral("E5")), QStringLiteral("written"));
+    EXPECT_EQ(ws->GetRange(QStringLiteral("E5")).MergeArea().Address(false, false), QStringLiteral("D4:J8"));
+}
+
 TEST_F(SheetTest, CopyCarriesValuesFormatsMergesOnceAtTopLeft)
 {
     ws->GetRange(QStringLiteral("A1")).set_Value(QStringLiteral("h"));

@@ -1,13 +1,10 @@
 // Damaged and hostile packages: each gives SheetError 1004 with a clear description, or
 // loads with the offending part dropped; nothing is read from or written to disk by the
 // names inside the archive, and no link is followed.
-#include <zip.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <map>
 
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/xlsx/XlsxPackage.h"
@@ -15,35 +12,6 @@
 
 namespace zk::test {
 namespace {
-
-using Entries = std::map<std::string, QByteArray>;
-
-// stored: the entries are kept uncompressed, so that their bytes can be changed in place.
-QByteArray MakeZip(const Entries& entries, bool stored = false)
-{
-    zip_error_t err;
-    zip_error_init(&err);
-    zip_source_t* mem = zip_source_buffer_create(nullptr, 0, 0, &err);
-    zip_t* za = zip_open_from_source(mem, ZIP_TRUNCATE, &err);
-    zip_source_keep(mem);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* s = zip_source_buffer(za, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-        const zip_int64_t index = zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
-        if (stored)
-            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    zip_close(za);
-    zip_source_open(mem);
-    zip_source_seek(mem, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(mem);
-    zip_source_seek(mem, 0, SEEK_SET);
-    QByteArray out(size, Qt::Uninitialized);
-    zip_source_read(mem, out.data(), static_cast<zip_uint64_t>(size));
-    zip_source_close(mem);
-    zip_source_free(mem);
-    zip_error_fini(&err);
-    return out;
-}
 
 const char* kRels =
     R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
@@ -660,6 +628,24 @@ TEST(XlsxHostile, MessagesNameTheCause)
         const QString twice = LoadError(bytes);
         EXPECT_TRUE(twice.contains(QStringLiteral("две части с именем \"xl/worksheets/sheet1.xml\"")))
             << twice.toStdString();
+    }
+}
+
+TEST(XlsxHostile, AnEntryOfImpossibleSizeIsDamageInTheUsersWords)
+{
+    // 0xFFFFFFFF in a size field of the directory promises the large-archive record, which
+    // this archive lacks: libzip's own words for that ("No such file") say nothing to the user.
+    const QByteArray whole = MakeZip(Minimal(SheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")), true);
+    for (const int field : {20, 24}) { // the compressed and the uncompressed size
+        SCOPED_TRACE(field);
+        QByteArray bytes = whole;
+        const qsizetype entry = bytes.indexOf("PK\x01\x02");
+        ASSERT_GE(entry, 0);
+        bytes.replace(entry + field, 4, QByteArray(4, '\xFF'));
+        const QString why = LoadError(bytes);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Файл книги повреждён"))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("архив zip повреждён"))) << why.toStdString();
+        EXPECT_FALSE(why.contains(QStringLiteral("No such file"))) << why.toStdString();
     }
 }
 

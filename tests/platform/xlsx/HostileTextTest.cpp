@@ -59,6 +59,8 @@ const HardText kTexts[] = {
     {"EscapeLike", QStringLiteral("_x0041_ _x004a_ _X0041_ _x00_")},
     {"SignedEscape", QStringLiteral("_x+12F_")},
     {"HexPrefixEscape", QStringLiteral("_x0x41_")},
+    // An escape-like text that the code of the next character would close.
+    {"EscapeClosedByACode", QStringLiteral("b_x005F") + QChar(0xFFFF) + QStringLiteral("x0041_ _x0041\r_x1234\x01")},
     {"EmojiAcrossARunBoundary", kEmoji},
     {"Longest", QString(32767 - 9, u'Ж') + QStringLiteral("_x0041_\x01\x02")},
 };

@@ -2,6 +2,8 @@
 // builds something on a fresh workbook; the loaded workbook must match the original in
 // full (cells, formats, geometry, merges, links, pictures, page setup, breaks, views).
 #include <QFile>
+#include <QJsonArray>
+#include <map>
 #include <cmath>
 #include <functional>
 
@@ -519,6 +521,156 @@ TEST_F(XlsxTest, LargeSheetKeepsEveryCell)
     EXPECT_GE(versions.size(), 9u);
     for (const int v : versions)
         EXPECT_LE(v, 20);
+}
+
+// ---- Values under merged areas ------------------------------------------------------------
+//
+// A value in a cell that a merge covers stays in that cell through a save and a load, as
+// Excel and LibreOffice keep it, and the merge stays a merge; whichever writer made the
+// file and whichever of the loader's two readers reads its rows.
+
+struct PlacedValue {
+    const char* cell;
+    CellValue value;
+};
+
+struct MergedLayout {
+    std::vector<const char*> merges;
+    std::vector<PlacedValue> values;
+};
+
+// A value under a merge alone; one at the top-left and one covered; a header over two rows
+// with its text in both cells (as the program's own document headers hold it); every
+// cell of a merge.
+const MergedLayout kUnderMerges{{"D4:F7", "H4:J7", "A1:A2", "L10:N11"},
+                                {{"F6", CellValue::FromNumber(5)},
+                                 {"H4", CellValue::FromText(QStringLiteral("top"))},
+                                 {"J6", CellValue::FromText(QStringLiteral("covered"))},
+                                 {"A1", CellValue::FromText(QStringLiteral("№ строки"))},
+                                 {"A2", CellValue::FromText(QStringLiteral("№ строки"))},
+                                 {"L10", CellValue::FromNumber(1)},
+                                 {"M10", CellValue::FromText(QStringLiteral("середина"))},
+                                 {"N10", CellValue::FromBool(true)},
+                                 {"L11", CellValue::FromNumber(2.5)},
+                                 {"M11", CellValue::FromText(QStringLiteral("низ"))},
+                                 {"N11", CellValue::FromText(QStringLiteral("конец"))}}};
+
+// The layout as openpyxl_make.py's "cells" kind takes it.
+QString LayoutJson(const MergedLayout& layout)
+{
+    QJsonArray cells, merges;
+    for (const PlacedValue& p : layout.values)
+        cells.append(QJsonArray{QString::fromLatin1(p.cell), QJsonValue::fromVariant(p.value.ToVariant())});
+    for (const char* m : layout.merges)
+        merges.append(QString::fromLatin1(m));
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"cells", cells}, {"merges", merges}}).toJson());
+}
+
+std::vector<Area> SortedMerges(const Worksheet& ws)
+{
+    std::vector<Area> m = ws.Merges();
+    std::sort(m.begin(), m.end(),
+              [](const Area& x, const Area& y) { return std::tie(x.r1, x.c1) < std::tie(y.r1, y.c1); });
+    return m;
+}
+
+// The sheet holds the layout cell for cell (and nothing else around it).
+void ExpectLayout(Worksheet& ws, const MergedLayout& layout)
+{
+    std::map<std::pair<int, int>, CellValue> want;
+    for (const PlacedValue& p : layout.values) {
+        const Area a = ws.GetRange(QString::fromLatin1(p.cell)).First();
+        want[{a.r1, a.c1}] = p.value;
+    }
+    for (int r = 1; r <= 14; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            SCOPED_TRACE((ColumnLetters(c) + QString::number(r)).toStdString());
+            const auto it = want.find({r, c});
+            const CellValue expected = it == want.end() ? CellValue{} : it->second;
+            const CellValue got = ws.RawValue(r, c);
+            EXPECT_EQ(got.kind, expected.kind);
+            EXPECT_EQ(got.number, expected.number);
+            EXPECT_EQ(got.text, expected.text);
+        }
+    std::vector<Area> merges;
+    for (const char* m : layout.merges)
+        merges.push_back(ws.GetRange(QString::fromLatin1(m)).First());
+    std::sort(merges.begin(), merges.end(),
+              [](const Area& x, const Area& y) { return std::tie(x.r1, x.c1) < std::tie(y.r1, y.c1); });
+    EXPECT_EQ(SortedMerges(ws), merges);
+}
+
+// The file's workbook as the loader reads it: its rows read plainly from their bytes
+// (as every file of the program's and of the usual writers is read), or all by the XML
+// reader, which a comment before the rows leaves them to.
+WorkbookPtr LoadBy(const QString& file, bool xmlReader)
+{
+    if (!xmlReader)
+        return XlsxReader::Load(file);
+    Entries entries = Unzip(file);
+    QByteArray& sheet = entries["xl/worksheets/sheet1.xml"];
+    EXPECT_EQ(sheet.count("<sheetData>"), 1);
+    sheet.replace("<sheetData>", "<!-- read by the XML reader --><sheetData>");
+    return XlsxReader::LoadFromMemory(MakeZip(entries), QStringLiteral("x.xlsx"));
+}
+
+TEST_F(XlsxTest, ValuesUnderMergesStayInTheirCells)
+{
+    // The program merges first and then writes each cell of the area, the covered ones too.
+    for (const char* m : kUnderMerges.merges)
+        R(*ws, m).Merge();
+    for (const PlacedValue& p : kUnderMerges.values)
+        R(*ws, p.cell).set_Value(p.value.ToVariant());
+    ExpectLayout(*ws, kUnderMerges);
+    const QString ours = Path(QStringLiteral("ours.xlsx")), theirs = Path(QStringLiteral("openpyxl.xlsx"));
+    XlsxWriter::Save(*book, ours);
+    ASSERT_TRUE(MakeWithOpenpyxl(QStringLiteral("cells"), theirs, LayoutJson(kUnderMerges)));
+    for (const QString& file : {ours, theirs})
+        for (const bool xmlReader : {false, true}) {
+            SCOPED_TRACE(testing::Message() << file.toStdString() << (xmlReader ? " by the XML reader" : ""));
+            const WorkbookPtr loaded = LoadBy(file, xmlReader);
+            Worksheet& back = *loaded->Worksheets(1);
+            ExpectLayout(back, kUnderMerges);
+            // A covered cell reads as what stands in it, whatever the merge's first cell holds.
+            EXPECT_EQ(back.GetRange(QStringLiteral("F6")).Value(), QVariant(5.0));
+            EXPECT_EQ(back.GetRange(QStringLiteral("F6")).MergeArea().Address(false, false), u"D4:F7");
+            EXPECT_FALSE(back.GetRange(QStringLiteral("D4")).Value().isValid());
+            EXPECT_EQ(back.GetRange(QStringLiteral("J6")).Text(), u"covered");
+            EXPECT_EQ(back.GetRange(QStringLiteral("H4")).Text(), u"top");
+        }
+}
+
+TEST_F(XlsxTest, ValuesUnderMergesStayInTheirCellsAcrossReadPieces)
+{
+    // Several MiB of rows: the loader reads them as the part inflates, piece by piece, and
+    // merges of three rows each stand across every place where one piece ends.
+    constexpr int kRows = 30000;
+    for (int r = 1; r <= kRows; r += 3)
+        R(*ws, qPrintable(QStringLiteral("A%1:B%2").arg(r).arg(r + 2))).Merge();
+    for (int r = 1; r <= kRows; ++r) {
+        ws->SetValue(r, 1, CellValue::FromText(QStringLiteral("строка %1").arg(r)), false);
+        ws->SetValue(r, 2, CellValue::FromNumber(r + 0.5), false);
+        ws->SetValue(r, 3, CellValue::FromText(QStringLiteral("рядом с объединением %1").arg(r)), false);
+    }
+    XlsxWriter::Save(*book, Path(QStringLiteral("book.xlsx")));
+    EXPECT_GT(Unzip(Path(QStringLiteral("book.xlsx")))["xl/worksheets/sheet1.xml"].size(), 2 << 20);
+    for (const bool xmlReader : {false, true}) {
+        SCOPED_TRACE(xmlReader ? "by the XML reader" : "plainly");
+        const WorkbookPtr loaded = LoadBy(Path(QStringLiteral("book.xlsx")), xmlReader);
+        Worksheet& back = *loaded->Worksheets(1);
+        int differ = 0;
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                const CellValue a = ws->RawValue(r, c), b = back.RawValue(r, c);
+                if (a.kind != b.kind || a.number != b.number || a.text != b.text) {
+                    if (++differ <= 5)
+                        ADD_FAILURE() << "R" << r << "C" << c << " " << b.text.toStdString();
+                }
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(back.UsedArea(), (Area{1, 1, kRows, 3}));
+        EXPECT_EQ(SortedMerges(back), SortedMerges(*ws));
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #pragma once
+#include <zip.h>
+
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
@@ -62,15 +66,69 @@ inline QJsonObject ReadWithOpenpyxl(const QString& file)
     return doc.object();
 }
 
-// A workbook written by openpyxl (see openpyxl_make.py for the kinds); false when it failed.
-inline bool MakeWithOpenpyxl(const QString& kind, const QString& file)
+// A workbook written by openpyxl (see openpyxl_make.py for the kinds and what `with` is);
+// false when it failed.
+inline bool MakeWithOpenpyxl(const QString& kind, const QString& file, const QString& with = {})
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(ZK_SOURCE_DIR "/tests/platform/xlsx/openpyxl_make.py"), kind, file});
+    QStringList args{QStringLiteral(ZK_SOURCE_DIR "/tests/platform/xlsx/openpyxl_make.py"), kind, file};
+    if (!with.isEmpty())
+        args << with;
+    p.start(QStringLiteral("/usr/bin/python3"), args);
     EXPECT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.exitCode() == 0 && QFile::exists(file);
+}
+
+using Entries = std::map<std::string, QByteArray>;
+
+// stored: the entries are kept uncompressed, so that their bytes can be changed in place.
+inline QByteArray MakeZip(const Entries& entries, bool stored = false)
+{
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* mem = zip_source_buffer_create(nullptr, 0, 0, &err);
+    zip_t* za = zip_open_from_source(mem, ZIP_TRUNCATE, &err);
+    zip_source_keep(mem);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* s = zip_source_buffer(za, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        const zip_int64_t index = zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8);
+        if (stored)
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(za);
+    zip_source_open(mem);
+    zip_source_seek(mem, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(mem);
+    zip_source_seek(mem, 0, SEEK_SET);
+    QByteArray out(size, Qt::Uninitialized);
+    zip_source_read(mem, out.data(), static_cast<zip_uint64_t>(size));
+    zip_source_close(mem);
+    zip_source_free(mem);
+    zip_error_fini(&err);
+    return out;
+}
+
+// The entries of a package file, to be changed and zipped again.
+inline Entries Unzip(const QString& file)
+{
+    Entries out;
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+    EXPECT_NE(za, nullptr) << file.toStdString();
+    if (!za)
+        return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+        QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_EQ(zip_fread(f, data.data(), st.size), static_cast<zip_int64_t>(st.size)) << st.name;
+        zip_fclose(f);
+        out[st.name] = data;
+    }
+    zip_discard(za);
+    return out;
 }
 
 inline QString Soffice() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }

@@ -1,9 +1,13 @@
 """Writes the workbooks made elsewhere that the loader is tested on, with openpyxl (an
-independent writer of the format): python3 openpyxl_make.py KIND OUT.xlsx
+independent writer of the format): python3 openpyxl_make.py KIND OUT.xlsx [JSON]
 
 kinds: a workbook in the 1904 date system with dates, truth values, error values,
-hidden rows and columns and texts holding _xHHHH_ sequences."""
+hidden rows and columns and texts holding _xHHHH_ sequences.
+cells: one sheet of the values and merged areas JSON gives,
+{"cells": [["F6", 5], ["D4", "текст"], ...], "merges": ["D4:F7", ...]}; a value under a
+merge stays in its own cell, as Excel and LibreOffice keep it."""
 import datetime
+import json
 import sys
 
 import openpyxl
@@ -42,5 +46,23 @@ def kinds(path):
     wb.save(path)
 
 
+def cells(path, layout):
+    from openpyxl.worksheet.cell_range import CellRange
+
+    given = json.loads(layout)
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Лист1"
+    for ref, value in given["cells"]:
+        ws[ref] = value
+    # merge_cells() would empty the covered cells; the area alone is what the file holds.
+    for ref in given["merges"]:
+        ws.merged_cells.add(CellRange(ref))
+    wb.save(path)
+
+
 if __name__ == "__main__":
-    {"kinds": kinds}[sys.argv[1]](sys.argv[2])
+    if sys.argv[1] == "cells":
+        cells(sys.argv[2], sys.argv[3])
+    else:
+        {"kinds": kinds}[sys.argv[1]](sys.argv[2])

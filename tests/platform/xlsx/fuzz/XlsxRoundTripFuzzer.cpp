@@ -1,11 +1,16 @@
 // libFuzzer entry for the writer and the reader together: a workbook made from the bytes
-// (texts of any characters, numbers, formulas, merged areas, fonts, number formats, sheet
-// names) is saved and loaded back. Any refusal of either side, and any difference between
-// what was made and what was read, is a failure.
+// (texts of any characters, numbers, formulas, merged areas with values under them, fonts,
+// number formats, sheet names) is saved and loaded back. Any refusal of either side, and
+// any difference between what was made and what was read, is a failure.
+//
+// The bytes are read from their end, one draw after another (FuzzedDataProvider's
+// integers); roundtrip_seeds.py writes seeds in that form, so a change of the draws here
+// goes there too.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,10 +66,12 @@ QString Shown(const QString& s)
     return u'[' + codes.join(u' ') + u']';
 }
 
-void Check(bool same, const char* what, const QString& detail)
+// The detail is put together only for a difference: every cell of every input is checked.
+template <class Detail>
+void Check(bool same, const char* what, const Detail& detail)
 {
     if (!same)
-        Differs(what, detail);
+        Differs(what, detail());
 }
 
 } // namespace
@@ -72,6 +79,8 @@ void Check(bool same, const char* what, const QString& detail)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
+    // Every file is thrown away at once: waiting for the disk would set the pace.
+    XlsxWriter::set_FlushToDisk(false);
     return 0;
 }
 
@@ -101,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         fileNames.push_back(xlsxtext::WithoutForbidden(ws->Name(), u'_'));
-        const int cells = in.ConsumeIntegralInRange(0, 12);
+        const int cells = in.ConsumeIntegralInRange(0, 40);
         for (int k = 0; k < cells && in.remaining_bytes() > 0; ++k) {
             const int row = in.ConsumeIntegralInRange(1, 40), col = in.ConsumeIntegralInRange(1, 8);
             Range cell = ws->Cells(row, col);
@@ -117,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     break;
                 }
                 case 1: {
-                    const double v = in.ConsumeFloatingPoint<double>();
+                    // Numbers as documents hold them (hundredths), or of any size.
+                    const double v = in.ConsumeBool() ? in.ConsumeIntegralInRange(-10'000'000, 10'000'000) / 100.0
+                                                      : in.ConsumeFloatingPoint<double>();
                     ws->SetValue(row, col, CellValue::FromNumber(std::isfinite(v) ? v : 1.5), false);
                     break;
                 }
@@ -153,18 +164,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const SheetError& e) {
         Differs("refused", e.Description());
     }
-    Check(loaded->Count() == book->Count(), "sheet count", {});
+    Check(loaded->Count() == book->Count(), "sheet count", [] { return QString(); });
     for (int s = 1; s <= book->Count(); ++s) {
         Worksheet& a = *book->Worksheets(s);
         Worksheet& b = *loaded->Worksheets(s);
-        Check(b.Name() == fileNames[s - 1], "sheet name", b.Name());
-        const Area used = a.UsedArea();
-        for (int r = 1; r <= used.r2; ++r)
-            for (int c = 1; c <= used.c2; ++c) {
-                const QString where = QStringLiteral("%1!R%2C%3").arg(a.Name()).arg(r).arg(c);
+        Check(b.Name() == fileNames[s - 1], "sheet name", [&] { return b.Name(); });
+        // Over both used areas: a value the load put where none was is a difference too.
+        const Area ua = a.UsedArea(), ub = b.UsedArea();
+        for (int r = 1; r <= std::max(ua.r2, ub.r2); ++r)
+            for (int c = 1; c <= std::max(ua.c2, ub.c2); ++c) {
+                auto where = [&] { return QStringLiteral("%1!R%2C%3").arg(a.Name()).arg(r).arg(c); };
                 const CellValue va = a.RawValue(r, c), vb = b.RawValue(r, c);
                 Check(va.kind == vb.kind, "kind", where);
-                Check(va.text == vb.text, "text", where + u' ' + Shown(va.text) + u' ' + Shown(vb.text));
+                Check(va.text == vb.text, "text",
+                      [&] { return where() + u' ' + Shown(va.text) + u' ' + Shown(vb.text); });
                 Check(va.number == vb.number || (std::isnan(va.number) && std::isnan(vb.number)), "number", where);
                 Check(a.FormulaText(r, c) == b.FormulaText(r, c), "formula", where);
                 const Style &sa = a.EffectiveStyle(r, c), &sb = b.EffectiveStyle(r, c);
@@ -172,16 +185,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 // a code as General.
                 auto font = [](const QString& f) { return f.isEmpty() ? QStringLiteral("Calibri") : f; };
                 Check(font(sa.fontName) == font(sb.fontName), "font name",
-                      where + u' ' + Shown(sa.fontName) + u' ' + Shown(sb.fontName));
+                      [&] { return where() + u' ' + Shown(sa.fontName) + u' ' + Shown(sb.fontName); });
                 auto format = [](const QString& f) { return f.isEmpty() ? QStringLiteral("General") : f; };
                 Check(format(sa.numberFormat) == format(sb.numberFormat), "number format",
-                      where + u' ' + Shown(sa.numberFormat) + u' ' + Shown(sb.numberFormat));
+                      [&] { return where() + u' ' + Shown(sa.numberFormat) + u' ' + Shown(sb.numberFormat); });
             }
         auto ma = a.Merges(), mb = b.Merges();
         auto byPos = [](const Area& x, const Area& y) { return std::tie(x.r1, x.c1) < std::tie(y.r1, y.c1); };
         std::sort(ma.begin(), ma.end(), byPos);
         std::sort(mb.begin(), mb.end(), byPos);
-        Check(ma == mb, "merged areas", a.Name());
+        Check(ma == mb, "merged areas", [&] { return a.Name(); });
     }
     loaded->Close();
     book->Close();
