@@ -1,6 +1,7 @@
 // The program on the example design while another program changes the design file: a
 // refresh or a new load shows the change, a save over it and the end of the program with
 // changes written back but not saved ask first, and nothing is lost without the user's word.
+#include "support/FileBytes.h"
 #include "ExampleProgram.h"
 
 #include "model/ModelContext.h"
@@ -26,12 +27,6 @@ using namespace zk::test;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // An attribute in the design file: of the component `refDes`, or of the design when empty.
 QString FileValue(const QString& file, const QString& refDes, const QString& name)
 {
@@ -54,7 +49,7 @@ QString FileValue(const QString& file, const QString& refDes, const QString& nam
 // as it likes (indented JSON with sorted keys); the bytes it wrote.
 QByteArray ChangeOnDisk(const QString& file, const QString& refDes, const QString& name, const QString& value)
 {
-    QJsonObject design = QJsonDocument::fromJson(ReadBytes(file)).object();
+    QJsonObject design = QJsonDocument::fromJson(FileBytes(file)).object();
     QJsonArray comps = design.value("components").toArray();
     for (qsizetype i = 0; i < comps.size(); ++i) {
         QJsonObject c = comps[i].toObject();
@@ -89,7 +84,7 @@ protected:
         main = program.Open();
         ASSERT_NE(main, nullptr);
         file = program.dir.filePath("power-module.sch.json");
-        original = ReadBytes(file);
+        original = FileBytes(file);
         ASSERT_FALSE(original.isEmpty());
         program.prompter.clear();
     }
@@ -108,7 +103,7 @@ protected:
         program.prompter.Answer(MsgAnswer::No); // "Сохранить файл?"
         main->mnuFileUnload_Click();
         ASSERT_FALSE(main->AttrIsChanged());
-        ASSERT_EQ(ReadBytes(file), original);
+        ASSERT_EQ(FileBytes(file), original);
         program.prompter.clear();
     }
 
@@ -193,7 +188,7 @@ TEST_P(SaveOverAChange, WritesOverItOnlyOnTheUsersWord)
         EXPECT_EQ(FileValue(file, QStringLiteral("C2"), QStringLiteral("Value")), QStringLiteral("0,1 мкФ"));
         EXPECT_EQ(FileValue(file, {}, QStringLiteral("DESI")), designer);
     } else {
-        EXPECT_EQ(ReadBytes(file), outside);
+        EXPECT_EQ(FileBytes(file), outside);
         // The edit is still held: leaving asks about it, and "Нет" leaves the file alone.
         program.prompter.clear();
         program.prompter.Answer(MsgAnswer::No);
@@ -202,7 +197,7 @@ TEST_P(SaveOverAChange, WritesOverItOnlyOnTheUsersWord)
                   QStringList{QStringLiteral("Изменения, выгруженные в проект, не сохранены в файле %1.\r\nСохранить "
                                              "файл?")
                                   .arg(name)});
-        EXPECT_EQ(ReadBytes(file), outside);
+        EXPECT_EQ(FileBytes(file), outside);
     }
 }
 
@@ -233,7 +228,7 @@ TEST_P(LeaveWithUnsavedChanges, AsksWhetherToSaveThem)
         EXPECT_EQ(FileValue(file, {}, QStringLiteral("DESI")), designer);
         return;
     }
-    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(FileBytes(file), original);
     if (GetParam() == MsgAnswer::Cancel) {
         // Still open, the edit still held: the next close asks again.
         EXPECT_TRUE(main->isVisible());

@@ -2,6 +2,7 @@
 // title-block field, an attribute of one variant and one of all variants, a value picked
 // from a drop-down and a line break; the write-back puts each into the design file and a
 // refresh shows them.
+#include "support/FileBytes.h"
 #include "PanelTestSupport.h"
 #include "ExampleProgram.h"
 
@@ -58,12 +59,6 @@ QHash<QString, QString> SavedAttributes(const QString& file, const QString& refD
     for (const QJsonValue& a : attrs)
         out.insert(a.toObject().value("name").toString(), a.toObject().value("value").toString());
     return out;
-}
-
-QByteArray SavedBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
@@ -252,7 +247,7 @@ TEST(PanelsRoad, AFailedSaveIsSaidAndClosingStillAsks)
     frmMain* main = program.Open();
     ASSERT_NE(main, nullptr);
     const QString file = program.dir.filePath("power-module.sch.json");
-    const QByteArray before = SavedBytes(file);
+    const QByteArray before = FileBytes(file);
     main->session().model().garrComps.at(0)->set_aValue(QStringLiteral("5,1 кОм"));
     ASSERT_TRUE(main->AttrIsChanged());
 
@@ -273,7 +268,7 @@ TEST(PanelsRoad, AFailedSaveIsSaidAndClosingStillAsks)
               QStringLiteral("Файл проекта %1 не сохранен: в папке %2 нельзя создать файл: нет права на запись.")
                   .arg(file, program.dir.path()));
     EXPECT_TRUE(main->AttrIsChanged());
-    EXPECT_EQ(SavedBytes(file), before);
+    EXPECT_EQ(FileBytes(file), before);
 
     prompter.clear();
     prompter.Answer(MsgAnswer::Yes); // "Изменить эти атрибуты в файле?"
@@ -285,7 +280,7 @@ TEST(PanelsRoad, AFailedSaveIsSaidAndClosingStillAsks)
               QStringLiteral("Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?"));
     EXPECT_EQ(prompter.texts().value(3), QStringLiteral("Файл сохранен!                "));
 
-    const QByteArray saved = SavedBytes(file);
+    const QByteArray saved = FileBytes(file);
     EXPECT_TRUE(saved.startsWith("{\n    \"info\": {\n") || saved.startsWith("{\n    \"designAttributes\": [\n"))
         << saved.left(80).toStdString();
     EXPECT_FALSE(saved.contains("\\u"));

@@ -1,6 +1,7 @@
 // The simulated editor and its design file changed on disk by another program: what it
 // holds is read again, or kept, or written over the change, only as the user answers; its
 // end asks about what it holds unsaved.
+#include "support/FileBytes.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/FileFingerprint.h"
 #include "platform/dbx/SimDesign.h"
@@ -18,12 +19,6 @@ using namespace zk;
 using namespace zk::test;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // ---- the fingerprint ----
 
@@ -84,7 +79,7 @@ TEST(FingerprintOfARead, FitsTheFileItWasReadFrom)
     FileFingerprint read;
     ASSERT_EQ(LoadSimDesign(file, design, nullptr, &read), DbxStatus::Ok);
     EXPECT_TRUE(read.StillHolds(file));
-    QByteArray other = ReadBytes(file);
+    QByteArray other = FileBytes(file);
     other.replace("10 кОм", "20 кОм");
     WriteInPlace(file, other);
     EXPECT_FALSE(read.StillHolds(file));
@@ -102,7 +97,7 @@ protected:
         SimDesign small;
         ASSERT_EQ(SimDesignFromJson(kSmallDesign, small), DbxStatus::Ok);
         design = box.WriteDesign(QStringLiteral("amp.sch.json"), SimDesignToJson(small));
-        original = ReadBytes(design);
+        original = FileBytes(design);
         const qint64 handle = box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp.sch]"), 18000,
                                             QStringLiteral("sch"), install, design);
         editor = box.desktop()->EditorByHandle(handle);
@@ -156,7 +151,7 @@ protected:
     // Another program changes R1's value in the design file; the bytes it wrote.
     QByteArray ChangeOnDisk(const char* from = "10 кОм", const char* to = "20 кОм")
     {
-        QByteArray bytes = ReadBytes(design);
+        QByteArray bytes = FileBytes(design);
         EXPECT_TRUE(bytes.contains(from));
         bytes.replace(from, to);
         EditorSandbox::WriteFile(design, bytes);
@@ -230,7 +225,7 @@ TEST_F(DesignOnDisk, AChangedFileIsReadAgainWithoutAQuestionWhenNothingIsUnsaved
     EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("20 кОм"));
     // A save now keeps the change: the editor holds what the file holds.
     EXPECT_EQ(Save(), DbxStatus::Ok);
-    EXPECT_EQ(ReadBytes(design), outside);
+    EXPECT_EQ(FileBytes(design), outside);
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 
@@ -266,7 +261,7 @@ TEST_P(ReloadAnswer, DecidesWhatTheEditorHolds)
     EXPECT_EQ(ValueOf("R1", "Title"), reread ? QStringLiteral("Резистор") : QStringLiteral("Резистор МЛТ"));
     EXPECT_EQ(editor->HasUnsavedChanges(), !reread);
     EXPECT_EQ(prompter.shown().size(), 1u); // asked once
-    EXPECT_EQ(ReadBytes(design), outside);
+    EXPECT_EQ(FileBytes(design), outside);
     if (reread)
         return;
     // A further change is a new question.
@@ -274,7 +269,7 @@ TEST_P(ReloadAnswer, DecidesWhatTheEditorHolds)
     prompter.Answer(MsgAnswer::No);
     EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
     EXPECT_EQ(prompter.shown().size(), 2u);
-    EXPECT_EQ(ReadBytes(design), again);
+    EXPECT_EQ(FileBytes(design), again);
 }
 
 std::string AnswerName(const testing::TestParamInfo<MsgAnswer>& info)
@@ -308,7 +303,7 @@ TEST_P(OverwriteAnswer, DecidesWhetherTheFileIsWrittenOver)
         EXPECT_EQ(prompter.shown().size(), 2u);
     } else {
         EXPECT_NE(saved, DbxStatus::Ok);
-        EXPECT_EQ(ReadBytes(design), outside);
+        EXPECT_EQ(FileBytes(design), outside);
         EXPECT_TRUE(editor->HasUnsavedChanges());
     }
 }
@@ -327,7 +322,7 @@ TEST_F(DesignOnDisk, WithoutBoxesAChangedFileIsNeitherReadOverChangesNorWrittenO
     EXPECT_EQ(dbx->LastSaveFailure(), QStringLiteral("Файл проекта %1 не сохранен: файл изменен на диске другой "
                                                      "программой после того, как был прочитан.")
                                           .arg(editor->DesignFileName()));
-    EXPECT_EQ(ReadBytes(design), outside);
+    EXPECT_EQ(FileBytes(design), outside);
     EXPECT_TRUE(box.desktop()->MayEnd());
 }
 
@@ -382,16 +377,17 @@ TEST_P(EditorsEnd, LoseNothingWithoutTheUsersWord)
         EXPECT_EQ(SavedValue("R1", "Value"), QStringLiteral("10 кОм"));
         break;
     case EndCase::Original:
-        EXPECT_EQ(ReadBytes(design), original);
+        EXPECT_EQ(FileBytes(design), original);
         break;
     case EndCase::Outside:
-        EXPECT_EQ(ReadBytes(design), outside);
+        EXPECT_EQ(FileBytes(design), outside);
         break;
     }
     EXPECT_EQ(editor->HasUnsavedChanges(), c.stillUnsaved);
     // Dropped changes are gone from the editor too: the next link reads the file.
-    if (c.answers[0] == MsgAnswer::No)
+    if (c.answers[0] == MsgAnswer::No) {
         EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorsEnd, testing::ValuesIn(kEndCases),

@@ -1,6 +1,7 @@
 // Saves of a design file that cannot finish: the old file stays as it was, the cause comes
 // back in the user's words, and no staging file is left behind, also when the process
 // that saved was killed halfway.
+#include "support/FileBytes.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
 #include "DbxTestFixture.h"
@@ -23,12 +24,6 @@ using namespace zk;
 using namespace zk::test;
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
@@ -80,7 +75,7 @@ TEST_P(SaveFailure, SaysWhyAndLeavesTheFileAsItWas)
     }
     EXPECT_EQ(status, DbxStatus::UnableToOpenFile);
     EXPECT_EQ(detail, QString::fromUtf8(GetParam().cause).arg(folder));
-    EXPECT_EQ(Bytes(path), QByteArray(kSmallDesign));
+    EXPECT_EQ(FileBytes(path), QByteArray(kSmallDesign));
     EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("amp.sch.json")});
 }
 
@@ -113,7 +108,7 @@ TEST_F(FailedSave, AFileSizeLimitIsAReportedFailure)
     ASSERT_TRUE(child.Exited()) << "ended by signal " << WTERMSIG(child.status);
     EXPECT_EQ(child.Code(), 3);
     EXPECT_EQ(QString::fromUtf8(child.said), QStringLiteral("файл больше допустимого размера"));
-    EXPECT_EQ(Bytes(path), QByteArray(kSmallDesign));
+    EXPECT_EQ(FileBytes(path), QByteArray(kSmallDesign));
     EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("amp.sch.json")});
 }
 

@@ -1,6 +1,7 @@
 // Both saves of a user's file, the design's and the document's, replace it the one way:
 // through a symbolic link to its target, with the old file's rights, owner and group, and
 // with a refusal that names its cause while the old file stays byte for byte.
+#include "support/FileBytes.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
 #include "platform/spreadsheet/Application.h"
@@ -72,12 +73,6 @@ const Saver kDocumentSave{
 void PrintTo(const Saver& s, std::ostream* os) { *os << s.name; }
 
 QString AsShown(const Saver& saver, const QString& cause) { return QString::fromUtf8(saver.shownBefore) + cause; }
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList FilesIn(const QString& folder)
 {
@@ -169,7 +164,7 @@ TEST_P(UserFileSave, KeepsLinkRightsAndOwnerOrRefusesWithTheCause)
     if (c.linked) {
         ASSERT_EQ(::symlink(QFile::encodeName(linkText).constData(), QFile::encodeName(link).constData()), 0);
     }
-    const QByteArray before = Bytes(target);
+    const QByteArray before = FileBytes(target);
     ASSERT_EQ(Chmod(place, c.placeMode), 0);
     ASSERT_EQ(Chmod(real, c.realMode), 0);
     ::umask(c.umask);
@@ -185,7 +180,7 @@ TEST_P(UserFileSave, KeepsLinkRightsAndOwnerOrRefusesWithTheCause)
     const bool refused = *c.refusal != '\0';
     if (refused) {
         EXPECT_EQ(said, AsShown(saver, QString::fromUtf8(c.refusal).arg(real)));
-        EXPECT_EQ(Bytes(target), before);
+        EXPECT_EQ(FileBytes(target), before);
     } else {
         EXPECT_EQ(said, QString());
         EXPECT_EQ(saver.read(target), QStringLiteral("новое"));

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/FileBytes.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "support/ChildProcess.h"
 #include "support/UnprivilegedFileAccess.h"
@@ -55,19 +56,13 @@ void FillPositions(Worksheet& ws, int rows)
     }
 }
 
-QByteArray Bytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(XlsxTest, FailedSaveNeverReplacesTheFile)
 {
     Worksheet& ws = *book->Worksheets(1);
     FillPositions(ws, 20000);
     const QString file = Path(QStringLiteral("book.xlsx"));
     XlsxWriter::Save(*book, file);
-    const QByteArray good = Bytes(file);
+    const QByteArray good = FileBytes(file);
     ws.SetValue(1, 3, CellValue::FromText(QStringLiteral("изменено")), false);
 
     // Limits that cut libxlsxwriter's staged parts, the staged sheet, or the final archive
@@ -76,7 +71,7 @@ TEST_F(XlsxTest, FailedSaveNeverReplacesTheFile)
                              static_cast<rlim_t>(good.size()) - 4096};
     for (const rlim_t limit : limits) {
         EXPECT_EQ(SaveUnderLimit(*book, file, limit), SaveFailedOverLimit) << "limit " << limit;
-        EXPECT_EQ(Bytes(file), good) << "limit " << limit;
+        EXPECT_EQ(FileBytes(file), good) << "limit " << limit;
         // Nothing is left behind: neither the new file nor the staged parts.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")})
             << "limit " << limit;
@@ -145,7 +140,7 @@ TEST_F(XlsxTest, AReadOnlyDocumentIsRefused)
     const QString file = Path(QStringLiteral("book.xlsx"));
     ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("прежнее")), false);
     XlsxWriter::Save(*book, file);
-    const QByteArray good = Bytes(file);
+    const QByteArray good = FileBytes(file);
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0); // the folder is not the cause
     ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("новое")), false);
@@ -155,7 +150,7 @@ TEST_F(XlsxTest, AReadOnlyDocumentIsRefused)
         fault = SaveFault(*book, file);
     }
     EXPECT_EQ(fault, QStringLiteral("Не удалось сохранить книгу: файл доступен только для чтения"));
-    EXPECT_EQ(Bytes(file), good);
+    EXPECT_EQ(FileBytes(file), good);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("book.xlsx")});
 }
 
@@ -199,7 +194,7 @@ TEST_F(XlsxTest, AFullDiskIsNamedAndTheFileStays)
         tiny->Worksheets(1)->SetValue(1, 1, CellValue::FromText(QStringLiteral("прежнее")), false);
         XlsxWriter::Save(*tiny, small);
     }
-    const QByteArray good = Bytes(small);
+    const QByteArray good = FileBytes(small);
     const QString disk = Path(QStringLiteral("disk"));
     QDir().mkpath(disk);
     // Free space left on the disk after the old file, in KiB: the save runs out of it in
@@ -224,7 +219,7 @@ TEST_F(XlsxTest, AFullDiskIsNamedAndTheFileStays)
             [[maybe_unused]] const int cut = ::ftruncate(fill, std::max<off_t>(0, filled - freeKb * 1024));
             ::close(fill);
             said = SaveFault(*book, file).toUtf8();
-            return Bytes(file) == good ? 0 : 8;
+            return FileBytes(file) == good ? 0 : 8;
         });
         const QByteArray& said = child.said;
         ASSERT_TRUE(child.Exited()) << "free " << freeKb;
