@@ -10,6 +10,7 @@
 #include "refdb/clsPCADMSEDB.h"
 #include "session/MainWindowPanels.h"
 
+#include <array>
 #include <utility>
 
 namespace zk {
@@ -47,7 +48,37 @@ std::pair<QString, QString> Split(const QString& value)
 }
 
 using Getter = QString (clsAttrComp::*)() const;
+using VariantGetter = QString (clsAttrComp::*)(const QString&) const;
 using Writer = QString (clsAttrComp::*)(const QString&, const QString&, bool);
+
+// How the box of one tagged attribute reaches the component.
+struct TaggedAttr {
+    Getter stored;            // the whole tagged text
+    Getter loaded;            // the whole text as loaded
+    VariantGetter ownSegment; // the text of one variant's own segment
+    VariantGetter forBox;     // what the box shows
+    QString VariantTexts::*printed;
+    Writer write;
+};
+
+// By AttrBox; the record type (Type1) is no tagged text and has no entry.
+constexpr std::array<TaggedAttr, kAttrBoxCount> kTagged{{
+    {&clsAttrComp::aTitle, &clsAttrComp::aTitleFile, &clsAttrComp::TitleVarNum, &clsAttrComp::TitleForTextBox,
+     &VariantTexts::title, &clsAttrComp::TitleNewVarNum},
+    {},
+    {&clsAttrComp::aSType, &clsAttrComp::aSTypeFile, &clsAttrComp::STypeVarNum, &clsAttrComp::STypeForTextBox,
+     &VariantTexts::stype, &clsAttrComp::STypeNewVarNum},
+    {&clsAttrComp::aValueUntrimmed, &clsAttrComp::aValueFile, &clsAttrComp::ValueVarNum, &clsAttrComp::ValueForTextBox,
+     &VariantTexts::value, &clsAttrComp::ValueNewVarNum},
+    {&clsAttrComp::aAddit, &clsAttrComp::aAdditFile, &clsAttrComp::AdditVarNum, &clsAttrComp::AdditForTextBox,
+     &VariantTexts::addit, &clsAttrComp::AdditNewVarNum},
+    {&clsAttrComp::aDocum, &clsAttrComp::aDocumFile, &clsAttrComp::DocumVarNum, &clsAttrComp::DocumForTextBox,
+     &VariantTexts::docum, &clsAttrComp::DocumNewVarNum},
+    {&clsAttrComp::aNote, &clsAttrComp::aNoteFile, &clsAttrComp::NoteVarNum, &clsAttrComp::NoteForTextBox,
+     &VariantTexts::note, &clsAttrComp::NoteNewVarNum},
+}};
+
+const TaggedAttr& tagged(AttrBox box) { return kTagged[static_cast<size_t>(box)]; }
 
 // What a box holds of attribute `box` for variant v as stored. For a component of the
 // variant it is what the documents print, so that a box filled with it does not look
@@ -56,72 +87,23 @@ QString variantText(const clsAttrComp& c, AttrBox box, const QString& v)
 {
     if (box == AttrBox::Type1)
         return c.aType1();
-    if (c.InVariant(v)) {
-        const VariantTexts t = c.TextsForVariant(v);
-        const QString* texts[] = {&t.title, nullptr, &t.stype, &t.value, &t.addit, &t.docum, &t.note};
-        return *texts[static_cast<size_t>(box)];
-    }
-    switch (box) {
-    case AttrBox::Title:
-        return c.TitleVarNum(v);
-    case AttrBox::SType:
-        return c.STypeVarNum(v);
-    case AttrBox::Value:
-        return c.ValueVarNum(v);
-    case AttrBox::Addit:
-        return c.AdditVarNum(v);
-    case AttrBox::Docum:
-        return c.DocumVarNum(v);
-    case AttrBox::Note:
-        return c.NoteVarNum(v);
-    case AttrBox::Type1:
-        break;
-    }
-    return {};
-}
-
-// The text the box of `box` shows for a component of variant v.
-QString boxText(const clsAttrComp& c, AttrBox box, const QString& v)
-{
-    switch (box) {
-    case AttrBox::Title:
-        return c.TitleForTextBox(v);
-    case AttrBox::SType:
-        return c.STypeForTextBox(v);
-    case AttrBox::Value:
-        return c.ValueForTextBox(v);
-    case AttrBox::Addit:
-        return c.AdditForTextBox(v);
-    case AttrBox::Docum:
-        return c.DocumForTextBox(v);
-    case AttrBox::Note:
-        return c.NoteForTextBox(v);
-    case AttrBox::Type1:
-        break;
-    }
-    return c.aType1();
-}
-
-// Writing `text` for variant v would only add a segment that repeats what the documents
-// already print for it: a component of v whose attribute has no segment of v and whose box
-// shows that very text.
-bool needlessSegment(const clsAttrComp& c, AttrBox box, Getter get, const QString& text, const QString& v)
-{
-    return c.InVariant(v) && !HoldsVarSegment((c.*get)(), v) && text == boxText(c, box, v);
+    const TaggedAttr& a = tagged(box);
+    return c.InVariant(v) ? c.TextsForVariant(v).*a.printed : (c.*a.ownSegment)(v);
 }
 
 // Writes the text of variant v. An attribute without a section of v gets one holding its
 // text without variants on the first write; the typed text is written into it at once, so
-// that an applied edit is never left half done. A text the box already showed for a
-// component of v adds no segment.
-void WriteVariant(clsAttrComp& comp, AttrBox box, Getter get, Writer write, const QString& text, const QString& v)
+// that an applied edit is never left half done. For a component of v whose attribute has
+// no segment of v, the text its box already shows (what the documents print) adds none.
+void WriteVariant(clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
 {
-    if (needlessSegment(comp, box, get, text, v))
+    const TaggedAttr& a = tagged(box);
+    const bool had = v.isEmpty() || HoldsVarSegment((comp.*a.stored)(), v);
+    if (!had && comp.InVariant(v) && text == (comp.*a.forBox)(v))
         return;
-    const bool had = v.isEmpty() || HoldsVarSegment((comp.*get)(), v);
-    (comp.*write)(text, v, true);
+    (comp.*a.write)(text, v, true);
     if (!had)
-        (comp.*write)(text, v, true);
+        (comp.*a.write)(text, v, true);
 }
 
 } // namespace
@@ -212,24 +194,9 @@ QString AttributeEdits::AsLoaded(AttrBox box, int index) const
     const clsAttrComp* c = Comp(index);
     if (!c)
         return {};
-    const QString v = m_variants.CurrentVarNumber().first;
-    switch (box) {
-    case AttrBox::Title:
-        return clsAttrComp::TextByVarNum(c->aTitleFile(), v);
-    case AttrBox::Type1:
+    if (box == AttrBox::Type1)
         return c->aType();
-    case AttrBox::SType:
-        return clsAttrComp::TextByVarNum(c->aSTypeFile(), v);
-    case AttrBox::Value:
-        return clsAttrComp::TextByVarNum(c->aValueFile(), v);
-    case AttrBox::Addit:
-        return clsAttrComp::TextByVarNum(c->aAdditFile(), v);
-    case AttrBox::Docum:
-        return clsAttrComp::TextByVarNum(c->aDocumFile(), v);
-    case AttrBox::Note:
-        return clsAttrComp::TextByVarNum(c->aNoteFile(), v);
-    }
-    return {};
+    return clsAttrComp::TextByVarNum((c->*tagged(box).loaded)(), m_variants.CurrentVarNumber().first);
 }
 
 QStringList AttributeEdits::Targets(const clsAttrComp& comp, const QString& groupVariant) const
@@ -312,14 +279,14 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                         break;
                     }
                 }
-                WriteVariant(*comp, AttrBox::Title, &clsAttrComp::aTitle, &clsAttrComp::TitleNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::Title, newText, v);
                 // Only a real title is worth proposing for the type.
                 if (clsPCADMSEDB* db = Db(); db && !newText.isEmpty() && newText != kNoTitle)
                     db->TitleToDB(comp->aType(), newText, m_cmpu, m_user);
                 break;
             }
             case AttrBox::SType:
-                WriteVariant(*comp, AttrBox::SType, &clsAttrComp::aSType, &clsAttrComp::STypeNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::SType, newText, v);
                 break;
             case AttrBox::Value: {
                 auto [ownNominal, ownTolerance] = Split(variantText(*comp, AttrBox::Value, v));
@@ -330,15 +297,14 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                     text = CollapseSpaces(newNominal + u' ' + ownTolerance);
                 else if (toleranceChanged)
                     text = CollapseSpaces(ownNominal + u' ' + newTolerance);
-                WriteVariant(*comp, AttrBox::Value, &clsAttrComp::aValueUntrimmed, &clsAttrComp::ValueNewVarNum,
-                             text.trimmed(), v);
+                WriteVariant(*comp, AttrBox::Value, text.trimmed(), v);
                 break;
             }
             case AttrBox::Addit:
-                WriteVariant(*comp, AttrBox::Addit, &clsAttrComp::aAddit, &clsAttrComp::AdditNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::Addit, newText, v);
                 break;
             case AttrBox::Docum:
-                WriteVariant(*comp, AttrBox::Docum, &clsAttrComp::aDocum, &clsAttrComp::DocumNewVarNum, newText, v);
+                WriteVariant(*comp, AttrBox::Docum, newText, v);
                 break;
             case AttrBox::Note:
                 if (TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted)) {
@@ -349,7 +315,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                     if (!v.isEmpty() && v == selectedVariant)
                         removed = true;
                 } else {
-                    WriteVariant(*comp, AttrBox::Note, &clsAttrComp::aNote, &clsAttrComp::NoteNewVarNum, newText, v);
+                    WriteVariant(*comp, AttrBox::Note, newText, v);
                 }
                 break;
             case AttrBox::Type1:
