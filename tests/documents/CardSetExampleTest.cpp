@@ -2,13 +2,10 @@
 // program reads it, with the demo reference database and the template made from its card
 // table: one set per product variant.
 #include "CardsFixture.h"
+#include "ExampleDesignRead.h"
 #include "model/VarTaggedText.h"
 #include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
-#include "pcad/AttributesFromPCAD.h"
-#include "pcad/DbxLink.h"
-#include "pcad/PcadWindows.h"
-#include "platform/dbx/EditorDesktop.h"
 #include "refdb/RefDbSqlite.h"
 #include "refdb/clsPCADMSEDB.h"
 
@@ -76,19 +73,9 @@ protected:
             host.names.insert(card.value(32), card.value(33));
         WriteTemplate();
 
-        PcadContext pcad;
-        pcad.desktop = EditorDesktop::Create();
-        pcad.editorRegistry = QStringLiteral(ZK_SOURCE_DIR "/examples/editors.json");
-        FindPcadWindows(pcad);
-        ASSERT_TRUE(SelectPcadWindow(pcad, 0));
-        ASSERT_TRUE(InstalDBXDLL(pcad, prompter));
-        ASSERT_TRUE(PcadIsOpen(pcad, prompter, pcad.gsPcadApp));
-        DesignExchange x{pcad, model, settings, prompter, nullptr, QStringLiteral("PC"), QStringLiteral("user"), {}};
         QString prods;
         QStringList notes;
-        AttributesFromPCAD(x, prods, notes, nullptr, nullptr);
-        ASSERT_GE(model.garrComps.size(), 100u);
-        ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(model, settings, prompter, prods, notes));
         model.goAttDocCards.set_aOboz(QStringLiteral("АБВГ.468332.015 Д4"));
     }
 

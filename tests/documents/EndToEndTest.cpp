@@ -3,14 +3,12 @@
 // the Execute dialog's logic, formed for printing and saved; each workbook opened by
 // openpyxl and printed by LibreOffice. The workbooks and PDFs stay in test-artifacts/.
 #include "DocumentsFixture.h"
+#include "ExampleDesignRead.h"
 
 #include "documents/ExecDialogLogic.h"
 #include "forming/clsKalvexForming.h"
 #include "model/NominalRules.h"
 #include "model/VarTaggedText.h"
-#include "pcad/AttributesFromPCAD.h"
-#include "pcad/PcadWindows.h"
-#include "platform/dbx/EditorDesktop.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
 #include "platform/spreadsheet/CellRef.h"
@@ -244,22 +242,13 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
     // Read the example design as the load dialog and the main window do.
     ScriptedPrompter prompter;
-    PcadContext pcad;
-    pcad.desktop = EditorDesktop::Create();
-    pcad.editorRegistry = QStringLiteral(ZK_SOURCE_DIR "/examples/editors.json");
-    FindPcadWindows(pcad);
-    ASSERT_FALSE(pcad.garrPcadWindows.empty());
-    ASSERT_TRUE(SelectPcadWindow(pcad, 0));
-    ASSERT_TRUE(InstalDBXDLL(pcad, prompter));
     ModelContext model;
     ProgramSettings settings;
     settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = "0"; // formed for printing
-    DesignExchange x{pcad, model, settings, prompter, nullptr, QStringLiteral("PC"), QStringLiteral("user"), [] {}};
     QString prods;
     QStringList notes;
-    AttributesFromPCAD(x, prods, notes, nullptr, nullptr);
-    ASSERT_GT(model.garrComps.size(), 100u);
-    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    QString editorTitle;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(model, settings, prompter, prods, notes, &editorTitle));
 
     TestHost host;
     host.notes = notes;
@@ -273,7 +262,7 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
     std::unique_ptr<clsKalvex> kalvex = MakeFormatter(prompter);
     DocumentWorkspace workspace;
     workspace.set_OutputFolder(out);
-    DocumentContext ctx{settings, model, *kalvex, prompter, host, workspace, {}, pcad.gsPcadTitle};
+    DocumentContext ctx{settings, model, *kalvex, prompter, host, workspace, {}, editorTitle};
 
     QTemporaryDir dir;
     SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));

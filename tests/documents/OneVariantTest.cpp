@@ -3,10 +3,8 @@
 // variants as the main window does, gives for each variant alone the same rows as a copy of
 // the design whose components carry that variant's texts and no variant segments.
 #include "DocumentsFixture.h"
+#include "ExampleDesignRead.h"
 
-#include "pcad/AttributesFromPCAD.h"
-#include "pcad/PcadWindows.h"
-#include "platform/dbx/EditorDesktop.h"
 #include "session/GroupDocumentSections.h"
 #include "session/ProductVariants.h"
 
@@ -76,19 +74,8 @@ TEST(OneVariant, EachVariantAloneListsAsADesignWithoutVariants)
 {
     DriverRig group;
     group.settings.gsOutPeFor = group.settings.gsOutSpFor = group.settings.gsOutVpFor = "2"; // editable
-    PcadContext pcad;
-    pcad.desktop = EditorDesktop::Create();
-    pcad.editorRegistry = QStringLiteral(ZK_SOURCE_DIR "/examples/editors.json");
-    FindPcadWindows(pcad);
-    ASSERT_FALSE(pcad.garrPcadWindows.empty());
-    ASSERT_TRUE(SelectPcadWindow(pcad, 0));
-    ASSERT_TRUE(InstalDBXDLL(pcad, group.prompter));
-    DesignExchange x{pcad,    group.model,          group.settings,         group.prompter,
-                     nullptr, QStringLiteral("PC"), QStringLiteral("user"), [] {}};
     QString prods;
-    AttributesFromPCAD(x, prods, group.host.notes, nullptr, nullptr);
-    ASSERT_GT(group.model.garrComps.size(), 100u);
-    ASSERT_TRUE(group.prompter.shown().empty()) << group.prompter.texts().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(group.model, group.settings, group.prompter, prods, group.host.notes));
 
     // The main window's variants and sections, over every variant of the design.
     ProductVariants variants;
