@@ -27,9 +27,9 @@ struct BuildSource {
 // once for each variant row it belongs to. A constant-data component, or one without
 // variant segments, is read with no variant number; a constant-data component gives one
 // record in all. A document of one variant reads every component that the variant names
-// for that variant, constant data too. `record` is given the component, its index, the variant number to read it
-// with and the variant row, and answers whether it wrote a record, passed this variant
-// over, or leaves the component out from here on.
+// for that variant, constant data too. `record` is given the component, its index, the
+// variant number to read it with and the variant row, and answers whether it wrote a
+// record, passed this variant over, or leaves the component out from here on.
 enum class RecordAnswer { Written, PassedOver, LeaveOut };
 using RecordVisitor =
     std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const QString& readAs, const VariantRow& row)>;
