@@ -123,7 +123,15 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
     new MenuKeysFirst(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The panels watch the window's widgets and read its members from their event filters.
+    // Take the client area apart while the window is still whole: once this body has run,
+    // hiding the window sends events that would reach them through a half-destroyed frmMain.
+    lvComp = nullptr; // this window's own filter stands down too
+    delete m_client;
+    m_client = nullptr;
+}
 
 void frmMain::set_DocumentCommands(std::shared_ptr<DocumentCommands> docs)
 {
