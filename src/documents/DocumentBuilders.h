@@ -29,8 +29,8 @@ struct BuildSource {
 // record in all. A document of one variant reads every component that the variant names
 // for that variant, constant data too. `record` is given the component, its index, the
 // variant number to read it with and the variant row, and answers whether it wrote a
-// record, passed this variant over, or leaves the component out from here on.
-enum class RecordAnswer { Written, PassedOver, LeaveOut };
+// record or passed this variant over (a part not fitted there, say).
+enum class RecordAnswer { Written, PassedOver };
 using RecordVisitor =
     std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const QString& readAs, const VariantRow& row)>;
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record);

@@ -34,9 +34,8 @@ QString NoteForList(const QString& note)
 
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
 {
-    // Constant data share one name in every variant, not one note: a part fitted in one
-    // variant and not in another is constant data all the same. A group document shows one
-    // text for it; the document of one variant shows that variant's.
+    // Constant data read the same in every variant, name and note; the document of one
+    // variant reads them for that variant all the same.
     const QString onlyVariant = variants.size() == 1 ? variants.front().number : QString();
     for (size_t index = 0; index < src.garrComps.size(); ++index) {
         const clsAttrComp* comp = src.garrComps[index].get();
@@ -50,7 +49,7 @@ void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants,
                 continue;
             const QString vn = allVariants && !readForOnlyVariant ? QString() : v.number;
             const RecordAnswer answer = record(*comp, index, vn, v);
-            if (answer == RecordAnswer::LeaveOut || (answer == RecordAnswer::Written && comp->ConstantData))
+            if (answer == RecordAnswer::Written && comp->ConstantData)
                 break;
         }
     }

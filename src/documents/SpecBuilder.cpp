@@ -75,8 +75,9 @@ RawTable RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSou
                                const VariantTexts texts = comp.TextsForVariant(vn);
                                const QString& title = texts.title;
                                const QString& note = texts.note;
+                               // A part not fitted in this variant is still fitted in the others.
                                if (!IsInDocument(title, note))
-                                   return RecordAnswer::LeaveOut; // rows of earlier variants stay
+                                   return RecordAnswer::PassedOver;
                                const QString refDes = comp.aRefDes();
                                QString type1 = comp.aType1();
                                QString stype = texts.stype;

@@ -46,11 +46,16 @@ void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& acti
                     add(comp->NaimForVariant(v, blanks));
                 continue;
             }
+            // The constant part prints one record for all the variants: it takes a component
+            // only when that record, its name and its note (a part not fitted in a variant
+            // says so there), reads the same in every one of them.
             const QString first = comp->NaimForVariant(active.first(), blanks);
+            const QString firstNote = comp->NoteVarNum(active.first());
             bool candidate = isNew(first);
             for (qsizetype i = 1; candidate && i < active.size(); ++i) {
                 const QString name = comp->NaimForVariant(active[i], blanks);
-                candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0;
+                candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0
+                            && comp->NoteVarNum(active[i]) == firstNote;
             }
             if (!candidate)
                 for (const QString& v : active)

@@ -34,9 +34,9 @@ namespace {
 std::unique_ptr<clsKalvex> MakeFormatter(Prompter& prompter) { return std::make_unique<clsKalvexForming>(prompter); }
 
 // What the main window's group-document sections decide, for the active variants given:
-// a component whose note names exactly the active variants with one name in all of them is
-// constant data, every other component with variant segments variable data, and one
-// without segments constant data.
+// a component whose note names exactly the active variants with one name and one note in all
+// of them is constant data, every other component with variant segments variable data, and
+// one without segments constant data.
 void ClassifyForGroupDocument(ModelContext& model, const QStringList& active)
 {
     const BlankSettings blanks{true, true, true};
@@ -48,7 +48,8 @@ void ClassifyForGroupDocument(ModelContext& model, const QStringList& active)
         if (!constant && own == active) {
             constant = true;
             for (const QString& v : active)
-                constant = constant && c->NaimForListView(v, blanks) == c->NaimForListView(active[0], blanks);
+                constant = constant && c->NaimForListView(v, blanks) == c->NaimForListView(active[0], blanks)
+                           && c->NoteVarNum(v) == c->NoteVarNum(active[0]);
         }
         c->ConstantData = constant;
         c->VariableData = !constant;

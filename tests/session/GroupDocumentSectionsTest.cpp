@@ -77,6 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"C1", "Резистор", "1 кОм", "<01></01>"}, {"R2", "Резистор", "1 кОм", k0102}},
                     {"01", "02"},
                     "VV"},
+        // The constant part prints one note for all the variants: a part not fitted in one
+        // of them, or with any other note of its own there, is variable data, and so is a
+        // part that shares its name.
+        SectionCase{"NotFittedInOneVariant",
+                    {{"R1", "Резистор", "1 кОм", "<01>Не устанавливается</01><02></02>"}},
+                    {"01", "02"},
+                    "V"},
+        SectionCase{"NoteDiffersBetweenVariants",
+                    {{"R1", "Резистор", "1 кОм", "<01>Подбирают</01><02>подбирают</02>"}},
+                    {"01", "02"},
+                    "V"},
+        SectionCase{"NotFittedInAnyVariant",
+                    {{"R1", "Резистор", "1 кОм", "<01>Не устанавливается</01><02>Не устанавливается</02>"}},
+                    {"01", "02"},
+                    "C"},
+        SectionCase{
+            "NameOfAPartNotFittedInOneVariant",
+            {{"R1", "Резистор", "1 кОм", "<01></01><02>Не устанавливается</02>"}, {"R2", "Резистор", "1 кОм", k0102}},
+            {"01", "02"},
+            "VV"},
         SectionCase{
             "MoreVariantsThanActive", {{"R1", "Резистор", "1 кОм", "<01></01><02></02><03></03>"}}, {"01", "02"}, "V"},
         SectionCase{

@@ -1,0 +1,330 @@
+// A group document tells the reader of each of its variants what that variant's own document
+// tells: the constant records together with the variant's section give, designator by
+// designator, the same name, note and fitting, and name by name the same quantity, as the
+// document built for the variant alone. Both are read back from their saved workbooks.
+#include "DocumentsFixture.h"
+#include "ExampleDesignRead.h"
+
+#include "documents/SheetRows.h"
+#include "model/clsRefDes.h"
+#include "session/GroupDocumentSections.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace zk::test {
+namespace {
+
+const QString kConstantPart = QStringLiteral("_");
+
+// What a reader learns about one designator.
+struct Listed {
+    QString name; // without the title and the document its group heading may carry instead
+    QString note; // the lines of the note as printed, one under the other
+    bool fitted = true;
+};
+
+// One part of a document: the constant records, or one variant's section.
+struct Part {
+    std::map<QString, Listed> byRefDes;
+    std::map<QString, int> quantityByName; // name and note (list of elements) as printed
+};
+
+// The titles and documents of the design's components in every variant: a record that forms
+// a group of its own carries them in its name, a record under a heading leaves them to it.
+struct NameFrame {
+    QStringList titles, docums; // with every blank removed, the longest first
+
+    explicit NameFrame(const std::vector<std::unique_ptr<clsAttrComp>>& comps)
+    {
+        for (const auto& c : comps) {
+            if (!c)
+                continue;
+            const QStringList own = c->arrVarNums();
+            for (const QString& v : own)
+                for (const QString& vn : {v, QString()}) {
+                    const VariantTexts t = c->TextsForVariant(vn);
+                    titles << Squeezed(t.title);
+                    docums << Squeezed(t.docum);
+                }
+        }
+        for (QStringList* list : {&titles, &docums}) {
+            list->removeAll(QString());
+            list->removeDuplicates();
+            std::sort(list->begin(), list->end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        }
+    }
+    static QString Squeezed(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+    QString Bare(const QString& printed) const
+    {
+        QString name = Squeezed(printed);
+        for (const QString& t : titles)
+            if (name.startsWith(t) && name.size() > t.size()) {
+                name.remove(0, t.size());
+                break;
+            }
+        for (const QString& d : docums)
+            if (name.endsWith(d) && name.size() > d.size()) {
+                name.chop(d.size());
+                break;
+            }
+        return name;
+    }
+};
+
+// The parts of a saved editable document, by variant number: before the first variant
+// heading the constant part, after it the section of that variant. A document of one
+// variant is that variant's part alone.
+std::map<QString, Part> PartsOf(Worksheet& ws, const QString& kind, const VariantRows& variants, const NameFrame& frame,
+                                const ProgramSettings& settings)
+{
+    const ColumnMap m = kind == kKindPE   ? ColumnsPE(settings.gbPEWithFieldZona)
+                        : kind == kKindSP ? ColumnsSP()
+                                          : ColumnsVP();
+    const int colRefDes = kind == kKindPE ? m.colPoz : kind == kKindSP ? m.colRefDes : 0;
+    const int colNote = kind == kKindPE ? m.colRefDes : 0;
+    const QString base = DesignationBase(ws.Name());
+    std::map<QString, QString> partOfHeading;
+    for (const VariantRow& v : variants)
+        partOfHeading[v.number == u"00" || v.number == u"00.00" ? base : base + u'-' + v.number] = v.number;
+
+    std::map<QString, Part> parts;
+    QString part = variants.size() == 1 ? variants.front().number : kConstantPart;
+    ScriptedPrompter prompter;
+    struct Record {
+        QStringList refDes, name, note;
+        int quantity = 0;
+        bool fitted = true;
+    };
+    std::optional<Record> open;
+    const auto close = [&] {
+        if (!open)
+            return;
+        Part& p = parts[part];
+        const Listed listed{frame.Bare(open->name.join(u' ')), open->note.join(u'\n'), open->fitted};
+        p.quantityByName[listed.name + u'|' + listed.note] += open->quantity;
+        const QString list = clsRefDes::P3ToComma(open->refDes.join(u','), prompter);
+        for (QString refDes : list.split(u',', Qt::SkipEmptyParts)) {
+            refDes = refDes.trimmed();
+            EXPECT_FALSE(p.byRefDes.count(refDes)) << refDes.toStdString() << " twice in " << part.toStdString();
+            p.byRefDes[refDes] = listed;
+        }
+        open.reset();
+    };
+    const auto text = [&](int r, int c) { return c > 0 ? ws.CellText(r, c).trimmed() : QString(); };
+    for (int r = 1; r <= ws.UsedArea().r2; ++r) {
+        const QString name = text(r, m.colNaim);
+        if (const auto heading = partOfHeading.find(name); heading != partOfHeading.end() && variants.size() > 1) {
+            close();
+            part = heading->second;
+            continue;
+        }
+        const QString quantity = text(r, m.colKol);
+        const QString refDes = text(r, colRefDes), note = text(r, colNote);
+        if (!quantity.isEmpty()) {
+            close();
+            const bool white = ws.EffectiveStyle(r, m.colNaim).fontColor.ToRgb() == 0xFFFFFF
+                               || ws.EffectiveStyle(r, m.colKol).fontColor.ToRgb() == 0xFFFFFF;
+            open = Record{{}, {}, {}, quantity.toInt(), !white};
+        } else if (name.isEmpty() && refDes.isEmpty() && note.isEmpty()) {
+            close(); // an empty row ends a record; a heading follows one
+            continue;
+        }
+        if (!open)
+            continue;
+        const std::initializer_list<std::pair<QStringList*, QString>> columns{
+            {&open->name, name}, {&open->refDes, refDes}, {&open->note, note}};
+        for (const auto& [lines, t] : columns)
+            if (!t.isEmpty())
+                *lines << t;
+    }
+    close();
+    EXPECT_EQ(parts.size(), variants.size() == 1 ? 1u : variants.size() + 1)
+        << kind.toStdString() << ": a part for the constant data and each variant";
+    return parts;
+}
+
+// The constant part with the section of the variant, as one part.
+Part WithConstantPart(std::map<QString, Part>& parts, const QString& vn)
+{
+    Part joined = parts[kConstantPart];
+    for (const auto& [refDes, listed] : parts[vn].byRefDes) {
+        EXPECT_FALSE(joined.byRefDes.count(refDes))
+            << refDes.toStdString() << " in the constant part and in the section of " << vn.toStdString();
+        joined.byRefDes[refDes] = listed;
+    }
+    for (const auto& [name, quantity] : parts[vn].quantityByName)
+        joined.quantityByName[name] += quantity;
+    return joined;
+}
+
+// The designators and names where the two parts tell different things.
+QString Differences(const Part& group, const Part& alone)
+{
+    QString out;
+    const auto show = [](const std::map<QString, Listed>& m, const QString& refDes) {
+        const auto it = m.find(refDes);
+        if (it == m.end())
+            return QStringLiteral("(not listed)");
+        const Listed& l = it->second;
+        return QStringList{l.name, QString(l.note).replace(u'\n', u'/'),
+                           l.fitted ? QStringLiteral("fitted") : QStringLiteral("not fitted")}
+            .join(QStringLiteral(" | "));
+    };
+    QStringList refDes;
+    for (const auto* m : {&group.byRefDes, &alone.byRefDes})
+        for (const auto& [d, listed] : *m)
+            refDes << d;
+    refDes.removeDuplicates();
+    for (const QString& d : refDes)
+        if (show(group.byRefDes, d) != show(alone.byRefDes, d))
+            out += QStringLiteral("%1: %2 / %3\n").arg(d, show(group.byRefDes, d), show(alone.byRefDes, d));
+    QStringList names;
+    for (const auto* m : {&group.quantityByName, &alone.quantityByName})
+        for (const auto& [n, q] : *m)
+            names << n;
+    names.removeDuplicates();
+    for (const QString& n : names) {
+        const auto count = [&](const std::map<QString, int>& m) {
+            const auto it = m.find(n);
+            return it == m.end() ? 0 : it->second;
+        };
+        if (count(group.quantityByName) != count(alone.quantityByName))
+            out += QStringLiteral("%1: quantity %2 / %3\n")
+                       .arg(n)
+                       .arg(count(group.quantityByName))
+                       .arg(count(alone.quantityByName));
+    }
+    return out;
+}
+
+const VariantRows kThreeVariants{{"00", "", "О1"}, {"01", "А", "О1"}, {"02", "Б", "О1"}};
+
+// Builds each document of the rig's design (classified over the three variants) as a group
+// document and for each variant alone, and compares each variant's part of the first with
+// the second. Gives the parts of the documents for each variant alone, by kind.
+std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& rig, const QString& artifacts)
+{
+    rig.settings.gsOutPeFor = rig.settings.gsOutSpFor = rig.settings.gsOutVpFor = "2"; // editable
+    rig.host.notes = {QString()};
+    rig.host.variants = kThreeVariants;
+    CompItemsToConstOrVariSections(rig.model, {"00", "01", "02"}, BlankSettingsOf(rig.settings));
+    const NameFrame frame(rig.model.garrComps);
+    const QString out = ArtifactDir() + u'/' + artifacts;
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    std::map<QString, std::map<QString, Part>> alone;
+    for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
+        SCOPED_TRACE(kind.toStdString());
+        rig.Create(kind, kThreeVariants);
+        WorkbookPtr saved = rig.Saved();
+        if (!saved) {
+            ADD_FAILURE() << "no group document saved";
+            continue;
+        }
+        QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + QStringLiteral(" 00 01 02.xlsx"));
+        std::map<QString, Part> group = PartsOf(*saved->Worksheets(1), kind, kThreeVariants, frame, rig.settings);
+        for (const VariantRow& v : kThreeVariants) {
+            SCOPED_TRACE("variant " + v.number.toStdString());
+            rig.Create(kind, {v});
+            WorkbookPtr own = rig.Saved();
+            if (!own) {
+                ADD_FAILURE() << "no document of the variant saved";
+                continue;
+            }
+            QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + u' ' + v.number + QStringLiteral(".xlsx"));
+            const Part ownPart = PartsOf(*own->Worksheets(1), kind, {v}, frame, rig.settings)[v.number];
+            EXPECT_FALSE(ownPart.quantityByName.empty());
+            const QString diff = Differences(WithConstantPart(group, v.number), ownPart);
+            EXPECT_TRUE(diff.isEmpty()) << "the group document / the variant's own:\n" << diff.toStdString();
+            alone[kind][v.number] = ownPart;
+        }
+    }
+    EXPECT_TRUE(rig.prompter.shown().empty()) << rig.prompter.texts().join(u'\n').toStdString();
+    return alone;
+}
+
+// The example design: R58 is not fitted in 00 and fitted in 01 and 02.
+TEST(GroupDocumentParts, EachVariantOfTheExampleReadsAsItsOwnDocument)
+{
+    DriverRig rig;
+    QString prods;
+    QStringList notes;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    auto alone = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-example"));
+
+    // The documents of each variant alone: R58 listed as not fitted in 00, fitted in 01 and 02.
+    const QString r58 = QStringLiteral("R58");
+    for (const char* vn : {"00", "01", "02"}) {
+        SCOPED_TRACE(vn);
+        const bool fitted = QString::fromLatin1(vn) != u"00";
+        const auto& pe = alone[kKindPE][vn].byRefDes;
+        ASSERT_TRUE(pe.count(r58));
+        EXPECT_EQ(pe.at(r58).fitted, fitted);
+        EXPECT_EQ(alone[kKindSP][vn].byRefDes.count(r58), fitted ? 1u : 0u);
+    }
+}
+
+// Hand-made parts whose notes differ between the variants, and parts that share a name with
+// them: each variant of the group document lists them as its own document does.
+TEST(GroupDocumentParts, EachVariantOfNotesThatDifferReadsAsItsOwnDocument)
+{
+    const QString all = QStringLiteral("<00></00><01></01><02></02>");
+    const QString notFitted = QStringLiteral("Не устанавливается");
+    const auto seg = [](const char* vn, const QString& text) {
+        return QStringLiteral("<%1>%2</%1>").arg(QString::fromLatin1(vn), text);
+    };
+    const QString r = QStringLiteral("Резистор"), type = QStringLiteral("Р1-12"), stype = QStringLiteral("-0,125");
+    const QString doc = QStringLiteral("ШКАБ.434110.002 ТУ");
+    DriverRig rig;
+    SetComps(rig.model,
+             {
+                 {"R1", r, type, stype, "10 кОм ±5%", doc, all}, // fitted in every variant
+                 {"R2", r, type, stype, "22 кОм ±5%", doc, seg("00", notFitted) + seg("01", "") + seg("02", "")},
+                 {"R3", r, type, stype, "33 кОм ±5%", doc, seg("00", "") + seg("01", notFitted) + seg("02", notFitted)},
+                 {"R4", r, type, stype, "47 кОм ±5%", doc,
+                  seg("00", notFitted) + seg("01", notFitted) + seg("02", notFitted)},
+                 {"R5", r, type, stype, "22 кОм ±5%", doc, all}, // R2's name, fitted in every variant
+                 {"C1", "Конденсатор", "К10-17в", "", "0,1 мкФ", "ОЖ0.460.107ТУ",
+                  seg("00", "Подбирают при регулировании") + seg("01", "") + seg("02", "")},
+                 {"C2", "Конденсатор", "К10-17в", "", "1 мкФ", "ОЖ0.460.107ТУ",
+                  seg("00", "") + seg("01", "Элемент печатного монтажа") + seg("02", "")},
+                 {"DA1", "Микросхема", "1554ЛА3", "", "", "бК0.347.457ТУ", seg("01", "")},
+                 {"VD1", "Диод", "2Д522Б", "", "", "дР3.362.029 ТУ", seg("00", "") + seg("02", notFitted)},
+                 {"VD2", "Диод", "2Д522Б", "", "", "дР3.362.029 ТУ", all}, // VD1's name
+                 {"XP1", "Вилка", "PLS-10", "", "", "", ""},               // in no variant
+             });
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    auto alone = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-notes"));
+
+    // What each variant's own documents say of the parts, 00, 01 and 02 in turn: "+" fitted,
+    // "-" listed as not fitted (the specification leaves it out), " " not listed.
+    struct Fitting {
+        const char* refDes;
+        const char* byVariant;
+    };
+    const Fitting fittings[] = {{"R1", "+++"},  {"R2", "-++"},  {"R3", "+--"},  {"R4", "---"}, {"R5", "+++"},
+                                {"DA1", " + "}, {"VD1", "+ -"}, {"VD2", "+++"}, {"XP1", "   "}};
+    for (const Fitting& f : fittings)
+        for (size_t k = 0; k < kThreeVariants.size(); ++k) {
+            const QString& vn = kThreeVariants[k].number;
+            SCOPED_TRACE(std::string(f.refDes) + " in " + vn.toStdString());
+            const QString refDes = QString::fromLatin1(f.refDes);
+            const char state = f.byVariant[k];
+            const auto& pe = alone[kKindPE][vn].byRefDes;
+            EXPECT_EQ(pe.count(refDes), state == ' ' ? 0u : 1u);
+            if (pe.count(refDes)) {
+                EXPECT_EQ(pe.at(refDes).fitted, state == '+');
+            }
+            EXPECT_EQ(alone[kKindSP][vn].byRefDes.count(refDes), state == '+' ? 1u : 0u);
+        }
+}
+
+} // namespace
+} // namespace zk::test
