@@ -394,6 +394,7 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
                 rows.SpreadRefDesOverRows(m.colRefDes, blankAfterComma, first);
                 rows.ShrinkToColumn(m.colRefDes, first);
             }
+            rows.ShrinkToColumn(m.colKol, first);
         },
         [&] {
             status(QStringLiteral("Размещение наименований по строкам..."));

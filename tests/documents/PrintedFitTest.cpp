@@ -1,7 +1,7 @@
 // Texts that cannot be broken print within their columns' lines: a design of 67 switches of
 // one type (the designator range "SW1...SW67"), indicators too far apart to make a range
-// (pairs of designators on a row) and a microcircuit whose type and document have no blank
-// to break at, built for printing as every document kind, printed by LibreOffice and
+// (pairs of designators on a row), 1200 capacitors of one type (a quantity of four digits)
+// and a microcircuit whose type and document have no blank to break at, built for printing as every document kind, printed by LibreOffice and
 // measured on paper. The workbooks and PDFs stay in test-artifacts/printed-fit/.
 #include "DocumentsFixture.h"
 
@@ -37,6 +37,8 @@ std::vector<CompText> DesignWithLongTexts()
         comps.push_back(part(QStringLiteral("SW%1").arg(i), "Переключатель", "ПД9-1", "ТУ 16-526.462-79"));
     for (int i = 101; i <= 107; i += 2)
         comps.push_back(part(QStringLiteral("HL%1").arg(i), "Индикатор", "АЛС324А", "аА0.336.076ТУ"));
+    for (int i = 1; i <= 1200; ++i)
+        comps.push_back(part(QStringLiteral("C%1").arg(i), "Конденсатор", "К10-17в", "ОЖ0.460.107ТУ"));
     comps.push_back(part("DD1", "Микросхема", "К1564ЛА3АБВГДЕЖЗИКЛМНОПРСТУФ", "АБВГ.431200.001ТУАБВГ.431200.002ТУ"));
     return comps;
 }
@@ -70,10 +72,10 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         QStringList inFull; // words that must print whole, each on one line
     };
     const std::vector<Case> cases{
-        {"list", kKindPE, false, {"SW1...SW67", "HL101,", "HL103,"}},
-        {"list-with-zone", kKindPE, true, {"SW1...SW67", "HL101,", "HL103,"}},
-        {"specification", kKindSP, false, {"SW1...SW67", "HL101,", "HL103,"}},
-        {"purchased-items", kKindVP, false, {"АЛС324А"}},
+        {"list", kKindPE, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
+        {"list-with-zone", kKindPE, true, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
+        {"specification", kKindSP, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
+        {"purchased-items", kKindVP, false, {"АЛС324А", "1200"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
