@@ -178,6 +178,8 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     GroupPERows(rows, settings.gbPEGroupElements);
     progress.State(QStringLiteral("Объединение БПО..."));
     rows.SpreadRefDesOverRows(m.colPoz, blankAfterComma, firstRow);
+    rows.ShrinkToColumn(m.colPoz, firstRow);
+    rows.ShrinkToColumn(m.colKol, firstRow);
     progress.State(QStringLiteral("Размещение наименований по строкам..."));
     rows.SpreadTextOverRows(m.colNaim, QStringLiteral("PE"), firstRow);
     progress.State(QStringLiteral("Размещение примечаний по строкам..."));

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -16,6 +17,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kEndOfDataRows = 31;
+// The step of the font sizes a text is made smaller in, as a spreadsheet offers them.
+constexpr double kHalfPoint = 0.5;
 
 // The leading whole number of a text ("12 шт" -> 12); 0 when it does not start with one.
 long long LeadingNumber(const QString& text)
@@ -134,12 +137,17 @@ void SheetRows::Underlined(int row, int col, bool underline, int horizontal) con
     });
 }
 
-QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int lastCol) const
+double SheetRows::TextRoom(int col, int lastCol) const
 {
     double width = 0;
     for (int c = col; m_widths && c <= std::max(col, lastCol); ++c)
         width += m_widths(c);
-    width -= kCellTextPadding;
+    return std::max(0.0, width - kCellTextPadding);
+}
+
+QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int lastCol) const
+{
+    const double width = TextRoom(col, lastCol);
     if (width <= 0)
         return {text};
     const Style& style = m_ws.EffectiveStyle(row, col);
@@ -196,6 +204,30 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     }
     lines << line;
     return lines;
+}
+
+void SheetRows::ShrinkToColumn(int col, int firstRow) const
+{
+    const double room = TextRoom(col, col);
+    if (room <= 0)
+        return;
+    for (int r = firstRow; !IsEndOfData(r); ++r) {
+        const QString text = Text(r, col);
+        if (text.isEmpty())
+            continue;
+        Style style = m_ws.EffectiveStyle(r, col);
+        const auto printedWidth = [&] {
+            double px = 0;
+            for (const QString& line : text.split(u'\n'))
+                px = std::max(px, m_measure->Pixels(line, style));
+            return px * 0.75;
+        };
+        const double own = style.fontSize;
+        while (style.fontSize > kHalfPoint && printedWidth() > room)
+            style.fontSize -= kHalfPoint;
+        if (style.fontSize < own)
+            m_ws.Cells(r, col).Font().set_Size(style.fontSize);
+    }
 }
 
 void SheetRows::InsertListRow(int row) const

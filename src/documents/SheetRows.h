@@ -86,6 +86,11 @@ public:
     // when they are merged: broken at the last blank that fits, a word wider than the column at
     // the column; measured in the cell's font. One line when it fits or no width is known.
     QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
+    // Gives every text of column `col` from `firstRow` down that prints wider than its column
+    // the largest font size, in half points below its own, at which it fits: a text that must
+    // stay whole on its row (a designator range, a pair of designators, a number) is made
+    // smaller instead of broken. Nothing changes where the column's width is not known.
+    void ShrinkToColumn(int col, int firstRow) const;
 
     // ---- Row operations ------------------------------------------------------------------
     void InsertListRow(int row) const;
@@ -103,6 +108,9 @@ public:
     void WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const;
 
 private:
+    // The printed width a text of columns col..lastCol may take, in points; 0 when not known.
+    double TextRoom(int col, int lastCol) const;
+
     Worksheet& m_ws;
     ColumnMap m_map;
     BuildProgress m_progress;

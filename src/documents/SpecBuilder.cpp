@@ -393,7 +393,9 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
             if (isSpec) {
                 status(QStringLiteral("Объединение БПО..."));
                 rows.SpreadRefDesOverRows(m.colRefDes, blankAfterComma, first);
+                rows.ShrinkToColumn(m.colRefDes, first);
             }
+            rows.ShrinkToColumn(m.colKol, first);
         },
         [&] {
             status(QStringLiteral("Размещение наименований по строкам..."));

@@ -266,6 +266,51 @@ TEST_F(RowsTest, SpreadTextKeepsAValueWithItsUnit)
     }
 }
 
+TEST_F(RowsTest, ShrinkToColumnMakesWhatCannotBreakSmallerUntilItFits)
+{
+    // The designator column prints exactly as wide as "SW1...SW9" in the cells' font.
+    const double own = ws->EffectiveStyle(3, 1).fontSize;
+    const double room = TextsMeasuredAgainst(QStringLiteral("SW1...SW9")) - kCellTextPadding;
+    struct Case {
+        QString designators;
+        bool smaller;
+    };
+    const std::vector<Case> cases{
+        {"SW1...SW9", false},
+        {"SW1...SW67", true},
+        {"HL101, HL103,", true},
+        {"R1", false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        Put(3 + 2 * int(i), {cases[i].designators, "Переключатель ПД9-1 ТУ 16-526.462-79", "1"});
+    Rows().ShrinkToColumn(1, 3);
+
+    TextMeasure measure;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.designators.toStdString());
+        const int row = 3 + 2 * int(i);
+        Style style = ws->EffectiveStyle(row, 1);
+        EXPECT_EQ(style.fontSize < own, c.smaller) << style.fontSize;
+        // The largest size in half points that fits.
+        EXPECT_LE(measure.Pixels(c.designators, style) * 0.75, room);
+        if (c.smaller) {
+            style.fontSize += 0.5;
+            EXPECT_GT(measure.Pixels(c.designators, style) * 0.75, room);
+        }
+        // The rest of the row keeps its font.
+        EXPECT_EQ(ws->EffectiveStyle(row, 2).fontSize, own);
+        EXPECT_EQ(ws->EffectiveStyle(row, 3).fontSize, own);
+    }
+
+    // A column of unknown width keeps every size.
+    ws->Cells().Clear();
+    Put(3, {"SW1...SW67", "Переключатель", "67"});
+    widths = {};
+    Rows().ShrinkToColumn(1, 3);
+    EXPECT_EQ(ws->EffectiveStyle(3, 1).fontSize, own);
+}
+
 TEST_F(RowsTest, ContinuationOfAnotherColumnGoesBesideTheRecordsOwnRows)
 {
     const QString fitting = QStringLiteral("Конденсатор К10-79");

@@ -1,0 +1,125 @@
+// Texts that cannot be broken print within their columns' lines: a design of 67 switches of
+// one type (the designator range "SW1...SW67"), indicators too far apart to make a range
+// (pairs of designators on a row), 1200 capacitors of one type (a quantity of four digits)
+// and a microcircuit whose type and document have no blank to break at, built for printing as every document kind, printed by LibreOffice and
+// measured on paper. The workbooks and PDFs stay in test-artifacts/printed-fit/.
+#include "DocumentsFixture.h"
+
+#include "forming/clsKalvexForming.h"
+#include "support/LetteringFont.h"
+#include "support/PrintedFrames.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+// Closer than this to a line, a text touches it on paper; a text the print places in its
+// cell keeps more than half a millimetre from the cell's lines.
+constexpr double kClearanceMm = 0.3;
+
+std::vector<CompText> DesignWithLongTexts()
+{
+    const auto part = [](const QString& refDes, const QString& title, const QString& type, const QString& docum) {
+        CompText t;
+        t.refDes = refDes;
+        t.title = title;
+        t.type1 = type;
+        t.docum = docum;
+        return t;
+    };
+    std::vector<CompText> comps;
+    for (int i = 1; i <= 67; ++i)
+        comps.push_back(part(QStringLiteral("SW%1").arg(i), "Переключатель", "ПД9-1", "ТУ 16-526.462-79"));
+    for (int i = 101; i <= 107; i += 2)
+        comps.push_back(part(QStringLiteral("HL%1").arg(i), "Индикатор", "АЛС324А", "аА0.336.076ТУ"));
+    for (int i = 1; i <= 1200; ++i)
+        comps.push_back(part(QStringLiteral("C%1").arg(i), "Конденсатор", "К10-17в", "ОЖ0.460.107ТУ"));
+    comps.push_back(part("DD1", "Микросхема", "К1564ЛА3АБВГДЕЖЗИКЛМНОПРСТУФ", "АБВГ.431200.001ТУАБВГ.431200.002ТУ"));
+    return comps;
+}
+
+// Per page of the PDF: the words whose ink comes closer than the clearance to a vertical line
+// and the ink of the words named (tests/documents/text_over_lines.py).
+std::vector<QJsonObject> WordsAtLines(const QString& pdf, const QStringList& named)
+{
+    std::vector<QJsonObject> pages;
+    const QString measured = RunProgram(QStringLiteral("/usr/bin/python3"),
+                                        QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"),
+                                                    pdf, QString::number(kClearanceMm)}
+                                            + named);
+    for (const QString& line : measured.split(u'\n', Qt::SkipEmptyParts))
+        pages.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+    return pages;
+}
+
+TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
+{
+    if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    // Texts are measured in the font the print shows them in.
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
+
+    struct Case {
+        QString folder;
+        QString kind;
+        bool zone;          // the list of elements with its zone column
+        QStringList inFull; // words that must print whole, each on one line
+    };
+    const std::vector<Case> cases{
+        {"list", kKindPE, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
+        {"list-with-zone", kKindPE, true, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
+        {"specification", kKindSP, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
+        {"purchased-items", kKindVP, false, {"АЛС324А", "1200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ScriptedPrompter prompter;
+        ModelContext model;
+        ProgramSettings settings;
+        settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = "0"; // formed for printing
+        settings.gbPEWithFieldZona = c.zone;
+        SetComps(model, DesignWithLongTexts());
+        model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.016"));
+        TestHost host;
+        DocumentWorkspace workspace;
+        const QString out = ArtifactDir() + QStringLiteral("/printed-fit/") + c.folder;
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        workspace.set_OutputFolder(out);
+        clsKalvexForming kalvex(prompter);
+        DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, {}, QStringLiteral("Plata.sch")};
+        CreateDocument(ctx, {VariantRow{}}, c.kind, 1, true);
+        const QString path = workspace.LastSavedPath();
+        ASSERT_FALSE(path.isEmpty());
+
+        const QString pdf = PrintToPdf(path, out);
+        ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not print " << path.toStdString();
+        const std::vector<QJsonObject> pages = WordsAtLines(pdf, c.inFull);
+        ASSERT_FALSE(pages.empty());
+        QStringList found;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const QJsonObject& page = pages[p];
+            EXPECT_GT(page[u"words"].toInt(), 0);
+            EXPECT_GT(page[u"lines"].toInt(), 0);
+            // [text, ink left, top, right, bottom, line], mm
+            for (const QJsonValue& word : page[u"over"].toArray()) {
+                const QJsonArray w = word.toArray();
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << w[0].toString().toStdString() << "\" prints from "
+                              << w[1].toDouble() << " to " << w[3].toDouble() << " mm, the line at " << w[5].toDouble()
+                              << " mm";
+            }
+            for (const QJsonValue& word : page[u"found"].toArray())
+                found << word.toArray()[0].toString();
+        }
+        for (const QString& word : c.inFull)
+            EXPECT_TRUE(found.contains(word)) << word.toStdString() << " does not print whole on one line";
+    }
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+"""Finds the printed words of a PDF whose ink reaches a vertical line of their page.
+
+Usage: text_over_lines.py <file.pdf> <clearance in mm> [word ...]
+Prints one JSON object per page, in millimetres from the paper's left and top edges:
+'words', the number of words poppler reads on the page (pdftotext -bbox); 'lines', the
+number of vertical lines; 'over', every word with a glyph whose ink comes closer than the
+clearance to a vertical line that runs past its middle height (or crosses
+that line), as
+[text, ink left, ink right, ink top, ink bottom, the line's distance from the left edge];
+and 'found', the ink of every word named on the command line, in the same form with the
+nearest vertical lines left and right of it in place of the line.
+The ink of a glyph is the box of its outline as pdftocairo draws the page as SVG (so that
+text turned upright is measured as printed, not by its font's line height); white glyphs
+(hidden texts) print nothing. Lines are the stroked segments (as tests/forming/frame_lines.py
+reads them).
+"""
+import html
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'forming'))
+from frame_lines import MM, segments  # noqa: E402
+
+WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+SYMBOL = re.compile(r'<symbol overflow="visible" id="([^"]+)">\s*<path style="[^"]*" d="([^"]*)"/>')
+GROUP = re.compile(r'<g style="fill:([^;]+);[^"]*">((?:\s*<use [^>]*/>)+)\s*</g>')
+USE = re.compile(r'<use xlink:href="#([^"]+)" x="(-?[\d.]+)" y="(-?[\d.]+)"/>')
+NUMBER = re.compile(r'-?[\d.]+')
+
+
+def outline_boxes(svg):
+    """The box of every glyph's outline, by glyph id, relative to where it is placed."""
+    boxes = {}
+    for gid, d in SYMBOL.findall(svg):
+        v = [float(n) for n in NUMBER.findall(d)]
+        if len(v) >= 2:
+            boxes[gid] = (min(v[0::2]), min(v[1::2]), max(v[0::2]), max(v[1::2]))
+    return boxes
+
+
+def glyphs(svg):
+    """The ink boxes (left, top, right, bottom) of the page's glyphs that print (not white), points."""
+    boxes = outline_boxes(svg)
+    out = []
+    for fill, uses in GROUP.findall(svg):
+        if fill.replace(' ', '') == 'rgb(100%,100%,100%)':
+            continue
+        for gid, x, y in USE.findall(uses):
+            if gid in boxes:
+                l, t, r, b = boxes[gid]
+                out.append((float(x) + l, float(y) + t, float(x) + r, float(y) + b))
+    return out
+
+
+def vertical_lines(svg):
+    """Vertical segments as (x, top, bottom), points."""
+    return [(x1, min(y1, y2), max(y1, y2)) for x1, y1, x2, y2 in segments(svg)
+            if abs(x1 - x2) < 0.05 and abs(y1 - y2) > 0.05]
+
+
+def word_ink(word, inks):
+    """The union of the ink of the glyphs whose middle lies in the word's box; None without any."""
+    left, top, right, bottom = word[:4]
+    mine = [g for g in inks if left <= (g[0] + g[2]) / 2 <= right and top <= (g[1] + g[3]) / 2 <= bottom]
+    if not mine:
+        return None
+    return (min(g[0] for g in mine), min(g[1] for g in mine), max(g[2] for g in mine), max(g[3] for g in mine))
+
+
+def in_mm(text, box, x):
+    return [text] + [v / MM for v in box] + [x if isinstance(x, list) else x / MM]
+
+
+def main(pdf, clearance_mm, named):
+    clearance = clearance_mm * MM
+    boxes = subprocess.run(['pdftotext', '-bbox', pdf, '-'], capture_output=True, text=True, check=True).stdout
+    pages = boxes.split('<page ')[1:]
+    with tempfile.TemporaryDirectory() as tmp:
+        for n, page in enumerate(pages, start=1):
+            svg_path = f'{tmp}/p{n}.svg'
+            subprocess.run(['pdftocairo', '-svg', '-f', str(n), '-l', str(n), pdf, svg_path], check=True)
+            with open(svg_path, encoding='utf-8') as f:
+                svg = f.read()
+            lines = vertical_lines(svg)
+            inks = glyphs(svg)
+            words = [(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in WORD.findall(page)]
+            over, found = [], []
+            for word in words:
+                ink = word_ink(word, inks)
+                if ink is None:
+                    continue
+                left, top, right, bottom = ink
+                beside = [x for x, y1, y2 in lines if y1 < (top + bottom) / 2 < y2]
+                crossed = [x for x in beside if left - clearance < x < right + clearance]
+                if crossed:
+                    over.append(in_mm(word[4], ink, crossed[0]))
+                if word[4] in named:
+                    nearest = [max([x / MM for x in beside if x <= left] or [0]),
+                               min([x / MM for x in beside if x >= right] or [0])]
+                    found.append(in_mm(word[4], ink, nearest))
+            print(json.dumps({'words': len(words), 'lines': len(lines), 'over': over, 'found': found},
+                             ensure_ascii=False))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1], float(sys.argv[2]), set(sys.argv[3:]))
