@@ -711,9 +711,9 @@ void VariantsPanel::EntryChecked(int index, bool checked)
     e->bold = e->checked;
     // A deactivated variant is no variant to edit: the window names none, and the shown
     // component takes no edit until one is chosen.
-    if (e->checked)
+    if (e->checked) {
         NameCurrentEntry(index);
-    else {
+    } else {
         m_vars.select(-1);
         NameCurrentEntry(-1);
     }
