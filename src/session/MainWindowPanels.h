@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "documents/SheetRows.h"
+#include "model/clsAttrComp.h"
 
 class QMenu;
 class QWidget;
@@ -86,6 +87,21 @@ public:
     // Group-document editing is on: the attribute panel shows and writes the current
     // variant of ticked components.
     virtual bool GroupDocumentEditing() const { return false; }
+    // The group document is edited, and `comp` is not in the current variant or none is
+    // current (the selected entry is not ticked, or none is selected): an edit would land in
+    // the text common to every variant, or put part of the component into the variant, so
+    // the attribute boxes and the card values take none.
+    bool GroupEditMissesVariant(const clsAttrComp& comp) const
+    {
+        const QString current = CurrentVarNumber().first;
+        return GroupDocumentEditing() && (current.isEmpty() || !comp.ComponentChecked(current));
+    }
+    // Some variant entry is ticked while none is selected: a card set has no variant to
+    // be filled for.
+    virtual bool VariantTickedButNoneSelected() const { return false; }
+    // After a load or refresh the variant list is new: the group-document editing goes on
+    // with the variant that was current where it still exists, and ends otherwise.
+    virtual void VariantModeAfterLoad() {}
     // The title block took one litera for the whole document: the variants keep none.
     virtual void VariantLiterasClear() {}
     virtual void ViewVarsSwitch() {}
@@ -95,6 +111,8 @@ public:
     virtual void ShowComponent(int /*index*/) {}
     // The list was emptied: the attribute boxes show nothing.
     virtual void ClearAttributes() {}
+    // The attribute boxes take no edit until a component is shown again; their texts stay.
+    virtual void DisableAttributeBoxes() {}
 
     // ---- group document ----
     virtual void CompItemsToConstOrVariSections() {}

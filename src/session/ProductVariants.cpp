@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zk {
 namespace {
 
@@ -28,6 +30,7 @@ void ProductVariants::Reset()
     m_entries.push_back(Numbered(QStringLiteral("00")));
     m_entries.push_back(Numbered(QStringLiteral("01")));
     m_selected = -1;
+    m_activeAsLoaded.clear();
 }
 
 VariantEntry& ProductVariants::EntryFor(const QString& number)
@@ -72,6 +75,7 @@ void ProductVariants::ListViewVarsCheck(const QString& sProducts)
             e.loaded = e.code + QLatin1Char(',') + e.litera;
         }
     }
+    m_activeAsLoaded = ActiveNumbers();
     LastVarNumberAddOrDel();
 }
 
@@ -149,13 +153,19 @@ bool ProductVariants::VariantsChanged() const
     for (const VariantEntry& e : m_entries)
         if (e.code + QLatin1Char(',') + e.litera != e.loaded)
             return true;
-    return false;
+    return ActiveNumbers() != m_activeAsLoaded;
 }
 
 void ProductVariants::VariantsWritten()
 {
     for (VariantEntry& e : m_entries)
         e.loaded = e.code + QLatin1Char(',') + e.litera;
+    m_activeAsLoaded = ActiveNumbers();
+}
+
+bool ProductVariants::AnyTicked() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const VariantEntry& e) { return e.checked; });
 }
 
 QStringList ProductVariants::TickedNumbers() const

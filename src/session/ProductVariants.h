@@ -47,10 +47,13 @@ public:
     // The 1-based position of the entry with that number in the whole list; 0 when none.
     int PositionOf(const QString& number) const;
     int IndexOf(const QString& number) const { return PositionOf(number) - 1; }
-    // Some entry's code or litera differs from what was read from the design.
+    // Some entry's code or litera differs from what was read from the design, or the active
+    // variants are others than the design's.
     bool VariantsChanged() const;
     // What the list shows was written into the design.
     void VariantsWritten();
+    // Whether some entry is ticked, active or not.
+    bool AnyTicked() const;
     // The numbers of the ticked entries, for the toolbar drop-down.
     QStringList TickedNumbers() const;
     // The litera every ticked entry has, or "—" when they differ.
@@ -68,6 +71,9 @@ private:
 
     std::vector<VariantEntry> m_entries;
     int m_selected = -1;
+    // The design's active variants: a deactivated entry may leave the list, so the
+    // comparison cannot rest on the entries alone.
+    QStringList m_activeAsLoaded;
 };
 
 } // namespace zk

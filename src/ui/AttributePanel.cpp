@@ -146,10 +146,8 @@ void AttributePanel::TextBoxAttrSet(QLineEdit* box, const QString& text, const Q
 void AttributePanel::TextBoxAttrChange(AttrBox b)
 {
     QLineEdit* box = m_boxes[At(b)];
-    if (b == AttrBox::Value) {
-        const bool black = AttributeEdits::ValueLooksNumeric(box->text());
-        box->setStyleSheet(black ? QString() : QStringLiteral("QLineEdit { color: red; }"));
-    }
+    if (b == AttrBox::Value)
+        ValueBoxColours(!AttributeEdits::ValueLooksNumeric(box->text()));
     if (m_index < 0)
         return;
     if (bViewSpaces && box->text().contains(u' ')) {
@@ -159,6 +157,15 @@ void AttributePanel::TextBoxAttrChange(AttrBox b)
         box->setCursorPosition(caret);
     }
     SetBold(box, m_edits->IsBold(b, m_index, box->text()));
+}
+
+void AttributePanel::ValueBoxColours(bool red)
+{
+    const QColor ground = m_valueLetters ? QColor(Qt::white) : palette().color(QPalette::Active, QPalette::Button);
+    QString style = QStringLiteral("QLineEdit { background-color: %1;").arg(ground.name());
+    if (red)
+        style += QStringLiteral(" color: red;");
+    m_boxes[At(AttrBox::Value)]->setStyleSheet(style + QStringLiteral(" }"));
 }
 
 void AttributePanel::TextBoxesAttrEnabled(bool enabled)
@@ -199,7 +206,13 @@ void AttributePanel::ShowComponent(int index)
     bFillingPanels = true;
     const clsAttrComp& comp = *comps[static_cast<size_t>(index)];
     QTreeWidgetItem* row = m_window.RowByKey(QStringLiteral("k") + comp.aRefDes());
-    const bool ticked = row && row->data(0, Qt::CheckStateRole).isValid() && row->checkState(0) == Qt::Checked;
+    // A row is ticked when its component belongs to the variant the list shows: in selection
+    // mode its check box says so; the list of one variant, which has no check boxes, holds
+    // only its components.
+    const bool ticked = row
+                        && (row->data(0, Qt::CheckStateRole).isValid()
+                                ? row->checkState(0) == Qt::Checked
+                                : m_variants.ListMode() == 2 && comp.ComponentChecked(m_variants.ListVariant()));
     m_index = index;
     lblRefDes->setText(comp.aRefDes());
     if (row) {
@@ -231,8 +244,14 @@ void AttributePanel::ShowComponent(int index)
     }
     m_boxes[At(AttrBox::Type1)]->setStyleSheet(s.type1IsType ? QString()
                                                              : QStringLiteral("QLineEdit { color: gray; }"));
-    TextBoxesAttrEnabled(s.editable);
-    const bool value = s.valueLetters && s.editable;
+    // With the group document edited, an edit goes to the current variant: the boxes take
+    // one only where they show that variant's texts. With none current it would go to the
+    // text of every variant, and for a component outside the variant it would put part of
+    // the component into it.
+    const bool editable = s.editable && (!m_variants.GroupDocumentEditing() || (ticked && !sVN.isEmpty()));
+    TextBoxesAttrEnabled(editable);
+    m_valueLetters = s.valueLetters;
+    const bool value = s.valueLetters && editable;
     m_boxes[At(AttrBox::Value)]->setEnabled(value);
     m_buttons[At(AttrBox::Value)]->setEnabled(value);
     chkToler->setEnabled(value);

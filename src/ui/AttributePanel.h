@@ -33,6 +33,8 @@ public:
     void ShowComponent(int index);
     // The list was emptied.
     void Clear();
+    // Every attribute box and its drop-down on or off; the texts stay.
+    void TextBoxesAttrEnabled(bool enabled);
     // The component shown (-1: none).
     int shownIndex() const { return m_index; }
     // The shown component may be given a card form.
@@ -72,7 +74,9 @@ protected:
 private:
     void TextBoxAttrSet(QLineEdit* box, const QString& text, const QString& tip);
     void TextBoxAttrChange(AttrBox box);
-    void TextBoxesAttrEnabled(bool enabled);
+    // The value box's colours: red text for a value that does not start with its number,
+    // and a white ground only where the designator letters take a value.
+    void ValueBoxColours(bool red);
     void PopupMenuShow(AttrBox box, bool tolerance);
     void ShowAgain();
 
@@ -85,6 +89,7 @@ private:
     QGridLayout* m_grid = nullptr;
     int m_index = -1;
     bool m_cardFormChoosable = false;
+    bool m_valueLetters = true;
     bool bFillingPanels = false;
     bool bViewSpaces = false;
 };

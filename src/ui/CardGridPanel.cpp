@@ -190,7 +190,7 @@ void CardGridPanel::CardModeSwitch()
 {
     const bool on = m_window->mnuViewCard->isChecked();
     MainWindowPanels& panels = m_window->panels();
-    if (on && !panels.ProductVarNums().front().number.isEmpty() && panels.CurrentVarNumber().first.isEmpty()) {
+    if (on && panels.VariantTickedButNoneSelected()) {
         Warn(m_ctx.prompter, QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
         m_window->mnuViewCard->setChecked(false);
         return;
@@ -405,6 +405,19 @@ bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb
 
 // ---------------------------------------------------------------- in-cell editing
 
+bool CardGridPanel::ComponentValuesLocked(int column) const
+{
+    // The values in the schematic and on the pins are the current variant's: with the group
+    // document edited they go nowhere else, so none is taken for a component outside it or
+    // while no variant is current.
+    const QTreeWidgetItem* row = SelectedRow();
+    const int index = frmMain::RowTag(row);
+    const auto& comps = m_window->session().model().garrComps;
+    const clsAttrComp* comp =
+        row && index >= 0 && index < static_cast<int>(comps.size()) ? comps[size_t(index)].get() : nullptr;
+    return (column == 2 || column == 4) && comp && m_window->panels().GroupEditMissesVariant(*comp);
+}
+
 void CardGridPanel::PropEdit(const QString& typed)
 {
     const int r = fgCard->currentRow();
@@ -413,7 +426,7 @@ void CardGridPanel::PropEdit(const QString& typed)
         return;
     const QTableWidgetItem* cell = fgCard->item(r, c);
     const std::optional<QString> text = EditorStartText(c, typed, cell ? cell->text() : QString());
-    if (!text)
+    if (!text || ComponentValuesLocked(c))
         return;
     m_editRow = r;
     m_editColumn = c;
@@ -460,7 +473,8 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
     const int form = cboCard->currentData().toInt();
     const int r = m_editRow;
     const int c = m_editColumn;
-    if (form < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2 || c >= fgCard->columnCount())
+    if (form < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2 || c >= fgCard->columnCount()
+        || ComponentValuesLocked(c))
         return;
     const QString number = CurrentCardNumber();
     const int n = r + 1;

@@ -69,6 +69,9 @@ private:
     QString SelectedNameKey() const;
     QString CurrentCardNumber() const;
     QTreeWidgetItem* SelectedRow() const;
+    // The column holds the component's own values (in the schematic, on the pins), which
+    // take no edit while no variant would receive it.
+    bool ComponentValuesLocked(int column) const;
 
     ProgramContext& m_ctx;
     frmMain* m_window;

@@ -92,6 +92,12 @@ void ProgramPanels::ClearAttributes()
         m_cards->ShowComponentCard(nullptr, false);
 }
 
+void ProgramPanels::DisableAttributeBoxes()
+{
+    if (m_attr)
+        m_attr->TextBoxesAttrEnabled(false);
+}
+
 // ---- product variants, group-document sections, MTBF, card grid ----
 
 void ProgramPanels::LoadVariants(const QString& prodsText)
@@ -149,6 +155,17 @@ void ProgramPanels::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
 }
 
 bool ProgramPanels::GroupDocumentEditing() const { return m_variants && m_variants->editing(); }
+
+bool ProgramPanels::VariantTickedButNoneSelected() const
+{
+    return m_variants && m_variants->variants().AnyTicked() && !m_variants->variants().selectedEntry();
+}
+
+void ProgramPanels::VariantModeAfterLoad()
+{
+    if (m_variants)
+        m_variants->VariantModeAfterLoad();
+}
 
 void ProgramPanels::VariantLiterasClear()
 {

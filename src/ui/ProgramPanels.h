@@ -27,6 +27,7 @@ public:
     void TitleBlockLitera(const QString& litera) override;
     void ShowComponent(int index) override;
     void ClearAttributes() override;
+    void DisableAttributeBoxes() override;
     AttributePanel* attributePanel() const { return m_attr; }
     TitleBlockPanel* titleBlockPanel() const { return m_stamp; }
     RecordRowsPanel* recordRowsPanel() const { return m_rec; }
@@ -46,6 +47,8 @@ public:
     void ListViewItemsCheckUncheck(bool bChk, bool bOnlySel) override;
     void ViewVarsSwitch() override;
     bool GroupDocumentEditing() const override;
+    bool VariantTickedButNoneSelected() const override;
+    void VariantModeAfterLoad() override;
     void VariantLiterasClear() override;
     void CompItemsToConstOrVariSections() override;
     void CalculateMTBF() override;

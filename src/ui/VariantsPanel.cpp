@@ -194,20 +194,54 @@ void VariantsPanel::BuildProductMenu(QMenu* menu)
 
 void VariantsPanel::LoadVariants(const QString& prodsText)
 {
+    m_currentBeforeLoad = editing() ? m_vars.CurrentVarNumber().first : QString();
     m_vars.Reset();
     m_vars.ListViewVarsCheck(prodsText);
-    // No entry is selected in a fresh list, so the list shows no variant of its own.
-    m_listMode = selectionMode() ? 0 : 1;
+    // No entry is selected in a fresh list, and the load lists every component.
+    m_listMode = 1;
     m_listVariant.clear();
-    lblVar->clear();
+    NameCurrentEntry(-1);
     ShowEntries();
+    if (lvVars->topLevelItemCount() > 0)
+        lvVars->scrollToItem(lvVars->topLevelItem(0));
     VarsButtonMenuFill();
+}
+
+void VariantsPanel::VariantModeAfterLoad()
+{
+    const QString number = m_currentBeforeLoad;
+    m_currentBeforeLoad.clear();
+    if (!editing())
+        return;
+    const int index = m_vars.IndexOf(number);
+    if (index < 0 || !m_vars.entries()[size_t(index)].checked) {
+        SetEditing(false);
+        return;
+    }
+    m_vars.select(index);
+    // The list of the mode the window is in: with check boxes in selection mode, else the
+    // components of the variant.
+    if (selectionMode())
+        SetSelection(true);
+    else
+        EntryClick(index);
+    if (lvVars->topLevelItemCount() > 0)
+        lvVars->scrollToItem(lvVars->topLevelItem(0));
+}
+
+void VariantsPanel::NameCurrentEntry(int index)
+{
+    const VariantEntry* e =
+        index >= 0 && index < static_cast<int>(m_vars.entries().size()) ? &m_vars.entries()[size_t(index)] : nullptr;
+    lblVar->setText(e ? u'-' + e->number : QString());
+    txtCurrVar->setText(e ? QStringLiteral("Текущее исполнение — ") + e->number : QString());
 }
 
 void VariantsPanel::ShowEntries()
 {
     m_showing = true;
     const auto& entries = m_vars.entries();
+    const bool grown = lvVars->topLevelItemCount() < static_cast<int>(entries.size());
     while (lvVars->topLevelItemCount() > static_cast<int>(entries.size()))
         delete lvVars->takeTopLevelItem(lvVars->topLevelItemCount() - 1);
     while (lvVars->topLevelItemCount() < static_cast<int>(entries.size()))
@@ -229,7 +263,8 @@ void VariantsPanel::ShowEntries()
         lvVars->clearSelection();
         lvVars->setCurrentItem(nullptr);
     }
-    if (!entries.empty() && entries.back().checked == false && entries.size() > 2)
+    // A spare entry just appended is brought into view; other redraws leave the scrolling.
+    if (grown && !entries.empty() && !entries.back().checked && entries.size() > 2)
         lvVars->scrollToItem(lvVars->topLevelItem(lvVars->topLevelItemCount() - 1));
     FitToEntries();
     m_showing = false;
@@ -398,8 +433,7 @@ void VariantsPanel::EntryClick(int index)
         else
             m_window->SelectNone();
     }
-    lblVar->setText(u'-' + e.number);
-    txtCurrVar->setText(QStringLiteral("Текущее исполнение — ") + e.number);
+    NameCurrentEntry(index);
     lvVars->setFocus();
 }
 
@@ -413,8 +447,8 @@ void VariantsPanel::SetEditing(bool on)
         m_listMode = 1;
         m_listVariant.clear();
         m_window->FillingListView(1, QString(), 0);
-        lblVar->clear();
         m_vars.select(-1);
+        NameCurrentEntry(-1);
         ShowEntries();
         if (selectionMode())
             SetSelection(false);
@@ -439,10 +473,14 @@ void VariantsPanel::SetSelection(bool on)
         lvVars->setEnabled(true);
         if (m_vars.selected() < 0)
             m_vars.select(0);
-        if (editing())
+        if (editing()) {
             EntryClick(m_vars.selected());
-        else
+        } else {
             SetEditing(true);
+            // Pressed to put components into variants: no attribute is edited until a
+            // component is chosen.
+            m_window->panels().DisableAttributeBoxes();
+        }
         m_window->panel(QStringLiteral("chk"))->show();
     } else {
         RowChecksVisible(false);
@@ -508,7 +546,10 @@ void VariantsPanel::lvItemsCheckedByVar(const QString& sVN)
         QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + comp->aRefDes());
         if (!row || frmMain::RowTag(row) != static_cast<int>(i))
             continue;
-        row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
+        // The list has check boxes only in selection mode: a mark set outside it would give
+        // the row one.
+        if (row->data(0, Qt::CheckStateRole).isValid())
+            row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
         SetRowBold(row, mark);
         row->setText(4, ForVarsText(*comp, mark, sVN));
     }
@@ -668,11 +709,21 @@ void VariantsPanel::EntryChecked(int index, bool checked)
     }
     e = &m_vars.entries()[size_t(index)];
     e->bold = e->checked;
-    lblVar->setText(u'-' + number);
+    // A deactivated variant is no variant to edit: the window names none, and the shown
+    // component takes no edit until one is chosen.
+    if (e->checked) {
+        NameCurrentEntry(index);
+    } else {
+        m_vars.select(-1);
+        NameCurrentEntry(-1);
+    }
     // The component selected before is selected and shown again: the list may have been
-    // filled anew for selection mode, which selects its first row.
+    // filled anew for selection mode, which selects its first row. Without one, the row the
+    // list has selected is shown again, now in the variant's texts and with its new tick.
     if (QTreeWidgetItem* row = rememberedKey.isEmpty() ? nullptr : m_window->RowByKey(rememberedKey))
         m_window->SelectAndShow(row);
+    else if (QTreeWidgetItem* current = comps->currentItem(); current && current->isSelected())
+        m_window->lvComp_ItemClick(current);
     m_vars.LastVarNumberAddOrDel();
     ShowEntries();
     comps->setFocus();

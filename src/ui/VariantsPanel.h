@@ -33,6 +33,10 @@ public:
 
     // A fresh load: "00", "01", then the design's variant text.
     void LoadVariants(const QString& prodsText);
+    // After the load has listed every component: the group document stays edited in the
+    // variant that was current before, where the new list still has it ticked; otherwise
+    // the editing ends, so that the window names no variant it would not edit.
+    void VariantModeAfterLoad();
     // Brings the list on screen in step with the variants.
     void ShowEntries();
     // The component list's mode (1 whole design, 0 selection mode, 2 one variant).
@@ -85,6 +89,9 @@ private:
 
     void BuildProductMenu(QMenu* menu);
     void FitToEntries();
+    // The entry at `index` is current: the label and the toolbar name it. A negative index:
+    // no entry is selected and they name none.
+    void NameCurrentEntry(int index);
     void ShowCurrentVariantBox();
     void PlaceRecordFrame(bool besideVariants);
     void VarsButtonMenuFill();
@@ -111,6 +118,7 @@ private:
     QMenu* m_varsMenu = nullptr;
     int m_listMode = 1;
     QString m_listVariant;
+    QString m_currentBeforeLoad;  // the current variant while the group document was edited
     bool m_showing = false;       // the list is being filled by the program
     bool m_settingChecks = false; // component check marks set by the program
     bool m_checkingInBatch = false;

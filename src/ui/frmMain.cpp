@@ -299,6 +299,7 @@ void frmMain::LoadData()
         txtNotes_Change();
         m_panels->LoadVariants(prodsText);
         FillingListView(1, QString(), 0);
+        m_panels->VariantModeAfterLoad();
         m_panels->SetDocProps();
         lblState->clear();
     } catch (const std::exception& e) {

@@ -21,7 +21,7 @@ namespace zk::test {
 struct VariantState {
     QString current;    // the current variant ("" none)
     bool group = false; // group-document editing
-    int listMode = 1;   // 0: the list shows check boxes
+    int listMode = 1;   // 0: the list shows check boxes, 2: the current variant's components
     int literasCleared = 0;
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zk;
 
 namespace {
@@ -133,6 +135,78 @@ TEST(ProductVariants, CurrentVariantPositionsAndChanges)
     v.entries()[1].code = QStringLiteral("a1"); // case counts
     EXPECT_TRUE(v.VariantsChanged());
 }
+
+// A change of which variants are active is a change of the design's variant list, in every
+// order of the steps that make it, also once the deactivated entry has left the list; the
+// list as written is the reference from then on.
+struct ActiveChangeCase {
+    const char* name;
+    std::function<void(ProductVariants&)> change;
+    bool changed;
+};
+void PrintTo(const ActiveChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ActiveVariantsChange : public testing::TestWithParam<ActiveChangeCase> {};
+
+TEST_P(ActiveVariantsChange, CountsForTheWriteBackUntilWritten)
+{
+    ProductVariants v;
+    v.ListViewVarsCheck(QStringLiteral("<00>,</00><01>,</01><02>,</02><03>,</03>"));
+    ASSERT_FALSE(v.VariantsChanged());
+    GetParam().change(v);
+    EXPECT_EQ(v.VariantsChanged(), GetParam().changed);
+    const QString written = v.ProdsText();
+    v.VariantsWritten();
+    EXPECT_FALSE(v.VariantsChanged());
+    // The design read back holds what was written: no change either.
+    ProductVariants again;
+    again.ListViewVarsCheck(written);
+    EXPECT_EQ(again.ActiveNumbers(), v.ActiveNumbers());
+    EXPECT_FALSE(again.VariantsChanged());
+}
+
+const auto untick = [](const char* number) {
+    return [number](ProductVariants& v) {
+        VariantEntry& e = v.entries()[size_t(v.IndexOf(QString::fromLatin1(number)))];
+        e.checked = false;
+        e.bold = false;
+        v.LastVarNumberAddOrDel();
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ActiveVariantsChange,
+    testing::Values(ActiveChangeCase{"Nothing", [](ProductVariants&) {}, false},
+                    ActiveChangeCase{"LastDeactivated", untick("03"), true},
+                    // 03 leaves the list as a spare entry behind the unticked 02.
+                    ActiveChangeCase{"LastTwoDeactivated",
+                                     [](ProductVariants& v) {
+                                         untick("03")(v);
+                                         untick("02")(v);
+                                     },
+                                     true},
+                    ActiveChangeCase{
+                        "TakenOutOfUseFirst",
+                        [](ProductVariants& v) { v.entries()[size_t(v.IndexOf(QStringLiteral("01")))].bold = false; },
+                        true},
+                    ActiveChangeCase{"DeactivatedAndActivatedAgain",
+                                     [](ProductVariants& v) {
+                                         untick("03")(v);
+                                         VariantEntry& e = v.entries()[size_t(v.IndexOf(QStringLiteral("03")))];
+                                         e.checked = true;
+                                         e.bold = true;
+                                         v.LastVarNumberAddOrDel();
+                                     },
+                                     false},
+                    ActiveChangeCase{"SpareActivated",
+                                     [](ProductVariants& v) {
+                                         VariantEntry& e = v.entries()[size_t(v.IndexOf(QStringLiteral("04")))];
+                                         e.checked = true;
+                                         e.bold = true;
+                                         v.LastVarNumberAddOrDel();
+                                     },
+                                     true}),
+    [](const testing::TestParamInfo<ActiveChangeCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- MTBF
 

@@ -15,6 +15,8 @@ public:
     }
     bool GroupDocumentEditing() const override { return m_state.group; }
     int ListMode() const override { return m_state.listMode; }
+    // The list of one variant is the current variant's.
+    QString ListVariant() const override { return m_state.listMode == 2 ? m_state.current : QString(); }
     void VariantLiterasClear() override { ++m_state.literasCleared; }
 
 private:

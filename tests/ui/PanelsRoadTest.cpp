@@ -91,9 +91,9 @@ TEST(PanelsRoad, EditsReachTheDesignAndComeBackOnReload)
 
     // Title block: the designer.
     panels->titleBlockPanel()->lvStamp_AfterLabelEdit(4, QStringLiteral("Кузнецов"));
-    // The note of variant 01 only, with group-document editing on.
+    // The note of variant 01 only, with group-document editing on and the list of 01.
     const QString note = QStringLiteral("Подбирают при регулировании");
-    state = {QStringLiteral("01"), true, 1, 0};
+    state = {QStringLiteral("01"), true, 2, 0};
     select(QStringLiteral("R1"));
     attr->box(AttrBox::Note)->setText(note);
     QTest::keyClick(attr->box(AttrBox::Note), Qt::Key_Return);

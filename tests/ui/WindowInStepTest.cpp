@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/clsAttrComp.h"
 #include "platform/desktop/windows/WindowHelpers.h"
+#include "session/AttributeEdits.h"
 #include "session/CardGridLogic.h"
 #include "ui/AttributePanel.h"
 #include "ui/CardGridPanel.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -326,6 +329,324 @@ TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
         // edited, and never shown selected.
         EXPECT_EQ(current->isVisibleTo(bar), vars->editing());
         EXPECT_FALSE(current->hasSelectedText());
+    }
+}
+
+// ---- the variant the window names is the variant an edit writes ----
+
+// What the documents print of a component's additional information in each variant, the
+// text of no variant first.
+QStringList AdditReadings(const clsAttrComp& c)
+{
+    QStringList r;
+    for (const char* v : {"", "00", "01", "02", "03", "04"})
+        r << c.TextsForVariant(QString::fromLatin1(v)).addit;
+    return r;
+}
+
+// The schematic values of a component's card in each card row, row 0 (no variant) first.
+QList<CardTexts> CardRows(const clsAttrComp& c)
+{
+    QList<CardTexts> rows;
+    for (int i = 0; i <= 5; ++i)
+        rows << c.GetSchPropsByIndexVN(i);
+    return rows;
+}
+
+struct VariantStep {
+    const char* name;
+    std::function<void()> act;
+    const char* named; // the entry the window names afterwards ("": none)
+    bool editing;
+    bool selection;
+    bool cardMode = false;
+};
+
+class WindowVariantState : public WindowInStep {
+protected:
+    // The toolbar indicator, the caption, the selected entry and the ticks of the component
+    // list name one variant, and it is the one the window edits when it is current.
+    void ExpectOneVariantNamed(const VariantStep& step)
+    {
+        const QString named = QString::fromLatin1(step.named);
+        EXPECT_EQ(vars->editing(), step.editing);
+        EXPECT_EQ(vars->selectionMode(), step.selection);
+        EXPECT_EQ(main->panels().CardMode(), step.cardMode);
+        const VariantEntry* selected = vars->variants().selectedEntry();
+        EXPECT_EQ(selected ? selected->number : QString(), named);
+        const QList<QTreeWidgetItem*> onScreen = vars->list()->selectedItems();
+        EXPECT_EQ(onScreen.size(), named.isEmpty() ? 0 : 1);
+        if (onScreen.size() == 1) {
+            EXPECT_EQ(onScreen.front()->text(0), named);
+        }
+        EXPECT_EQ(vars->varLabel()->text(), named.isEmpty() ? QString() : u'-' + named);
+        EXPECT_EQ(vars->currentVarBox()->text(),
+                  named.isEmpty() ? QString() : QStringLiteral("Текущее исполнение — ") + named);
+        EXPECT_EQ(vars->currentVarBox()->isVisibleTo(main->tbMain), step.editing);
+        const QString current = main->panels().CurrentVarNumber().first;
+        EXPECT_EQ(current, selected && selected->checked ? named : QString());
+        EXPECT_EQ(vars->ListMode(), !step.editing ? 1 : step.selection ? 0 : 2);
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+            const clsAttrComp& comp = Comp(frmMain::RowTag(row));
+            SCOPED_TRACE(row->text(0).toStdString());
+            // Check boxes only in selection mode, ticked for the components of the variant.
+            EXPECT_EQ(row->data(0, Qt::CheckStateRole).isValid(), step.selection);
+            if (step.selection) {
+                EXPECT_EQ(row->checkState(0) == Qt::Checked, !named.isEmpty() && comp.ComponentChecked(named));
+            }
+            // The list of one variant holds its components only.
+            if (step.editing && !step.selection) {
+                EXPECT_TRUE(comp.arrVarNums().contains(named));
+            }
+        }
+    }
+
+    // Enter on the unchanged box and a value typed into "Доб. инф." change nothing but the
+    // variant the window edits, of the shown component: with the group document edited the
+    // current variant's segment, otherwise every variant of the component; the other texts
+    // stay byte for byte. A box that is off changes nothing.
+    void ExpectEditsGoWhereNamed(int n)
+    {
+        const QList<QTreeWidgetItem*> rows = main->SelectedRowsInListOrder();
+        if (rows.isEmpty()) {
+            // An empty list (a variant without components): no component, nothing to edit.
+            EXPECT_EQ(main->lvComp->topLevelItemCount(), 0);
+            EXPECT_EQ(attr->shownIndex(), -1);
+            return;
+        }
+        ASSERT_EQ(rows.size(), 1);
+        const int index = frmMain::RowTag(rows.front());
+        QLineEdit* box = attr->box(AttrBox::Addit);
+        const QString current = main->panels().CurrentVarNumber().first;
+        const bool enabled = box->isEnabled();
+        if (main->panels().GroupEditMissesVariant(Comp(index))) {
+            EXPECT_FALSE(enabled) << "an edit would go to the text of every variant, or put part of "
+                                  << Comp(index).aRefDes().toStdString() << " into " << current.toStdString();
+        }
+        // The shown text is what the edited variant prints: Enter on it changes no text.
+        const QList<QStringList> before = AllTexts();
+        if (enabled && (!vars->editing() || rows.front()->checkState(0) == Qt::Checked || vars->ListMode() == 2)) {
+            EXPECT_EQ(AttributeEdits::FromBox(box->text()), Comp(index).TextsForVariant(current).addit);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        const QList<QStringList> unchanged = AllTexts();
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(unchanged[i], before[i])
+                << "Enter on the unchanged box of " << Comp(index).aRefDes().toStdString() << " changed "
+                << Comp(int(i)).aRefDes().toStdString();
+        }
+
+        const QStringList readings = AdditReadings(Comp(index));
+        const QString typed = QStringLiteral("-%1 В").arg(n);
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        const QList<QStringList> after = AllTexts();
+        for (qsizetype i = 0; i < unchanged.size(); ++i) {
+            QStringList expected = unchanged[i];
+            if (i == index)
+                expected[4] = after[i][4]; // the additional information, compared below
+            EXPECT_EQ(after[i], expected) << Comp(int(i)).aRefDes().toStdString();
+        }
+        const QStringList now = AdditReadings(Comp(index));
+        if (!enabled) {
+            EXPECT_EQ(after[index], unchanged[index]);
+            return;
+        }
+        static const QStringList variants{"", "00", "01", "02", "03", "04"};
+        if (vars->editing()) {
+            // Each variant's reading; the text of no variant is the first variant's.
+            for (qsizetype v = 1; v < variants.size(); ++v) {
+                EXPECT_EQ(now[v], variants[v] == current ? typed : readings[v])
+                    << "variant " << variants[v].toStdString() << " of " << Comp(index).aRefDes().toStdString();
+            }
+        } else {
+            QStringList own = Comp(index).StrVarNums().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+            if (own.isEmpty() || Comp(index).ConstantData)
+                own = QStringList{QString()};
+            for (const QString& v : own) {
+                EXPECT_EQ(now[variants.indexOf(v)], typed) << "variant " << v.toStdString();
+            }
+        }
+    }
+
+    // A value typed into the card grid goes to the current variant's card row of the shown
+    // component (row 0 without a group document), and nowhere while no variant is current.
+    void ExpectGridEditGoesWhereNamed(int n)
+    {
+        const int index = frmMain::RowTag(main->SelectedRowsInListOrder().value(0));
+        if (cards->grid()->rowCount() == 0)
+            return;
+        const QList<QStringList> before = AllTexts();
+        const QList<CardTexts> rowsBefore = CardRows(Comp(index));
+        const QString value = QString::number(n);
+        cards->grid()->setCurrentCell(0, 2);
+        cards->PropEdit(value);
+        cards->EditKey(Qt::Key_Return);
+        if (main->panels().GroupEditMissesVariant(Comp(index))) {
+            EXPECT_EQ(AllTexts(), before);
+            return;
+        }
+        const int row = main->panels().CurrentVarNumber().second;
+        const QList<CardTexts> rowsAfter = CardRows(Comp(index));
+        for (int r = 0; r < rowsAfter.size(); ++r) {
+            if (r == row) {
+                EXPECT_EQ(rowsAfter[r][0], value);
+            } else if (row > 0) {
+                EXPECT_EQ(rowsAfter[r], rowsBefore[r]) << "card row " << r;
+            }
+        }
+    }
+};
+
+TEST_F(WindowVariantState, EveryVariantActionNamesTheVariantThatIsEdited)
+{
+    main->mnuViewVars->trigger();
+    ClickRow(QStringLiteral("C12"));
+    vars->editingBox()->click();
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("00"));
+    const auto press = [&] { vars->selectionButton()->click(); };
+    const auto refresh = [&] { main->mnuViewRefresh_Click(); };
+    const auto cardMode = [&] { main->mnuViewCard->trigger(); };
+    const std::vector<VariantStep> steps = {
+        {"refresh", refresh, "00", true, false},
+        {"entry click 02", [&] { ClickEntry(QStringLiteral("02")); }, "02", true, false},
+        {"В&ыбор", press, "02", true, true},
+        {"refresh in selection mode", refresh, "02", true, true},
+        {"write-back", [&] { main->mnuFileUnload_Click(); }, "02", true, true},
+        {"entry click on the spare 03", [&] { ClickEntry(QStringLiteral("03")); }, "03", true, true},
+        // Some entry is ticked, one is selected: the card set has a variant to be filled for.
+        {"card mode on, spare selected", cardMode, "03", true, true, true},
+        {"card mode off, spare selected", cardMode, "03", true, true},
+        {"view on", [&] { main->mnuViewVars->trigger(); }, "03", true, true},
+        {"tick 03", [&] { TickEntry(QStringLiteral("03"), true); }, "03", true, true},
+        {"Вс&е из исполнения", [&] { Command("Вс&е из исполнения"); }, "03", true, true},
+        {"untick 03", [&] { TickEntry(QStringLiteral("03"), false); }, "", true, true},
+        {"entry click 01", [&] { ClickEntry(QStringLiteral("01")); }, "01", true, true},
+        {"editing off", [&] { vars->editingBox()->click(); }, "", false, false},
+        {"В&ыбор from editing off", press, "00", true, true},
+        {"click C12", [&] { ClickRow(QStringLiteral("C12")); }, "00", true, true},
+        {"card mode on", cardMode, "00", true, true, true},
+        {"card mode off", cardMode, "00", true, true},
+        {"view on again", [&] { main->mnuViewVars->trigger(); }, "00", true, true},
+        {"В&ыбор released", press, "00", true, false},
+        {"entry click on the spare 03 again", [&] { ClickEntry(QStringLiteral("03")); }, "03", true, false},
+        {"tick 03 again", [&] { TickEntry(QStringLiteral("03"), true); }, "03", true, true},
+        // 03 is not in the design: the refresh leaves no variant current and the editing off.
+        {"refresh without 03", refresh, "", false, false},
+        {"editing on", [&] { vars->editingBox()->click(); }, "00", true, false},
+    };
+    int n = 0;
+    for (const VariantStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        QApplication::processEvents();
+        ExpectOneVariantNamed(step);
+        if (std::string(step.name) == "В&ыбор from editing off") {
+            // Pressed to put components into variants: the boxes keep their texts and take no edit.
+            EXPECT_FALSE(attr->box(AttrBox::Title)->isEnabled());
+            EXPECT_FALSE(attr->box(AttrBox::Title)->text().isEmpty());
+            continue;
+        }
+        ExpectEditsGoWhereNamed(++n);
+        if (step.cardMode)
+            ExpectGridEditGoesWhereNamed(++n);
+    }
+}
+
+// A deactivated variant is written into the design's variant list, and a refresh reads it
+// back deactivated, whether its components' removal was written before or with it; until
+// then the window counts it as unsaved.
+TEST_F(WindowVariantState, ADeactivatedVariantStaysDeactivatedAfterWriteBackAndRefresh)
+{
+    for (const bool removalWrittenFirst : {false, true}) {
+        SCOPED_TRACE(removalWrittenFirst ? "removal written first" : "removal written with it");
+        if (!main->mnuViewVars->isChecked())
+            main->mnuViewVars->trigger();
+        if (!vars->editing())
+            vars->editingBox()->click();
+        if (!vars->selectionMode())
+            vars->selectionButton()->click();
+        // 03 activated with every component and written into the design.
+        ClickEntry(QStringLiteral("03"));
+        TickEntry(QStringLiteral("03"), true);
+        main->mnuFileUnload_Click();
+        main->mnuViewRefresh_Click();
+        ASSERT_TRUE(vars->variants().ActiveNumbers().contains(QStringLiteral("03")));
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("03"));
+        ASSERT_FALSE(main->AttrIsChanged());
+
+        Command("Вс&е из исполнения");
+        if (removalWrittenFirst) {
+            // A variant no component uses is no longer active: the write-back of the removal
+            // already leaves it out of the design's variant list.
+            main->mnuFileUnload_Click();
+            ASSERT_FALSE(main->AttrIsChanged());
+        }
+        TickEntry(QStringLiteral("03"), false);
+        ASSERT_FALSE(vars->variants().TickedNumbers().contains(QStringLiteral("03")));
+        if (!removalWrittenFirst) {
+            EXPECT_TRUE(main->AttrIsChanged());
+        }
+        // Saved without a question in between, or asked about on closing.
+        main->mnuFileUnload_Click();
+        EXPECT_FALSE(main->AttrIsChanged());
+        main->mnuViewRefresh_Click();
+        EXPECT_EQ(vars->variants().ActiveNumbers(), (QStringList{"00", "01", "02"}));
+        EXPECT_FALSE(vars->variants().TickedNumbers().contains(QStringLiteral("03")));
+        for (const auto& comp : main->session().model().garrComps) {
+            EXPECT_FALSE(comp->arrVarNums().contains(QStringLiteral("03"))) << comp->aRefDes().toStdString();
+        }
+    }
+}
+
+// The variant controls as the window's design has them: the variant list starts at its first
+// entry after a load, the component list has check boxes only in selection mode whatever
+// the "Для исполнений" choice, card mode asks for a variant only when some entry is ticked
+// and none is selected, and the value box has a white ground only for designator letters
+// that take a value.
+TEST_F(WindowVariantState, TheVariantControlsKeepTheirRules)
+{
+    main->mnuViewVars->trigger();
+    QTreeWidget* list = vars->list();
+    // Room for two entries of the four: the list scrolls.
+    list->setFixedHeight(list->header()->height() + 2 * list->visualItemRect(list->topLevelItem(0)).height());
+    QApplication::processEvents();
+    main->mnuViewRefresh_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->itemAt(2, 2), list->topLevelItem(0));
+
+    vars->editingBox()->click();
+    ClickEntry(QStringLiteral("01"));
+    for (const bool current : {true, false}) {
+        vars->SetForVarsCurrent(current);
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+            EXPECT_FALSE(main->lvComp->topLevelItem(i)->data(0, Qt::CheckStateRole).isValid())
+                << main->lvComp->topLevelItem(i)->text(0).toStdString();
+        }
+    }
+
+    // Ticked entries and none selected: refused with the warning; an entry selected: on.
+    vars->editingBox()->click();
+    ASSERT_EQ(vars->variants().selectedEntry(), nullptr);
+    program.prompter.clear();
+    main->mnuViewCard->trigger();
+    EXPECT_FALSE(main->panels().CardMode());
+    EXPECT_EQ(program.prompter.texts(), QStringList{"Укажите исполнение, для которого будет заполняться КРР."});
+
+    const QColor face = attr->palette().color(QPalette::Active, QPalette::Button);
+    ASSERT_NE(face, QColor(Qt::white));
+    const struct {
+        const char* refDes;
+        QColor ground;
+    } grounds[] = {{"C12", Qt::white}, {"VD3", face}, {"R1", Qt::white}, {"DD2", face}};
+    for (const auto& g : grounds) {
+        SCOPED_TRACE(g.refDes);
+        ClickRow(QString::fromLatin1(g.refDes));
+        QLineEdit* box = attr->box(AttrBox::Value);
+        const QImage shown = box->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 6, shown.height() / 2), g.ground);
     }
 }
 
