@@ -112,8 +112,7 @@ bool FileReplacement::Stage()
     // mkstemps makes the file readable by its owner alone.
     m_fd = ::mkstemps(staging.data(), int(QFile::encodeName(m_suffix).size()));
     if (m_fd < 0)
-        return fail(QStringLiteral("в папке %1 нельзя создать файл: %2")
-                        .arg(QDir::toNativeSeparators(folder), FileErrorText(errno)));
+        return fail(CannotMakeFileText(folder, errno));
     m_staging = QFile::decodeName(staging);
     return true;
 }
