@@ -172,11 +172,14 @@ bool FileReplacement::Commit(bool onDisk)
     return true;
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause)
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeCommit)
 {
     const QString suffix = QFileInfo(path).suffix();
     FileReplacement replacement(path, suffix.isEmpty() ? QString() : u'.' + suffix);
-    const bool saved = replacement.Stage() && replacement.Write(bytes) && replacement.Commit();
+    bool saved = replacement.Stage() && replacement.Write(bytes);
+    if (saved && beforeCommit)
+        beforeCommit(replacement.StagingPath());
+    saved = saved && replacement.Commit();
     cause = replacement.Cause();
     return saved;
 }
