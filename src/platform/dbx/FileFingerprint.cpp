@@ -155,7 +155,10 @@ bool FileFingerprint::changedJustBeforeTaken() const
     return m_mtimeSec * kNsPerSec + m_mtimeNsec + tick >= m_takenNs;
 }
 
-bool FileFingerprint::Shows(const FileFingerprint& now) const { return sameStat(now) && !changedJustBeforeTaken(); }
+bool FileFingerprint::SameVersionAs(const FileFingerprint& now) const
+{
+    return sameStat(now) && !changedJustBeforeTaken();
+}
 
 bool FileFingerprint::MayHoldSameContentAs(const FileFingerprint& now) const
 {
@@ -170,7 +173,7 @@ bool FileFingerprint::SameContentAs(const FileFingerprint& other) const
 bool FileFingerprint::StillHolds(const QString& path)
 {
     const FileFingerprint now = Of(path);
-    if (Shows(now))
+    if (SameVersionAs(now))
         return true;
     // Another size is another content; the same size is compared by its hash.
     if (!MayHoldSameContentAs(now))

@@ -40,7 +40,7 @@ public:
 
     // True when `now` (a print of the file without a hash) shows the version this print was
     // taken of by its identity, size and times alone: no content needs to be read.
-    bool Shows(const FileFingerprint& now) const;
+    bool SameVersionAs(const FileFingerprint& now) const;
     // True when this print and `now` may hold the same content: this print's hash is known
     // and the sizes agree. Otherwise `now` is another content without a read.
     bool MayHoldSameContentAs(const FileFingerprint& now) const;

@@ -120,9 +120,9 @@ SimulatedEditor::OnDisk SimulatedEditor::versionOnDisk(FileFingerprint* changed,
     const FileFingerprint now = FileFingerprint::Of(m_entry.design);
     if (!now.exists())
         return OnDisk::Gone;
-    if (m_fileAsRead.Shows(now))
+    if (m_fileAsRead.SameVersionAs(now))
         return OnDisk::AsRead;
-    if (m_keptOver && m_keptOver->Shows(now))
+    if (m_keptOver && m_keptOver->SameVersionAs(now))
         return OnDisk::KeptOver;
     // Another size than every known version is another content: nothing to read.
     if (!m_fileAsRead.MayHoldSameContentAs(now) && !(m_keptOver && m_keptOver->MayHoldSameContentAs(now))) {

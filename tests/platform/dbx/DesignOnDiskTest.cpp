@@ -70,6 +70,19 @@ TEST_P(Fingerprint, TellsAChangedContentFromATouchedFile)
     EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
 }
 
+// A print taken at once after the file was written (a save's, had it not waited for the
+// file's times to settle): a change within the same tick of the file system's clock may
+// leave the times as they were, and the content still tells it.
+TEST_P(Fingerprint, TellsAChangeRightAfterAPrintOfAFreshFile)
+{
+    EditorSandbox box;
+    const QString file = box.WriteDesign(QStringLiteral("a.json"), "design-1");
+    FileFingerprint print = FileFingerprint::OfWritten(file, "design-1");
+    ASSERT_TRUE(print.exists());
+    GetParam().change(file, box.root());
+    EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Fingerprint, testing::ValuesIn(kPrintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
