@@ -1,10 +1,15 @@
 // The design reader and writer on a design of 5,000 components with 12 attributes each:
 // reading it all (registration of 5,000 new component types and 500 new designator
 // letters in the reference database included), and writing back 5,000 changed components.
+// And the exchange itself (a link opened and closed) on a design file of 50 MB that the
+// editor knows: it costs the file's status, not a read of it.
 #include "support/EditorWorld.h"
 
 #include "model/clsRefDes.h"
 #include "pcad/AttributesToPCAD.h"
+#include "pcad/DbxLink.h"
+#include "platform/dbx/DbxStatus.h"
+#include "platform/dbx/FileFingerprint.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -35,14 +40,14 @@ QStringList Letters()
     return letters;
 }
 
-QByteArray DesignJson()
+QByteArray DesignJson(int components = kComponents)
 {
     const QStringList letters = Letters();
     auto attr = [](const QString& name, const QString& value) {
         return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("value"), value}};
     };
     QJsonArray comps;
-    for (int i = 0; i < kComponents; ++i) {
+    for (int i = 0; i < components; ++i) {
         const QString n = QString::number(i);
         QJsonArray a{
             attr("Title", QStringLiteral("Резистор постоянный непроволочный тонкопленочный ") + n),
@@ -70,6 +75,8 @@ QByteArray DesignJson()
 }
 
 using zk::bench::EditorWorld;
+using zk::bench::SetupFailed;
+using zk::bench::WriteSetupFile;
 
 struct World : EditorWorld {
     World() : EditorWorld(DesignJson(), QStringLiteral("big")) {}
@@ -137,5 +144,68 @@ void BM_WriteChangedComponents(benchmark::State& state)
     state.counters["attributes"] = nAttrs;
 }
 BENCHMARK(BM_WriteChangedComponents)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// About 50 MB of design file.
+constexpr int kLargeComponents = 75000;
+
+// The editor holds the large design read from its file; with `keptOver`, it holds a
+// written-back change too, and the file was changed by another program since, with the
+// user's "Нет" to reading it again.
+struct LargeWorld : EditorWorld {
+    explicit LargeWorld(bool keptOver) : EditorWorld(DesignJson(kLargeComponents), QStringLiteral("large"))
+    {
+        ctx.desktop->set_prompter(&prompter);
+        if (!Exchange())
+            SetupFailed("read the large design");
+        if (!keptOver)
+            return;
+        if (OpenPcadDesign(ctx, prompter, QStringLiteral("sch")) != DbxStatus::Ok)
+            SetupFailed("open a link");
+        TAttribute value;
+        value.set_name(QStringLiteral("Value"));
+        value.set_value(QStringLiteral("1 МОм"));
+        const DbxLong modified =
+            ctx.dbx()->TModifyCompAttribute(ctx.gtContext, (Letters().first() + u'1').toLatin1(), value);
+        TCloseDesign(ctx);
+        if (modified != DbxStatus::Ok)
+            SetupFailed("write back");
+        QFile file(designPath);
+        if (!file.open(QIODevice::ReadOnly))
+            SetupFailed("read the design file");
+        QByteArray bytes = file.readAll();
+        file.close();
+        const QByteArray from = QStringLiteral("ШКАБ.434110.002ТУ").toUtf8();
+        bytes.replace(bytes.indexOf(from), from.size(), QStringLiteral("ШКАБ.434110.003ТУ").toUtf8());
+        WriteSetupFile(designPath, bytes);
+        prompter.Answer(MsgAnswer::No);
+        if (!Exchange() || prompter.shown().size() != 1)
+            SetupFailed("keep the change over the changed file");
+    }
+    bool Exchange()
+    {
+        if (OpenPcadDesign(ctx, prompter, QStringLiteral("sch")) != DbxStatus::Ok)
+            return false;
+        return TCloseDesign(ctx) == DbxStatus::Ok;
+    }
+};
+
+void ExchangeOnAKnownFile(benchmark::State& state, bool keptOver)
+{
+    LargeWorld w(keptOver);
+    const long long hashed = FileFingerprint::ContentsHashed();
+    for (auto _ : state)
+        if (!w.Exchange())
+            SetupFailed("exchange");
+    state.counters["MB"] = double(QFileInfo(w.designPath).size()) / (1024 * 1024);
+    state.counters["hashes"] = double(FileFingerprint::ContentsHashed() - hashed);
+    if (w.prompter.shown().size() != (keptOver ? 1u : 0u))
+        SetupFailed("a question at an exchange");
+}
+
+void BM_ExchangeOnUnchangedLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, false); }
+BENCHMARK(BM_ExchangeOnUnchangedLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_ExchangeOnKeptOverLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, true); }
+BENCHMARK(BM_ExchangeOnKeptOverLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

@@ -62,6 +62,7 @@ struct EditorWorld {
     ProgramSettings settings;
     QString templateDb;
     QString appDir;
+    QString designPath;
 
     // `design`: the design file's text; `name`: the design's name in the editor's title.
     EditorWorld(const QByteArray& design, const QString& name)
@@ -70,7 +71,7 @@ struct EditorWorld {
         QDir().mkpath(install + QStringLiteral("DBX"));
         WriteSetupFile(install + QStringLiteral("Sch.exe"), "simulated editor");
         WriteSetupFile(install + QStringLiteral("DBX/Dbx32.dll"), EditorDesktop::kDbxLibraryMarker);
-        const QString designPath = dir.path() + QStringLiteral("/big.sch.json");
+        designPath = dir.path() + QStringLiteral("/big.sch.json");
         WriteSetupFile(designPath, design);
         ctx.desktop = EditorDesktop::Create();
         EditorWindowEntry e;

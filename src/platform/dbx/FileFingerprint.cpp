@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include <algorithm>
+#include <atomic>
 #include <ctime>
 
 namespace zk {
@@ -18,6 +18,10 @@ constexpr auto kHash = QCryptographicHash::Sha256;
 constexpr qint64 kNsPerSec = 1000000000;
 constexpr qint64 kCoarseTickNs = 2 * kNsPerSec;
 constexpr qint64 kFineTickNs = 50 * 1000000;
+// A file that keeps changing while a print waits for it to settle is taken as it is then.
+constexpr int kSettleRounds = 3;
+
+std::atomic<long long> contentsHashed{0};
 
 qint64 nowNs()
 {
@@ -26,9 +30,43 @@ qint64 nowNs()
     return qint64(now.tv_sec) * kNsPerSec + qint64(now.tv_nsec);
 }
 
+qint64 nsOf(const timespec& t) { return qint64(t.tv_sec) * kNsPerSec + qint64(t.tv_nsec); }
+
+// A file system that keeps whole seconds gives no nanoseconds in either time.
+bool coarseTimes(qint64 mtimeNsec, qint64 ctimeNsec) { return mtimeNsec == 0 && ctimeNsec == 0; }
+
+// The file's status through `statOf`, taken once the last change of its content is a fine
+// tick in the past: what is left of the tick is waited out, a few times at most should the
+// file keep changing. Coarse times are not waited for (their tick is seconds long), nor a
+// time ahead of the clock (a file system of another machine): such a print stays one taken
+// just after a change.
+template <typename StatOf>
+bool settledStat(const StatOf& statOf, struct stat& st)
+{
+    for (int round = 0; round < kSettleRounds; ++round) {
+        if (!statOf(st))
+            return false;
+        if (coarseTimes(st.st_mtim.tv_nsec, st.st_ctim.tv_nsec))
+            return true;
+        const qint64 wait = nsOf(st.st_mtim) + kFineTickNs - nowNs();
+        if (wait <= 0 || wait > kFineTickNs)
+            return true;
+        const timespec pause{time_t(wait / kNsPerSec), long(wait % kNsPerSec)};
+        ::nanosleep(&pause, nullptr);
+    }
+    return statOf(st);
+}
+
+QByteArray hashOf(const QByteArray& content)
+{
+    ++contentsHashed;
+    return QCryptographicHash::hash(content, kHash);
+}
+
 // The hash of the file at `path`, empty when it cannot be read.
 QByteArray hashOfFile(const QString& path)
 {
+    ++contentsHashed;
     QFile file(path);
     QCryptographicHash hash(kHash);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
@@ -64,7 +102,7 @@ FileFingerprint FileFingerprint::Of(const QString& path)
 FileFingerprint FileFingerprint::OfOpen(int fd)
 {
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0)
+    if (fd < 0 || !settledStat([fd](struct stat& s) { return ::fstat(fd, &s) == 0; }, st))
         return {};
     return fromStat(st);
 }
@@ -72,16 +110,35 @@ FileFingerprint FileFingerprint::OfOpen(int fd)
 void FileFingerprint::set_content(const QByteArray& content)
 {
     if (m_exists)
-        m_hash = QCryptographicHash::hash(content, kHash);
+        m_hash = hashOf(content);
 }
 
 FileFingerprint FileFingerprint::OfWhole(const QString& path)
 {
-    FileFingerprint print = Of(path);
-    if (print.m_exists)
-        print.m_hash = hashOfFile(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || !settledStat([&name](struct stat& s) { return ::stat(name.constData(), &s) == 0; }, st))
+        return {};
+    FileFingerprint print = fromStat(st);
+    print.m_hash = hashOfFile(path);
     return print;
 }
+
+FileFingerprint FileFingerprint::OfWritten(const QString& path, const QByteArray& content)
+{
+    FileFingerprint print = Of(path);
+    print.set_content(content);
+    return print;
+}
+
+void FileFingerprint::AwaitSettled(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    settledStat([&name](struct stat& s) { return ::stat(name.constData(), &s) == 0; }, st);
+}
+
+long long FileFingerprint::ContentsHashed() { return contentsHashed; }
 
 bool FileFingerprint::sameStat(const FileFingerprint& other) const
 {
@@ -90,27 +147,42 @@ bool FileFingerprint::sameStat(const FileFingerprint& other) const
            && m_ctimeSec == other.m_ctimeSec && m_ctimeNsec == other.m_ctimeNsec;
 }
 
+// Only the modification time counts: every change of the content moves it. The change
+// time moves also with a rename or new rights, which leave the content as it was.
 bool FileFingerprint::changedJustBeforeTaken() const
 {
-    const qint64 tick = m_mtimeNsec == 0 && m_ctimeNsec == 0 ? kCoarseTickNs : kFineTickNs;
-    const qint64 changed = std::max(m_mtimeSec * kNsPerSec + m_mtimeNsec, m_ctimeSec * kNsPerSec + m_ctimeNsec);
-    return changed + tick >= m_takenNs;
+    const qint64 tick = coarseTimes(m_mtimeNsec, m_ctimeNsec) ? kCoarseTickNs : kFineTickNs;
+    return m_mtimeSec * kNsPerSec + m_mtimeNsec + tick >= m_takenNs;
+}
+
+bool FileFingerprint::SameVersionAs(const FileFingerprint& now) const
+{
+    return sameStat(now) && !changedJustBeforeTaken();
+}
+
+bool FileFingerprint::MayHoldSameContentAs(const FileFingerprint& now) const
+{
+    return m_exists && now.m_exists && !m_hash.isEmpty() && m_size == now.m_size;
+}
+
+bool FileFingerprint::SameContentAs(const FileFingerprint& other) const
+{
+    return MayHoldSameContentAs(other) && m_hash == other.m_hash;
 }
 
 bool FileFingerprint::StillHolds(const QString& path)
 {
     const FileFingerprint now = Of(path);
-    if (!m_exists || !now.m_exists)
-        return false;
-    if (sameStat(now) && !changedJustBeforeTaken())
+    if (SameVersionAs(now))
         return true;
     // Another size is another content; the same size is compared by its hash.
-    if (m_hash.isEmpty() || now.m_size != m_size || hashOfFile(path) != m_hash)
+    if (!MayHoldSameContentAs(now))
+        return false;
+    const FileFingerprint whole = OfWhole(path);
+    if (!SameContentAs(whole))
         return false;
     // The same content: from now on its times say so.
-    const QByteArray hash = m_hash;
-    *this = now;
-    m_hash = hash;
+    *this = whole;
     return true;
 }
 

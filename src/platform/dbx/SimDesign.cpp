@@ -583,7 +583,7 @@ DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detai
     return DbxStatus::Ok;
 }
 
-DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail, FileFingerprint* read)
+DbxLong ReadSimDesignFile(const QString& filePath, QByteArray& json, FileFingerprint* read, QString* detail)
 {
     QFile file(filePath);
     if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -595,16 +595,28 @@ DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail, 
         SetDetail(detail, QStringLiteral("файл больше %1 байт").arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::BadServerData;
     }
-    const QByteArray json = file.read(SimDesignLimits::kMaxFileBytes + 1);
-    if (json.size() > SimDesignLimits::kMaxFileBytes) {
+    QByteArray bytes = file.read(SimDesignLimits::kMaxFileBytes + 1);
+    if (bytes.size() > SimDesignLimits::kMaxFileBytes) {
         SetDetail(detail, QStringLiteral("файл больше %1 байт").arg(SimDesignLimits::kMaxFileBytes));
         return DbxStatus::BadServerData;
     }
-    const DbxLong status = SimDesignFromJson(json, out, detail);
-    if (read && status == DbxStatus::Ok) {
-        print.set_content(json);
+    if (read) {
+        print.set_content(bytes);
         *read = print;
     }
+    json = std::move(bytes);
+    return DbxStatus::Ok;
+}
+
+DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail, FileFingerprint* read)
+{
+    QByteArray json;
+    FileFingerprint print;
+    DbxLong status = ReadSimDesignFile(filePath, json, read ? &print : nullptr, detail);
+    if (status == DbxStatus::Ok)
+        status = SimDesignFromJson(json, out, detail);
+    if (read && status == DbxStatus::Ok)
+        *read = print;
     return status;
 }
 
@@ -827,7 +839,7 @@ QByteArray SimDesignToJson(const SimDesign& design, bool indented)
     return json;
 }
 
-DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail)
+DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail, FileFingerprint* written)
 {
     // Never replace a design with a file that would not open again.
     DesignRules rules;
@@ -846,10 +858,13 @@ DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString*
         return DbxStatus::UnableToOpenFile;
     }
     QString cause;
-    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause)) {
+    const auto settle = [](const QString& staged) { FileFingerprint::AwaitSettled(staged); };
+    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause, written ? settle : StagedFileStep())) {
         SetDetail(detail, filePath.isEmpty() ? QStringLiteral("у проекта нет файла") : cause);
         return DbxStatus::UnableToOpenFile;
     }
+    if (written)
+        *written = FileFingerprint::OfWritten(filePath, json);
     return DbxStatus::Ok;
 }
 

@@ -85,6 +85,10 @@ struct SimDesignLimits {
 DbxLong LoadSimDesign(const QString& filePath, SimDesign& out, QString* detail = nullptr,
                       FileFingerprint* read = nullptr);
 DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detail = nullptr);
+// The reading half of LoadSimDesign: the file's bytes, within the loader's size limit, and
+// `read`, when given, the print of the file they were read from.
+DbxLong ReadSimDesignFile(const QString& filePath, QByteArray& json, FileFingerprint* read = nullptr,
+                          QString* detail = nullptr);
 
 // Writes the design file atomically through ReplaceFile (a symbolic link saved through to
 // its target, the old file's rights kept, a staging file renamed over the old one), as
@@ -93,9 +97,13 @@ DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detai
 // the loader would refuse (too large, too many parts, fields too long) is not written, the
 // old file stays, and UnableToOpenFile comes back with the reason in `detail`. A write that
 // fails (a full disk, a read-only file or folder, a file-size limit) leaves the old file and
-// no staging file, and says why in `detail`, in the user's words.
+// no staging file, and says why in `detail`, in the user's words. `written`, when given,
+// gets the print of the file as it was written, its hash taken from what was written: the
+// staged file is put in place only once its times tell any later change (see
+// FileFingerprint::AwaitSettled), so that the file is not read to know it again.
 // Returns 0 or UnableToOpenFile.
-DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail = nullptr);
+DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail = nullptr,
+                      FileFingerprint* written = nullptr);
 QByteArray SimDesignToJson(const SimDesign& design, bool indented = true);
 
 // True when `name` fits a field of `width` bytes in Windows-1251.

@@ -72,9 +72,14 @@ public:
     void ResetWalks() { compNext = attrComp = attrNext = designAttrNext = symComp = symNext = -1; }
 
 private:
-    // True when the design file is no longer what the design in memory was read from or
-    // saved to (a file gone from the disk is not counted: there is nothing to read).
-    bool fileChangedOnDisk();
+    // What the design file on disk is: the version the design in memory was read from or
+    // saved to, the changed version the user kept unsaved changes over, none (a file gone
+    // from the disk: there is nothing to read), or a changed one, whose print `changed`
+    // gets, with its hash and `content` its bytes when it had to be read to be told from a
+    // known version. Each version is read once: a known one is told by its identity, size
+    // and times.
+    enum class OnDisk { AsRead, KeptOver, Gone, Changed };
+    OnDisk versionOnDisk(FileFingerprint* changed = nullptr, QByteArray* content = nullptr);
 
     EditorWindowEntry m_entry;
     std::optional<SimDesign> m_design;

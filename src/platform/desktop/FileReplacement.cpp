@@ -112,8 +112,7 @@ bool FileReplacement::Stage()
     // mkstemps makes the file readable by its owner alone.
     m_fd = ::mkstemps(staging.data(), int(QFile::encodeName(m_suffix).size()));
     if (m_fd < 0)
-        return fail(QStringLiteral("в папке %1 нельзя создать файл: %2")
-                        .arg(QDir::toNativeSeparators(folder), FileErrorText(errno)));
+        return fail(CannotMakeFileText(folder, errno));
     m_staging = QFile::decodeName(staging);
     return true;
 }
@@ -173,11 +172,14 @@ bool FileReplacement::Commit(bool onDisk)
     return true;
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause)
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeCommit)
 {
     const QString suffix = QFileInfo(path).suffix();
     FileReplacement replacement(path, suffix.isEmpty() ? QString() : u'.' + suffix);
-    const bool saved = replacement.Stage() && replacement.Write(bytes) && replacement.Commit();
+    bool saved = replacement.Stage() && replacement.Write(bytes);
+    if (saved && beforeCommit)
+        beforeCommit(replacement.StagingPath());
+    saved = saved && replacement.Commit();
     cause = replacement.Cause();
     return saved;
 }

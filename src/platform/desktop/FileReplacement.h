@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace zk {
@@ -67,7 +69,11 @@ private:
     gid_t m_oldGroup = 0;
 };
 
+// Called with the staging file's path once it holds the whole new contents, before it takes
+// the old file's place.
+using StagedFileStep = std::function<void(const QString& staged)>;
+
 // The whole save of contents held in memory: staged, committed, refused with `cause`.
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause);
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeCommit = {});
 
 } // namespace zk

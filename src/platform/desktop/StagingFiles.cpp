@@ -43,16 +43,26 @@ QString StagingFileTemplate(const QString& folder, const QString& suffix)
 void RemoveStaleStagingFiles(const QString& folder)
 {
     const QDir dir(folder);
-    const QFileInfoList found =
-        dir.entryInfoList({QString(kPrefix) + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QFileInfoList found = dir.entryInfoList({QString(kPrefix) + u'*'}, QDir::Files | QDir::Dirs | QDir::Hidden
+                                                                                 | QDir::System | QDir::NoSymLinks);
     const pid_t self = ::getpid();
     const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
     for (const QFileInfo& file : found) {
         const pid_t owner = StagingOwner(file.fileName());
         const bool stale = owner == 0 ? file.lastModified().toUTC() < anHourAgo : owner != self && !ProcessRuns(owner);
-        if (stale)
+        if (!stale)
+            continue;
+        if (file.isDir())
+            QDir(file.absoluteFilePath()).removeRecursively();
+        else
             QFile::remove(file.absoluteFilePath());
     }
+}
+
+QString CannotMakeFileText(const QString& folder, int errnum)
+{
+    return QStringLiteral("в папке %1 нельзя создать файл: %2")
+        .arg(QDir::toNativeSeparators(folder), FileErrorText(errnum));
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

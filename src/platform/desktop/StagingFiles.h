@@ -12,10 +12,14 @@ namespace zk {
 // `folder` ending in `suffix` (".xlsx").
 QString StagingFileTemplate(const QString& folder, const QString& suffix);
 
-// Removes the staging files in `folder` left by processes that no longer run (and those of
-// older versions without a process id, once they are an hour old). Files of this process
-// and of running processes stay. Errors are ignored: a leftover is no reason to fail a save.
+// Removes the staging files and folders (with all in them) in `folder` left by processes
+// that no longer run (and those of older versions without a process id, once they are an
+// hour old). Those of this process and of running processes stay. Errors are ignored: a
+// leftover is no reason to fail a save.
 void RemoveStaleStagingFiles(const QString& folder);
+
+// Why no staging file or folder can be made in `folder`, in the user's words.
+QString CannotMakeFileText(const QString& folder, int errnum);
 
 // Lets a write beyond the file-size limit (ulimit -f) fail with EFBIG instead of ending the
 // process with SIGXFSZ, so that a save reports it like a full disk.

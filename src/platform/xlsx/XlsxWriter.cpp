@@ -20,6 +20,7 @@
 
 #include "platform/desktop/FileReplacement.h"
 #include "platform/desktop/StagingFiles.h"
+#include "platform/desktop/StagingFolder.h"
 #include "platform/spreadsheet/Formula.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -697,8 +698,13 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     const QByteArray tmpPath = QFile::encodeName(tmpName);
     // libxlsxwriter stages the parts in temporary files and does not report a failed
     // write to them; staging them beside the target at least keeps them off a small
-    // system temporary folder. Whatever happens there, the check below catches it.
-    QByteArray stageDir = QFile::encodeName(replacement.Folder());
+    // system temporary folder. Whatever happens there, the check below catches it. It
+    // makes and unlinks them by itself: in a folder of this save's own, what a kill in
+    // between leaves goes with the next save.
+    const StagingFolder parts(replacement.Folder());
+    if (parts.Path().isEmpty())
+        SaveFailed(parts.Cause());
+    QByteArray stageDir = QFile::encodeName(parts.Path());
     lxw_workbook_options opt{};
     opt.tmpdir = stageDir.data();
     lxw_workbook* wb = workbook_new_opt(tmpPath.constData(), &opt);

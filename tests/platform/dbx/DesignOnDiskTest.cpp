@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zk;
@@ -65,6 +67,19 @@ TEST_P(Fingerprint, TellsAChangedContentFromATouchedFile)
     GetParam().change(file, box.root());
     EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
     // Asked again, the answer stays (a touched file's new times are taken over).
+    EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
+}
+
+// A print taken at once after the file was written (a save's, had it not waited for the
+// file's times to settle): a change within the same tick of the file system's clock may
+// leave the times as they were, and the content still tells it.
+TEST_P(Fingerprint, TellsAChangeRightAfterAPrintOfAFreshFile)
+{
+    EditorSandbox box;
+    const QString file = box.WriteDesign(QStringLiteral("a.json"), "design-1");
+    FileFingerprint print = FileFingerprint::OfWritten(file, "design-1");
+    ASSERT_TRUE(print.exists());
+    GetParam().change(file, box.root());
     EXPECT_EQ(print.StillHolds(file), GetParam().stillHolds);
 }
 
@@ -336,6 +351,65 @@ TEST_F(DesignOnDisk, AFileGoneFromTheDiskIsWrittenAgainBySave)
     EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
+
+// Each version of the design file is read once: one the editor knows (the one it read, the
+// one it saved, one it kept unsaved changes over, one given new times with the same
+// content) costs the links after it no read of the file, only its status.
+enum class Happening { Nothing, OwnSave, Touched, KeptOver, ChangedInPlace, ChangedToAnotherSize };
+
+struct VersionCase {
+    const char* name;
+    Happening happening;
+    const char* value; // R1's value in the editor afterwards
+};
+
+const VersionCase kVersionCases[] = {
+    {"Unchanged", Happening::Nothing, "10 кОм"},
+    {"OwnSave", Happening::OwnSave, "15 кОм"},
+    {"TouchedJustBeforeTheLink", Happening::Touched, "10 кОм"},
+    {"KeptOverAnOutsideChange", Happening::KeptOver, "15 кОм"},
+    {"ChangedWithNothingUnsaved", Happening::ChangedInPlace, "20 кОм"},
+    {"ChangedToAnotherSize", Happening::ChangedToAnotherSize, "100 кОм"},
+};
+
+class VersionsRead : public DesignOnDisk, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionsRead, OnceEach)
+{
+    const VersionCase& c = GetParam();
+    ASSERT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
+    const long long before = FileFingerprint::ContentsHashed();
+    switch (c.happening) {
+    case Happening::Nothing:
+        break;
+    case Happening::OwnSave:
+        WriteBack("R1", "Value", QStringLiteral("15 кОм"));
+        ASSERT_EQ(Save(), DbxStatus::Ok);
+        break;
+    case Happening::Touched:
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(design).constData(), nullptr, 0), 0);
+        break;
+    case Happening::KeptOver:
+        WriteBack("R1", "Value", QStringLiteral("15 кОм"));
+        ChangeOnDisk("10 кОм", "30 кОм");
+        prompter.Answer(MsgAnswer::No);
+        break;
+    case Happening::ChangedInPlace:
+        ChangeOnDisk("10 кОм", "20 кОм");
+        break;
+    case Happening::ChangedToAnotherSize:
+        ChangeOnDisk("10 кОм", "100 кОм");
+        break;
+    }
+    for (int link = 0; link < 3; ++link)
+        EXPECT_EQ(ValueOf("R1", "Value"), QString::fromUtf8(c.value)) << "link " << link;
+    EXPECT_EQ(FileFingerprint::ContentsHashed() - before, c.happening == Happening::Nothing ? 0 : 1);
+    EXPECT_EQ(prompter.shown().size(), c.happening == Happening::KeptOver ? 1u : 0u)
+        << prompter.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VersionsRead, testing::ValuesIn(kVersionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The editors' end with unsaved changes: "Да" saves, "Нет" drops them, "Отмена" keeps
 // everything as it was and the program running.

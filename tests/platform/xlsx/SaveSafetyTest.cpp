@@ -2,6 +2,7 @@
 // fails with an error and leaves the file it was to replace as it was. Each save runs in
 // a child process of its own, under the limit, with SIGXFSZ at its default: the save
 // itself keeps the signal from ending the process.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,44 @@
 #include "support/ChildProcess.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "XlsxFixture.h"
+
+namespace {
+
+// While set, the process ends with SIGKILL at the first removal of a file whose name is not
+// one of the save's own staging names: the moment a writer unlinks a temporary file it made
+// and named itself, where a kill leaves that file behind.
+volatile sig_atomic_t killAtForeignRemoval = 0;
+
+void killIfForeign(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    if (killAtForeignRemoval && std::strncmp(slash ? slash + 1 : path, ".zk-save-", 9) != 0)
+        raise(SIGKILL);
+}
+
+template <typename Call>
+Call next(const char* name)
+{
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+// The removals of the whole test program pass through these (libxlsxwriter's and Qt's
+// included); they only pass them on while killAtForeignRemoval is not set.
+extern "C" int unlink(const char* path)
+{
+    killIfForeign(path);
+    static const auto real = next<int (*)(const char*)>("unlink");
+    return real(path);
+}
+
+extern "C" int remove(const char* path)
+{
+    killIfForeign(path);
+    static const auto real = next<int (*)(const char*)>("remove");
+    return real(path);
+}
 
 namespace zk::test {
 namespace {
@@ -120,6 +161,32 @@ TEST_F(XlsxTest, AKilledSavesStagingFilesAreGoneAfterTheNextSave)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{running, QStringLiteral("book.xlsx")}));
     EXPECT_EQ(XlsxReader::Load(file)->Worksheets(1)->RawValue(20000, 1).text, QStringLiteral("Позиция 20000"));
+}
+
+// The temporary files libxlsxwriter makes and unlinks by itself: a save killed between the
+// two leaves one, and the next save in that folder leaves nothing beside the document but
+// the document.
+TEST_F(XlsxTest, AWriterTemporaryFileOfAKilledSaveIsGoneAfterTheNextSave)
+{
+    FillPositions(*book->Worksheets(1), 100);
+    const QString file = Path(QStringLiteral("book.xlsx"));
+    XlsxWriter::Save(*book, file);
+    const auto everything = [&] {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const ChildOutcome killed = RunInChild([&](QByteArray&) {
+        killAtForeignRemoval = 1;
+        XlsxWriter::Save(*book, file);
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL)
+        << "the save ended without removing a temporary file of the writer's";
+    ASSERT_NE(everything(), QStringList{QStringLiteral("book.xlsx")}) << "the killed save left nothing";
+
+    XlsxWriter::Save(*book, file);
+    EXPECT_EQ(everything(), QStringList{QStringLiteral("book.xlsx")});
+    EXPECT_EQ(XlsxReader::Load(file)->Worksheets(1)->RawValue(100, 1).text, QStringLiteral("Позиция 100"));
 }
 
 // The message of a save that fails, "" when it goes through.
