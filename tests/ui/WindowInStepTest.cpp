@@ -170,6 +170,9 @@ protected:
         const int index = frmMain::RowTag(selected.front());
         QLineEdit* box = attr->box(AttrBox::Addit);
         const QList<QStringList> before = AllTexts();
+        // Whether the user could type: an edit that makes the variants' texts differ may lock
+        // the box once it is applied.
+        const bool enabled = box->isEnabled();
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
         const QList<QStringList> after = AllTexts();
@@ -181,7 +184,7 @@ protected:
         // The edit of a group document goes to the current variant, which a component out of it
         // takes in on a later apply.
         const QString variant = vars->editing() ? main->panels().CurrentVarNumber().first : QString();
-        if (!box->isEnabled()) {
+        if (!enabled) {
             EXPECT_EQ(after[index], before[index]) << Comp(index).aRefDes().toStdString();
         } else if (Comp(index).StrVarNums().contains(variant)) {
             EXPECT_NE(after[index], before[index]) << Comp(index).aRefDes().toStdString();
