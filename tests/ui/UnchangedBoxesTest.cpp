@@ -3,7 +3,7 @@
 // in the record-by-rows editor and a card cell stored as it stands change no text of any
 // component, and the write-back finds nothing to write. A typed edit changes the edited
 // attribute of the shown component in the variants it is written for, and nothing else.
-#include "ExampleProgram.h"
+#include "ExampleWindow.h"
 
 #include "model/ModelContext.h"
 #include "model/VarTaggedText.h"
@@ -40,18 +40,6 @@ namespace {
 constexpr AttrBox kTaggedBoxes[] = {AttrBox::Title, AttrBox::SType, AttrBox::Value,
                                     AttrBox::Addit, AttrBox::Docum, AttrBox::Note};
 
-// The stored texts of a component, in the order of kTaggedBoxes, then the record type and
-// the card values.
-QStringList Texts(const clsAttrComp& c)
-{
-    QStringList t{c.aTitle(), c.aSType(), c.aValueUntrimmed(), c.aAddit(), c.aDocum(), c.aNote(), c.aType1()};
-    for (const QString& s : c.GetArrayAttrInSch())
-        t << s;
-    for (const QString& s : c.GetArrayAttrPins())
-        t << s;
-    return t;
-}
-
 class UnchangedBoxes;
 
 // How the user brought the window into one state of its variants.
@@ -63,19 +51,13 @@ struct WindowState {
 };
 void PrintTo(const WindowState& s, std::ostream* os) { *os << s.name; }
 
-class UnchangedBoxes : public testing::TestWithParam<WindowState> {
+class UnchangedBoxes : public testing::TestWithParam<WindowState>, public ExampleWindow {
 protected:
+    UnchangedBoxes() : ExampleWindow(QStringLiteral("zk-unchanged-boxes-")) {}
     void SetUp() override
     {
-        main = program.Open();
-        ASSERT_NE(main, nullptr);
-        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
-        ASSERT_NE(panels, nullptr);
-        vars = panels->variantsPanel();
-        attr = panels->attributePanel();
-        cards = panels->cardPanel();
-        rec = panels->recordRowsPanel();
-        ASSERT_TRUE(vars && attr && cards && rec);
+        OpenWindow();
+        ASSERT_FALSE(HasFatalFailure());
         main->mnuViewVars->trigger();
         for (const auto& step : GetParam().steps) {
             step(*this);
@@ -89,43 +71,6 @@ protected:
     }
 
 public:
-    QTreeWidgetItem* Row(const QString& refDes) const { return main->RowByKey(QStringLiteral("k") + refDes); }
-
-    // A left click in the name column of the row, as the user's mouse gives it.
-    void ClickRow(const QString& refDes)
-    {
-        QTreeWidgetItem* row = Row(refDes);
-        ASSERT_NE(row, nullptr) << refDes.toStdString();
-        main->lvComp->scrollToItem(row);
-        const QRect r = main->lvComp->visualItemRect(row);
-        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {},
-                          QPoint(r.left() + main->lvComp->columnWidth(0) + 10, r.center().y()));
-        ASSERT_EQ(attr->lblRefDes->text(), refDes);
-    }
-
-    int EntryOf(const QString& number) const
-    {
-        const auto& entries = vars->variants().entries();
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].number == number)
-                return static_cast<int>(i);
-        ADD_FAILURE() << "no variant entry " << number.toStdString();
-        return 0;
-    }
-
-    // A click on the entry's code, away from its check box.
-    void ClickEntry(const char* number)
-    {
-        QTreeWidgetItem* item = vars->list()->topLevelItem(EntryOf(QString::fromLatin1(number)));
-        const QRect r = vars->list()->visualItemRect(item);
-        QTest::mouseClick(vars->list()->viewport(), Qt::LeftButton, {},
-                          QPoint(r.left() + vars->list()->columnWidth(0) + 5, r.center().y()));
-    }
-    // The entry's check box ticked: the variant is activated.
-    void TickEntry(const char* number)
-    {
-        vars->list()->topLevelItem(EntryOf(QString::fromLatin1(number)))->setCheckState(0, Qt::Checked);
-    }
     void GroupEditing() { vars->editingBox()->click(); }
     void PressSelection() { vars->selectionButton()->click(); }
     void ForVars(const char* caption)
@@ -145,24 +90,7 @@ protected:
         main->mnuFileUnload_Click();
     }
 
-    QList<QStringList> AllTexts() const
-    {
-        QList<QStringList> all;
-        for (const auto& c : main->session().model().garrComps)
-            all << (c ? Texts(*c) : QStringList());
-        return all;
-    }
-    const clsAttrComp& Comp(int index) const { return *main->session().model().garrComps.at(size_t(index)); }
     int Index(const QString& refDes) const { return frmMain::RowTag(Row(refDes)); }
-
-    // The variant numbers of the entries and the texts their documents read of one attribute.
-    QStringList Readings(const QString& text) const
-    {
-        QStringList read;
-        for (const VariantEntry& e : vars->variants().entries())
-            read << TextForVariant(text, e.number);
-        return read;
-    }
 
     // Every way of applying the shown component's boxes without changing them; the number of
     // boxes applied.
@@ -204,13 +132,6 @@ protected:
         }
         return applied;
     }
-
-    ExampleProgram program{QStringLiteral("zk-unchanged-boxes-")};
-    frmMain* main = nullptr;
-    VariantsPanel* vars = nullptr;
-    AttributePanel* attr = nullptr;
-    CardGridPanel* cards = nullptr;
-    RecordRowsPanel* rec = nullptr;
 };
 
 // The components tried: the capacitors the fault was seen on, a resistor whose value carries
@@ -230,7 +151,7 @@ TEST_P(UnchangedBoxes, ApplyingWhatTheBoxesShowChangesNothing)
         SCOPED_TRACE(refDes);
         ++tried;
         ClickRow(QString::fromLatin1(refDes));
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(attr->lblRefDes->text(), QString::fromLatin1(refDes));
         applied += ApplyEveryBoxUnchanged();
         const QList<QStringList> after = AllTexts();
         for (qsizetype i = 0; i < before.size(); ++i)
@@ -252,7 +173,7 @@ TEST_P(UnchangedBoxes, ATypedValueChangesItsVariantsOfItsComponentOnly)
 {
     const QString refDes = QStringLiteral("C2");
     ClickRow(refDes);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(attr->lblRefDes->text(), refDes);
     QLineEdit* box = attr->box(AttrBox::Addit);
     ASSERT_TRUE(box->isEnabled());
     const int index = Index(refDes);
@@ -278,7 +199,7 @@ TEST_P(UnchangedBoxes, ATypedValueChangesItsVariantsOfItsComponentOnly)
             continue;
         EXPECT_EQ(after[i], before[i]) << Comp(int(i)).aRefDes().toStdString();
     }
-    const int addit = 3; // its place in Texts()
+    const int addit = 4; // its place in Texts()
     for (qsizetype t = 0; t < before[index].size(); ++t) {
         if (t == addit)
             continue;
@@ -356,24 +277,31 @@ std::vector<WindowState> States()
     return {
         {"WholeDesign", {}},
         {"GroupEditingFirstEntry", {[](T& t) { t.GroupEditing(); }}},
-        {"GroupEditingEntry01", {[](T& t) { t.GroupEditing(); }, [](T& t) { t.ClickEntry("01"); }}},
+        {"GroupEditingEntry01", {[](T& t) { t.GroupEditing(); }, [](T& t) { t.ClickEntry(QStringLiteral("01")); }}},
         {"GroupEditingEntry02Current",
-         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.ForVars("Текущего"); }, [](T& t) { t.ClickEntry("02"); }}},
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.ForVars("Текущего"); },
+          [](T& t) { t.ClickEntry(QStringLiteral("02")); }}},
         {"SelectionEntry01",
-         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.PressSelection(); }, [](T& t) { t.ClickEntry("01"); }},
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.PressSelection(); },
+          [](T& t) { t.ClickEntry(QStringLiteral("01")); }},
          true},
         {"SelectionSpareEntryNotActivated",
-         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.PressSelection(); }, [](T& t) { t.ClickEntry("03"); }}},
-        {"SpareActivated", {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry("03"); }}, true},
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.PressSelection(); },
+          [](T& t) { t.ClickEntry(QStringLiteral("03")); }}},
+        {"SpareActivated",
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry(QStringLiteral("03"), true); }},
+         true},
         {"SpareActivatedEntry00",
-         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry("03"); }, [](T& t) { t.ClickEntry("00"); }},
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry(QStringLiteral("03"), true); },
+          [](T& t) { t.ClickEntry(QStringLiteral("00")); }},
          true},
         {"SpareActivatedEntry00Current",
-         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry("03"); }, [](T& t) { t.ForVars("Текущего"); },
-          [](T& t) { t.ClickEntry("00"); }},
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry(QStringLiteral("03"), true); },
+          [](T& t) { t.ForVars("Текущего"); }, [](T& t) { t.ClickEntry(QStringLiteral("00")); }},
          true},
         {"SpareActivatedThenGroupEditingOff",
-         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry("03"); }, [](T& t) { t.GroupEditing(); }}},
+         {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry(QStringLiteral("03"), true); },
+          [](T& t) { t.GroupEditing(); }}},
     };
 }
 std::vector<WindowState> StatesTickingComponents()
