@@ -165,64 +165,77 @@ TEST_P(UnchangedBoxes, ApplyingWhatTheBoxesShowChangesNothing)
     EXPECT_EQ(program.prompter.texts().front(), QStringLiteral("Атрибуты не изменялись."));
 }
 
-// A value typed into "Доб. инф." of C2 and applied: C2's additional information reads it in
-// the variants the edit is written for (the current one of a group document, else all of
-// C2's own), every other variant reads what it read, no other text of any component changes,
-// and the write-back writes one attribute of one component.
-TEST_P(UnchangedBoxes, ATypedValueChangesItsVariantsOfItsComponentOnly)
+// A value given to "Доб. инф." of a component and applied, typed and Enter pressed or chosen
+// from the drop-down: its additional information reads it in the variants the edit is written
+// for (the current one of a group document, else all of the component's own), every other
+// variant reads what it read, no other text of any component changes, and the write-back
+// writes one attribute of one component.
+TEST_P(UnchangedBoxes, AValueGivenChangesItsVariantsOfItsComponentOnly)
 {
-    const QString refDes = QStringLiteral("C2");
-    ClickRow(refDes);
-    ASSERT_EQ(attr->lblRefDes->text(), refDes);
-    QLineEdit* box = attr->box(AttrBox::Addit);
-    ASSERT_TRUE(box->isEnabled());
-    const int index = Index(refDes);
-    const QList<QStringList> before = AllTexts();
-    const QString current = vars->editing() ? main->panels().CurrentVarNumber().first : QString();
-    QStringList written; // the variants the edit is for; empty: every variant
-    if (!current.isEmpty())
-        written << current;
-    else if (!vars->editing() && !Comp(index).ConstantData)
-        written = Comp(index).arrVarNums();
-    written.removeAll(QString());
+    // A component of its own for each path: an edit that makes a component's variants differ
+    // may lock its boxes.
+    const struct {
+        const char* path;
+        const char* refDes;
+        const char* value;
+    } paths[] = {{"Enter", "C2", "-25 В"}, {"drop-down", "C12", "-50 В"}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        const QString refDes = QString::fromLatin1(path.refDes);
+        ClickRow(refDes);
+        ASSERT_EQ(attr->lblRefDes->text(), refDes);
+        QLineEdit* box = attr->box(AttrBox::Addit);
+        ASSERT_TRUE(box->isEnabled());
+        const int index = Index(refDes);
+        const QList<QStringList> before = AllTexts();
+        const QString current = vars->editing() ? main->panels().CurrentVarNumber().first : QString();
+        QStringList written; // the variants the edit is for; empty: every variant
+        if (!current.isEmpty())
+            written << current;
+        else if (!vars->editing() && !Comp(index).ConstantData)
+            written = Comp(index).arrVarNums();
+        written.removeAll(QString());
 
-    const QString typed = QStringLiteral("-25 В");
-    box->setFocus();
-    box->selectAll();
-    box->insert(typed); // as typed: the test keyboard knows no Cyrillic letters
-    QTest::keyClick(box, Qt::Key_Return);
-    QApplication::processEvents();
+        const QString value = QString::fromUtf8(path.value);
+        if (path.path == std::string("Enter")) {
+            box->setFocus();
+            box->selectAll();
+            box->insert(value); // as typed: the test keyboard knows no Cyrillic letters
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            attr->PopupMenuClick(AttrBox::Addit, false, value);
+        }
+        QApplication::processEvents();
 
-    const QList<QStringList> after = AllTexts();
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (i == index)
-            continue;
-        EXPECT_EQ(after[i], before[i]) << Comp(int(i)).aRefDes().toStdString();
+        const QList<QStringList> after = AllTexts();
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (i == index)
+                continue;
+            EXPECT_EQ(after[i], before[i]) << Comp(int(i)).aRefDes().toStdString();
+        }
+        const int addit = 4; // its place in Texts()
+        for (qsizetype t = 0; t < before[index].size(); ++t) {
+            if (t == addit)
+                continue;
+            EXPECT_EQ(after[index][t], before[index][t]) << "text " << t;
+        }
+        const QString was = before[index][addit];
+        const QString is = after[index][addit];
+        for (const VariantEntry& e : vars->variants().entries()) {
+            SCOPED_TRACE(e.number.toStdString());
+            const bool edited = written.isEmpty() || written.contains(e.number);
+            EXPECT_EQ(TextForVariant(is, e.number), edited ? value : TextForVariant(was, e.number)) << is.toStdString();
+        }
+        // Only the variants written for got a segment: none copies what a variant printed.
+        for (const QString& n : VarNumsOfText(is))
+            EXPECT_TRUE(VarNumsOfText(was).contains(n) || written.contains(n)) << n.toStdString();
+        program.prompter.clear();
+        WriteBack();
+        ASSERT_FALSE(program.prompter.texts().isEmpty());
+        EXPECT_TRUE(program.prompter.texts().front().endsWith(QStringLiteral("компонентов — 1\r\n        атрибутов "
+                                                                             "компонентов — 1")))
+            << program.prompter.texts().front().toStdString();
     }
-    const int addit = 4; // its place in Texts()
-    for (qsizetype t = 0; t < before[index].size(); ++t) {
-        if (t == addit)
-            continue;
-        EXPECT_EQ(after[index][t], before[index][t]) << "text " << t;
-    }
-    const QString was = before[index][addit];
-    const QString is = after[index][addit];
-    const auto& entries = vars->variants().entries();
-    for (size_t e = 0; e < entries.size(); ++e) {
-        const QString& n = entries[e].number;
-        SCOPED_TRACE(n.toStdString());
-        const bool edited = written.isEmpty() || written.contains(n);
-        EXPECT_EQ(TextForVariant(is, n), edited ? typed : TextForVariant(was, n)) << is.toStdString();
-    }
-    // Only the variants written for got a segment: none copies what a variant printed.
-    for (const QString& n : VarNumsOfText(is))
-        EXPECT_TRUE(VarNumsOfText(was).contains(n) || written.contains(n)) << n.toStdString();
-    program.prompter.clear();
-    WriteBack();
-    ASSERT_FALSE(program.prompter.texts().isEmpty());
-    EXPECT_TRUE(program.prompter.texts().front().endsWith(QStringLiteral("компонентов — 1\r\n        атрибутов "
-                                                                         "компонентов — 1")))
-        << program.prompter.texts().front().toStdString();
 }
 
 // In selection mode a row repainted with a new icon, text, colour and font keeps its tick and
