@@ -56,26 +56,26 @@ struct TaggedAttr {
     Getter stored;            // the whole tagged text
     Getter loaded;            // the whole text as loaded
     VariantGetter ownSegment; // the text of one variant's own segment
-    VariantGetter forBox;     // what the box shows
     QString VariantTexts::*printed;
     Writer write;
+    bool leadingBlanksShown; // the box keeps the blanks a text begins with
 };
 
 // By AttrBox; the record type (Type1) is no tagged text and has no entry.
 constexpr std::array<TaggedAttr, kAttrBoxCount> kTagged{{
-    {&clsAttrComp::aTitle, &clsAttrComp::aTitleFile, &clsAttrComp::TitleVarNum, &clsAttrComp::TitleForTextBox,
-     &VariantTexts::title, &clsAttrComp::TitleNewVarNum},
+    {&clsAttrComp::aTitle, &clsAttrComp::aTitleFile, &clsAttrComp::TitleVarNum, &VariantTexts::title,
+     &clsAttrComp::TitleNewVarNum, false},
     {},
-    {&clsAttrComp::aSType, &clsAttrComp::aSTypeFile, &clsAttrComp::STypeVarNum, &clsAttrComp::STypeForTextBox,
-     &VariantTexts::stype, &clsAttrComp::STypeNewVarNum},
-    {&clsAttrComp::aValueUntrimmed, &clsAttrComp::aValueFile, &clsAttrComp::ValueVarNum, &clsAttrComp::ValueForTextBox,
-     &VariantTexts::value, &clsAttrComp::ValueNewVarNum},
-    {&clsAttrComp::aAddit, &clsAttrComp::aAdditFile, &clsAttrComp::AdditVarNum, &clsAttrComp::AdditForTextBox,
-     &VariantTexts::addit, &clsAttrComp::AdditNewVarNum},
-    {&clsAttrComp::aDocum, &clsAttrComp::aDocumFile, &clsAttrComp::DocumVarNum, &clsAttrComp::DocumForTextBox,
-     &VariantTexts::docum, &clsAttrComp::DocumNewVarNum},
-    {&clsAttrComp::aNote, &clsAttrComp::aNoteFile, &clsAttrComp::NoteVarNum, &clsAttrComp::NoteForTextBox,
-     &VariantTexts::note, &clsAttrComp::NoteNewVarNum},
+    {&clsAttrComp::aSType, &clsAttrComp::aSTypeFile, &clsAttrComp::STypeVarNum, &VariantTexts::stype,
+     &clsAttrComp::STypeNewVarNum, true},
+    {&clsAttrComp::aValueUntrimmed, &clsAttrComp::aValueFile, &clsAttrComp::ValueVarNum, &VariantTexts::value,
+     &clsAttrComp::ValueNewVarNum, false},
+    {&clsAttrComp::aAddit, &clsAttrComp::aAdditFile, &clsAttrComp::AdditVarNum, &VariantTexts::addit,
+     &clsAttrComp::AdditNewVarNum, true},
+    {&clsAttrComp::aDocum, &clsAttrComp::aDocumFile, &clsAttrComp::DocumVarNum, &VariantTexts::docum,
+     &clsAttrComp::DocumNewVarNum, false},
+    {&clsAttrComp::aNote, &clsAttrComp::aNoteFile, &clsAttrComp::NoteVarNum, &VariantTexts::note,
+     &clsAttrComp::NoteNewVarNum, false},
 }};
 
 const TaggedAttr& tagged(AttrBox box) { return kTagged[static_cast<size_t>(box)]; }
@@ -91,16 +91,51 @@ QString variantText(const clsAttrComp& c, AttrBox box, const QString& v)
     return c.InVariant(v) ? c.TextsForVariant(v).*a.printed : (c.*a.ownSegment)(v);
 }
 
-// Writes the text of variant v. An attribute without a section of v gets one holding its
-// text without variants on the first write; the typed text is written into it at once, so
-// that an applied edit is never left half done. For a component of v whose attribute has
-// no segment of v, the text its box already shows (what the documents print) adds none.
-void WriteVariant(clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
+// A text as its box shows it once the apply step has tidied it: without the blanks the box
+// drops in front, without trailing blanks, every run of blanks made one.
+QString asApplied(const TaggedAttr& a, const QString& text)
+{
+    return SingleBlanks(TrimEnd(a.leadingBlanksShown ? text : LTrimBlanks(text)));
+}
+
+// Every variant that prints attribute `box` of the component for the target v already reads
+// `text`, so that writing it would change nothing but the stored bytes. The readers are v
+// itself; with no variant, every variant the attribute or the component names, and the
+// common text when the component belongs to no variant and every document prints it. A
+// value is read as the documents print it: its nominal and its tolerance.
+bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
 {
     const TaggedAttr& a = tagged(box);
-    const bool had = v.isEmpty() || HoldsVarSegment((comp.*a.stored)(), v);
-    if (!had && comp.InVariant(v) && text == (comp.*a.forBox)(v))
+    const QString stored = (comp.*a.stored)();
+    const auto parts = [](const QString& value) {
+        const auto [nominal, tolerance] = Split(value);
+        return std::pair{nominal.trimmed(), tolerance};
+    };
+    const auto reads = [&](const QString& read) {
+        const QString shown = asApplied(a, read);
+        return box == AttrBox::Value ? parts(shown) == parts(text) : shown == text;
+    };
+    if (!v.isEmpty())
+        return reads(TextForVariant(stored, v));
+    const QStringList own = comp.arrVarNums();
+    QStringList readers = VarNumsOfText(stored) + own;
+    readers.removeAll(QString());
+    for (const QString& n : readers)
+        if (!reads(TextForVariant(stored, n)))
+            return false;
+    return !own.join(QString()).isEmpty() || reads(CommonText(stored));
+}
+
+// Writes the text of variant v. An attribute without a section of v gets one holding its
+// text without variants on the first write; the typed text is written into it at once, so
+// that an applied edit is never left half done. A text every reader of v already reads is
+// not written: a segment that repeats the common text would hold the variant to it for good.
+void WriteVariant(clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
+{
+    if (readsAlready(comp, box, text, v))
         return;
+    const TaggedAttr& a = tagged(box);
+    const bool had = v.isEmpty() || HoldsVarSegment((comp.*a.stored)(), v);
     (comp.*a.write)(text, v, true);
     if (!had)
         (comp.*a.write)(text, v, true);
@@ -270,7 +305,8 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
         for (const QString& v : Targets(*comp, groupVariant)) {
             switch (box) {
             case AttrBox::Title: {
-                if (!v.isEmpty() && (newText.isEmpty() || newText == kNoTitle)) {
+                if (!v.isEmpty() && (newText.isEmpty() || newText == kNoTitle)
+                    && !readsAlready(*comp, AttrBox::Title, newText, v)) {
                     comp->set_aTitle(newText);
                     MakeVariantsEqual(*comp, AttrBox::Title);
                     ticked = false;
@@ -307,7 +343,8 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                 WriteVariant(*comp, AttrBox::Docum, newText, v);
                 break;
             case AttrBox::Note:
-                if (TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted)) {
+                if ((TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted))
+                    && !readsAlready(*comp, AttrBox::Note, newText, v)) {
                     MakeVariantsEqual(*comp, AttrBox::Note);
                     if (newText == kNotFitted || newText == kPrinted)
                         comp->set_aNote(newText);

@@ -9,6 +9,7 @@
 #include "session/VariantMembership.h"
 #include "ui/frmMain.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -156,10 +157,21 @@ VariantsPanel::VariantsPanel(ProgramContext& ctx, const MainWindowSlots& places)
     connect(chkSelection, &QPushButton::clicked, this, [this](bool on) { SetSelection(on); });
     connect(optForVars[0], &QRadioButton::clicked, this, [this] { SetForVarsCurrent(false); });
     connect(optForVars[1], &QRadioButton::clicked, this, [this] { SetForVarsCurrent(true); });
-    connect(m_window->lvComp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
-        if (!m_settingChecks && column == 0 && selectionMode() && row->data(0, Qt::CheckStateRole).isValid())
-            ComponentRowChecked(row);
-    });
+    // A tick is a change of the row's check mark only. The list's itemChanged tells no role:
+    // a new icon, text, colour or font of the first column raises it as well, and taking
+    // such a refresh for a tick would put the component into the variant once more.
+    connect(m_window->lvComp->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (m_settingChecks || !roles.contains(Qt::CheckStateRole) || topLeft.column() != 0
+                    || topLeft.parent().isValid() || !selectionMode())
+                    return;
+                QTreeWidget* list = m_window->lvComp;
+                for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+                    QTreeWidgetItem* row = list->topLevelItem(r);
+                    if (row && row->data(0, Qt::CheckStateRole).isValid())
+                        ComponentRowChecked(row);
+                }
+            });
 
     // The view carries over from the last run: off only when the setting says "0".
     const bool view =

@@ -516,6 +516,66 @@ TEST_F(BoxesAsPrinted, TheTextAlreadyShownWritesNoSegment)
     EXPECT_EQ(C(1).TextsForVariant(QStringLiteral("01")).title, QStringLiteral("Резистор"));
 }
 
+// Enter on a box that shows what the documents read writes nothing in any variant state: a
+// component outside the current variant (its row not ticked, its boxes showing the common
+// text), no variant current while group editing is on (a spare entry chosen, not activated),
+// group editing off, texts stored with blanks that the boxes do not show, and a note that is
+// already the phrase of a part not fitted.
+TEST_F(BoxesAsPrinted, NoVariantStateTurnsTheShownTextIntoAnEdit)
+{
+    const auto add = [&](const char* refDes, const char* title, const char* addit, const char* note) {
+        auto c = std::make_unique<clsAttrComp>();
+        c->set_aRefDes(QString::fromUtf8(refDes));
+        c->set_Char(clsRefDes::Char(c->aRefDes()));
+        c->set_aTitle(QString::fromUtf8(title));
+        c->set_aAddit(QString::fromUtf8(addit));
+        c->set_aNote(QString::fromUtf8(note));
+        model.garrComps.push_back(std::move(c));
+    };
+    add("C9", "<00>Конденсатор </00><01>Конденсатор</01>", "-25 В  <01>-25 В </01>", "<00></00><01></01>");
+    add("C10", "Конденсатор", "", "<00>Не устанавливается</00><01></01>");
+    Sections();
+    const auto texts = [&] {
+        QList<QStringList> all;
+        for (const auto& c : model.garrComps)
+            all << QStringList{c->aTitle(), c->aSType(), c->aValueUntrimmed(), c->aAddit(), c->aDocum(), c->aNote()};
+        return all;
+    };
+    struct State {
+        QString current;
+        bool group;
+    };
+    std::vector<State> states{{QString(), false}, {QString(), true}};
+    for (const QString& v : kActive)
+        states.push_back({v, true});
+    const QList<QStringList> before = texts();
+    for (const State& state : states) {
+        variants.state = {state.current, state.group, 0, 0};
+        for (int i = 0; i < static_cast<int>(model.garrComps.size()); ++i) {
+            for (bool ticked : {false, true}) {
+                if (ticked && !C(i).InVariant(state.current))
+                    continue;
+                const AttributeEdits::Shown s = edits.Show(i, ticked);
+                for (AttrBox b :
+                     {AttrBox::Title, AttrBox::SType, AttrBox::Value, AttrBox::Addit, AttrBox::Docum, AttrBox::Note}) {
+                    const QString shown = s.text[static_cast<size_t>(b)];
+                    // With no variant R1's value box reads 01's segment, which the other
+                    // variants do not print: Enter there is a real edit.
+                    if (shown == kVarDiffMarker || (C(i).aRefDes() == u"R1" && b == AttrBox::Value && !ticked))
+                        continue;
+                    SCOPED_TRACE(C(i).aRefDes().toStdString() + " in '" + state.current.toStdString() + "' box "
+                                 + std::to_string(static_cast<int>(b)) + (state.group ? " group" : "")
+                                 + (ticked ? " ticked" : ""));
+                    AttributeEdits::ApplyResult result;
+                    edits.Apply(b, shown, i, {{i, ticked}}, result);
+                    ASSERT_EQ(texts(), before);
+                    EXPECT_TRUE(result.removed.isEmpty());
+                }
+            }
+        }
+    }
+}
+
 // ---- drop-downs ----
 
 TEST(AttributeValueLists, MenusOfferTheAsLoadedValueAndAtMost33Values)

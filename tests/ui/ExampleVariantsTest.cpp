@@ -1,7 +1,7 @@
 // The example design's variants as the main window, the settings dialog's failure-rate list,
 // the card set and the documents read them. Its titles, types, values and documents carry
 // no variant segments while the notes do: such a text is common to every variant.
-#include "ExampleProgram.h"
+#include "ExampleWindow.h"
 
 #include "documents/CardsOrder.h"
 #include "documents/DocumentBuilders.h"
@@ -28,15 +28,13 @@ using namespace zk::test;
 
 namespace {
 
-class ExampleVariants : public ::testing::Test {
+class ExampleVariants : public ::testing::Test, protected ExampleWindow {
 protected:
+    ExampleVariants() : ExampleWindow(QStringLiteral("zk-example-variants-")) {}
     void SetUp() override
     {
-        main = program.Open();
-        ASSERT_NE(main, nullptr);
-        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
-        ASSERT_NE(panels, nullptr);
-        vars = panels->variantsPanel();
+        OpenWindow();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(vars->variants().ActiveNumbers(), (QStringList{"00", "01", "02"}));
     }
     const std::vector<std::unique_ptr<clsAttrComp>>& comps() { return main->session().model().garrComps; }
@@ -49,10 +47,6 @@ protected:
         ADD_FAILURE() << "no entry " << number.toStdString();
         return {};
     }
-
-    ExampleProgram program{QStringLiteral("zk-example-variants-")};
-    frmMain* main = nullptr;
-    VariantsPanel* vars = nullptr;
 };
 
 // A rate of 1 for every name the settings dialog lists: each active variant shows 10^8

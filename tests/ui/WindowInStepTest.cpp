@@ -2,7 +2,7 @@
 // mouse clicks: after each action the list's selected row, the designator labels, the
 // attribute panel and the card grid show one and the same component, Enter writes exactly
 // that component, and the panels keep their widths with the record frame inside the window.
-#include "ExampleProgram.h"
+#include "ExampleWindow.h"
 
 #include "model/ModelContext.h"
 #include "model/clsAttrComp.h"
@@ -42,69 +42,10 @@ using namespace zk::test;
 
 namespace {
 
-// Everything of a component that an edit could change: its texts and its card values.
-QStringList Texts(const clsAttrComp& c)
-{
-    QStringList t{c.aTitle(), c.aType1(), c.aSType(), c.aValueUntrimmed(), c.aAddit(), c.aDocum(), c.aNote()};
-    for (const QString& s : c.GetArrayAttrInSch())
-        t << s;
-    for (const QString& s : c.GetArrayAttrPins())
-        t << s;
-    return t;
-}
-
-class WindowInStep : public testing::Test {
+class WindowInStep : public testing::Test, protected ExampleWindow {
 protected:
-    void SetUp() override
-    {
-        main = program.Open();
-        ASSERT_NE(main, nullptr);
-        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
-        ASSERT_NE(panels, nullptr);
-        vars = panels->variantsPanel();
-        attr = panels->attributePanel();
-        cards = panels->cardPanel();
-        stamp = panels->titleBlockPanel();
-        rec = panels->recordRowsPanel();
-        ASSERT_TRUE(vars && attr && cards && stamp && rec);
-    }
-
-    QTreeWidgetItem* Row(const QString& refDes) const { return main->RowByKey(QStringLiteral("k") + refDes); }
-
-    // A left click in the name column of the row, as the user's mouse gives it.
-    void ClickRow(const QString& refDes)
-    {
-        QTreeWidgetItem* row = Row(refDes);
-        ASSERT_NE(row, nullptr) << refDes.toStdString();
-        main->lvComp->scrollToItem(row);
-        const QRect r = main->lvComp->visualItemRect(row);
-        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {},
-                          QPoint(r.left() + main->lvComp->columnWidth(0) + 10, r.center().y()));
-    }
-
-    int EntryOf(const QString& number) const
-    {
-        const auto& entries = vars->variants().entries();
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].number == number)
-                return static_cast<int>(i);
-        ADD_FAILURE() << "no variant entry " << number.toStdString();
-        return 0;
-    }
-
-    // A click on the entry's code, away from its check box.
-    void ClickEntry(const QString& number)
-    {
-        QTreeWidgetItem* item = vars->list()->topLevelItem(EntryOf(number));
-        const QRect r = vars->list()->visualItemRect(item);
-        QTest::mouseClick(vars->list()->viewport(), Qt::LeftButton, {},
-                          QPoint(r.left() + vars->list()->columnWidth(0) + 5, r.center().y()));
-    }
-
-    void TickEntry(const QString& number, bool on)
-    {
-        vars->list()->topLevelItem(EntryOf(number))->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-    }
+    WindowInStep() : ExampleWindow(QStringLiteral("zk-window-in-step-")) {}
+    void SetUp() override { OpenWindow(); }
 
     void Command(const char* caption)
     {
@@ -133,16 +74,6 @@ protected:
                 t << (g->item(r, c) ? g->item(r, c)->text() : QString());
         return t;
     }
-
-    QList<QStringList> AllTexts() const
-    {
-        QList<QStringList> all;
-        for (const auto& c : main->session().model().garrComps)
-            all << (c ? Texts(*c) : QStringList());
-        return all;
-    }
-
-    const clsAttrComp& Comp(int index) const { return *main->session().model().garrComps.at(size_t(index)); }
 
     // The list's one selected row, the labels, the attribute panel and the card grid agree.
     void ExpectOneComponentShown()
@@ -173,6 +104,9 @@ protected:
         const int index = frmMain::RowTag(selected.front());
         QLineEdit* box = attr->box(AttrBox::Addit);
         const QList<QStringList> before = AllTexts();
+        // Whether the user could type: an edit that makes the variants' texts differ may lock
+        // the box once it is applied.
+        const bool enabled = box->isEnabled();
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
         const QList<QStringList> after = AllTexts();
@@ -184,7 +118,7 @@ protected:
         // The edit of a group document goes to the current variant, which a component out of it
         // takes in on a later apply.
         const QString variant = vars->editing() ? main->panels().CurrentVarNumber().first : QString();
-        if (!box->isEnabled()) {
+        if (!enabled) {
             EXPECT_EQ(after[index], before[index]) << Comp(index).aRefDes().toStdString();
         } else if (Comp(index).StrVarNums().contains(variant)) {
             EXPECT_NE(after[index], before[index]) << Comp(index).aRefDes().toStdString();
@@ -211,14 +145,6 @@ protected:
     }
 
     QWidget* Place(QWidget* panel) const { return panel->parentWidget(); }
-
-    ExampleProgram program{QStringLiteral("zk-window-in-step-")};
-    frmMain* main = nullptr;
-    VariantsPanel* vars = nullptr;
-    AttributePanel* attr = nullptr;
-    CardGridPanel* cards = nullptr;
-    TitleBlockPanel* stamp = nullptr;
-    QWidget* rec = nullptr;
 };
 
 TEST_F(WindowInStep, EveryActionLeavesOneComponentShownAndThePanelsInPlace)
