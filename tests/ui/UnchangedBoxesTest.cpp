@@ -48,6 +48,9 @@ struct WindowState {
     std::vector<std::function<void(UnchangedBoxes&)>> steps;
     // The list shows check boxes and a variant is current: a tick puts a component into it.
     bool ticksComponents = false;
+    // The current variant holds no component (a spare entry not activated): no box takes an
+    // edit, since whatever it wrote would land in a variant the component is not in.
+    bool boxesLocked = false;
 };
 void PrintTo(const WindowState& s, std::ostream* os) { *os << s.name; }
 
@@ -158,7 +161,10 @@ TEST_P(UnchangedBoxes, ApplyingWhatTheBoxesShowChangesNothing)
             EXPECT_EQ(after[i], before[i]) << Comp(int(i)).aRefDes().toStdString();
     }
     EXPECT_GE(tried, 2);
-    EXPECT_GT(applied, 0);
+    if (GetParam().boxesLocked)
+        EXPECT_EQ(applied, 0);
+    else
+        EXPECT_GT(applied, 0);
     program.prompter.clear();
     WriteBack();
     ASSERT_FALSE(program.prompter.texts().isEmpty());
@@ -185,6 +191,10 @@ TEST_P(UnchangedBoxes, AValueGivenChangesItsVariantsOfItsComponentOnly)
         ClickRow(refDes);
         ASSERT_EQ(attr->lblRefDes->text(), refDes);
         QLineEdit* box = attr->box(AttrBox::Addit);
+        if (GetParam().boxesLocked) {
+            EXPECT_FALSE(box->isEnabled());
+            continue;
+        }
         ASSERT_TRUE(box->isEnabled());
         const int index = Index(refDes);
         const QList<QStringList> before = AllTexts();
@@ -300,7 +310,9 @@ std::vector<WindowState> States()
          true},
         {"SelectionSpareEntryNotActivated",
          {[](T& t) { t.GroupEditing(); }, [](T& t) { t.PressSelection(); },
-          [](T& t) { t.ClickEntry(QStringLiteral("03")); }}},
+          [](T& t) { t.ClickEntry(QStringLiteral("03")); }},
+         false,
+         true},
         {"SpareActivated",
          {[](T& t) { t.GroupEditing(); }, [](T& t) { t.TickEntry(QStringLiteral("03"), true); }},
          true},
