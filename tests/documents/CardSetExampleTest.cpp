@@ -81,7 +81,8 @@ protected:
 
     static QString ArtifactDir()
     {
-        const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/cards");
+        // A folder of its own: the print test empties "cards" while this one may be printing.
+        const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/cards-example");
         QDir().mkpath(dir);
         return dir;
     }
