@@ -52,10 +52,14 @@ void RemoveStaleStagingFiles(const QString& folder)
         const bool stale = owner == 0 ? file.lastModified().toUTC() < anHourAgo : owner != self && !ProcessRuns(owner);
         if (!stale)
             continue;
-        if (file.isDir())
-            QDir(file.absoluteFilePath()).removeRecursively();
-        else
+        // A folder goes with all it holds, so only one of ours: it names the process that
+        // made it. A folder of the user's that merely begins so is left alone.
+        if (file.isDir()) {
+            if (owner != 0)
+                QDir(file.absoluteFilePath()).removeRecursively();
+        } else {
             QFile::remove(file.absoluteFilePath());
+        }
     }
 }
 

@@ -8,11 +8,13 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -183,9 +185,22 @@ TEST_F(XlsxTest, AWriterTemporaryFileOfAKilledSaveIsGoneAfterTheNextSave)
     ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL)
         << "the save ended without removing a temporary file of the writer's";
     ASSERT_NE(everything(), QStringList{QStringLiteral("book.xlsx")}) << "the killed save left nothing";
+    // A folder of the user's named like ours but without a process id, old enough to count
+    // as stale were it a file: it stays with what it holds.
+    const QString users = QStringLiteral(".zk-save-notes");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(users));
+    QFile note(Path(users + QStringLiteral("/note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
+    ASSERT_TRUE(note.open(QIODevice::ReadWrite) && note.setFileTime(old, QFileDevice::FileModificationTime));
+    note.close();
+    const timespec twoDaysAgo[2] = {{time_t(old.toSecsSinceEpoch()), 0}, {time_t(old.toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(Path(users)).constData(), twoDaysAgo, 0), 0);
 
     XlsxWriter::Save(*book, file);
-    EXPECT_EQ(everything(), QStringList{QStringLiteral("book.xlsx")});
+    EXPECT_EQ(everything(), (QStringList{users, QStringLiteral("book.xlsx")}));
+    EXPECT_TRUE(QFile::exists(Path(users + QStringLiteral("/note.txt"))));
     EXPECT_EQ(XlsxReader::Load(file)->Worksheets(1)->RawValue(100, 1).text, QStringLiteral("Позиция 100"));
 }
 
