@@ -19,6 +19,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kEndOfDataRows = 31;
 // The step of the font sizes a text is made smaller in, as a spreadsheet offers them.
 constexpr double kHalfPoint = 0.5;
+// Points per pixel of the measure (96 pixels to the inch).
+constexpr double kPointsPerPixel = 0.75;
 
 // The leading whole number of a text ("12 шт" -> 12); 0 when it does not start with one.
 long long LeadingNumber(const QString& text)
@@ -151,7 +153,7 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     if (width <= 0)
         return {text};
     const Style& style = m_ws.EffectiveStyle(row, col);
-    const auto fits = [&](const QString& line) { return m_measure->Pixels(line, style) * 0.75 <= width; };
+    const auto fits = [&](const QString& line) { return m_measure->Pixels(line, style) * kPointsPerPixel <= width; };
     if (fits(text))
         return {text};
 
@@ -220,7 +222,7 @@ void SheetRows::ShrinkToColumn(int col, int firstRow) const
             double px = 0;
             for (const QString& line : text.split(u'\n'))
                 px = std::max(px, m_measure->Pixels(line, style));
-            return px * 0.75;
+            return px * kPointsPerPixel;
         };
         const double own = style.fontSize;
         while (style.fontSize > kHalfPoint && printedWidth() > room)
