@@ -11,6 +11,7 @@
 namespace zk {
 
 class clsAttrComp;
+struct VariantTexts;
 struct ProgramSettings;
 
 // What the sheet builders read besides the sheet: the components of the loaded design, the
@@ -24,15 +25,17 @@ struct BuildSource {
 };
 
 // Walks the records of a group document: every component with ConstantData or VariableData,
-// once for each variant row it belongs to. A constant-data component, or one without
-// variant segments, is read with no variant number; a constant-data component gives one
-// record in all. A document of one variant reads every component that the variant names
-// for that variant, constant data too. `record` is given the component, its index, the
-// variant number to read it with and the variant row, and answers whether it wrote a
-// record or passed this variant over (a part not fitted there, say).
+// once for each variant row it belongs to; a constant-data component gives one record in all.
+// A record reads the texts its variant reads (clsAttrComp::TextsForVariant), so a segment of a
+// variant that the document does not hold never reaches it. A constant record reads as the
+// first variant row: every chosen variant reads it alike, or it would not be constant, so it
+// prints what each variant's own document prints. A document without variants (one row with
+// no number) reads the texts with no variant. `record` is given the component, its index,
+// the texts of the record and the variant row, and answers whether it wrote a record or
+// passed this variant over (a part not fitted there, say).
 enum class RecordAnswer { Written, PassedOver };
-using RecordVisitor =
-    std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const QString& readAs, const VariantRow& row)>;
+using RecordVisitor = std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const VariantTexts& texts,
+                                                 const VariantRow& row)>;
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record);
 
 // The raw table of a builder: one marker row per variant (only its number in colVarNum),

@@ -34,21 +34,16 @@ QString NoteForList(const QString& note)
 
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
 {
-    // Constant data read the same in every variant, name and note; the document of one
-    // variant reads them for that variant all the same.
-    const QString onlyVariant = variants.size() == 1 ? variants.front().number : QString();
     for (size_t index = 0; index < src.garrComps.size(); ++index) {
         const clsAttrComp* comp = src.garrComps[index].get();
         if (!comp || !(comp->ConstantData || comp->VariableData))
             continue;
         const QStringList varNums = comp->arrVarNums();
         const bool allVariants = varNums.value(0).isEmpty() || comp->ConstantData;
-        const bool readForOnlyVariant = !onlyVariant.isEmpty() && varNums.contains(onlyVariant);
         for (const VariantRow& v : variants) {
             if (!allVariants && !varNums.contains(v.number))
                 continue;
-            const QString vn = allVariants && !readForOnlyVariant ? QString() : v.number;
-            const RecordAnswer answer = record(*comp, index, vn, v);
+            const RecordAnswer answer = record(*comp, index, comp->TextsForVariant(v.number), v);
             if (answer == RecordAnswer::Written && comp->ConstantData)
                 break;
         }
@@ -120,8 +115,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     // The records, gathered first and written in one pass.
     RawTable block = MarkerRows(variants, m.colVarNum, m.colVarNum);
     ForEachComponentRecord(
-        src, variants, [&](const clsAttrComp& comp, size_t index, const QString& vn, const VariantRow& v) {
-            const VariantTexts texts = comp.TextsForVariant(vn);
+        src, variants, [&](const clsAttrComp& comp, size_t index, const VariantTexts& texts, const VariantRow& v) {
             const QString& title = texts.title;
             if (title.isEmpty() || title == u"No Title")
                 return RecordAnswer::PassedOver;

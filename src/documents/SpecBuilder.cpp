@@ -69,10 +69,9 @@ RawTable RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSou
     const BlankSettings blanks = BlankSettingsOf(src.settings);
     RawTable raw = MarkerRows(variants, m.colAdditKey, m.colVarNum);
     ForEachComponentRecord(src, variants,
-                           [&](const clsAttrComp& comp, size_t index, const QString& vn, const VariantRow& v) {
+                           [&](const clsAttrComp& comp, size_t index, const VariantTexts& texts, const VariantRow& v) {
                                if (index % 10 == 0)
                                    src.progress.Turn();
-                               const VariantTexts texts = comp.TextsForVariant(vn);
                                const QString& title = texts.title;
                                const QString& note = texts.note;
                                // A part not fitted in this variant is still fitted in the others.

@@ -25,6 +25,7 @@ inline constexpr int kMaxCardRow = 100;
 // A component's texts in one variant, as its readers take them (TextForVariant).
 struct VariantTexts {
     QString title, stype, value, addit, docum, note;
+    bool operator==(const VariantTexts&) const = default;
 };
 
 // One component of the open design: designator, types, the six per-variant attributes with

@@ -46,17 +46,16 @@ void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& acti
                     add(comp->NaimForVariant(v, blanks));
                 continue;
             }
-            // The constant part prints one record for all the variants: it takes a component
-            // only when that record, its name and its note (a part not fitted in a variant
-            // says so there), reads the same in every one of them.
+            // The constant part prints one record for all the variants, read as any one of
+            // them reads it: it takes a component only when every text that record prints
+            // (title, subtype, value, additional information, document and note; a part not
+            // fitted in a variant says so in its note there) is the same text in every one of
+            // them. Equal names are not enough: a name ignores letter case and blanks.
             const QString first = comp->NaimForVariant(active.first(), blanks);
-            const QString firstNote = comp->NoteVarNum(active.first());
+            const VariantTexts firstTexts = comp->TextsForVariant(active.first());
             bool candidate = isNew(first);
-            for (qsizetype i = 1; candidate && i < active.size(); ++i) {
-                const QString name = comp->NaimForVariant(active[i], blanks);
-                candidate = isNew(name) && name.compare(first, Qt::CaseInsensitive) == 0
-                            && comp->NoteVarNum(active[i]) == firstNote;
-            }
+            for (qsizetype i = 1; candidate && i < active.size(); ++i)
+                candidate = comp->TextsForVariant(active[i]) == firstTexts;
             if (!candidate)
                 for (const QString& v : active)
                     add(comp->NaimForVariant(v, blanks));

@@ -44,13 +44,12 @@ struct NameFrame {
         for (const auto& c : comps) {
             if (!c)
                 continue;
-            const QStringList own = c->arrVarNums();
-            for (const QString& v : own)
-                for (const QString& vn : {v, QString()}) {
-                    const VariantTexts t = c->TextsForVariant(vn);
-                    titles << Squeezed(t.title);
-                    docums << Squeezed(t.docum);
-                }
+            // Read as each of its variants reads it: a record never prints another reading.
+            for (const QString& v : c->arrVarNums()) {
+                const VariantTexts t = c->TextsForVariant(v);
+                titles << Squeezed(t.title);
+                docums << Squeezed(t.docum);
+            }
         }
         for (QStringList* list : {&titles, &docums}) {
             list->removeAll(QString());
@@ -205,11 +204,34 @@ QString Differences(const Part& group, const Part& alone)
 
 const VariantRows kThreeVariants{{"00", "", "О1"}, {"01", "А", "О1"}, {"02", "Б", "О1"}};
 
+// The cells of every sheet of the workbook whose text holds `text`, as "sheet!row,column: text".
+QStringList CellsHolding(const Workbook& book, const QString& text)
+{
+    QStringList found;
+    for (int i = 1; i <= book.Count(); ++i) {
+        Worksheet& ws = *book.Worksheets(i);
+        const Area used = ws.UsedArea();
+        for (int r = used.r1; r <= used.r2; ++r)
+            for (int c = used.c1; c <= used.c2; ++c)
+                if (const QString cell = ws.CellText(r, c); cell.contains(text))
+                    found << QStringLiteral("%1!%2,%3: %4").arg(ws.Name()).arg(r).arg(c).arg(cell);
+    }
+    return found;
+}
+
 // Builds each document of the rig's design (classified over the three variants) as a group
 // document and for each variant alone, and compares each variant's part of the first with
-// the second. Gives the parts of the documents for each variant alone, by kind.
-std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& rig, const QString& artifacts)
+// the second. No document holds `neverPrinted` (when given) in any cell. Gives the parts of
+// the documents for each variant alone, by kind.
+std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& rig, const QString& artifacts,
+                                                                    const QString& neverPrinted = {})
 {
+    const auto expectNeverPrinted = [&](const Workbook& book) {
+        if (!neverPrinted.isEmpty()) {
+            const QStringList cells = CellsHolding(book, neverPrinted);
+            EXPECT_TRUE(cells.isEmpty()) << cells.join(u'\n').toStdString();
+        }
+    };
     rig.settings.gsOutPeFor = rig.settings.gsOutSpFor = rig.settings.gsOutVpFor = "2"; // editable
     rig.host.notes = {QString()};
     rig.host.variants = kThreeVariants;
@@ -228,6 +250,7 @@ std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& r
             continue;
         }
         QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + QStringLiteral(" 00 01 02.xlsx"));
+        expectNeverPrinted(*saved);
         std::map<QString, Part> group = PartsOf(*saved->Worksheets(1), kind, kThreeVariants, frame, rig.settings);
         for (const VariantRow& v : kThreeVariants) {
             SCOPED_TRACE("variant " + v.number.toStdString());
@@ -238,6 +261,7 @@ std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& r
                 continue;
             }
             QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + u' ' + v.number + QStringLiteral(".xlsx"));
+            expectNeverPrinted(*own);
             const Part ownPart = PartsOf(*own->Worksheets(1), kind, {v}, frame, rig.settings)[v.number];
             EXPECT_FALSE(ownPart.quantityByName.empty());
             const QString diff = Differences(WithConstantPart(group, v.number), ownPart);
@@ -324,6 +348,46 @@ TEST(GroupDocumentParts, EachVariantOfNotesThatDifferReadsAsItsOwnDocument)
             }
             EXPECT_EQ(alone[kKindSP][vn].byRefDes.count(refDes), state == '+' ? 1u : 0u);
         }
+}
+
+// Texts that hold segments of variant 03, which the documents do not hold (as an edit for 03,
+// or a variant deactivated after its texts were edited, leaves them), beside partly tagged and
+// untagged texts: a constant record prints what each variant prints, and 03's text is nowhere.
+TEST(GroupDocumentParts, EachVariantOfTextsWithAnInactiveVariantReadsAsItsOwnDocument)
+{
+    const QString all = QStringLiteral("<00></00><01></01><02></02>");
+    const QString x03 = QStringLiteral("<03>-X</03>");
+    const auto each = [](const QString& text) { return QStringLiteral("<00>%1</00><01>%1</01><02>%1</02>").arg(text); };
+    const QString r = QStringLiteral("Резистор"), type = QStringLiteral("Р1-12"), stype = QStringLiteral("-0,125");
+    const QString doc = QStringLiteral("ШКАБ.434110.002 ТУ");
+    const QString c = QStringLiteral("Конденсатор"), ctype = QStringLiteral("К10-17в");
+    const QString cdoc = QStringLiteral("ОЖ0.460.107ТУ");
+    DriverRig rig;
+    SetComps(rig.model,
+             {
+                 // Constant data, each attribute in turn holding only a segment of 03 beside
+                 // its common text, or one segment per variant alike.
+                 {"R1", r, type, stype, "3,9 кОм ±5%", doc, all, true, false, x03},
+                 {"R2", r + x03, type, stype, "10 кОм ±5%" + x03, doc, all},
+                 {"R3", r + "<01>" + r + "</01>", type, each("-0,25") + x03, "22 кОм ±5%", doc, all},
+                 {"R4", r, type, stype, "47 кОм ±5%", doc, each(QString()) + x03}, // 03's note: variable
+                 {"C1", c, ctype, "", "0,1 мкФ", cdoc + x03, all},
+                 {"C2", c, ctype, "", "0,22 мкФ", cdoc, all, true, false, each("-В") + x03},
+                 {"DA1", "Микросхема", "1554ЛА3", "", "", "бК0.347.457ТУ", all},
+                 // Variable data: texts that differ between the variants, in letter case alone
+                 // too (a name does not tell them apart, the printed text does).
+                 {"R5", r, type, stype, "<00>1 кОм ±5%</00><01>2 кОм ±5%</01><02>1 кОм ±5%</02>" + x03, doc, all, true,
+                  false, x03},
+                 {"C3", c, ctype, "", "1 мкФ", cdoc, all, true, false, "<00>-В</00><01>-в</01><02>-В</02>" + x03},
+                 {"C4", c, ctype, "", "2,2 мкФ", "<01>" + cdoc + "</01>" + x03, all},
+             });
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-inactive-variant"), QStringLiteral("-X"));
+
+    std::string sections;
+    for (const auto& comp : rig.model.garrComps)
+        sections += comp->ConstantData ? 'C' : comp->VariableData ? 'V' : '-';
+    EXPECT_EQ(sections, "CCCVCCCVVV") << "R1..R4, C1, C2, DA1, R5, C3, C4";
 }
 
 } // namespace

@@ -369,8 +369,8 @@ protected:
         std::map<int, VariantTexts> printed;
         const BuildSource src{model.garrComps, settings, {}, {}, {}};
         ForEachComponentRecord(src, {VariantRow{v, {}, {}}},
-                               [&](const clsAttrComp& comp, size_t index, const QString& readAs, const VariantRow&) {
-                                   printed[static_cast<int>(index)] = comp.TextsForVariant(readAs);
+                               [&](const clsAttrComp&, size_t index, const VariantTexts& texts, const VariantRow&) {
+                                   printed[static_cast<int>(index)] = texts;
                                    return RecordAnswer::Written;
                                });
         return printed;

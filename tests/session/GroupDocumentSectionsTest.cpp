@@ -14,6 +14,7 @@ struct Comp {
     const char* title;
     const char* value;
     const char* note;
+    const char* addit = "";
 };
 
 // "C" constant, "V" variable, "B" both, "-" neither.
@@ -47,6 +48,7 @@ TEST_P(GroupDocumentSections, FlagsEveryIncludedComponent)
         a->set_aTitle(QString::fromUtf8(comp.title));
         a->set_aValue(QString::fromUtf8(comp.value));
         a->set_aNote(QString::fromUtf8(comp.note));
+        a->set_aAddit(QString::fromUtf8(comp.addit));
         model.garrComps.push_back(std::move(a));
     }
     CompItemsToConstOrVariSections(model, c.active, BlankSettings{true, true, true});
@@ -86,6 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "V"},
         SectionCase{"NoteDiffersBetweenVariants",
                     {{"R1", "Резистор", "1 кОм", "<01>Подбирают</01><02>подбирают</02>"}},
+                    {"01", "02"},
+                    "V"},
+        // The constant part prints the texts as the variants read them: a segment of a
+        // variant that is not active takes no part, while a letter case that differs between
+        // the active variants prints differently though the names are the same.
+        SectionCase{
+            "SegmentOfAnInactiveVariant", {{"R1", "Резистор", "1 кОм", k0102, "<03>-X</03>"}}, {"01", "02"}, "C"},
+        SectionCase{"TextDiffersInLetterCaseOnly",
+                    {{"R1", "Резистор", "1 кОм", k0102, "<01>-В</01><02>-в</02>"}},
                     {"01", "02"},
                     "V"},
         SectionCase{"NotFittedInAnyVariant",

@@ -98,11 +98,11 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
     for (const QString& number : {QStringLiteral("01"), QStringLiteral("02")}) {
         QStringList listed;
         ForEachComponentRecord(BuildSource{comps(), settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
-                               [&](const clsAttrComp& comp, size_t, const QString& readAs, const VariantRow&) {
-                                   const QString title = comp.TextsForVariant(readAs).title;
+                               [&](const clsAttrComp& comp, size_t, const VariantTexts& texts, const VariantRow& row) {
+                                   const QString& title = texts.title;
                                    if (title.isEmpty() || title == u"No Title")
                                        return RecordAnswer::PassedOver;
-                                   listed << comp.aRefDes() + u' ' + comp.NaimForSortByVarNumb(readAs);
+                                   listed << comp.aRefDes() + u' ' + comp.NaimForSortByVarNumb(row.number);
                                    return RecordAnswer::Written;
                                });
         QStringList carded;
