@@ -114,6 +114,10 @@ public:
     QTreeWidgetItem* RowByKey(const QString& key) const { return m_rowsByKey.value(key); }
     // The component index a row stands for (its tag).
     static int RowTag(const QTreeWidgetItem* item);
+    // The row is ticked: its component belongs to the variant the list shows. In selection
+    // mode its check box says so; the list of one variant, which has no check boxes, ticks
+    // the components of that variant.
+    bool RowTicked(const QTreeWidgetItem* row) const;
     // The selected rows, top to bottom.
     QList<QTreeWidgetItem*> SelectedRowsInListOrder() const;
     // A row whose component was edited shows it anew: icon, name and note of variant `sVN`,
