@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,9 @@ public:
 
     // Places the list, the notes and the panels' places after a size or view change.
     void Layout();
+    // The window's place in twips, its outer frame: the place it opened at while its frame
+    // stands where that place put it.
+    FormPlace WindowPlace() const;
 
     // ---- loading ----
     void LoadData();
@@ -179,6 +183,7 @@ private:
     void BuildStatusBar();
     void Timer1_Timer();
     void PlaceWindow();
+    void ApplyOpeningPlace();
     void StoreWindowPlace();
     // True when the program may end with this window's close, as far as the editors are
     // concerned (see EditorDesktop::MayEnd).
@@ -220,6 +225,8 @@ private:
     QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;
     bool m_ready = true;
+    FormPlace m_openingPlace;
+    QMargins m_placedFrame; // the frame's margins when the opening place was applied
     int m_commandDepth = 0;
     bool bViewSpaces = false;
     bool bShiftPressed = false;

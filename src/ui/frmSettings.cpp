@@ -700,9 +700,7 @@ QString frmSettings::WindowPlaceText() const
 {
     if (!m_window)
         return m_ctx.settings.gsFormPositionTarget;
-    const QRect g = m_window->frameGeometry();
-    return FormPositionText({double(PixelsToTwips(g.height())), double(PixelsToTwips(g.left())),
-                             double(PixelsToTwips(g.top())), double(PixelsToTwips(g.width()))});
+    return FormPositionText(m_window->WindowPlace());
 }
 
 bool frmSettings::Apply()
