@@ -323,6 +323,8 @@ QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, b
     return text;
 }
 
+QString VarDiffMarker(const QString& word) { return u'<' + word + u'>'; }
+
 QString TextOrMarkerByVarNum(const QString& text, const QString& nn, const QString& word)
 {
     if (!nn.isEmpty())
@@ -333,7 +335,7 @@ QString TextOrMarkerByVarNum(const QString& text, const QString& nn, const QStri
     const QString first = TextByVarNum(text, nums.first());
     for (qsizetype i = 1; i < nums.size(); ++i) {
         if (TextByVarNum(text, nums.at(i)) != first)
-            return u'<' + word + u'>';
+            return VarDiffMarker(word);
     }
     return first;
 }

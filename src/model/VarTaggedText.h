@@ -55,8 +55,12 @@ QString WithCommonText(const QString& text, const QString& common);
 //  NN empty:             every segment and the common text get the new text.
 QString SetTextByVarNum(QString& text, const QString& sNew, const QString& nn, bool bAdd);
 
-// With NN the text of that variant; without, the text all variants share, or
-// "<" + word + ">" when their texts differ.
+// "<" + word + ">": what stands in place of a text that differs between variants. The
+// attribute boxes use the empty word ("<>"), the names the attribute's own word.
+QString VarDiffMarker(const QString& word);
+
+// With NN the text of that variant; without, the text its segments share, or
+// VarDiffMarker(word) when their texts differ.
 QString TextOrMarkerByVarNum(const QString& text, const QString& nn, const QString& word);
 
 // The variant numbers of the well-formed segments (opening and closing number equal),

@@ -90,6 +90,9 @@ QString withCardRowValue(QString text, int iVN, const QString& value)
     return SetTextByVarNum(text, value, nn, true);
 }
 
+// A text as a box shows it when the box keeps every blank.
+QString asStored(const QString& text) { return text; }
+
 } // namespace
 
 clsAttrComp::clsAttrComp() = default;
@@ -414,19 +417,41 @@ QString clsAttrComp::NoteNewVarNum(const QString& sNewText, const QString& sVN, 
 
 bool clsAttrComp::InVariant(const QString& sVN) const { return !sVN.isEmpty() && VarNumsOfText(m_note).contains(sVN); }
 
-QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN) const
+QStringList clsAttrComp::TextsRead(const QString& attr) const
+{
+    const QStringList members = arrVarNums();
+    QStringList readers = VarNumsOfText(attr) + members;
+    readers.removeAll(QString());
+    QStringList texts;
+    texts.reserve(readers.size() + 1);
+    for (const QString& n : readers)
+        texts << TextForVariant(attr, n);
+    if (members.join(QString()).isEmpty())
+        texts << CommonText(attr);
+    return texts;
+}
+
+QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN, QString (*shown)(const QString&)) const
 {
     // A component of the variant is shown as the documents print it: a variant without a
     // segment of its own has the common text, not an empty box that invites retyping.
-    return InVariant(sVN) ? TextForVariant(attr, sVN) : TextOrMarkerByVarNum(attr, sVN, QString());
+    if (!sVN.isEmpty())
+        return shown(InVariant(sVN) ? TextForVariant(attr, sVN) : TextByVarNum(attr, sVN));
+    // With no variant the box speaks for every variant that prints the text: one variant's
+    // text shown alone would look like what all of them print.
+    const QStringList texts = TextsRead(attr);
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        if (texts.at(i) != texts.front())
+            return VarDiffMarker(QString());
+    return shown(texts.value(0));
 }
 
-QString clsAttrComp::TitleForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_title, sVN)); }
-QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextForBox(m_stype, sVN); }
-QString clsAttrComp::ValueForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_value, sVN)); }
-QString clsAttrComp::AdditForTextBox(const QString& sVN) const { return RTrimBlanks(TextForBox(m_addit, sVN)); }
-QString clsAttrComp::DocumForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_docum, sVN)); }
-QString clsAttrComp::NoteForTextBox(const QString& sVN) const { return TrimBlanks(TextForBox(m_note, sVN)); }
+QString clsAttrComp::TitleForTextBox(const QString& sVN) const { return TextForBox(m_title, sVN, TrimBlanks); }
+QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextForBox(m_stype, sVN, asStored); }
+QString clsAttrComp::ValueForTextBox(const QString& sVN) const { return TextForBox(m_value, sVN, TrimBlanks); }
+QString clsAttrComp::AdditForTextBox(const QString& sVN) const { return TextForBox(m_addit, sVN, RTrimBlanks); }
+QString clsAttrComp::DocumForTextBox(const QString& sVN) const { return TextForBox(m_docum, sVN, TrimBlanks); }
+QString clsAttrComp::NoteForTextBox(const QString& sVN) const { return TextForBox(m_note, sVN, TrimBlanks); }
 
 QString clsAttrComp::NoteForListView(const QString& sVN) const
 {

@@ -195,10 +195,17 @@ public:
     // empty sVN).
     bool InVariant(const QString& sVN) const;
 
+    // What the variants that print attribute text `attr` of this component read
+    // (TextForVariant), one text per variant: every variant with a segment of its own in
+    // `attr` and every variant the note names; while the note names none, the common text
+    // too, which the documents of any variant then print.
+    QStringList TextsRead(const QString& attr) const;
+
     // Texts for the edit boxes. For a variant the component belongs to, the text the
     // documents print for it (TextsForVariant); for any other variant its own segment only;
-    // with no variant the text all variants share, or "<>" where they differ. Title, value,
-    // document and note trimmed, additional information at its end only, subtype as stored.
+    // with no variant the text that every variant reading the attribute (TextsRead) prints,
+    // or "<>" where they differ (exact comparison). Title, value, document and note trimmed,
+    // additional information at its end only, subtype as stored.
     QString TitleForTextBox(const QString& sVN) const;
     QString STypeForTextBox(const QString& sVN) const;
     QString ValueForTextBox(const QString& sVN) const;
@@ -260,7 +267,7 @@ private:
     CardData& cardsForWrite();
 
     QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
-    QString TextForBox(const QString& attr, const QString& sVN) const;
+    QString TextForBox(const QString& attr, const QString& sVN, QString (*shown)(const QString&)) const;
     bool NeedsCardData(const CardTexts& texts) const;
     static bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
     static CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed);

@@ -10,6 +10,7 @@
 #include "refdb/clsPCADMSEDB.h"
 #include "session/MainWindowPanels.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -100,9 +101,10 @@ QString asApplied(const TaggedAttr& a, const QString& text)
 
 // Every variant that prints attribute `box` of the component for the target v already reads
 // `text`, so that writing it would change nothing but the stored bytes. The readers are v
-// itself; with no variant, every variant the attribute or the component names, and the
-// common text when the component belongs to no variant and every document prints it. A
-// value is read as the documents print it: its nominal and its tolerance.
+// itself; with no variant, those the box speaks for (TextsRead): every variant the
+// attribute or the component names, and the common text when the component belongs to no
+// variant and every document prints it. A value is read as the documents print it: its
+// nominal and its tolerance.
 bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
 {
     const TaggedAttr& a = tagged(box);
@@ -117,13 +119,8 @@ bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, con
     };
     if (!v.isEmpty())
         return reads(TextForVariant(stored, v));
-    const QStringList own = comp.arrVarNums();
-    QStringList readers = VarNumsOfText(stored) + own;
-    readers.removeAll(QString());
-    for (const QString& n : readers)
-        if (!reads(TextForVariant(stored, n)))
-            return false;
-    return !own.join(QString()).isEmpty() || reads(CommonText(stored));
+    const QStringList texts = comp.TextsRead(stored);
+    return std::all_of(texts.cbegin(), texts.cend(), reads);
 }
 
 // Writes the text of variant v. An attribute without a section of v gets one holding its

@@ -138,8 +138,7 @@ std::vector<VariantFailureRate> SumFailureRates(const std::vector<std::unique_pt
 
 QString MtbfColumnText(const VariantFailureRate& sum)
 {
-    if (sum.sum < 0)
-        return QStringLiteral("?"); // an undetermined result is not approximate either
+    // An undetermined result keeps the mark of the approximate rates counted before it.
     return FormatMTBF(sum.sum) + (sum.approximate ? QStringLiteral("~") : QString());
 }
 

@@ -63,7 +63,8 @@ std::vector<VariantFailureRate> SumFailureRates(const std::vector<std::unique_pt
                                                 MtbfNameCache* cache = nullptr);
 
 // The text of the "mtbf" status panel after a calculation, and the "Tо, ч" text of an
-// active variant.
+// active variant: FormatMTBF of its sum, "~" after it when an approximate rate was counted
+// ("?~" for an undetermined one). The panel shows an undetermined result as "?" alone.
 QString MtbfPanelText(const std::vector<VariantFailureRate>& sums);
 QString MtbfColumnText(const VariantFailureRate& sum);
 

@@ -2,6 +2,7 @@
 
 #include "documents/SheetRows.h"
 #include "model/ModelContext.h"
+#include "model/VarTaggedText.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/TextRules.h"
 #include "refdb/clsPCADMSEDB.h"
@@ -75,6 +76,10 @@ RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int 
     f.type1 = R;
 
     if (T.isEmpty() || T == QStringLiteral("No Title"))
+        return f;
+    // A part the variants print differently has no one record to break into rows.
+    const QString differ = VarDiffMarker(QString());
+    if (T == differ || S == differ || V == differ || A == differ || D == differ)
         return f;
     for (const QString& word :
          {clsAttrComp::CONST_NAZVANIE(), clsAttrComp::CONST_PODTIP(), clsAttrComp::CONST_NOMINAL(),

@@ -206,13 +206,7 @@ void AttributePanel::ShowComponent(int index)
     bFillingPanels = true;
     const clsAttrComp& comp = *comps[static_cast<size_t>(index)];
     QTreeWidgetItem* row = m_window.RowByKey(QStringLiteral("k") + comp.aRefDes());
-    // A row is ticked when its component belongs to the variant the list shows: in selection
-    // mode its check box says so; the list of one variant, which has no check boxes, holds
-    // only its components.
-    const bool ticked = row
-                        && (row->data(0, Qt::CheckStateRole).isValid()
-                                ? row->checkState(0) == Qt::Checked
-                                : m_variants.ListMode() == 2 && comp.ComponentChecked(m_variants.ListVariant()));
+    const bool ticked = m_window.RowTicked(row);
     m_index = index;
     lblRefDes->setText(comp.aRefDes());
     if (row) {

@@ -129,8 +129,9 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     });
     m_slot->hide();
 
-    // Card mode carries over from the last run; it excludes the group-document view.
-    if (m_ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard) == QStringLiteral("1")) {
+    // Card mode carries over from the last run, as every stored flag other than "0" says;
+    // it excludes the group-document view.
+    if (m_ctx.store.Get(kSettingsSection, WindowSettingKey::ViewCard, QStringLiteral("0")) != QStringLiteral("0")) {
         m_cardMode = true;
         m_window->mnuViewCard->setChecked(true);
         if (m_window->mnuViewVars->isChecked()) {

@@ -227,8 +227,10 @@ bool RecordRowsPanel::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
+        // The break keys of a box that shows a record move its breaks and nothing else; a
+        // box that shows none takes every key as any text box does.
         for (int i = 0; i < kRecBoxCount; ++i) {
-            if (watched != m_boxes[static_cast<size_t>(i)])
+            if (watched != m_boxes[static_cast<size_t>(i)] || !m_shown[static_cast<size_t>(i)])
                 continue;
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {

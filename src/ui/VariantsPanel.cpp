@@ -791,7 +791,7 @@ void VariantsPanel::RecomputeSections()
         }
         SetRowColour(row, colour);
         row->setText(5, mark);
-        row->setText(4, ForVarsText(*comp, row->data(0, Qt::CheckStateRole).toInt() == Qt::Checked, current));
+        row->setText(4, ForVarsText(*comp, m_window->RowTicked(row), current));
     }
     m_settingChecks = false;
     list->setUpdatesEnabled(shown);

@@ -92,6 +92,29 @@ private:
     QMainWindow* m_window;
 };
 
+QSize screenTwips()
+{
+    QSize screen(PixelsToTwips(1024), PixelsToTwips(768));
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        screen = QSize(PixelsToTwips(s->availableGeometry().width()), PixelsToTwips(s->availableGeometry().height()));
+    return screen;
+}
+
+// The outer frame a place in twips asks for, in pixels.
+QRect framePixels(const FormPlace& p)
+{
+    return {TwipsToPixels(static_cast<int>(p.left)), TwipsToPixels(static_cast<int>(p.top)),
+            TwipsToPixels(static_cast<int>(p.width)), TwipsToPixels(static_cast<int>(p.height))};
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 } // namespace
 
 frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain,
@@ -166,6 +189,9 @@ void frmMain::Open()
     panel(QStringLiteral("db"))->setText(m_ctx.gsNaimDB);
     show();
     QApplication::processEvents();
+    // A window manager may frame the window only once it is on screen.
+    if (frameMargins(*this) != m_placedFrame)
+        ApplyOpeningPlace();
     if (m_ctx.goPCADMSEDB)
         m_properties = m_ctx.goPCADMSEDB->ArrayProperties();
     LoadData();
@@ -175,30 +201,41 @@ void frmMain::Open()
 
 void frmMain::PlaceWindow()
 {
-    QSize screen(PixelsToTwips(1024), PixelsToTwips(768));
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        screen = QSize(PixelsToTwips(s->availableGeometry().width()), PixelsToTwips(s->availableGeometry().height()));
     const ProgramSettings& st = m_ctx.settings;
-    const FormPlace p =
-        FormPlaceAtOpening(st.gsFormPositionStartUp, st.gsFormPositionTarget, st.gsFormPositionLast, screen);
-    const int frameW = frameGeometry().width() - geometry().width();
-    const int frameH = frameGeometry().height() - geometry().height();
-    move(TwipsToPixels(static_cast<int>(p.left)), TwipsToPixels(static_cast<int>(p.top)));
-    resize(std::max(minimumWidth(), TwipsToPixels(static_cast<int>(p.width)) - frameW),
-           std::max(minimumHeight(), TwipsToPixels(static_cast<int>(p.height)) - frameH));
+    m_openingPlace =
+        FormPlaceAtOpening(st.gsFormPositionStartUp, st.gsFormPositionTarget, st.gsFormPositionLast, screenTwips());
+    // The window system knows the frame once it has a window for this one.
+    winId();
+    ApplyOpeningPlace();
+}
+
+void frmMain::ApplyOpeningPlace()
+{
+    // The place is the outer frame: the frame stands at its corner, the client area gets
+    // what the frame leaves of its size.
+    const QRect outer = framePixels(m_openingPlace);
+    m_placedFrame = frameMargins(*this);
+    move(outer.topLeft());
+    resize(std::max(minimumWidth(), outer.width() - m_placedFrame.left() - m_placedFrame.right()),
+           std::max(minimumHeight(), outer.height() - m_placedFrame.top() - m_placedFrame.bottom()));
+}
+
+FormPlace frmMain::WindowPlace() const
+{
+    // Pixels hold whole multiples of 15 twips: converted back, a place like left 100 would
+    // come back as 105. A frame that stands where the opening place put it is that place.
+    const QRect g = frameGeometry();
+    if (g == framePixels(m_openingPlace))
+        return m_openingPlace;
+    return {double(PixelsToTwips(g.height())), double(PixelsToTwips(g.left())), double(PixelsToTwips(g.top())),
+            double(PixelsToTwips(g.width()))};
 }
 
 void frmMain::StoreWindowPlace()
 {
-    QSize screen(PixelsToTwips(1024), PixelsToTwips(768));
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        screen = QSize(PixelsToTwips(s->availableGeometry().width()), PixelsToTwips(s->availableGeometry().height()));
-    const QRect g = frameGeometry();
-    const FormPlace window{double(PixelsToTwips(g.height())), double(PixelsToTwips(g.left())),
-                           double(PixelsToTwips(g.top())), double(PixelsToTwips(g.width()))};
     const bool state = isMinimized() || isMaximized();
     m_ctx.store.Save(kSettingsSection, QStringLiteral("FormPositionLast"),
-                     FormPositionText(FormPlaceAtClosing(window, state, screen)));
+                     FormPositionText(FormPlaceAtClosing(WindowPlace(), state, screenTwips())));
 }
 // ---------------------------------------------------------------- busy switch
 

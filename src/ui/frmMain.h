@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,9 @@ public:
 
     // Places the list, the notes and the panels' places after a size or view change.
     void Layout();
+    // The window's place in twips, its outer frame: the place it opened at while its frame
+    // stands where that place put it.
+    FormPlace WindowPlace() const;
 
     // ---- loading ----
     void LoadData();
@@ -114,6 +118,10 @@ public:
     QTreeWidgetItem* RowByKey(const QString& key) const { return m_rowsByKey.value(key); }
     // The component index a row stands for (its tag).
     static int RowTag(const QTreeWidgetItem* item);
+    // The row is ticked: its component belongs to the variant the list shows. In selection
+    // mode its check box says so; the list of one variant, which has no check boxes, ticks
+    // the components of that variant.
+    bool RowTicked(const QTreeWidgetItem* row) const;
     // The selected rows, top to bottom.
     QList<QTreeWidgetItem*> SelectedRowsInListOrder() const;
     // A row whose component was edited shows it anew: icon, name and note of variant `sVN`,
@@ -175,6 +183,7 @@ private:
     void BuildStatusBar();
     void Timer1_Timer();
     void PlaceWindow();
+    void ApplyOpeningPlace();
     void StoreWindowPlace();
     // True when the program may end with this window's close, as far as the editors are
     // concerned (see EditorDesktop::MayEnd).
@@ -216,6 +225,8 @@ private:
     QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;
     bool m_ready = true;
+    FormPlace m_openingPlace;
+    QMargins m_placedFrame; // the frame's margins when the opening place was applied
     int m_commandDepth = 0;
     bool bViewSpaces = false;
     bool bShiftPressed = false;

@@ -42,6 +42,20 @@ public:
 
 int frmMain::RowTag(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; }
 
+bool frmMain::RowTicked(const QTreeWidgetItem* row) const
+{
+    if (!row)
+        return false;
+    if (row->data(0, Qt::CheckStateRole).isValid())
+        return row->checkState(0) == Qt::Checked;
+    const auto& comps = m_session.model().garrComps;
+    const int index = RowTag(row);
+    if (m_panels->ListMode() != 2 || index < 0 || static_cast<size_t>(index) >= comps.size()
+        || !comps[static_cast<size_t>(index)])
+        return false;
+    return comps[static_cast<size_t>(index)]->ComponentChecked(m_panels->ListVariant());
+}
+
 void frmMain::ListViewItemsClear()
 {
     m_shownRow = nullptr;

@@ -370,7 +370,11 @@ QWidget* frmSettings::BuildListsPage()
     grid->setRowStretch(3, 1);
     connect(cboChar, &QComboBox::currentIndexChanged, this, [this] { ShowAttrList(); });
     connect(lstAttrName, &QListWidget::currentRowChanged, this, [this] { ShowAttrList(); });
-    connect(txtAttrList, &QPlainTextEdit::textChanged, this, [this] { RefreshApplyState(); });
+    // The list alone decides "Прин&ять": its edit is Apply's work whatever else is pending,
+    // and a list typed back to the stored one leaves Apply nothing of it to do, also over
+    // other pending changes, which "&OK" still applies; "&OK" keeps its state.
+    connect(txtAttrList, &QPlainTextEdit::textChanged, this,
+            [this] { cmdApplay->setEnabled(m_lists.IsEdited(txtAttrList->toPlainText())); });
     return page;
 }
 
@@ -700,9 +704,7 @@ QString frmSettings::WindowPlaceText() const
 {
     if (!m_window)
         return m_ctx.settings.gsFormPositionTarget;
-    const QRect g = m_window->frameGeometry();
-    return FormPositionText({double(PixelsToTwips(g.height())), double(PixelsToTwips(g.left())),
-                             double(PixelsToTwips(g.top())), double(PixelsToTwips(g.width()))});
+    return FormPositionText(m_window->WindowPlace());
 }
 
 bool frmSettings::Apply()

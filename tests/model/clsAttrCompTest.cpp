@@ -375,8 +375,9 @@ TEST(ComponentRecord, EditBoxTextsAndMarkers)
     c.set_aAddit(U(" a "));
     c.set_aDocum(U("<00>D1</00><01>D2</01>"));
     c.set_aNote(U("<05>x</05><00>y</00>"));
-    EXPECT_EQ(c.TitleForTextBox({}), U("A"));
-    EXPECT_EQ(c.STypeForTextBox({}), U(" s "));
+    // 05 has no title or subtype segment of its own: it prints the common text, empty.
+    EXPECT_EQ(c.TitleForTextBox({}), U("<>"));
+    EXPECT_EQ(c.STypeForTextBox({}), U("<>"));
     EXPECT_EQ(c.AdditForTextBox({}), U(" a"));
     EXPECT_EQ(c.DocumForTextBox({}), U("<>"));
     EXPECT_EQ(c.DocumForTextBox(U("01")), U("D2"));
@@ -384,6 +385,15 @@ TEST(ComponentRecord, EditBoxTextsAndMarkers)
     EXPECT_EQ(c.NoteForListView(U("05")), U("x"));
     EXPECT_EQ(c.arrVarNums(), (QStringList{"00", "05"}));
     EXPECT_EQ(c.StrVarNums(), U("00, 05"));
+    // In 00 and 01 alone the titles read the same; the box trims what they share.
+    clsAttrComp two;
+    two.set_aTitle(c.aTitle());
+    two.set_aSType(c.aSType());
+    two.set_aNote(U("<00>y</00><01>x</01>"));
+    EXPECT_EQ(two.TitleForTextBox({}), U("A"));
+    EXPECT_EQ(two.STypeForTextBox({}), U("<>"));
+    two.TitleNewVarNum(U(" A"), U("01"));
+    EXPECT_EQ(two.TitleForTextBox({}), U("<>")); // texts are compared exactly
 }
 
 // For a variant the component belongs to (its note holds a segment of it) a box reads what
@@ -404,9 +414,9 @@ TEST(ComponentRecord, EditBoxesOfAVariantReadAsTheDocuments)
         const char* note;
     };
     const Case cases[] = {
-        {"00", "Конденсатор", "100 мкФ", "", ""},  {"01", "Конденсатор", "220 мкФ", "x", "н1"},
-        {"03", "Конденсатор", "100 мкФ", "", ""},  {"02", "", "", "", ""}, // not in 02
-        {"", "Конденсатор", "220 мкФ", "x", "<>"},
+        {"00", "Конденсатор", "100 мкФ", "", ""}, {"01", "Конденсатор", "220 мкФ", "x", "н1"},
+        {"03", "Конденсатор", "100 мкФ", "", ""}, {"02", "", "", "", ""}, // not in 02
+        {"", "Конденсатор", "<>", "<>", "<>"},                            // 00 and 03 print the common value, no addit
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.vn);
@@ -420,6 +430,54 @@ TEST(ComponentRecord, EditBoxesOfAVariantReadAsTheDocuments)
             const VariantTexts printed = c.TextsForVariant(vn);
             EXPECT_EQ(c.TitleForTextBox(vn), printed.title);
             EXPECT_EQ(c.ValueForTextBox(vn), printed.value.trimmed()); // the box trims, as always
+        }
+    }
+}
+
+// With no variant a box shows what every variant that prints the text reads, under the
+// rule that a variant without a segment of its own reads the common text; "<>" where two
+// of them differ. Untagged, partly and fully tagged texts, with many, one or no variants.
+TEST(ComponentRecord, WithNoVariantABoxShowsWhatEveryVariantPrints)
+{
+    struct Case {
+        const char* value;
+        const char* note; // the variants the component belongs to
+        const char* shown;
+    };
+    const Case cases[] = {
+        // untagged
+        {"100 мкФ", "", "100 мкФ"},
+        {"100 мкФ", "<00></00>", "100 мкФ"},
+        {" 100 мкФ ", "<00></00><01></01>", "100 мкФ"},
+        // partly tagged: the variants without a segment read the common text
+        {"0,1 мкФ<00>0,22 мкФ</00>", "<00></00><01></01><02></02>", "<>"},
+        {"0,1 мкФ<00>0,22 мкФ</00>", "<00></00>", "0,22 мкФ"}, // the only variant has its own
+        {"0,1 мкФ<00>0,1 мкФ</00>", "<00></00><01></01>", "0,1 мкФ"},
+        {"0,1 мкФ<01>0,22 мкФ</01>", "<00></00><01>x</01>", "<>"},
+        // fully tagged
+        {"<00>1 кОм</00><01>2 кОм</01>", "<00></00><01></01>", "<>"},
+        {"<00>1 кОм</00><01>1 кОм</01>", "<00></00><01></01>", "1 кОм"},
+        {"<00>1 кОм</00><01>1 кОм</01>", "<00></00><01></01><02></02>", "<>"}, // 02 reads ""
+        {"<00>1 кОм</00>", "<00></00>", "1 кОм"},
+        // a segment of a variant the note does not name is read by that variant all the same
+        {"1 кОм<02>2 кОм</02>", "<00></00>", "<>"},
+        // in no variant: every document prints the common text
+        {"<00>1 кОм</00>", "", "<>"},
+        {"1 кОм<00>1 кОм</00>", "", "1 кОм"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.value) + " | " + k.note);
+        clsAttrComp c;
+        c.set_aValue(U(k.value));
+        c.set_aTitle(U(k.value));
+        c.set_aNote(U(k.note));
+        EXPECT_EQ(c.ValueForTextBox({}), U(k.shown));
+        EXPECT_EQ(c.TitleForTextBox({}), U(k.shown));
+        const QStringList read = c.TextsRead(c.aTitle());
+        for (const QString& n : c.arrVarNums()) {
+            if (!n.isEmpty()) {
+                EXPECT_TRUE(read.contains(c.TextsForVariant(n).title)) << n.toStdString();
+            }
         }
     }
 }

@@ -15,6 +15,9 @@
 #include "model/VarTaggedText.h"
 #include "settings/ProgramSettings.h"
 
+#include <QSet>
+
+#include <array>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -442,6 +445,76 @@ TEST_F(BoxesAsPrinted, EveryBoxShowsWhatTheListOfElementsPrints)
     EXPECT_EQ(edits.Show(2, false).text[0], kVarDiffMarker);
 }
 
+// With no variant current a box shows what every variant of the component prints, or "<>"
+// where two of them print differently: untagged, partly and fully tagged texts. Each shown
+// text is checked against the list of elements of every variant, read the builders' way.
+TEST_F(BoxesAsPrinted, WithNoVariantCurrentABoxShowsWhatEveryVariantPrints)
+{
+    variants.state = {QString(), false, 0, 0};
+    const char* d = "<>";
+    const struct {
+        const char* refDes;
+        std::array<const char*, 6> shown; // title, subtype, value, addit, document, note
+    } expected[] = {
+        {"C1", {"Конденсатор", "-Н90", "100 мкФ", "", "ОЖ0.464.111ТУ", ""}},
+        {"R1", {"Резистор", "-0,125", d, "", "ШКАБ.434110.002 ТУ", d}},
+        {"R2", {d, d, d, d, d, d}},
+        {"L1", {"Дроссель", "", "10 мкГн", "", "", ""}},
+        {"DD1", {"Микросхема", "", "", "", "бК0.347.457ТУ", ""}},
+    };
+    const AttrBox boxes[] = {AttrBox::Title, AttrBox::SType, AttrBox::Value,
+                             AttrBox::Addit, AttrBox::Docum, AttrBox::Note};
+    std::map<QString, std::map<int, VariantTexts>> printed;
+    for (const QString& v : kActive)
+        printed[v] = Printed(v);
+    for (int i = 0; i < static_cast<int>(model.garrComps.size()); ++i) {
+        ASSERT_EQ(C(i).aRefDes(), QString::fromUtf8(expected[i].refDes));
+        const AttributeEdits::Shown s = edits.Show(i, false);
+        for (size_t k = 0; k < std::size(boxes); ++k) {
+            SCOPED_TRACE(C(i).aRefDes().toStdString() + " box " + std::to_string(k));
+            const QString shown = s.text[static_cast<size_t>(boxes[k])];
+            EXPECT_EQ(shown, QString::fromUtf8(expected[i].shown[k]));
+            // What the variants print, as the box shows a text.
+            QSet<QString> texts;
+            for (const QString& v : C(i).arrVarNums()) {
+                if (v.isEmpty() || !printed[v].count(i))
+                    continue;
+                const VariantTexts& t = printed[v].at(i);
+                const QString all[] = {t.title.trimmed(), t.stype,           t.value.trimmed(),
+                                       t.addit,           t.docum.trimmed(), t.note.trimmed()};
+                texts << all[k];
+            }
+            if (shown == kVarDiffMarker) {
+                EXPECT_GT(texts.size(), 1);
+            } else if (!texts.isEmpty() && !(boxes[k] == AttrBox::Value && !s.valueLetters)) {
+                EXPECT_EQ(texts, QSet<QString>{shown});
+            }
+        }
+        // A name part the variants print differently leaves no one record to break.
+        bool differs = false;
+        for (size_t k = 0; k + 1 < std::size(boxes); ++k)
+            differs = differs || s.text[static_cast<size_t>(boxes[k])] == kVarDiffMarker;
+        EXPECT_EQ(rows.RecordsByRows(QString(), i, 1).shown[static_cast<size_t>(RecBox::Single)], !differs)
+            << C(i).aRefDes().toStdString();
+    }
+
+    // The capacitor's value edited for 00 alone: 00 prints 0,22 мкФ, the others 100 мкФ.
+    variants.state = {QStringLiteral("00"), true, 0, 0};
+    AttributeEdits::ApplyResult result;
+    ASSERT_TRUE(edits.Apply(AttrBox::Value, QStringLiteral("0,22 мкФ"), 0, {{0, true}}, result));
+    variants.state = {QString(), false, 0, 0};
+    EXPECT_EQ(edits.Show(0, false).text[3], kVarDiffMarker);
+    EXPECT_EQ(edits.Show(0, true).text[3], kVarDiffMarker); // a tick plays no part without editing
+    // Enter on the box as shown writes nothing; the value typed again for all writes all.
+    const QString before = C(0).aValueUntrimmed();
+    EXPECT_FALSE(edits.Apply(AttrBox::Value, kVarDiffMarker, 0, {{0, false}}, result));
+    EXPECT_EQ(C(0).aValueUntrimmed(), before);
+    ASSERT_TRUE(edits.Apply(AttrBox::Value, QStringLiteral("100 мкФ"), 0, {{0, false}}, result));
+    EXPECT_EQ(edits.Show(0, false).text[3], QStringLiteral("100 мкФ"));
+    for (const QString& v : kActive)
+        EXPECT_EQ(C(0).TextsForVariant(v).value, QStringLiteral("100 мкФ")) << v.toStdString();
+}
+
 // An edit in variant 00 writes 00 and leaves every other variant's texts byte for byte;
 // the box then shows what was typed, as the list of elements of 00 prints it.
 TEST_F(BoxesAsPrinted, AnEditInOneVariantLeavesTheOthersAsTheyWere)
@@ -489,10 +562,6 @@ TEST_F(BoxesAsPrinted, TheTextAlreadyShownWritesNoSegment)
                      {AttrBox::Title, AttrBox::SType, AttrBox::Value, AttrBox::Addit, AttrBox::Docum, AttrBox::Note}) {
                     const QString shown = s.text[static_cast<size_t>(b)];
                     if (shown == kVarDiffMarker)
-                        continue;
-                    // With no variant a box reads the first segment: R1's value shows 01's
-                    // "22 кОм", which 00 and 02 do not print, so Enter there is a real edit.
-                    if (!group && i == 1 && b == AttrBox::Value)
                         continue;
                     SCOPED_TRACE(C(i).aRefDes().toStdString() + " in '" + v.toStdString() + "' box "
                                  + std::to_string(static_cast<int>(b)) + (group ? " group" : ""));
@@ -559,9 +628,7 @@ TEST_F(BoxesAsPrinted, NoVariantStateTurnsTheShownTextIntoAnEdit)
                 for (AttrBox b :
                      {AttrBox::Title, AttrBox::SType, AttrBox::Value, AttrBox::Addit, AttrBox::Docum, AttrBox::Note}) {
                     const QString shown = s.text[static_cast<size_t>(b)];
-                    // With no variant R1's value box reads 01's segment, which the other
-                    // variants do not print: Enter there is a real edit.
-                    if (shown == kVarDiffMarker || (C(i).aRefDes() == u"R1" && b == AttrBox::Value && !ticked))
+                    if (shown == kVarDiffMarker)
                         continue;
                     SCOPED_TRACE(C(i).aRefDes().toStdString() + " in '" + state.current.toStdString() + "' box "
                                  + std::to_string(static_cast<int>(b)) + (state.group ? " group" : "")

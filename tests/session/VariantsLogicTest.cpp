@@ -296,6 +296,36 @@ TEST_F(Mtbf, OneMissingRateMakesTheVariantUndetermined)
     EXPECT_EQ(MtbfPanelText({sums[0]}), QStringLiteral("Средняя наработка на отказ Tо = ?"));
 }
 
+// An undetermined result in "Tо, ч" keeps the "~" of the approximate rates counted before
+// the rate that was missing; the status panel of one variant shows "?" alone.
+TEST_F(Mtbf, AnUndeterminedResultOfApproximateRatesShowsQuestionTilde)
+{
+    // In order: an approximate rate, then a missing one, then another approximate one.
+    Add("R1", "<01>Резистор А</01><02>Резистор Б</02><03>Резистор А</03><04>Резистор А</04>",
+        "<01></01><02></02><03></03><04></04>");
+    Add("R2", "<01>Резистор Х</01><02>Резистор Х</02><04>Резистор А</04>", "<01></01><02></02><04></04>");
+    Add("R3", "<01>Резистор А</01><02>Резистор А</02><03>Резистор А</03>", "<01></01><02></02><03></03>");
+    Rate("РЕЗИСТОРА", "~50");
+    Rate("РЕЗИСТОРБ", "50");
+    const struct {
+        const char* number;
+        const char* column;
+    } cases[] = {
+        {"01", "?~"},         // ~50, then no rate for Х
+        {"02", "?"},          // 50, then no rate; the ~50 after it is not counted
+        {"03", "1 000 000~"}, // ~50 + ~50
+        {"04", "1 000 000~"}, // ~50 + ~50
+    };
+    QStringList active;
+    for (const auto& c : cases)
+        active << QString::fromLatin1(c.number);
+    const auto sums = SumFailureRates(comps, active, props);
+    ASSERT_EQ(sums.size(), std::size(cases));
+    for (size_t i = 0; i < sums.size(); ++i)
+        EXPECT_EQ(MtbfColumnText(sums[i]), QString::fromUtf8(cases[i].column)) << cases[i].number;
+    EXPECT_EQ(MtbfPanelText({sums[0]}), QStringLiteral("Средняя наработка на отказ Tо = ?"));
+}
+
 // The window keeps the names between calculations: an edited text is read again.
 TEST_F(Mtbf, TheKeptNamesFollowEditedTexts)
 {

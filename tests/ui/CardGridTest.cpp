@@ -86,10 +86,13 @@ protected:
         w->Open();
         g = panels->cardPanel();
         ASSERT_NE(g, nullptr);
+        if (!switchCardModeOn)
+            return;
         if (!panels->CardMode())
             w->mnuViewCard->trigger();
         ASSERT_TRUE(panels->CardMode());
     }
+    bool switchCardModeOn = true; // Open leaves the window in card mode
     void Select(const char* refDes)
     {
         QTreeWidgetItem* row = w->RowByKey(QStringLiteral("k") + refDes);
@@ -388,6 +391,32 @@ TEST_F(CardGrid, CardModeCarriesOverAndWantsACurrentVariant)
     EXPECT_FALSE(panels->CardMode());
     EXPECT_FALSE(w->mnuViewCard->isChecked());
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
+}
+
+// Card mode at the start follows the stored "ViewCard" as the window's other flags do: any
+// text other than "0" turns it on; with nothing stored it is off.
+TEST_F(CardGrid, AnyStoredViewCardButZeroStartsInCardMode)
+{
+    switchCardModeOn = false;
+    const struct {
+        const char* stored; // null: no key
+        bool on;
+    } cases[] = {{nullptr, false}, {"0", false}, {"1", true}, {"2", true}, {"-1", true}, {"", true}, {"да", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored)
+            ctx.store.Save(kSettingsSection, WindowSettingKey::ViewCard, QString::fromUtf8(c.stored));
+        else
+            ctx.store.Delete(kSettingsSection, WindowSettingKey::ViewCard);
+        w.reset();
+        Open(true);
+        EXPECT_EQ(panels->CardMode(), c.on);
+        EXPECT_EQ(w->mnuViewCard->isChecked(), c.on);
+        EXPECT_EQ(g->grid()->isVisibleTo(w.get()), c.on);
+        // Card mode excludes the group-document view.
+        if (c.on)
+            EXPECT_FALSE(w->mnuViewVars->isChecked());
+    }
 }
 
 // The grid of a variant shows the card values that variant reads in the documents, its own

@@ -296,6 +296,51 @@ TEST_F(MainWindow, CloseQuestionCancelKeepsTheWindow)
     EXPECT_GT(place.value(0).toDouble(), 0);
 }
 
+// The stored place is the window's outer frame. Opened there and closed untouched, the
+// window stores the very text it opened with, also where twips fall between pixels (105,
+// 195: whole pixels would give 105 and 195 back, 100 and 200 would not); moved, it stores
+// where its frame stands.
+TEST_F(MainWindow, TheWindowOpensWhereItClosed)
+{
+    const auto reopen = [&](const QString& last) {
+        ctx.settings.gsFormPositionStartUp = QStringLiteral("2");
+        ctx.settings.gsFormPositionLast = last;
+        auto d = std::make_unique<FakeDesignDoor>();
+        d->comps = {{"R1", "Резистор", "1 кОм", ""}};
+        auto window = std::make_unique<frmMain>(ctx, nullptr, nullptr, nullptr, std::move(d));
+        window->Open();
+        return window;
+    };
+    const auto stored = [&] { return ctx.store.Get(kSettingsSection, QStringLiteral("FormPositionLast")); };
+    const struct {
+        const char* place;
+        QRect frame; // pixels, 15 twips each
+    } cases[] = {{"9000,100,200,12000", {7, 13, 800, 600}},
+                 {"9375,105,195,12030", {7, 13, 802, 625}},
+                 {"7000.5,0,0,9000", {0, 0, 600, 467}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        std::unique_ptr<frmMain> window = reopen(QString::fromLatin1(c.place));
+        ASSERT_NE(window->frameGeometry(), window->geometry()) << "the platform draws no frame";
+        EXPECT_EQ(window->frameGeometry(), c.frame);
+        EXPECT_EQ(window->WindowPlace(), FormPlaceAtOpening(QStringLiteral("1"), QString::fromLatin1(c.place), {}, {}));
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(stored(), QString::fromLatin1(c.place));
+        // Opened again from what it stored, it stands where it stood.
+        window = reopen(stored());
+        EXPECT_EQ(window->frameGeometry(), c.frame);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(stored(), QString::fromLatin1(c.place));
+    }
+    // Moved and resized by the user, the window stores its frame.
+    std::unique_ptr<frmMain> window = reopen(QStringLiteral("9000,100,200,12000"));
+    window->move(30, 40);
+    window->resize(window->width() - 10, window->height() - 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(stored(), QStringLiteral("8700,450,600,11850"));
+}
+
 TEST_F(MainWindow, WriteBackFromTheMenu)
 {
     w->session().model().garrComps.at(0)->set_aValue(QStringLiteral("5 кОм"));

@@ -289,4 +289,42 @@ TEST_F(PanelsInWindow, RecordBoxesKeepTheirTextAndTheSplitterItsPlace)
     EXPECT_EQ(ctx.store.Get(QStringLiteral("Settings"), QStringLiteral("LastTabRecSelected")), QStringLiteral("3"));
 }
 
+// A record box that shows no record (a component without a title has none) is a text box
+// like any other: Backspace, Delete and Enter edit what was typed there, and nothing is
+// learned. One that shows a record takes Backspace as a break key and keeps its text.
+TEST_F(PanelsInWindow, ABoxWithoutARecordTakesEveryKey)
+{
+    RecordRowsPanel* rec = panels->recordRowsPanel();
+    rec->resize(400, 300);
+    w->session()
+        .model()
+        .garrComps.at(static_cast<size_t>(frmMain::RowTag(w->RowByKey(QStringLiteral("kVD1")))))
+        ->set_aTitle(QStringLiteral("No Title"));
+    Select({"VD1"});
+    for (RecBox b : {RecBox::Single, RecBox::Heading, RecBox::Body, RecBox::Note}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        QPlainTextEdit* box = rec->box(b);
+        ASSERT_TRUE(box->toPlainText().isEmpty());
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("d"));
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("ab\n"));
+        EXPECT_EQ(box->toolTip(), QStringLiteral("2 строки"));
+    }
+    EXPECT_TRUE(prompter.shown().empty()); // nothing was to be stored
+
+    Select({"R1"});
+    QPlainTextEdit* single = rec->box(RecBox::Single);
+    const QString shown = single->toPlainText();
+    ASSERT_FALSE(shown.isEmpty());
+    single->setFocus();
+    single->moveCursor(QTextCursor::End);
+    QTest::keyClick(single, Qt::Key_Backspace);
+    EXPECT_EQ(single->toPlainText(), shown); // no character taken: a blank at the end is tidied away
+}
+
 } // namespace

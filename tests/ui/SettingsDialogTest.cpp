@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace zk {
@@ -191,6 +193,48 @@ TEST_F(SettingsDialog, TheListsPageWritesTheEditedListOnly)
     EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), QStringLiteral("Резистор\r\nРезистор \"чип\""));
     EXPECT_FALSE(d->cmdApplay->isEnabled());
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+// Editing a list sets "Прин&ять" from the list alone: on while the list differs from the
+// stored one, off when it is typed back, whatever else is pending; "&OK" keeps its state
+// and applies what is pending.
+TEST_F(SettingsDialog, AnEditedListAloneSetsApply)
+{
+    clsPCADMSEDB& db = *ctx->goPCADMSEDB;
+    db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("R"), kCmpu, kUser);
+    db.AttrListUpdate(QStringLiteral("PCBCHARS"), QStringLiteral("R"), QStringLiteral("TIT"),
+                      QStringLiteral("Резистор"), kCmpu, kUser);
+    ctx->gnSettsAttrIndex = 0;
+    auto d = Open();
+    d->cboChar->setCurrentText(QStringLiteral("R"));
+    ASSERT_EQ(d->txtAttrList->toPlainText(), QStringLiteral("Резистор"));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool apply;
+        bool ok;
+    } steps[] = {
+        {"opened", [] {}, false, true},
+        {"list edited", [&] { d->txtAttrList->setPlainText(QStringLiteral("Резистор\nРезистор SMD")); }, true, true},
+        {"list back", [&] { d->txtAttrList->setPlainText(QStringLiteral("Резистор")); }, false, true},
+        {"box ticked", [&] { d->chkPe[12]->click(); }, true, true},
+        {"box cleared", [&] { d->chkPe[12]->click(); }, false, false},
+        {"list edited, OK off", [&] { d->txtAttrList->setPlainText(QStringLiteral("Резистор 2")); }, true, false},
+        {"list back, OK off", [&] { d->txtAttrList->setPlainText(QStringLiteral("Резистор")); }, false, false},
+        {"box ticked again", [&] { d->chkPe[12]->click(); }, true, true},
+        {"list edited over it", [&] { d->txtAttrList->setPlainText(QStringLiteral("Резистор 3")); }, true, true},
+        {"list back over it", [&] { d->txtAttrList->setPlainText(QStringLiteral("Резистор")); }, false, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(d->cmdApplay->isEnabled(), s.apply);
+        EXPECT_EQ(d->cmdOK->isEnabled(), s.ok);
+    }
+    d->cmdOK->click();
+    EXPECT_EQ(StoredKeys(), QStringList{"SpaceAfterComma"});
+    EXPECT_TRUE(ctx->settings.gbSpaceAfterComma);
+    EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), QStringLiteral("Резистор"));
 }
 
 // A stored list of several lines is shown in a box that gives its lines back with LF: the

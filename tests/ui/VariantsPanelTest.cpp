@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,45 @@ TEST_F(Variants, ATickWithoutAVariantIsRefused)
     EXPECT_EQ(Comp("R1").aNote(), QStringLiteral("<01></01>"));
     EXPECT_EQ(v->variants().ActiveNumbers(), QStringList{"01"});
     EXPECT_EQ(v->list()->topLevelItemCount(), 3);
+}
+
+// "Текущего" in the list of one variant: every row there belongs to the variant, so the
+// column names it on every row, and keeps naming it through each recompute of the sections
+// (an unchanged Enter, a click on the entry, a tick elsewhere).
+TEST_F(Variants, CurrentVariantColumnStaysInTheListOfOneVariant)
+{
+    Open({{"R1", "Резистор", "1 кОм", "<01></01><02></02>"},
+          {"R2", "Резистор", "2 кОм", "<01></01>"},
+          {"C1", "Конденсатор", "", "<02></02>"}},
+         QStringLiteral("<01>,</01><02>,</02>"));
+    v->SetEditing(true);
+    v->EntryClick(1);
+    ASSERT_EQ(w->lvComp->topLevelItemCount(), 2);
+    const auto column = [&] { return QStringList{Row("R1")->text(4), Row("R2")->text(4)}; };
+    v->SetForVarsCurrent(true);
+    EXPECT_EQ(column(), (QStringList{"01", "01"}));
+    v->RecomputeSections();
+    EXPECT_EQ(column(), (QStringList{"01", "01"}));
+    w->SelectAndShow(Row("R2"));
+    QLineEdit* box = panels->attributePanel()->box(AttrBox::Value);
+    ASSERT_EQ(box->text(), QStringLiteral("2 кОм"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(w->AttrIsChanged());
+    EXPECT_EQ(column(), (QStringList{"01", "01"}));
+    v->EntryClick(1);
+    EXPECT_EQ(column(), (QStringList{"01", "01"}));
+    // "Всех": each component's own variants.
+    v->SetForVarsCurrent(false);
+    EXPECT_EQ(column(), (QStringList{"01, 02", "01"}));
+    v->RecomputeSections();
+    EXPECT_EQ(column(), (QStringList{"01, 02", "01"}));
+    // In the list of 02 the column names 02.
+    v->SetForVarsCurrent(true);
+    v->EntryClick(2);
+    ASSERT_EQ(w->lvComp->topLevelItemCount(), 2);
+    v->RecomputeSections();
+    EXPECT_EQ(Row("R1")->text(4), QStringLiteral("02"));
+    EXPECT_EQ(Row("C1")->text(4), QStringLiteral("02"));
 }
 
 TEST_F(Variants, ClearingEditingReleasesSelectionAndListsTheWholeDesign)
