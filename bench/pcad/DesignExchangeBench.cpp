@@ -2,7 +2,9 @@
 // reading it all (registration of 5,000 new component types and 500 new designator
 // letters in the reference database included), and writing back 5,000 changed components.
 // And the exchange itself (a link opened and closed) on a design file of 50 MB that the
-// editor knows: it costs the file's status, not a read of it.
+// editor knows, or refused once: it costs the file's status, not a read of it. And the save
+// of that design, with the look at the file it takes right before the file is replaced,
+// and that look alone.
 #include "support/EditorWorld.h"
 
 #include "model/clsRefDes.h"
@@ -148,16 +150,37 @@ BENCHMARK(BM_WriteChangedComponents)->Unit(benchmark::kMillisecond)->Iterations(
 // About 50 MB of design file.
 constexpr int kLargeComponents = 75000;
 
-// The editor holds the large design read from its file; with `keptOver`, it holds a
-// written-back change too, and the file was changed by another program since, with the
-// user's "Нет" to reading it again.
+// What the editor made of the large design file: it holds the design read from it; or, on
+// top of that, a written-back change, and the file was changed by another program since,
+// with the user's "Нет" to reading it again; or it refused the file (a repeated attribute
+// name) and holds nothing.
+enum class LargeState { Read, KeptOver, Refused };
+
+// The large design with the name of one attribute repeated (letter case aside).
+QByteArray RefusedDesignJson()
+{
+    QByteArray json = DesignJson(kLargeComponents);
+    const QByteArray once = R"("name":"Value1")";
+    const qsizetype at = json.indexOf(once);
+    if (at < 0)
+        SetupFailed("find an attribute to repeat");
+    return json.replace(at, once.size(), R"("name":"value")");
+}
+
 struct LargeWorld : EditorWorld {
-    explicit LargeWorld(bool keptOver) : EditorWorld(DesignJson(kLargeComponents), QStringLiteral("large"))
+    explicit LargeWorld(LargeState state)
+        : EditorWorld(state == LargeState::Refused ? RefusedDesignJson() : DesignJson(kLargeComponents),
+                      QStringLiteral("large"))
     {
         ctx.desktop->set_prompter(&prompter);
+        if (state == LargeState::Refused) {
+            if (Exchange() || prompter.shown().size() != 1 || ctx.gnDbxStatus != DbxStatus::BadServerData)
+                SetupFailed("refuse the large design");
+            return;
+        }
         if (!Exchange())
             SetupFailed("read the large design");
-        if (!keptOver)
+        if (state == LargeState::Read)
             return;
         if (OpenPcadDesign(ctx, prompter, QStringLiteral("sch")) != DbxStatus::Ok)
             SetupFailed("open a link");
@@ -187,25 +210,67 @@ struct LargeWorld : EditorWorld {
             return false;
         return TCloseDesign(ctx) == DbxStatus::Ok;
     }
+    double Megabytes() const { return double(QFileInfo(designPath).size()) / (1024 * 1024); }
 };
 
-void ExchangeOnAKnownFile(benchmark::State& state, bool keptOver)
+void ExchangeOnAKnownFile(benchmark::State& state, LargeState known)
 {
-    LargeWorld w(keptOver);
+    LargeWorld w(known);
+    const size_t questions = w.prompter.shown().size();
     const long long hashed = FileFingerprint::ContentsHashed();
     for (auto _ : state)
-        if (!w.Exchange())
+        if (w.Exchange() != (known != LargeState::Refused))
             SetupFailed("exchange");
-    state.counters["MB"] = double(QFileInfo(w.designPath).size()) / (1024 * 1024);
+    state.counters["MB"] = w.Megabytes();
     state.counters["hashes"] = double(FileFingerprint::ContentsHashed() - hashed);
-    if (w.prompter.shown().size() != (keptOver ? 1u : 0u))
+    // A refused file is refused again at each exchange, in a box of its own.
+    const size_t boxes = known == LargeState::Refused ? size_t(state.iterations()) : 0;
+    if (w.prompter.shown().size() != questions + boxes)
         SetupFailed("a question at an exchange");
 }
 
-void BM_ExchangeOnUnchangedLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, false); }
+void BM_ExchangeOnUnchangedLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, LargeState::Read); }
 BENCHMARK(BM_ExchangeOnUnchangedLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void BM_ExchangeOnKeptOverLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, true); }
+void BM_ExchangeOnKeptOverLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, LargeState::KeptOver); }
 BENCHMARK(BM_ExchangeOnKeptOverLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_ExchangeOnRefusedLargeDesign(benchmark::State& state) { ExchangeOnAKnownFile(state, LargeState::Refused); }
+BENCHMARK(BM_ExchangeOnRefusedLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The save of the large design through a link, as the program saves it: the design written,
+// put on the disk, the file looked at again and replaced.
+void BM_SaveLargeDesign(benchmark::State& state)
+{
+    LargeWorld w(LargeState::Read);
+    for (auto _ : state) {
+        if (OpenPcadDesign(w.ctx, w.prompter, QStringLiteral("sch")) != DbxStatus::Ok)
+            SetupFailed("open a link");
+        const DbxLong saved = w.ctx.dbx()->TSaveDesign(w.ctx.gtContext);
+        if (TCloseDesign(w.ctx) != DbxStatus::Ok || saved != DbxStatus::Ok)
+            SetupFailed("save");
+    }
+    state.counters["MB"] = w.Megabytes();
+    if (!w.prompter.shown().empty())
+        SetupFailed("a question at a save");
+}
+BENCHMARK(BM_SaveLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The look a save takes at the file right before it replaces it, alone: the same check of
+// the file's version that a link makes first, here on the editor itself, without the link.
+void BM_LookBeforeReplacingLargeDesign(benchmark::State& state)
+{
+    LargeWorld w(LargeState::Read);
+    SimulatedEditor* editor = w.ctx.desktop->EditorByHandle(w.ctx.gnPcadHwnd);
+    if (!editor)
+        SetupFailed("find the editor");
+    const long long hashed = FileFingerprint::ContentsHashed();
+    for (auto _ : state)
+        if (editor->EnsureLoaded() != DbxStatus::Ok)
+            SetupFailed("look");
+    state.counters["MB"] = w.Megabytes();
+    state.counters["hashes"] = double(FileFingerprint::ContentsHashed() - hashed);
+}
+BENCHMARK(BM_LookBeforeReplacingLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace

@@ -839,7 +839,8 @@ QByteArray SimDesignToJson(const SimDesign& design, bool indented)
     return json;
 }
 
-DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail, FileFingerprint* written)
+DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail, FileFingerprint* written,
+                      const StagedFileStep& beforeRename)
 {
     // Never replace a design with a file that would not open again.
     DesignRules rules;
@@ -858,8 +859,13 @@ DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString*
         return DbxStatus::UnableToOpenFile;
     }
     QString cause;
-    const auto settle = [](const QString& staged) { FileFingerprint::AwaitSettled(staged); };
-    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause, written ? settle : StagedFileStep())) {
+    // The settling first: the step given is the last look before the rename.
+    const StagedFileStep lastSteps = [&](const QString& staged, QString& why) {
+        if (written)
+            FileFingerprint::AwaitSettled(staged);
+        return !beforeRename || beforeRename(staged, why);
+    };
+    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause, lastSteps)) {
         SetDetail(detail, filePath.isEmpty() ? QStringLiteral("у проекта нет файла") : cause);
         return DbxStatus::UnableToOpenFile;
     }

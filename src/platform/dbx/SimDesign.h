@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dbx/DbxRecords.h"
 #include "platform/dbx/FileFingerprint.h"
+#include "platform/desktop/FileReplacement.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -101,9 +102,11 @@ DbxLong ReadSimDesignFile(const QString& filePath, QByteArray& json, FileFingerp
 // gets the print of the file as it was written, its hash taken from what was written: the
 // staged file is put in place only once its times tell any later change (see
 // FileFingerprint::AwaitSettled), so that the file is not read to know it again.
+// `beforeRename`, when given, is the last step before the old file is replaced (see
+// StagedFileStep): it may keep the old file, and then its cause is `detail`.
 // Returns 0 or UnableToOpenFile.
 DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString* detail = nullptr,
-                      FileFingerprint* written = nullptr);
+                      FileFingerprint* written = nullptr, const StagedFileStep& beforeRename = {});
 QByteArray SimDesignToJson(const SimDesign& design, bool indented = true);
 
 // True when `name` fits a field of `width` bytes in Windows-1251.

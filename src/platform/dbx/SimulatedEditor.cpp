@@ -6,23 +6,31 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zk {
 
 DbxLong SimulatedEditor::EnsureLoaded(Prompter* ask, QString* detail)
 {
-    if (!m_design && m_entry.design.isEmpty()) {
-        m_design.emplace();
+    if (m_entry.design.isEmpty()) {
+        if (!m_design)
+            m_design.emplace();
         return DbxStatus::Ok;
     }
     // A changed file that was read to tell it from the known versions is not read again.
     FileFingerprint changed;
     QByteArray changedContent;
+    const OnDisk onDisk = versionOnDisk(&changed, &changedContent);
+    if (onDisk == OnDisk::Refused) {
+        if (detail)
+            *detail = m_refused->detail;
+        return m_refused->status;
+    }
     if (m_design) {
-        if (m_entry.design.isEmpty())
-            return DbxStatus::Ok;
         // A version of the file the user chose to keep unsaved changes over is not asked
         // about again.
-        if (versionOnDisk(&changed, &changedContent) != OnDisk::Changed)
+        if (onDisk != OnDisk::Changed)
             return DbxStatus::Ok;
         if (m_unsaved) {
             // Unsaved changes go only on the user's word.
@@ -35,21 +43,32 @@ DbxLong SimulatedEditor::EnsureLoaded(Prompter* ask, QString* detail)
                                 MsgIcon::Warning, MsgButtons::YesNo, kProgramTitle)
                        == MsgAnswer::Yes;
             if (!reread) {
-                m_keptOver = changed.hashed() ? changed : FileFingerprint::OfWhole(m_entry.design);
+                m_keptOver = hashedPrint(changed);
                 return DbxStatus::Ok;
             }
         }
     }
-    SimDesign loaded;
     FileFingerprint read = changed;
-    const DbxLong status = changed.hashed() ? SimDesignFromJson(changedContent, loaded, detail)
-                                            : LoadSimDesign(m_entry.design, loaded, detail, &read);
-    if (status != DbxStatus::Ok)
+    QByteArray content = std::move(changedContent);
+    if (!read.hashed()) {
+        const DbxLong status = ReadSimDesignFile(m_entry.design, content, &read, detail);
+        if (status != DbxStatus::Ok)
+            return status;
+    }
+    SimDesign loaded;
+    QString refusal;
+    const DbxLong status = SimDesignFromJson(content, loaded, &refusal);
+    if (status != DbxStatus::Ok) {
+        if (detail)
+            *detail = refusal;
+        m_refused = Refusal{read, status, refusal};
         return status;
+    }
     m_design = std::move(loaded);
     m_fileAsRead = read;
     m_unsaved = false;
     m_keptOver.reset();
+    m_refused.reset();
     return DbxStatus::Ok;
 }
 
@@ -72,31 +91,60 @@ DbxLong SimulatedEditor::Save(Prompter* ask, QString* detail)
             *detail = QStringLiteral("у проекта нет файла");
         return DbxStatus::UnableToOpenFile;
     }
-    if (const OnDisk onDisk = versionOnDisk(); onDisk == OnDisk::Changed || onDisk == OnDisk::KeptOver) {
-        if (!ask) {
-            if (detail)
-                *detail = QStringLiteral("файл изменен на диске другой программой после того, как был прочитан");
-            return DbxStatus::UnableToOpenFile;
-        }
-        if (ask->Message(QStringLiteral("Файл проекта %1 изменен на диске другой программой после того, как был "
-                                        "прочитан.\r\nЗаписать проект поверх этих изменений?")
-                             .arg(DesignFileName()),
-                         MsgIcon::Warning, MsgButtons::YesNo, kProgramTitle)
-            != MsgAnswer::Yes) {
-            if (detail)
-                detail->clear();
-            return DbxStatus::UnableToOpenFile;
-        }
+    // Looked at before the design is written and again right before the file is replaced:
+    // writing a large design takes a while, and a change made meanwhile is no less the
+    // user's.
+    FileFingerprint agreed;
+    QString cause;
+    if (!mayWriteOver(ask, agreed, cause)) {
+        if (detail)
+            *detail = cause;
+        return DbxStatus::UnableToOpenFile;
     }
+    const StagedFileStep lookAgain = [&](const QString&, QString& why) { return mayWriteOver(ask, agreed, why); };
     FileFingerprint written;
-    const DbxLong status = SaveSimDesign(*m_design, m_entry.design, detail, &written);
+    const DbxLong status = SaveSimDesign(*m_design, m_entry.design, detail, &written, lookAgain);
     if (status == DbxStatus::Ok) {
         // What the editor wrote is what it now holds: its own save is no outside change.
         m_fileAsRead = written;
         m_unsaved = false;
         m_keptOver.reset();
+        m_refused.reset();
     }
     return status;
+}
+
+bool SimulatedEditor::mayWriteOver(Prompter* ask, FileFingerprint& agreed, QString& cause)
+{
+    for (;;) {
+        if (agreed.exists() && agreed.StillHolds(m_entry.design))
+            return true;
+        FileFingerprint changed;
+        const OnDisk onDisk = versionOnDisk(&changed);
+        if (onDisk == OnDisk::AsRead || onDisk == OnDisk::Gone)
+            return true;
+        if (!ask) {
+            cause = QStringLiteral("файл изменен на диске другой программой после того, как был прочитан");
+            return false;
+        }
+        // The version asked about is taken before the question: one made while the box is
+        // open is another question.
+        const FileFingerprint asked = hashedPrint(changed);
+        if (ask->Message(QStringLiteral("Файл проекта %1 изменен на диске другой программой после того, как был "
+                                        "прочитан.\r\nЗаписать проект поверх этих изменений?")
+                             .arg(DesignFileName()),
+                         MsgIcon::Warning, MsgButtons::YesNo, kProgramTitle)
+            != MsgAnswer::Yes) {
+            cause.clear();
+            return false;
+        }
+        agreed = asked;
+    }
+}
+
+FileFingerprint SimulatedEditor::hashedPrint(const FileFingerprint& changed) const
+{
+    return changed.hashed() ? changed : FileFingerprint::OfWhole(m_entry.design);
 }
 
 void SimulatedEditor::Discard()
@@ -104,6 +152,7 @@ void SimulatedEditor::Discard()
     m_design.reset();
     m_unsaved = false;
     m_keptOver.reset();
+    m_refused.reset();
     m_fileAsRead = FileFingerprint();
 }
 
@@ -120,12 +169,19 @@ SimulatedEditor::OnDisk SimulatedEditor::versionOnDisk(FileFingerprint* changed,
     const FileFingerprint now = FileFingerprint::Of(m_entry.design);
     if (!now.exists())
         return OnDisk::Gone;
-    if (m_fileAsRead.SameVersionAs(now))
-        return OnDisk::AsRead;
-    if (m_keptOver && m_keptOver->SameVersionAs(now))
-        return OnDisk::KeptOver;
+    struct Known {
+        FileFingerprint* print;
+        OnDisk version;
+    };
+    const Known known[] = {{&m_fileAsRead, OnDisk::AsRead},
+                           {m_keptOver ? &*m_keptOver : nullptr, OnDisk::KeptOver},
+                           {m_refused ? &m_refused->print : nullptr, OnDisk::Refused}};
+    for (const Known& k : known)
+        if (k.print && k.print->SameVersionAs(now))
+            return k.version;
     // Another size than every known version is another content: nothing to read.
-    if (!m_fileAsRead.MayHoldSameContentAs(now) && !(m_keptOver && m_keptOver->MayHoldSameContentAs(now))) {
+    if (std::none_of(std::begin(known), std::end(known),
+                     [&now](const Known& k) { return k.print && k.print->MayHoldSameContentAs(now); })) {
         if (changed)
             *changed = now;
         return OnDisk::Changed;
@@ -139,14 +195,11 @@ SimulatedEditor::OnDisk SimulatedEditor::versionOnDisk(FileFingerprint* changed,
             *changed = now;
         return OnDisk::Changed;
     }
-    if (m_fileAsRead.SameContentAs(whole)) {
-        m_fileAsRead = whole;
-        return OnDisk::AsRead;
-    }
-    if (m_keptOver && m_keptOver->SameContentAs(whole)) {
-        m_keptOver = whole;
-        return OnDisk::KeptOver;
-    }
+    for (const Known& k : known)
+        if (k.print && k.print->SameContentAs(whole)) {
+            *k.print = whole;
+            return k.version;
+        }
     if (changed)
         *changed = whole;
     if (content)

@@ -33,7 +33,9 @@ public:
     // changes, `ask` is asked first whether to drop them, and without `ask`, or on "Нет",
     // the design in memory stays (that version of the file is not asked about again). A
     // file gone from the disk leaves the design in memory as it is. A changed file that
-    // cannot be read gives its status and `detail`, and the design in memory stays.
+    // cannot be read gives its status and `detail`, and the design in memory stays. A
+    // version of the file that was read and refused is refused again with the same status
+    // and `detail`, without a read, until the file changes.
     DbxLong EnsureLoaded(Prompter* ask = nullptr, QString* detail = nullptr);
     // The design in memory, or null before it was loaded.
     SimDesign* design() { return m_design ? &*m_design : nullptr; }
@@ -42,7 +44,10 @@ public:
     // Writes the design in memory to the design file, atomically. When the file changed on
     // disk since it was read or saved, `ask` is asked first whether to write over it; "Нет"
     // gives UnableToOpenFile with an empty `detail` (nothing to report), and without `ask`
-    // the save is refused with the cause in `detail`.
+    // the save is refused with the cause in `detail`. The file is looked at again once the
+    // new one is written, just before it is replaced, so that a change made while the
+    // design is written is asked about in the same way; a save that stops there leaves
+    // nothing of its own behind.
     DbxLong Save(Prompter* ask = nullptr, QString* detail = nullptr);
 
     // The design in memory holds changes that its file lacks.
@@ -73,13 +78,21 @@ public:
 
 private:
     // What the design file on disk is: the version the design in memory was read from or
-    // saved to, the changed version the user kept unsaved changes over, none (a file gone
-    // from the disk: there is nothing to read), or a changed one, whose print `changed`
-    // gets, with its hash and `content` its bytes when it had to be read to be told from a
-    // known version. Each version is read once: a known one is told by its identity, size
-    // and times.
-    enum class OnDisk { AsRead, KeptOver, Gone, Changed };
+    // saved to, the changed version the user kept unsaved changes over, a version that was
+    // refused, none (a file gone from the disk: there is nothing to read), or a changed one,
+    // whose print `changed` gets, with its hash and `content` its bytes when it had to be
+    // read to be told from a known version. Each version is read once: a known one is told
+    // by its identity, size and times.
+    enum class OnDisk { AsRead, KeptOver, Refused, Gone, Changed };
     OnDisk versionOnDisk(FileFingerprint* changed = nullptr, QByteArray* content = nullptr);
+    // True when the design may be written over the file as it is on disk now: the version
+    // the design was read from or saved to, none, or `agreed`, a changed version the user
+    // agreed to write over. Any other version is asked about (and becomes `agreed` on
+    // "Да"); "Нет" or nobody to ask gives false with `cause`, "" when there is nothing to
+    // report.
+    bool mayWriteOver(Prompter* ask, FileFingerprint& agreed, QString& cause);
+    // `changed` with its hash: the file is read for it when the print has none.
+    FileFingerprint hashedPrint(const FileFingerprint& changed) const;
 
     EditorWindowEntry m_entry;
     std::optional<SimDesign> m_design;
@@ -88,6 +101,13 @@ private:
     FileFingerprint m_fileAsRead;
     // A changed version of the file that the user chose not to read over unsaved changes.
     std::optional<FileFingerprint> m_keptOver;
+    // A version of the file that was read and refused, and what was said of it.
+    struct Refusal {
+        FileFingerprint print;
+        DbxLong status = 0;
+        QString detail;
+    };
+    std::optional<Refusal> m_refused;
 };
 
 } // namespace zk

@@ -130,7 +130,7 @@ bool FileReplacement::Write(const QByteArray& bytes)
     return true;
 }
 
-bool FileReplacement::Commit(bool onDisk)
+bool FileReplacement::Commit(bool onDisk, const StagedFileStep& beforeRename)
 {
     // A network file system may tell of a failed write only when the file is closed.
     const int written = m_fd;
@@ -159,6 +159,11 @@ bool FileReplacement::Commit(bool onDisk)
         return failWith(e);
     }
     ::close(fd);
+    if (beforeRename) {
+        QString cause;
+        if (!beforeRename(m_staging, cause))
+            return fail(cause);
+    }
     if (::rename(staging.constData(), QFile::encodeName(m_target).constData()) != 0)
         return failWith(errno);
     m_staging.clear();
@@ -172,14 +177,11 @@ bool FileReplacement::Commit(bool onDisk)
     return true;
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeCommit)
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeRename)
 {
     const QString suffix = QFileInfo(path).suffix();
     FileReplacement replacement(path, suffix.isEmpty() ? QString() : u'.' + suffix);
-    bool saved = replacement.Stage() && replacement.Write(bytes);
-    if (saved && beforeCommit)
-        beforeCommit(replacement.StagingPath());
-    saved = saved && replacement.Commit();
+    const bool saved = replacement.Stage() && replacement.Write(bytes) && replacement.Commit(true, beforeRename);
     cause = replacement.Cause();
     return saved;
 }

@@ -8,6 +8,13 @@
 
 namespace zk {
 
+// Called with the staging file's path once it holds the whole new contents, with the old
+// file's rights and on the disk: the last step before it takes the old file's place, so
+// that what the step finds still holds when the file is replaced. False keeps the old file
+// (the staging file is removed), with the reason in `cause` ("" when there is nothing to
+// report).
+using StagedFileStep = std::function<bool(const QString& staged, QString& cause)>;
+
 // The one way a user's file (a design, a document) is saved: the new contents are written
 // into a staging file beside the file they replace and renamed over it only when they are
 // whole and on the disk, so that a failure at any point leaves the old file as it was.
@@ -42,10 +49,11 @@ public:
     bool Stage();
     // Appends to the staging file.
     bool Write(const QByteArray& bytes);
-    // Gives the staged file the old file's rights, puts it on the disk and in the place of
-    // the old file. False (and the staging file gone) when any of it fails. onDisk false
-    // skips the waits for the disk: only for throw-away files (a fuzzing run's).
-    bool Commit(bool onDisk = true);
+    // Gives the staged file the old file's rights, puts it on the disk, runs `beforeRename`
+    // and puts the file in the place of the old one. False (and the staging file gone) when
+    // any of it fails or the step refuses. onDisk false skips the waits for the disk: only
+    // for throw-away files (a fuzzing run's).
+    bool Commit(bool onDisk = true, const StagedFileStep& beforeRename = {});
 
     const QString& Cause() const { return m_cause; }
     // The file that gets the new contents: the given path with its links followed.
@@ -69,11 +77,8 @@ private:
     gid_t m_oldGroup = 0;
 };
 
-// Called with the staging file's path once it holds the whole new contents, before it takes
-// the old file's place.
-using StagedFileStep = std::function<void(const QString& staged)>;
-
-// The whole save of contents held in memory: staged, committed, refused with `cause`.
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeCommit = {});
+// The whole save of contents held in memory: staged, committed (`beforeRename` its last
+// step), refused with `cause`.
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeRename = {});
 
 } // namespace zk

@@ -1,6 +1,7 @@
 // The simulated editor and its design file changed on disk by another program: what it
-// holds is read again, or kept, or written over the change, only as the user answers; its
-// end asks about what it holds unsaved.
+// holds is read again, or kept, or written over the change, only as the user answers, also
+// when the change is made while the design is saved; its end asks about what it holds
+// unsaved. A file the editor refuses is read once a version, as a good one is.
 #include "support/FileBytes.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/FileFingerprint.h"
@@ -9,16 +10,39 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "DbxTestFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace zk;
 using namespace zk::test;
+
+namespace {
+
+// Another program's change made while a save runs: run once, when the save puts its
+// staged file on the disk (the design is written, the old file not yet replaced).
+std::function<void()> duringNextSave;
+
+} // namespace
+
+// The whole test program's flushes pass through here; they are only passed on while no
+// change is waiting.
+extern "C" int fsync(int fd)
+{
+    if (const auto change = std::exchange(duringNextSave, {}))
+        change();
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 namespace {
 
@@ -171,6 +195,11 @@ protected:
         bytes.replace(from, to);
         EditorSandbox::WriteFile(design, bytes);
         return bytes;
+    }
+    // The files beside the design (a save's staging file among them).
+    QStringList FilesBeside() const
+    {
+        return QDir(box.root()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     // The design in the file: the value of a component's attribute.
     QString SavedValue(const char* refDes, const char* name)
@@ -465,6 +494,194 @@ TEST_P(EditorsEnd, LoseNothingWithoutTheUsersWord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorsEnd, testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a change made while the design is saved ----
+
+// The small design and a large one: the small design grown by `extra` components of twelve
+// attributes each, in the editor's own format.
+QByteArray DesignOfSize(int extra)
+{
+    SimDesign d;
+    EXPECT_EQ(SimDesignFromJson(kSmallDesign, d), DbxStatus::Ok);
+    for (int i = 0; i < extra; ++i) {
+        SimComponent c;
+        c.refDes = QStringLiteral("X%1").arg(i + 1);
+        c.type = QStringLiteral("ТИП-%1").arg(i);
+        for (int k = 0; k < 12; ++k)
+            c.attributes.push_back(
+                {QStringLiteral("A%1").arg(k), QStringLiteral("Значение %1 из %2").arg(k).arg(i), {}});
+        d.components.push_back(std::move(c));
+    }
+    return SimDesignToJson(d);
+}
+
+constexpr int kLargeDesign = 5000; // components added: about 4 MB of file
+
+// What another program does to the file while it is saved; the user's answer to the
+// question about it (none: there is nobody to ask).
+struct MidSaveCase {
+    const char* name;
+    bool changedBefore; // the file changed before the save too, and the user agreed to write over it
+    bool sameContent;   // the change writes the bytes the file holds: no change of its content
+    std::optional<MsgAnswer> answer;
+    bool saved;
+};
+
+void PrintTo(const MidSaveCase& c, std::ostream* os) { *os << c.name; }
+
+const MidSaveCase kMidSaveCases[] = {
+    {"Yes", false, false, MsgAnswer::Yes, true},
+    {"No", false, false, MsgAnswer::No, false},
+    {"Cancel", false, false, MsgAnswer::Cancel, false},
+    {"NobodyToAsk", false, false, std::nullopt, false},
+    // Agreeing to write over one change is no word about the next one.
+    {"AgreedBeforeTheSaveNo", true, false, MsgAnswer::No, false},
+    {"AgreedBeforeTheSaveYes", true, false, MsgAnswer::Yes, true},
+    {"SameBytesRewritten", false, true, std::nullopt, true},
+};
+
+class ChangeDuringSave : public DesignOnDisk, public testing::WithParamInterface<std::tuple<int, MidSaveCase>> {};
+
+// The file is looked at again right before it is replaced: a change made after the save
+// began is asked about as one made before it; without the user's "Да" it stays byte for
+// byte, and nothing of the save is left beside it.
+TEST_P(ChangeDuringSave, IsNeverWrittenOverUnasked)
+{
+    const auto& [extra, c] = GetParam();
+    if (extra > 0) {
+        EditorSandbox::WriteFile(design, DesignOfSize(extra));
+        original = FileBytes(design);
+    }
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    size_t questions = 0;
+    if (c.changedBefore) {
+        ChangeOnDisk();
+        prompter.Answer(MsgAnswer::No);  // keep the held design when the link opens
+        prompter.Answer(MsgAnswer::Yes); // write over the change
+        questions = 2;
+    }
+    if (c.answer)
+        prompter.Answer(*c.answer);
+    else
+        box.desktop()->set_prompter(nullptr);
+    QByteArray outside;
+    duringNextSave = [&] {
+        if (c.sameContent) {
+            outside = FileBytes(design);
+            EditorSandbox::WriteFile(design, outside);
+        } else {
+            // Of the same size, so that only the content tells it.
+            outside = ChangeOnDisk("Не устанавливается", "НЕ УСТАНАВЛИВАЕТСЯ");
+        }
+    };
+    const DbxLong saved = Save();
+    ASSERT_FALSE(duringNextSave) << "the save never put its file on the disk";
+    if (!c.sameContent && c.answer)
+        ++questions;
+    ASSERT_EQ(prompter.shown().size(), questions) << prompter.texts().join(u'\n').toStdString();
+    if (questions > 0) {
+        EXPECT_EQ(prompter.shown().back().text, kOverwriteQuestion.arg(editor->DesignFileName()));
+    }
+    EXPECT_EQ(FilesBeside(), QStringList{QStringLiteral("amp.sch.json")});
+    if (c.saved) {
+        EXPECT_EQ(saved, DbxStatus::Ok);
+        EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+        EXPECT_FALSE(editor->HasUnsavedChanges());
+        return;
+    }
+    EXPECT_NE(saved, DbxStatus::Ok);
+    EXPECT_EQ(FileBytes(design), outside);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    EXPECT_EQ(dbx->LastSaveFailure(), c.answer ? QString()
+                                               : QStringLiteral("Файл проекта %1 не сохранен: файл изменен на диске "
+                                                                "другой программой после того, как был прочитан.")
+                                                     .arg(editor->DesignFileName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeDuringSave,
+                         testing::Combine(testing::Values(0, kLargeDesign), testing::ValuesIn(kMidSaveCases)),
+                         [](const testing::TestParamInfo<std::tuple<int, MidSaveCase>>& info) {
+                             return std::string(std::get<0>(info.param) > 0 ? "Large" : "Small")
+                                    + std::get<1>(info.param).name;
+                         });
+
+// ---- a design the editor refuses ----
+
+// The small design with R1's value given twice: the editor refuses to open it.
+QByteArray RefusedDesign()
+{
+    QByteArray bytes = kSmallDesign;
+    const QByteArray value = R"({"name": "Value", "value": "10 кОм"})";
+    EXPECT_TRUE(bytes.contains(value));
+    return bytes.replace(value, value + R"(, {"name": "value", "value": "12 кОм"})");
+}
+
+enum class Afterwards { Nothing, Touched, ChangedInPlace, ChangedToAnotherSize, Mended };
+
+struct RefusalCase {
+    const char* name;
+    bool held; // the editor holds the design read from the file's good version before
+    Afterwards afterwards;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusalCase kRefusalCases[] = {
+    {"Unchanged", false, Afterwards::Nothing},
+    {"Touched", false, Afterwards::Touched},
+    {"ChangedInPlace", false, Afterwards::ChangedInPlace},
+    {"ChangedToAnotherSize", false, Afterwards::ChangedToAnotherSize},
+    {"Mended", false, Afterwards::Mended},
+    {"UnderAHeldDesign", true, Afterwards::Nothing},
+    {"MendedUnderAHeldDesign", true, Afterwards::Mended},
+};
+
+class RefusedVersions : public DesignOnDisk, public testing::WithParamInterface<RefusalCase> {};
+
+// The refusal is given again at every link, from what was read: a version of the file is
+// read once, whether the editor opens it or not.
+TEST_P(RefusedVersions, AreReadOnceEach)
+{
+    const RefusalCase& c = GetParam();
+    if (c.held) {
+        ASSERT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
+    }
+    EditorSandbox::WriteFile(design, RefusedDesign());
+    ASSERT_EQ(dbx->TOpenDesign(0, 18000, QByteArray("sch"), ctx), DbxStatus::BadServerData);
+    const QString refusal = dbx->LastOpenFailure();
+    ASSERT_TRUE(refusal.endsWith(QStringLiteral(".name: повторный атрибут value"))) << refusal.toStdString();
+    const long long before = FileFingerprint::ContentsHashed();
+    switch (c.afterwards) {
+    case Afterwards::Nothing:
+        break;
+    case Afterwards::Touched:
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(design).constData(), nullptr, 0), 0);
+        break;
+    case Afterwards::ChangedInPlace:
+        ChangeOnDisk("12 кОм", "13 кОм");
+        break;
+    case Afterwards::ChangedToAnotherSize:
+        ChangeOnDisk("12 кОм", "120 кОм");
+        break;
+    case Afterwards::Mended:
+        EditorSandbox::WriteFile(design, original);
+        break;
+    }
+    for (int link = 0; link < 3; ++link) {
+        if (c.afterwards == Afterwards::Mended) {
+            EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм")) << "link " << link;
+            continue;
+        }
+        EXPECT_EQ(dbx->TOpenDesign(0, 18000, QByteArray("sch"), ctx), DbxStatus::BadServerData) << "link " << link;
+        EXPECT_EQ(dbx->LastOpenFailure(), refusal) << "link " << link;
+    }
+    EXPECT_EQ(FileFingerprint::ContentsHashed() - before, c.afterwards == Afterwards::Nothing ? 0 : 1);
+    EXPECT_EQ(box.desktop()->OpenLinkCount(), 0);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedVersions, testing::ValuesIn(kRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
+#include "platform/desktop/FileReplacement.h"
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Worksheet.h"
@@ -230,5 +231,48 @@ TEST_P(NoFileToReplace, IsRefusedAndStays)
 
 INSTANTIATE_TEST_SUITE_P(Saves, NoFileToReplace, testing::Values(kDesignSave, kDocumentSave),
                          [](const testing::TestParamInfo<Saver>& info) { return std::string(info.param.name); });
+
+// The last step of a replacement, right before the rename: it sees the whole new contents
+// with the old file's rights, and when it refuses, the old file stays byte for byte, nothing
+// of the save is left beside it, and the step's cause is the refusal's.
+struct LastStepCase {
+    const char* name;
+    bool agrees;
+    const char* cause;
+};
+
+void PrintTo(const LastStepCase& c, std::ostream* os) { *os << c.name; }
+
+class LastStepBeforeTheRename : public testing::TestWithParam<LastStepCase> {};
+
+TEST_P(LastStepBeforeTheRename, SeesTheNewFileAndMayKeepTheOldOne)
+{
+    const LastStepCase& c = GetParam();
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("amp.sch.json"));
+    QString cause;
+    ASSERT_TRUE(ReplaceFile(path, "прежнее", cause));
+    ASSERT_EQ(Chmod(path, 0640), 0);
+    QByteArray seen;
+    mode_t seenMode = 0;
+    const bool saved = ReplaceFile(path, "новое", cause, [&](const QString& staged, QString& why) {
+        seen = FileBytes(staged);
+        seenMode = StatOf(staged).st_mode & 07777;
+        why = QString::fromUtf8(c.cause);
+        return c.agrees;
+    });
+    EXPECT_EQ(seen, QByteArray("новое"));
+    EXPECT_EQ(seenMode, mode_t(0640)) << std::oct << seenMode;
+    EXPECT_EQ(saved, c.agrees);
+    EXPECT_EQ(FileBytes(path), QByteArray(c.agrees ? "новое" : "прежнее"));
+    EXPECT_EQ(cause, c.agrees ? QString() : QString::fromUtf8(c.cause));
+    EXPECT_EQ(FilesIn(root.path()), QStringList{QStringLiteral("amp.sch.json")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastStepBeforeTheRename,
+                         testing::Values(LastStepCase{"Agrees", true, ""},
+                                         LastStepCase{"RefusesWithACause", false, "файл изменен"},
+                                         LastStepCase{"RefusesSilently", false, ""}),
+                         [](const testing::TestParamInfo<LastStepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
