@@ -207,8 +207,8 @@ void ExecDialogLogic::ClickViewCiphers(bool checked)
     m_viewCiphers = checked;
     if (m_loading)
         return;
-    // The program-wide copy follows the stored value, so that the dialog shown again
-    // shows the box as the user left it.
+    // The program-wide copy follows the stored value, so that the dialog loaded again
+    // after a close shows the box as the user left it.
     m_settings.gsViewChifers = checked ? QStringLiteral("1") : QStringLiteral("0");
     m_store.Save(kSettingsSection, QStringLiteral("ViewChifers"), m_settings.gsViewChifers);
 }

@@ -4,6 +4,8 @@
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
 
+#include <functional>
+
 using namespace zk;
 using namespace zk::test;
 
@@ -270,14 +272,20 @@ TEST_F(ExecDialogTest, FollowsTheActiveVariants)
         const char* name;
         VariantRows active;
         bool hiddenBetween;
-        QStringList shown;          // the list after the change
-        QStringList built;          // numbers and codes handed to the build; empty: refused
+        QStringList shown; // the list after the change
+        QStringList built; // numbers and codes handed to the build; empty: refused
     };
     const std::vector<Step> steps{
-        {"02 gone, 03 new, 00 recoded", {{"00", "А2", "О1"}, {"01", "Б", "О1"}, {"03", "Г", ""}}, true,
-         {"00\tА2\tО1 [x]", "01\tБ\tО1 [ ]", "03\tГ\t [x]"}, {"00 А2", "03 Г"}},
-        {"03 gone while shown", {{"00", "А2", "О1"}, {"01", "Б", "О1"}}, false,
-         {"00\tА2\tО1 [x]", "01\tБ\tО1 [ ]"}, {"00 А2"}},
+        {"02 gone, 03 new, 00 recoded",
+         {{"00", "А2", "О1"}, {"01", "Б", "О1"}, {"03", "Г", ""}},
+         true,
+         {"00\tА2\tО1 [x]", "01\tБ\tО1 [ ]", "03\tГ\t [x]"},
+         {"00 А2", "03 Г"}},
+        {"03 gone while shown",
+         {{"00", "А2", "О1"}, {"01", "Б", "О1"}},
+         false,
+         {"00\tА2\tО1 [x]", "01\tБ\tО1 [ ]"},
+         {"00 А2"}},
         {"every ticked variant gone", {{"01", "Б", "О1"}}, true, {"01\tБ\tО1 [ ]"}, {}},
         {"no variant active", {VariantRow{}}, true, {}, {"|"}},
     };

@@ -39,14 +39,13 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
     std::vector<std::pair<QString, int>> builds;
     frmExec* shown = nullptr;
     bool visibleDuringBuild = true;
-    ExecDialogLogic logic(
-        settings, store, doc, host, prompter, clock,
-        [&](const VariantRows& v, const QString& kind, int, bool) {
-            builds.emplace_back(kind, int(v.size()));
-            visibleDuringBuild = shown->isVisible();
-            shown->cmdExecute->click(); // a click that reaches the button while the build runs
-        },
-        {});
+    ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
+                          [&](const VariantRows& v, const QString& kind, int, bool) {
+                              builds.emplace_back(kind, int(v.size()));
+                              visibleDuringBuild = shown->isVisible();
+                              shown->cmdExecute->click(); // a click that reaches the button while the build runs
+                          },
+                          {});
 
     frmExec dlg(logic);
     shown = &dlg;
@@ -95,8 +94,8 @@ TEST(ExecWindow, ClosedItIsLoadedAnew)
     host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}};
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ExecDialogLogic logic(settings, store, doc, host, prompter, clock, [](const VariantRows&, const QString&, int, bool) {},
-                          {});
+    ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
+                          [](const VariantRows&, const QString&, int, bool) {}, {});
     frmExec dlg(logic);
     const std::vector<std::pair<const char*, std::function<void()>>> closings{
         {"Отмена", [&] { dlg.cmdCancel->click(); }},

@@ -103,8 +103,7 @@ TEST_F(ExecuteDialogInWindow, ShownAgainKeepsTheChoicesAndFollowsTheVariants)
     dlg->lbVars->item(0)->setCheckState(Qt::Unchecked);
     dlg->chkDate[2]->click();
     const QStringList chosen = Controls(*dlg);
-    ASSERT_EQ(chosen.mid(0, 6),
-              (QStringList{"&Спецификация", "Для пр&осмотра", "3", "00 [ ]", "01 [x]", "02 [x]"}));
+    ASSERT_EQ(chosen.mid(0, 6), (QStringList{"&Спецификация", "Для пр&осмотра", "3", "00 [ ]", "01 [x]", "02 [x]"}));
 
     dlg->cmdExecute->click();
     EXPECT_FALSE(dlg->isVisible());
@@ -137,8 +136,7 @@ TEST_F(ExecuteDialogInWindow, ShownAgainKeepsTheChoicesAndFollowsTheVariants)
     EXPECT_FALSE(dlg->isVisible());
     dlg = ShowDialog();
     const QStringList reloaded = Controls(*dlg);
-    EXPECT_EQ(reloaded.mid(0, 6),
-              (QStringList{"&Спецификация", "Для пр&осмотра", "1", "00 [x]", "01 [x]", "02 [x]"}));
+    EXPECT_EQ(reloaded.mid(0, 6), (QStringList{"&Спецификация", "Для пр&осмотра", "1", "00 [x]", "01 [x]", "02 [x]"}));
     EXPECT_EQ(reloaded.mid(6), chosen.mid(6)) << "codes and dates as stored";
 }
 
