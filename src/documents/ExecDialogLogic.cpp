@@ -9,6 +9,7 @@
 #include "settings/ProgramSettings.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 namespace zk {
 
@@ -95,30 +96,65 @@ int ExecDialogLogic::CheckedCount() const
 
 void ExecDialogLogic::Show()
 {
-    m_loading = true;
     m_visible = true;
+    if (m_loaded)
+        FollowActiveVariants();
+    else
+        Load();
+}
+
+void ExecDialogLogic::Load()
+{
+    m_loading = true;
     const int kind = std::clamp(m_settings.gsLastDocOut.toInt(), 0, kKinds - 1);
     ClickDocOut(kind);
     ClickOutFor(std::clamp(ModeVariable(kind).toInt(), 0, kModes - 1));
     // The reliability calculation is never left editable, also when so stored.
     if (kind == kReliability && m_outFor == kEditable)
         ClickOutFor(1);
-    const VariantRows vars = m_host.ProductVarNums();
     m_firstPageItems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                         QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
     m_firstPageIndex = 0;
     m_variants.clear();
-    for (const VariantRow& v : vars)
-        if (!v.number.isEmpty())
-            m_variants.push_back({v.number + u'\t' + v.code + u'\t' + v.litera, true});
+    FollowActiveVariants();
     m_viewCiphers = m_settings.gsViewChifers != u"0";
-    m_viewCiphersEnabled = CheckedCount() > 1;
     const QString today = Today();
     for (int i = 0; i < kDates; ++i) {
         m_dateChecked[size_t(i)] = DateVariable(i);
         m_dateLabel[size_t(i)] = DateVariable(i) ? today : QString();
     }
+    m_loaded = true;
     m_loading = false;
+}
+
+void ExecDialogLogic::FollowActiveVariants()
+{
+    std::vector<VariantItem> followed;
+    for (const VariantRow& v : m_host.ProductVarNums()) {
+        if (v.number.isEmpty())
+            continue;
+        // The code and litera are taken as they are now; the tick is the user's.
+        VariantItem item{v.number + u'\t' + v.code + u'\t' + v.litera, true};
+        for (const VariantItem& shown : m_variants)
+            if (shown.number() == v.number)
+                item.checked = shown.checked;
+        followed.push_back(std::move(item));
+    }
+    m_variants = std::move(followed);
+    m_viewCiphersEnabled = CheckedCount() > 1;
+}
+
+void ExecDialogLogic::cmdCancel_Click()
+{
+    m_visible = false;
+    m_loaded = false;
+}
+
+void ExecDialogLogic::Hide()
+{
+    m_visible = false;
+    if (m_hideWindow)
+        m_hideWindow();
 }
 
 void ExecDialogLogic::ClickDocOut(int index)
@@ -171,14 +207,19 @@ void ExecDialogLogic::ClickViewCiphers(bool checked)
     m_viewCiphers = checked;
     if (m_loading)
         return;
-    // The program-wide copy follows the stored value, so that the dialog shown again
-    // shows the box as the user left it.
+    // The program-wide copy follows the stored value, so that the dialog loaded again
+    // after a close shows the box as the user left it.
     m_settings.gsViewChifers = checked ? QStringLiteral("1") : QStringLiteral("0");
     m_store.Save(kSettingsSection, QStringLiteral("ViewChifers"), m_settings.gsViewChifers);
 }
 
 void ExecDialogLogic::cmdExecute_Click()
 {
+    // The build gives the message loop turns; a click that arrives meanwhile must not start
+    // a second build inside the first.
+    if (m_building)
+        return;
+    FollowActiveVariants();
     const QString today = Today();
     const int firstPage = m_firstPageItems.value(m_firstPageIndex, QStringLiteral("1")).toInt();
     const QString kind = KindText(m_docOut);
@@ -195,12 +236,14 @@ void ExecDialogLogic::cmdExecute_Click()
             }
             for (const VariantItem& v : m_variants)
                 if (v.checked)
-                    number = v.text.section(u'\t', 0, 0);
+                    number = v.number();
             index = m_host.VariantListIndex(number);
         }
-        m_visible = false;
-        if (m_cardsToExcel)
+        Hide();
+        if (m_cardsToExcel) {
+            const QScopedValueRollback building(m_building, true);
             m_cardsToExcel(number, index);
+        }
         m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_settings.gsLastDocOut);
         return;
     }
@@ -243,9 +286,11 @@ void ExecDialogLogic::cmdExecute_Click()
         (m_doc.*setters[size_t(i)])(DateVariable(i) ? today : QString());
     m_doc.set_aLitePos(m_settings.gsPositionOfLite);
 
-    m_visible = false;
-    if (m_createDocument)
+    Hide();
+    if (m_createDocument) {
+        const QScopedValueRollback building(m_building, true);
         m_createDocument(table, kind, firstPage, m_settings.gbSpaceAfterComma);
+    }
     m_doc.set_aOboz(savedOboz);
 }
 

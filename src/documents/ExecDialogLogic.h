@@ -19,7 +19,9 @@ struct ProgramSettings;
 
 // The logic of the Execute dialog: which document, how it is laid out, the title-sheet
 // number, the variants and the dates set to today. The window (frmExec) shows this state
-// and forwards its events here; every click is stored in the settings at once.
+// and forwards its events here; every click is stored in the settings at once. Hidden by
+// "Выполнить", the dialog keeps its choices; only "Отмена" or a close lets the next showing
+// load them anew.
 class ExecDialogLogic {
 public:
     static constexpr int kKinds = 5; // list of elements, specification, purchased items, card set, reliability
@@ -45,6 +47,7 @@ public:
     struct VariantItem {
         QString text; // number, tab, code, tab, litera
         bool checked = true;
+        QString number() const { return text.section(u'\t', 0, 0); }
     };
     int docOut() const { return m_docOut; }
     int outFor() const { return m_outFor; }
@@ -59,24 +62,40 @@ public:
     bool dateChecked(int i) const { return m_dateChecked[size_t(i)]; }
     const QString& dateLabel(int i) const { return m_dateLabel[size_t(i)]; }
     bool visible() const { return m_visible; }
+    // A build handed over by "Выполнить" is running.
+    bool building() const { return m_building; }
+
+    // Hides the window; called before a build starts, so that the window is out of the way
+    // (and out of reach of a second click) while the build runs.
+    void set_HideWindow(std::function<void()> hide) { m_hideWindow = std::move(hide); }
 
     // ---- Events ---------------------------------------------------------------------------
-    // The dialog is shown (first time or again after it was hidden): every control is filled
-    // anew from the settings and the main window's active variants.
+    // The dialog is shown. Loaded for the first time (or after "Отмена" or a close) every
+    // control is filled from the settings and the main window's active variants; shown again
+    // after "Выполнить" hid it, the controls stay as the user left them and the variant list
+    // only follows the active variants.
     void Show();
+    // The variant list takes the main window's active variants: a variant no longer active
+    // goes, one still active keeps its tick, one not listed before comes ticked, as a fresh
+    // load shows it. Without this a hidden dialog could build a variant that is gone.
+    void FollowActiveVariants();
     void ClickDocOut(int index);
     void ClickOutFor(int index);
     void ClickDate(int index, bool checked);
     void ItemCheck(int index, bool checked);
     void ClickViewCiphers(bool checked);
-    // "Выполнить": hands over and hides the dialog, or reports why not and stays.
+    // "Выполнить": hides the dialog and hands over, or reports why not and stays. Does
+    // nothing while the build it handed over still runs.
     void cmdExecute_Click();
-    void cmdCancel_Click() { m_visible = false; }
+    // "Отмена" or a close of the window: the dialog is unloaded, its next showing loads it.
+    void cmdCancel_Click();
 
     // The kind text of a document option (0..4); "" for the card set.
     static QString KindText(int index);
 
 private:
+    void Load();
+    void Hide();
     QString& ModeVariable(int kind) const;
     static QString ModeKey(int kind);
     bool& DateVariable(int index) const;
@@ -93,9 +112,12 @@ private:
     const Clock& m_clock;
     CreateDocumentFn m_createDocument;
     CardsToExcelFn m_cardsToExcel;
+    std::function<void()> m_hideWindow;
 
     bool m_loading = false;
+    bool m_loaded = false;
     bool m_visible = false;
+    bool m_building = false;
     int m_docOut = 0;
     int m_outFor = kEditable;
     bool m_editableEnabled = true;

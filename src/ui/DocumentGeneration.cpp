@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 namespace zk {
@@ -43,6 +44,9 @@ void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
 void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
                                         int nFirstPageNumber, bool bSpaceAfterComma, StatusPanel& /*state*/)
 {
+    if (m_building)
+        return;
+    const QScopedValueRollback building(m_building, true);
     const clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
     LineBreakLookup lineBreaks;
     if (db)
@@ -54,6 +58,9 @@ void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows,
 
 void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& /*state*/)
 {
+    if (m_building)
+        return;
+    const QScopedValueRollback building(m_building, true);
     CardsEnvironment env{m_main.session().model(),
                          m_main.garrProperties(),
                          m_ctx.goPCADMSEDB.get(),

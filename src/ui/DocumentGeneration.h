@@ -18,7 +18,9 @@ struct ProgramContext;
 // Document generation as the main window offers it: the Execute dialog and the two builders
 // the toolbar calls, working on the window's own design (its model, notes, variants and card
 // table) and on the program's formatter, database and settings. Finished workbooks are saved
-// beside the design and handed to the desktop's spreadsheet program.
+// beside the design and handed to the desktop's spreadsheet program. One build runs at a
+// time: a build gives the message loop turns, and a command that arrives meanwhile (the
+// toolbar's execute menu, the Execute dialog) starts nothing.
 class DocumentGeneration : public DocumentCommands, public DocumentHost, public CardsHost {
 public:
     DocumentGeneration(ProgramContext& ctx, frmMain& main);
@@ -57,6 +59,7 @@ private:
     DocumentWorkspace m_workspace;
     std::unique_ptr<ExecDialogLogic> m_execLogic;
     QPointer<frmExec> m_execDialog;
+    bool m_building = false;
     // The status bar's line with the last result; hidden while the window is busy.
     class ResultLabel : public QLabel {
     public:

@@ -165,12 +165,29 @@ frmExec::frmExec(ExecDialogLogic& logic, QWidget* parent) : QDialog(parent), m_l
     buttons->addWidget(cmdCancel);
     root->addLayout(buttons);
     connect(cmdExecute, &QPushButton::clicked, this, &frmExec::cmdExecute_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        m_logic.cmdCancel_Click();
-        close();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmExec::reject);
+    m_logic.set_HideWindow([this] { hide(); });
 
     FitToVariants();
+}
+
+frmExec::~frmExec() { m_logic.set_HideWindow({}); }
+
+void frmExec::reject()
+{
+    m_logic.cmdCancel_Click();
+    QDialog::reject();
+}
+
+void frmExec::changeEvent(QEvent* event)
+{
+    // Back from the main window, where the variants may have changed, the list shows what a
+    // build would take.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !m_logic.building()) {
+        m_logic.FollowActiveVariants();
+        Refresh();
+    }
+    QDialog::changeEvent(event);
 }
 
 void frmExec::showEvent(QShowEvent* event)
@@ -199,10 +216,9 @@ void frmExec::FitToVariants()
 
 void frmExec::cmdExecute_Click()
 {
+    // The logic hides the window itself before it hands over.
     m_logic.cmdExecute_Click();
-    if (!m_logic.visible())
-        hide();
-    else
+    if (m_logic.visible())
         Refresh();
 }
 

@@ -20,12 +20,14 @@ class ExecDialogLogic;
 void UseDesktopHandOver(DocumentWorkspace& workspace);
 
 // The Execute dialog: what to produce from the loaded design, how, for which variants and
-// with which dates. It shows the state of its logic and forwards every click to it; shown
-// again after a build it is filled anew.
+// with which dates. It shows the state of its logic and forwards every click to it. It hides
+// itself before a build and keeps its choices for the next showing; "Отмена", Escape or the
+// window's close button unload them.
 class frmExec : public QDialog {
     Q_OBJECT
 public:
     explicit frmExec(ExecDialogLogic& logic, QWidget* parent = nullptr);
+    ~frmExec() override;
 
     std::array<QRadioButton*, 5> optDocOut{};
     std::array<QRadioButton*, 3> optOutFor{};
@@ -40,9 +42,12 @@ public:
     QLabel* Image1 = nullptr;
 
     void cmdExecute_Click();
+    // "Отмена", Escape and the close button all end here.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Shows the logic's state in the controls without sending their events back.

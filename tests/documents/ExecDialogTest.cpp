@@ -4,6 +4,8 @@
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
 
+#include <functional>
+
 using namespace zk;
 using namespace zk::test;
 
@@ -23,11 +25,20 @@ protected:
           logic(
               settings, store, doc, host, prompter, clock,
               [this](const VariantRows& v, const QString& kind, int firstPage, bool) {
+                  events << QStringLiteral("build");
                   builds.push_back({v, kind, firstPage, doc.aOboz()});
+                  if (duringBuild)
+                      duringBuild();
               },
-              [this](const QString& number, int index) { cards.emplace_back(number, index); })
+              [this](const QString& number, int index) {
+                  events << QStringLiteral("cards");
+                  cards.emplace_back(number, index);
+                  if (duringBuild)
+                      duringBuild();
+              })
     {
         host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}};
+        logic.set_HideWindow([this] { events << QStringLiteral("hide"); });
     }
     QString Stored(const QString& key) const { return store.Get(kSettingsSection, key, QStringLiteral("<none>")); }
 
@@ -40,6 +51,10 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
     std::vector<Build> builds;
     std::vector<std::pair<QString, int>> cards;
+    // What the window was told and what was built, in order.
+    QStringList events;
+    // Runs inside a build, as the events the build's message-loop turns deliver.
+    std::function<void()> duringBuild;
     ExecDialogLogic logic;
 };
 
@@ -91,6 +106,7 @@ TEST_F(ExecDialogTest, VariantTableAndCodes)
     for (const Case& c : cases) {
         builds.clear();
         settings.gsViewChifers = c.codes ? "1" : "0";
+        logic.cmdCancel_Click(); // closed, so that the next showing reads the setting
         logic.Show();
         for (int i = 0; i < 2; ++i)
             logic.ItemCheck(i, c.ticked[size_t(i)]);
@@ -187,21 +203,152 @@ TEST_F(ExecDialogTest, DatesOfTheTitleBlock)
     EXPECT_EQ(doc.aLitePos(), settings.gsPositionOfLite);
 }
 
-// Shown again after a build, the dialog reads the main window's variants and the settings
-// anew instead of keeping what it showed before.
-TEST_F(ExecDialogTest, ShownAgainIsRefreshed)
+// The controls as the window shows them: kind, mode, title sheet, variants with their
+// ticks, the codes box and the dates with their labels.
+QStringList Controls(const ExecDialogLogic& logic)
+{
+    QStringList t{QString::number(logic.docOut()), QString::number(logic.outFor()),
+                  logic.firstPageItems().value(logic.firstPageIndex()), logic.viewCiphers() ? "codes" : "no codes"};
+    for (const auto& v : logic.variants())
+        t << v.text + (v.checked ? " [x]" : " [ ]");
+    for (int i = 0; i < ExecDialogLogic::kDates; ++i)
+        t << (logic.dateChecked(i) ? "[x] " : "[ ] ") + logic.dateLabel(i);
+    return t;
+}
+
+// Hidden by "Выполнить" and shown again, the dialog shows what the user left, also when the
+// settings it loads from changed meanwhile (the toolbar's execute menu stores the kind);
+// "Отмена" or a close lets the next showing load it anew.
+TEST_F(ExecDialogTest, ShownAgainKeepsTheChoicesUntilClosed)
 {
     logic.Show();
+    const QStringList loaded = Controls(logic);
+    logic.ClickDocOut(1);
+    logic.ClickOutFor(0);
+    logic.set_firstPageIndex(2);
     logic.ItemCheck(0, false);
-    logic.ClickViewCiphers(true);
+    logic.ClickDate(4, true);
+    const QStringList chosen = Controls(logic);
+    ASSERT_NE(chosen, loaded);
+
     logic.cmdExecute_Click();
-    host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}, {"02", "В", "О1"}};
+    ASSERT_EQ(builds.size(), 1u);
+    EXPECT_FALSE(logic.visible());
+    settings.gsLastDocOut = "0";
+    settings.gsOutSpFor = "2";
     logic.Show();
-    ASSERT_EQ(logic.variants().size(), 3u);
-    for (const auto& item : logic.variants())
-        EXPECT_TRUE(item.checked);
-    EXPECT_TRUE(logic.viewCiphers());
-    EXPECT_EQ(Stored("ViewChifers"), "1");
+    EXPECT_EQ(Controls(logic), chosen);
+    logic.cmdExecute_Click();
+    ASSERT_EQ(builds.size(), 2u);
+    EXPECT_EQ(builds[1].kind, kKindSP);
+    EXPECT_EQ(builds[1].firstPage, 3);
+    ASSERT_EQ(builds[1].variants.size(), 1u);
+    EXPECT_EQ(builds[1].variants[0].number, "01");
+
+    logic.Show();
+    logic.ItemCheck(0, false);
+    logic.cmdCancel_Click();
+    EXPECT_FALSE(logic.visible());
+    logic.Show();
+    const QStringList reloaded = Controls(logic);
+    EXPECT_EQ(reloaded.mid(0, 3), (QStringList{"1", "2", "1"})) << "kind, mode and title sheet as stored";
+    EXPECT_EQ(reloaded.mid(4, 2), (QStringList{"00\tА\tО1 [x]", "01\tБ\tО1 [x]"}));
+    EXPECT_EQ(reloaded.mid(6), chosen.mid(6)) << "the date boxes as their clicks stored them";
+}
+
+// Active variants changed while the dialog was hidden: a variant no longer active leaves its
+// list (it is never built), those that remain keep their ticks and take their present codes,
+// a newly active one comes ticked. The list follows also when "Выполнить" is clicked on a
+// dialog that was not hidden.
+TEST_F(ExecDialogTest, FollowsTheActiveVariants)
+{
+    host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}, {"02", "В", "О1"}};
+    settings.gsViewChifers = "1";
+    logic.Show();
+    logic.ItemCheck(1, false);
+    logic.cmdExecute_Click();
+
+    struct Step {
+        const char* name;
+        VariantRows active;
+        bool hiddenBetween;
+        QStringList shown; // the list after the change
+        QStringList built; // numbers and codes handed to the build; empty: refused
+    };
+    const std::vector<Step> steps{
+        {"02 gone, 03 new, 00 recoded",
+         {{"00", "А2", "О1"}, {"01", "Б", "О1"}, {"03", "Г", ""}},
+         true,
+         {"00\tА2\tО1 [x]", "01\tБ\tО1 [ ]", "03\tГ\t [x]"},
+         {"00 А2", "03 Г"}},
+        {"03 gone while shown",
+         {{"00", "А2", "О1"}, {"01", "Б", "О1"}},
+         false,
+         {"00\tА2\tО1 [x]", "01\tБ\tО1 [ ]"},
+         {"00 А2"}},
+        {"every ticked variant gone", {{"01", "Б", "О1"}}, true, {"01\tБ\tО1 [ ]"}, {}},
+        {"no variant active", {VariantRow{}}, true, {}, {"|"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        builds.clear();
+        prompter.clear();
+        if (!step.hiddenBetween)
+            logic.Show();
+        host.variants = step.active;
+        if (step.hiddenBetween) {
+            logic.Show();
+            EXPECT_EQ(Controls(logic).mid(4, logic.variants().size()), step.shown);
+        }
+        logic.cmdExecute_Click();
+        EXPECT_EQ(Controls(logic).mid(4, logic.variants().size()), step.shown);
+        QStringList built;
+        for (const Build& b : builds)
+            for (const VariantRow& v : b.variants)
+                built << (v.number.isEmpty() ? QStringLiteral("|") : v.number + u' ' + v.code);
+        EXPECT_EQ(built, step.built);
+        if (step.built.isEmpty()) {
+            EXPECT_EQ(prompter.texts(), QStringList{"Не выбраны номера исполнений"});
+        }
+    }
+}
+
+// "Выполнить" hides the dialog before the build starts, and a click that reaches it while
+// the build runs (the build lets the message loop turn) starts nothing and changes nothing.
+TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
+{
+    doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
+    struct Case {
+        int kind;
+        QStringList events;
+    };
+    for (const Case& c : {Case{1, {"hide", "build"}}, Case{ExecDialogLogic::kCardSet, {"hide", "cards"}}}) {
+        SCOPED_TRACE(c.kind);
+        events.clear();
+        builds.clear();
+        cards.clear();
+        logic.Show();
+        logic.ClickDocOut(c.kind);
+        logic.ItemCheck(0, false); // one variant, as the card set asks
+        bool buildingSeen = false;
+        duringBuild = [&] {
+            buildingSeen = logic.building();
+            EXPECT_FALSE(logic.visible());
+            const QString obozDuring = doc.aOboz();
+            logic.Show(); // shown again meanwhile: still no second build
+            logic.cmdExecute_Click();
+            EXPECT_EQ(doc.aOboz(), obozDuring);
+        };
+        logic.cmdExecute_Click();
+        duringBuild = nullptr;
+        EXPECT_EQ(events, c.events);
+        EXPECT_TRUE(buildingSeen);
+        EXPECT_FALSE(logic.building());
+        EXPECT_EQ(builds.size() + cards.size(), 1u);
+        EXPECT_EQ(doc.aOboz(), QStringLiteral("АБВГ.123456.001ПЭ3"));
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(u'\n').toStdString();
+        logic.cmdCancel_Click();
+    }
 }
 
 } // namespace

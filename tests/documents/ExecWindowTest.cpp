@@ -5,12 +5,16 @@
 #include "platform/desktop/SettingsStore.h"
 #include "ui/frmExec.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 using namespace zk;
 using namespace zk::test;
@@ -33,11 +37,18 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
     std::vector<std::pair<QString, int>> builds;
-    ExecDialogLogic logic(
-        settings, store, doc, host, prompter, clock,
-        [&](const VariantRows& v, const QString& kind, int, bool) { builds.emplace_back(kind, int(v.size())); }, {});
+    frmExec* shown = nullptr;
+    bool visibleDuringBuild = true;
+    ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
+                          [&](const VariantRows& v, const QString& kind, int, bool) {
+                              builds.emplace_back(kind, int(v.size()));
+                              visibleDuringBuild = shown->isVisible();
+                              shown->cmdExecute->click(); // a click that reaches the button while the build runs
+                          },
+                          {});
 
     frmExec dlg(logic);
+    shown = &dlg;
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Выполнить"));
     EXPECT_TRUE(dlg.optDocOut[1]->isChecked());
@@ -62,10 +73,55 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
     EXPECT_FALSE(dlg.chkViewCiphers->isEnabled());
     dlg.cmdExecute->click();
     EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(visibleDuringBuild) << "hidden before the build starts";
     EXPECT_EQ(builds, (std::vector<std::pair<QString, int>>{{kKindPE, 1}}));
 
-    dlg.show(); // filled anew: both variants ticked again
-    EXPECT_EQ(dlg.lbVars->item(1)->checkState(), Qt::Checked);
+    dlg.show(); // as the user left it
+    EXPECT_TRUE(dlg.optDocOut[0]->isChecked());
+    EXPECT_EQ(dlg.lbVars->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(dlg.chkViewCiphers->isEnabled());
+}
+
+// "Отмена", Escape and the close button unload the dialog: shown again it is loaded from
+// the settings and the active variants, while after "В&ыполнить" it keeps what it showed.
+TEST(ExecWindow, ClosedItIsLoadedAnew)
+{
+    QTemporaryDir dir;
+    ProgramSettings settings;
+    SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));
+    clsAttDoc doc;
+    TestHost host;
+    host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}};
+    ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
+    ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
+                          [](const VariantRows&, const QString&, int, bool) {}, {});
+    frmExec dlg(logic);
+    const std::vector<std::pair<const char*, std::function<void()>>> closings{
+        {"Отмена", [&] { dlg.cmdCancel->click(); }},
+        {"Escape",
+         [&] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&dlg, &escape);
+         }},
+        {"close button", [&] { dlg.close(); }},
+    };
+    for (const auto& [name, closeIt] : closings) {
+        SCOPED_TRACE(name);
+        dlg.show();
+        dlg.cboFirstPageNumber->setCurrentIndex(4);
+        dlg.lbVars->item(1)->setCheckState(Qt::Unchecked);
+        dlg.cmdExecute->click();
+        ASSERT_FALSE(dlg.isVisible());
+        dlg.show();
+        EXPECT_EQ(dlg.cboFirstPageNumber->currentText(), QStringLiteral("5"));
+        EXPECT_EQ(dlg.lbVars->item(1)->checkState(), Qt::Unchecked);
+        closeIt();
+        ASSERT_FALSE(dlg.isVisible());
+        dlg.show();
+        EXPECT_EQ(dlg.cboFirstPageNumber->currentText(), QStringLiteral("1"));
+        EXPECT_EQ(dlg.lbVars->item(1)->checkState(), Qt::Checked);
+    }
 }
 
 } // namespace
