@@ -142,6 +142,16 @@ void frmMain::set_DocumentCommands(std::shared_ptr<DocumentCommands> docs)
 
 StatusPanel& frmMain::stateLabel() const { return *m_stateLabel; }
 
+void frmMain::ShowStateNotice(const QString& text)
+{
+    m_stateNotice = text;
+    if (!m_ready || gbLoading)
+        return; // the label shows progress now; the notice follows when the window is ready
+    lblState->setText(text);
+    lblState->setVisible(!text.isEmpty());
+    Layout();
+}
+
 // ---------------------------------------------------------------- opening and the window's place
 
 void frmMain::Open()
@@ -211,8 +221,16 @@ void frmMain::SetMainFormReady(bool bReady)
         else
             QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+    // Busy, the label is the operation's, which writes its progress into it; ready, it shows
+    // the notice again.
+    if (!bReady && lblState->text() == m_stateNotice)
+        lblState->clear();
+    else if (bReady && !gbLoading)
+        lblState->setText(m_stateNotice);
     m_ready = bReady;
-    lblState->setVisible(!bReady || gbLoading);
+    lblState->setVisible(!bReady || gbLoading || !m_stateNotice.isEmpty());
+    if (!m_stateNotice.isEmpty())
+        Layout(); // the label moves between its busy and its ready place
     QApplication::processEvents();
     const bool cardMode = m_panels->CardMode();
     for (QWidget* w : {m_slots.fraAttr, static_cast<QWidget*>(picViewList), static_cast<QWidget*>(lblRefDesSel),
