@@ -363,6 +363,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             bShiftPressed = false;
             if (QTreeWidgetItem* row = lvComp->currentItem(); row && row->isSelected())
                 lvComp_ItemClick(row);
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+                   && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            // The space key ticks the current row wherever the row was clicked: the view itself
+            // looks for a check box only in the column that is current.
+            QTreeWidgetItem* row = lvComp->currentItem();
+            if (row && row->data(0, Qt::CheckStateRole).isValid() && lvComp->currentIndex().column() != 0) {
+                row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                return true;
+            }
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

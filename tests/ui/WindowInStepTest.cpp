@@ -669,6 +669,66 @@ protected:
     }
 };
 
+// A tick of a row's check box, by the mouse or by the space key on a row the keyboard made
+// current without selecting it, makes that row the one selected and shown: the value typed
+// next goes to the ticked component in the current variant, and to no other.
+TEST_F(EditReachInWindow, ATickedRowIsTheOneTheNextEditReaches)
+{
+    SelectionModeIn(QStringLiteral("01"));
+    const QString k2 = QStringLiteral("K2"); // in 02 only
+    const struct {
+        const char* name;
+        std::function<void()> tick;
+    } ticks[] = {
+        {"mouse on the check box", [&] { ClickCheckBox(k2); }},
+        {"space on the current row",
+         [&] {
+             // The name of the row above K2 clicked, then Ctrl+Down: K2 is current, not
+             // selected, and the current cell is its name, not its check box.
+             QTreeWidget* list = main->lvComp;
+             ClickRow(list->topLevelItem(list->indexOfTopLevelItem(Row(k2)) - 1)->text(0));
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+             ASSERT_EQ(list->currentItem(), Row(k2));
+             ASSERT_FALSE(Row(k2)->isSelected());
+             QTest::keyClick(list, Qt::Key_Space);
+             QApplication::processEvents();
+         }},
+    };
+    int n = 70;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.name);
+        // K2 out of the variant again, and C1 the one selected.
+        if (Row(k2)->checkState(0) == Qt::Checked)
+            ClickCheckBox(k2);
+        ClickRow(QStringLiteral("C1"));
+        ASSERT_EQ(SelectedRefDes(), QStringList{"C1"});
+        ASSERT_FALSE(Comp(frmMain::RowTag(Row(k2))).InVariant(QStringLiteral("01")));
+        t.tick();
+        ASSERT_EQ(Row(k2)->checkState(0), Qt::Checked);
+        EXPECT_TRUE(Comp(frmMain::RowTag(Row(k2))).InVariant(QStringLiteral("01")));
+        EXPECT_EQ(SelectedRefDes(), QStringList{k2});
+        ExpectOneComponentShown();
+        EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
+
+        const int index = frmMain::RowTag(Row(k2));
+        const QList<QStringList> before = AllTexts();
+        const QList<QStringList> memberships = Memberships();
+        const QString typed = QStringLiteral("-%1 В").arg(++n);
+        QLineEdit* box = attr->box(AttrBox::Addit);
+        ASSERT_TRUE(box->isEnabled());
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        const QList<QStringList> after = AllTexts();
+        for (qsizetype i = 0; i < before.size(); ++i)
+            if (i != index) {
+                EXPECT_EQ(after[i], before[i]) << Comp(int(i)).aRefDes().toStdString();
+            }
+        EXPECT_EQ(Comp(index).TextsForVariant(QStringLiteral("01")).addit, typed);
+        EXPECT_EQ(Memberships(), memberships);
+    }
+}
+
 // Members and non-members of the current variant selected together, a value given by each
 // path (typed and Enter, chosen from the drop-down, typed into the card grid): the members
 // get it in the current variant, the others keep every text and card value, no component's
