@@ -188,6 +188,7 @@ AttributeEdits::Shown AttributeEdits::Show(int index, bool ticked) const
               c->STypeForTextBox(v), s.valueLetters ? c->ValueForTextBox(v) : QString(),
               c->AdditForTextBox(v), c->DocumForTextBox(v),
               c->NoteForTextBox(v)};
+    s.reach = EditReachOf(m_variants, *c);
     s.tip = {c->LoadTitle, c->aType(), c->LoadSType, c->LoadValue, c->LoadAddit, c->LoadDocum, c->LoadNote};
     s.type1IsType = TextEqualsNoCase(c->aType1(), c->aType());
     s.inDocument = IsInDocument(s.text[0], c->NoteVarNum(v));
@@ -297,6 +298,10 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
         clsAttrComp* comp = Comp(row.index);
         if (!comp)
             continue;
+        if (EditReachOf(m_variants, *comp) != EditReach::Reached) {
+            ++result.leftOut;
+            continue;
+        }
         bool ticked = row.ticked;
         bool removed = false;
         for (const QString& v : Targets(*comp, groupVariant)) {

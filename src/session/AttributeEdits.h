@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "session/EditReach.h"
+
 #include <array>
 #include <functional>
 
@@ -53,6 +55,9 @@ public:
         std::array<QString, kAttrBoxCount> tip;
         bool valueLetters = false; // the designator letters take a value ("[CFLRZ]*")
         bool editable = false;
+        // Whether an edit may be written into the component now (EditReachOf); the boxes take
+        // one only when it is editable and reached.
+        EditReach reach = EditReach::Reached;
         bool type1IsType = true; // the record type equals the editor's type (ignoring case)
         bool inDocument = false;
         // The card combo is on: the component is in the documents and no box shows "<>".
@@ -65,11 +70,13 @@ public:
     bool IsBold(AttrBox box, int index, const QString& boxText) const;
 
     // A confirmed edit of `box` (title, subtype, value, additional information, document or
-    // note) applied to the selected rows. Returns false when nothing was written.
+    // note) applied to the selected rows that it may reach (EditReachOf); the others keep
+    // their texts. Returns false when the text is no edit or no row is selected.
     struct ApplyResult {
         QList<CompRowRef> refreshed; // rows to refresh, with their new ticks
         QList<int> removed;          // components whose rows leave the list (list order)
         QString listVariant;         // the variant the refreshed rows are named for
+        int leftOut = 0;             // selected components the edit may not reach
     };
     bool Apply(AttrBox box, const QString& boxText, int shownIndex, const QList<CompRowRef>& selected,
                ApplyResult& result);

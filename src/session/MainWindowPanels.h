@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "documents/SheetRows.h"
-#include "model/clsAttrComp.h"
 
 class QMenu;
 class QWidget;
@@ -87,15 +86,6 @@ public:
     // Group-document editing is on: the attribute panel shows and writes the current
     // variant of ticked components.
     virtual bool GroupDocumentEditing() const { return false; }
-    // The group document is edited, and `comp` is not in the current variant or none is
-    // current (the selected entry is not ticked, or none is selected): an edit would land in
-    // the text common to every variant, or put part of the component into the variant, so
-    // the attribute boxes and the card values take none.
-    bool GroupEditMissesVariant(const clsAttrComp& comp) const
-    {
-        const QString current = CurrentVarNumber().first;
-        return GroupDocumentEditing() && (current.isEmpty() || !comp.ComponentChecked(current));
-    }
     // Some variant entry is ticked while none is selected: a card set has no variant to
     // be filled for.
     virtual bool VariantTickedButNoneSelected() const { return false; }

@@ -192,6 +192,7 @@ void AttributePanel::Clear()
         SetBold(b, false);
     }
     TextBoxesAttrEnabled(false);
+    m_window.ShowStateNotice(QString());
     if (recordsByRows)
         recordsByRows(QString(), -1);
 }
@@ -238,12 +239,11 @@ void AttributePanel::ShowComponent(int index)
     }
     m_boxes[At(AttrBox::Type1)]->setStyleSheet(s.type1IsType ? QString()
                                                              : QStringLiteral("QLineEdit { color: gray; }"));
-    // With the group document edited, an edit goes to the current variant: the boxes take
-    // one only where they show that variant's texts. With none current it would go to the
-    // text of every variant, and for a component outside the variant it would put part of
-    // the component into it.
-    const bool editable = s.editable && (!m_variants.GroupDocumentEditing() || (ticked && !sVN.isEmpty()));
+    // The boxes take an edit only where it may be written (the card values follow the same
+    // rule); where they take none, the state label says why.
+    const bool editable = s.editable && s.reach == EditReach::Reached;
     TextBoxesAttrEnabled(editable);
+    m_window.ShowStateNotice(EditLockedText(s.reach, comp.aRefDes(), m_variants.CurrentVarNumber().first));
     m_valueLetters = s.valueLetters;
     const bool value = s.valueLetters && editable;
     m_boxes[At(AttrBox::Value)]->setEnabled(value);
@@ -340,6 +340,8 @@ void AttributePanel::AttrToArrToLV(AttrBox b)
     else if (m_window.lvComp->topLevelItemCount() == 0)
         Clear();
     SetBold(m_boxes[At(b)], false);
+    if (result.leftOut > 0)
+        m_window.ShowStateNotice(EditLeftOutText(result.leftOut, m_variants.CurrentVarNumber().first));
 }
 
 void AttributePanel::TextBoxType1Enter()

@@ -5,6 +5,7 @@
 #include "model/clsAttrComp.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/CardGridLogic.h"
+#include "session/EditReach.h"
 #include "session/ProgramContext.h"
 #include "settings/InstallationFile.h"
 #include "ui/DialogPictures.h"
@@ -309,10 +310,7 @@ void CardGridPanel::cboCard_Change()
         return;
     HideEditor();
     lblCard->clear();
-    const int index = frmMain::RowTag(row);
-    const auto& comps = m_window->session().model().garrComps;
-    const clsAttrComp* comp =
-        index >= 0 && index < static_cast<int>(comps.size()) ? comps[size_t(index)].get() : nullptr;
+    const clsAttrComp* comp = CompOf(row);
     const int iVN = m_window->panels().CurrentVarNumber().second;
     const int form = cboCard->currentData().toInt();
     const QString number = CurrentCardNumber();
@@ -337,6 +335,7 @@ void CardGridPanel::cboCard_Change()
         CardFlags schChanged{}, pinChanged{};
         const CardTexts sch = comp ? comp->GetSchPropsByIndexVN(iVN, &schChanged) : CardTexts{};
         const CardTexts pin = comp ? comp->GetPinPropsByIndexVN(iVN, &pinChanged) : CardTexts{};
+        const bool ownValuesLocked = ComponentValuesLocked(comp, 2);
         for (int n = 1; n <= kCardValueCount && !card.value(n).isEmpty(); ++n) {
             const int r = fgCard->rowCount();
             fgCard->insertRow(r);
@@ -346,6 +345,10 @@ void CardGridPanel::cboCard_Change()
             fgCard->setItem(r, 3, GridCell(propRow >= 0 ? props[propRow].value(n) : QString()));
             if (pins)
                 fgCard->setItem(r, 4, GridCell(QString()));
+            // The component's own values that take no edit now are shown greyed.
+            for (int c : {2, 4})
+                if (QTableWidgetItem* cell = fgCard->item(r, c); cell && ownValuesLocked)
+                    cell->setFlags(cell->flags() & ~Qt::ItemIsEnabled);
             // A new card form shows the values of the schematic when the component is
             // selected again.
             if (m_fillingPanels) {
@@ -406,17 +409,18 @@ bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb
 
 // ---------------------------------------------------------------- in-cell editing
 
-bool CardGridPanel::ComponentValuesLocked(int column) const
+clsAttrComp* CardGridPanel::CompOf(const QTreeWidgetItem* row) const
 {
-    // The values in the schematic and on the pins are the current variant's: with the group
-    // document edited they go nowhere else, so none is taken for a component outside it or
-    // while no variant is current.
-    const QTreeWidgetItem* row = SelectedRow();
     const int index = frmMain::RowTag(row);
     const auto& comps = m_window->session().model().garrComps;
-    const clsAttrComp* comp =
-        row && index >= 0 && index < static_cast<int>(comps.size()) ? comps[size_t(index)].get() : nullptr;
-    return (column == 2 || column == 4) && comp && m_window->panels().GroupEditMissesVariant(*comp);
+    return row && index >= 0 && index < static_cast<int>(comps.size()) ? comps[size_t(index)].get() : nullptr;
+}
+
+bool CardGridPanel::ComponentValuesLocked(const clsAttrComp* comp, int column) const
+{
+    // The values in the schematic and on the pins are the component's own, written by the
+    // rule of the attribute boxes; the values per standard belong to the name.
+    return (column == 2 || column == 4) && comp && EditReachOf(m_window->panels(), *comp) != EditReach::Reached;
 }
 
 void CardGridPanel::PropEdit(const QString& typed)
@@ -427,7 +431,7 @@ void CardGridPanel::PropEdit(const QString& typed)
         return;
     const QTableWidgetItem* cell = fgCard->item(r, c);
     const std::optional<QString> text = EditorStartText(c, typed, cell ? cell->text() : QString());
-    if (!text || ComponentValuesLocked(c))
+    if (!text || ComponentValuesLocked(CompOf(SelectedRow()), c))
         return;
     m_editRow = r;
     m_editColumn = c;
@@ -475,24 +479,24 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
     const int r = m_editRow;
     const int c = m_editColumn;
     if (form < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2 || c >= fgCard->columnCount()
-        || ComponentValuesLocked(c))
+        || ComponentValuesLocked(CompOf(row), c))
         return;
     const QString number = CurrentCardNumber();
     const int n = r + 1;
-    const int iVN = m_window->panels().CurrentVarNumber().second;
-    auto& comps = m_window->session().model().garrComps;
-    const auto compOf = [&](const QTreeWidgetItem* item) -> clsAttrComp* {
-        const int i = frmMain::RowTag(item);
-        return i >= 0 && i < static_cast<int>(comps.size()) ? comps[size_t(i)].get() : nullptr;
-    };
+    const auto [current, iVN] = m_window->panels().CurrentVarNumber();
     QTableWidgetItem* cell = fgCard->item(r, c);
     if (c == 2 || c == 4) {
         const bool pins = c == 4;
         cell->setText(sNewProp);
+        int leftOut = 0;
         for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
-            clsAttrComp* comp = compOf(selected);
+            clsAttrComp* comp = CompOf(selected);
             if (!comp)
                 continue;
+            if (ComponentValuesLocked(comp, c)) {
+                ++leftOut;
+                continue;
+            }
             CardTexts values = pins ? comp->GetPinPropsByIndexVN(iVN) : comp->GetSchPropsByIndexVN(iVN);
             values[size_t(n - 1)] = sNewProp;
             if (pins)
@@ -501,11 +505,12 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
                 comp->SetSchPropsByIndexVN(values, iVN);
         }
         CardFlags changed{};
-        if (const clsAttrComp* comp = compOf(row))
+        if (const clsAttrComp* comp = CompOf(row))
             pins ? comp->GetPinPropsByIndexVN(iVN, &changed) : comp->GetSchPropsByIndexVN(iVN, &changed);
         QFont f = cell->font();
         f.setBold(changed[size_t(n - 1)]);
         cell->setFont(f);
+        m_window->ShowStateNotice(EditLeftOutText(leftOut, current));
         return;
     }
     if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers))

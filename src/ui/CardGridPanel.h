@@ -15,6 +15,7 @@ namespace zk {
 
 struct MainWindowSlots;
 struct ProgramContext;
+class clsAttrComp;
 class frmMain;
 
 // The working-mode card of the selected component: the card form chosen in the card combo
@@ -69,9 +70,11 @@ private:
     QString SelectedNameKey() const;
     QString CurrentCardNumber() const;
     QTreeWidgetItem* SelectedRow() const;
-    // The column holds the component's own values (in the schematic, on the pins), which
-    // take no edit while no variant would receive it.
-    bool ComponentValuesLocked(int column) const;
+    // The component of a list row (null: none).
+    clsAttrComp* CompOf(const QTreeWidgetItem* row) const;
+    // Column `column` holds the component's own values (in the schematic, on the pins), and
+    // an edit may not reach the component now (EditReachOf).
+    bool ComponentValuesLocked(const clsAttrComp* comp, int column) const;
 
     ProgramContext& m_ctx;
     frmMain* m_window;

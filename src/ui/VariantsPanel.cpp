@@ -609,10 +609,11 @@ void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
     row->setText(3, comp.NoteForListView(shown));
     row->setText(4, ForVarsText(comp, ticked, number));
     m_settingChecks = false;
-    // The attribute panel shows the component's texts in the variant it now belongs to, or
-    // no longer does, at once; a batch leaves the panel to its end.
+    // The ticked row becomes the one selected and shown, so that the next edit goes to the
+    // component the panel shows, in the variant it now belongs to, or no longer does; a
+    // batch leaves the selection and the panel to its end.
     if (!m_checkingInBatch)
-        m_window->panels().ShowComponent(index);
+        m_window->SelectAndShow(row);
     if (ticked) {
         VariantEntry* e = m_vars.selectedEntry();
         entryTicked = entryTicked || !e->checked || !e->bold;

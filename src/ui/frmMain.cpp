@@ -165,6 +165,16 @@ void frmMain::set_DocumentCommands(std::shared_ptr<DocumentCommands> docs)
 
 StatusPanel& frmMain::stateLabel() const { return *m_stateLabel; }
 
+void frmMain::ShowStateNotice(const QString& text)
+{
+    m_stateNotice = text;
+    if (!m_ready || gbLoading)
+        return; // the label shows progress now; the notice follows when the window is ready
+    lblState->setText(text);
+    lblState->setVisible(!text.isEmpty());
+    Layout();
+}
+
 // ---------------------------------------------------------------- opening and the window's place
 
 void frmMain::Open()
@@ -248,8 +258,16 @@ void frmMain::SetMainFormReady(bool bReady)
         else
             QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+    // Busy, the label is the operation's, which writes its progress into it; ready, it shows
+    // the notice again.
+    if (!bReady && lblState->text() == m_stateNotice)
+        lblState->clear();
+    else if (bReady && !gbLoading)
+        lblState->setText(m_stateNotice);
     m_ready = bReady;
-    lblState->setVisible(!bReady || gbLoading);
+    lblState->setVisible(!bReady || gbLoading || !m_stateNotice.isEmpty());
+    if (!m_stateNotice.isEmpty())
+        Layout(); // the label moves between its busy and its ready place
     QApplication::processEvents();
     const bool cardMode = m_panels->CardMode();
     for (QWidget* w : {m_slots.fraAttr, static_cast<QWidget*>(picViewList), static_cast<QWidget*>(lblRefDesSel),
@@ -382,6 +400,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             bShiftPressed = false;
             if (QTreeWidgetItem* row = lvComp->currentItem(); row && row->isSelected())
                 lvComp_ItemClick(row);
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+                   && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            // The space key ticks the current row wherever the row was clicked: the view itself
+            // looks for a check box only in the column that is current.
+            QTreeWidgetItem* row = lvComp->currentItem();
+            if (row && row->data(0, Qt::CheckStateRole).isValid() && lvComp->currentIndex().column() != 0) {
+                row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                return true;
+            }
         } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -59,6 +59,10 @@ public:
     // Blanks shown as "•" in the attribute boxes (the setting ViewSpaces, read at opening).
     bool ViewSpaces() const { return bViewSpaces; }
     StatusPanel& stateLabel() const;
+    // A notice of the ready window in its state label, beside the selected designators above
+    // the list (why an edit is not taken, what it left out); empty: none. It stays until the
+    // next one; a long operation writes its progress there meanwhile.
+    void ShowStateNotice(const QString& text);
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
     // The notes box's change handling; document generation calls it before a build.
@@ -182,6 +186,9 @@ private:
     void BuildClient();
     void BuildStatusBar();
     void Timer1_Timer();
+    // The state label's place: busy, in the middle of the window; ready with a notice, at the
+    // right end of the selection strip, which gives it the room it needs.
+    void PlaceStateLabel();
     void PlaceWindow();
     void ApplyOpeningPlace();
     void StoreWindowPlace();
@@ -212,6 +219,7 @@ private:
     std::unique_ptr<DesignDoor> m_door;
     DesignSession m_session;
     std::unique_ptr<StatusPanel> m_stateLabel;
+    QString m_stateNotice;
 
     MainWindowSlots m_slots;
     QWidget* m_client = nullptr;

@@ -436,7 +436,6 @@ void frmMain::Layout()
     txtNotes->setGeometry(lblNotes->width(), notesTop, std::max(10, listWidth - lblNotes->width()), notesHeight);
     lvComp->setGeometry(0, listTop, listWidth, std::max(10, notesTop - listTop));
     m_slots.fraStamp->setGeometry(listWidth + px(50), listTop, stampWidth, std::max(10, b - listTop));
-    lblState->move((w - lblState->width()) / 2, static_cast<int>((m_client->height() - lblState->height()) * 0.4));
     const int v = m_slots.fraVars->x();
     m_slots.fgCard->setGeometry(v, m_slots.fraVars->y() + px(100 + 435), std::max(10, w - v - px(150)),
                                 std::max(10, listTop - px(100 + 435) - lblRefDesSel->height() - px(100)));
@@ -447,6 +446,25 @@ void frmMain::Layout()
         lblRefDesSel->resize(rec.x() - v + rec.width(), lblRefDesSel->height());
     else
         lblRefDesSel->resize(rec.width(), lblRefDesSel->height());
+    PlaceStateLabel();
+}
+
+void frmMain::PlaceStateLabel()
+{
+    if (!m_ready || gbLoading || m_stateNotice.isEmpty()) {
+        lblState->setAlignment(Qt::AlignCenter);
+        lblState->resize(TwipsToPixels(6255), TwipsToPixels(315));
+        lblState->move((m_client->width() - lblState->width()) / 2,
+                       static_cast<int>((m_client->height() - lblState->height()) * 0.4));
+        return;
+    }
+    // The designators keep the strip's left part, at least half of it.
+    const QRect strip = lblRefDesSel->geometry();
+    const int width = std::min(lblState->sizeHint().width() + TwipsToPixels(120), strip.width() / 2);
+    lblRefDesSel->resize(strip.width() - width, strip.height());
+    lblState->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblState->setGeometry(strip.right() + 1 - width, strip.y(), width, strip.height());
+    lblState->raise();
 }
 
 } // namespace zk

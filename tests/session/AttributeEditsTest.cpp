@@ -6,6 +6,7 @@
 #include "model/clsRefDes.h"
 #include "session/AttributeEdits.h"
 #include "session/AttributeValueLists.h"
+#include "session/EditReach.h"
 #include "session/GroupDocumentSections.h"
 #include "session/RecordRows.h"
 #include "session/VariantMembership.h"
@@ -183,6 +184,108 @@ TEST_F(AttributeRules, TargetVariantTable)
     ASSERT_TRUE(edits.Apply(AttrBox::SType, QStringLiteral("П"), a, {{a, false}, {b, false}}, result));
     EXPECT_EQ(C(a).STypeVarNum(QStringLiteral("02")), QStringLiteral("П"));
     EXPECT_EQ(C(b).aSType(), QStringLiteral("П"));
+}
+
+// What an edit may reach: without group editing every component; with it, only those whose
+// note names the current variant, as the documents read membership (a stray segment of the
+// variant in another attribute makes no member), and none while no variant is current.
+TEST_F(AttributeRules, EditReachTable)
+{
+    const int member = Add({"R1", "Резистор", "1 кОм", "<00></00><01></01>"});
+    const int other = Add({"K2", "Реле", "", "<02></02>"});
+    const int plain = Add({"R2", "Резистор", "2 кОм", ""});
+    const int stray = Add({"R3", "Резистор", "3 кОм", "<02></02>", "<00>-1</00>"});
+    const int constant = Add({"R4", "Резистор", "4 кОм", "", {}, true});
+    struct Case {
+        const char* name;
+        bool group;
+        const char* current;
+        EditReach member, other, plain, stray, constant;
+    };
+    using R = EditReach;
+    const Case cases[] = {
+        {"group editing off", false, "", R::Reached, R::Reached, R::Reached, R::Reached, R::Reached},
+        {"group editing on 00", true, "00", R::Reached, R::OutsideVariant, R::OutsideVariant, R::OutsideVariant,
+         R::OutsideVariant},
+        {"group editing on 02", true, "02", R::OutsideVariant, R::Reached, R::OutsideVariant, R::Reached,
+         R::OutsideVariant},
+        {"group editing, no variant current", true, "", R::NoVariant, R::NoVariant, R::NoVariant, R::NoVariant,
+         R::NoVariant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        variants.state = {QString::fromUtf8(c.current), c.group, 0, 0};
+        EXPECT_EQ(EditReachOf(variants, C(member)), c.member);
+        EXPECT_EQ(EditReachOf(variants, C(other)), c.other);
+        EXPECT_EQ(EditReachOf(variants, C(plain)), c.plain);
+        EXPECT_EQ(EditReachOf(variants, C(stray)), c.stray);
+        EXPECT_EQ(EditReachOf(variants, C(constant)), c.constant);
+        // The panel reads the same rule for the shown component.
+        EXPECT_EQ(edits.Show(other, false).reach, c.other);
+    }
+    EXPECT_EQ(EditLockedText(EditReach::Reached, QStringLiteral("K2"), QStringLiteral("00")), QString());
+    EXPECT_EQ(EditLockedText(EditReach::OutsideVariant, QStringLiteral("K2"), QStringLiteral("00")),
+              QStringLiteral("K2 вне исполнения 00"));
+    EXPECT_EQ(EditLockedText(EditReach::NoVariant, QStringLiteral("K2"), QString()),
+              QStringLiteral("Укажите исполнение"));
+    EXPECT_EQ(EditLeftOutText(0, QStringLiteral("00")), QString());
+    EXPECT_EQ(EditLeftOutText(3, QStringLiteral("00")), QStringLiteral("Пропущено 3 вне исполнения 00"));
+}
+
+// An edit of the group document applied to members and non-members of the current variant
+// together: the members get the text in that variant, the others keep every text byte for
+// byte, no component's membership changes, and the result counts those left out. With no
+// variant current nothing is written at all.
+TEST_F(AttributeRules, AGroupEditLeavesNonMembersAsTheyWere)
+{
+    const int member = Add({"R1", "Резистор", "1 кОм ±5%", "<00></00><01></01>"});
+    const int other = Add({"K2", "Реле", "", "<02></02>"});
+    const int stray = Add({"R3", "Резистор", "3 кОм ±5%", "<02></02>", "<00>-1</00>"});
+    const int plain = Add({"R2", "Резистор", "2 кОм ±5%", ""});
+    const QList<CompRowRef> selected{{member, true}, {other, false}, {stray, true}, {plain, false}};
+    const auto texts = [&](int i) {
+        return QStringList{C(i).aTitle(), C(i).aSType(), C(i).aValueUntrimmed(),
+                           C(i).aAddit(), C(i).aDocum(), C(i).aNote()};
+    };
+    const auto membership = [&](int i) {
+        QStringList m{C(i).StrVarNums()};
+        for (const char* v : {"00", "01", "02", "03"})
+            m << (C(i).ComponentChecked(QString::fromLatin1(v)) ? "1" : "0");
+        return m;
+    };
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current ? "00 current" : "no variant current");
+        variants.state = {current ? QStringLiteral("00") : QString(), true, 0, 0};
+        for (AttrBox box : {AttrBox::SType, AttrBox::Value, AttrBox::Note}) {
+            SCOPED_TRACE(static_cast<int>(box));
+            QList<QStringList> before, memberships;
+            for (int i : {member, other, stray, plain}) {
+                before << texts(i);
+                memberships << membership(i);
+            }
+            const QString typed = box == AttrBox::Value ? QStringLiteral("4,7 кОм 1%") : QStringLiteral("-x");
+            AttributeEdits::ApplyResult result;
+            ASSERT_TRUE(edits.Apply(box, typed, member, selected, result));
+            EXPECT_EQ(result.leftOut, current ? 3 : 4);
+            EXPECT_EQ(result.refreshed.size(), current ? 1 : 0);
+            int k = 0;
+            for (int i : {member, other, stray, plain}) {
+                SCOPED_TRACE(C(i).aRefDes().toStdString());
+                EXPECT_EQ(membership(i), memberships[k]);
+                if (i != member || !current) {
+                    EXPECT_EQ(texts(i), before[k]);
+                }
+                ++k;
+            }
+            if (current) {
+                const VariantTexts printed = C(member).TextsForVariant(QStringLiteral("00"));
+                EXPECT_EQ(box == AttrBox::SType   ? printed.stype
+                          : box == AttrBox::Value ? printed.value
+                                                  : printed.note,
+                          typed);
+            }
+        }
+    }
 }
 
 // An emptied title with group editing on: every variant gets it, the other attributes get

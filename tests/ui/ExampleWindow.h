@@ -13,6 +13,8 @@
 #include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"
 
+#include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -53,15 +55,30 @@ public:
 
     QTreeWidgetItem* Row(const QString& refDes) const { return main->RowByKey(QStringLiteral("k") + refDes); }
 
-    // A left click in the name column of the row, as the user's mouse gives it.
-    void ClickRow(const QString& refDes)
+    // A left click in the name column of the row, as the user's mouse gives it (with Ctrl
+    // held, the row joins the selection).
+    void ClickRow(const QString& refDes, Qt::KeyboardModifiers keys = {})
     {
         QTreeWidgetItem* row = Row(refDes);
         ASSERT_NE(row, nullptr) << refDes.toStdString();
         main->lvComp->scrollToItem(row);
         const QRect r = main->lvComp->visualItemRect(row);
-        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, keys,
                           QPoint(r.left() + main->lvComp->columnWidth(0) + 10, r.center().y()));
+    }
+
+    // A left click on the row's check box (selection mode).
+    void ClickCheckBox(const QString& refDes)
+    {
+        QTreeWidgetItem* row = Row(refDes);
+        ASSERT_NE(row, nullptr) << refDes.toStdString();
+        main->lvComp->scrollToItem(row);
+        const QRect r = main->lvComp->visualItemRect(row);
+        const QStyle* style = main->lvComp->style();
+        const int x = r.left() + style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1
+                      + style->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
+        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
+        QApplication::processEvents();
     }
 
     int EntryOf(const QString& number) const
@@ -93,6 +110,20 @@ public:
         QList<QStringList> all;
         for (const auto& c : main->session().model().garrComps)
             all << (c ? Texts(*c) : QStringList());
+        return all;
+    }
+
+    // Every component's membership: the variants its note names, and for each variant of the
+    // example and a spare one whether the window ticks it there.
+    QList<QStringList> Memberships() const
+    {
+        QList<QStringList> all;
+        for (const auto& c : main->session().model().garrComps) {
+            QStringList m{c ? c->StrVarNums() : QString()};
+            for (const char* v : {"00", "01", "02", "03", "04"})
+                m << (c && c->ComponentChecked(QString::fromLatin1(v)) ? QStringLiteral("1") : QStringLiteral("0"));
+            all << m;
+        }
         return all;
     }
 

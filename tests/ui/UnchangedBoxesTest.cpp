@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -277,19 +276,10 @@ TEST_P(RowTicks, ARepaintOfARowIsNoTickButAClickOnItsBoxIs)
     EXPECT_EQ(row->checkState(0), Qt::Checked);
     EXPECT_EQ(AllTexts(), before);
 
-    const auto clickBox = [&] {
-        main->lvComp->scrollToItem(row);
-        const QRect r = main->lvComp->visualItemRect(row);
-        const QStyle* style = main->lvComp->style();
-        const int x = r.left() + style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1
-                      + style->pixelMetric(QStyle::PM_IndicatorWidth) / 2;
-        QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(x, r.center().y()));
-        QApplication::processEvents();
-    };
-    clickBox();
+    ClickCheckBox(refDes);
     EXPECT_EQ(row->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(Comp(index).ComponentChecked(current));
-    clickBox();
+    ClickCheckBox(refDes);
     EXPECT_EQ(row->checkState(0), Qt::Checked);
     EXPECT_TRUE(Comp(index).ComponentChecked(current));
 }

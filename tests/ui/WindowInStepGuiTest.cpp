@@ -1,7 +1,8 @@
 // The main window of the default size on a real (virtual) display, in the variant view and
 // after four presses of "В&ыбор": the variants panel with its "-NN" caption whole, the record
 // frame beside it and inside the window, the current variant on the toolbar only while the
-// group document is edited. Pictures in <build>/test-artifacts/ for a person to look at.
+// group document is edited, and a notice in the state label beside the selected designators.
+// Pictures in <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/MainWindowLogic.h"
@@ -104,9 +105,35 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     EXPECT_FALSE(current->hasSelectedText());
     Save(main, "window-after-four-selection-presses.png");
 
+    // In selection mode with 01 current, K2 (in 02 only) clicked: the state label says why its
+    // boxes take no edit, whole, beside the selected designators and not over them.
+    vars->selectionButton()->click();
+    QTreeWidgetItem* entry01 = vars->list()->topLevelItem(1);
+    ASSERT_EQ(entry01->text(0), QStringLiteral("01"));
+    const QRect e = vars->list()->visualItemRect(entry01);
+    QTest::mouseClick(vars->list()->viewport(), Qt::LeftButton, {},
+                      QPoint(e.left() + vars->list()->columnWidth(0) + 5, e.center().y()));
+    QTreeWidgetItem* k2 = main->RowByKey(QStringLiteral("kK2"));
+    ASSERT_NE(k2, nullptr);
+    main->lvComp->scrollToItem(k2);
+    const QRect k = main->lvComp->visualItemRect(k2);
+    QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {},
+                      QPoint(k.left() + main->lvComp->columnWidth(0) + 10, k.center().y()));
+    QTest::qWait(50);
+    QLabel* state = main->lblState;
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_EQ(state->text(), QStringLiteral("K2 вне исполнения 01"));
+    EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->contentsRect().width());
+    EXPECT_FALSE(state->geometry().intersects(main->lblRefDesSel->geometry()));
+    EXPECT_LE(state->geometry().right(), client->width() - 1);
+    EXPECT_EQ(main->lblRefDesSel->text(), QStringLiteral("K2"));
+    Save(main, "window-state-notice.png");
+    vars->selectionButton()->click();
+
     vars->editingBox()->click();
     QTest::qWait(50);
     EXPECT_FALSE(current->isVisible());
+    EXPECT_FALSE(state->isVisible());
     Save(main, "window-editing-off.png");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/AttributeEdits.h"
 #include "session/CardGridLogic.h"
+#include "session/EditReach.h"
 #include "ui/AttributePanel.h"
 #include "ui/CardGridPanel.h"
 #include "ui/ProgramPanels.h"
@@ -346,9 +347,18 @@ protected:
         QLineEdit* box = attr->box(AttrBox::Addit);
         const QString current = main->panels().CurrentVarNumber().first;
         const bool enabled = box->isEnabled();
-        if (main->panels().GroupEditMissesVariant(Comp(index))) {
+        // A component the edit may not reach takes none, and the state label says why.
+        const EditReach reach = EditReachOf(main->panels(), Comp(index));
+        if (reach != EditReach::Reached) {
             EXPECT_FALSE(enabled) << "an edit would go to the text of every variant, or put part of "
                                   << Comp(index).aRefDes().toStdString() << " into " << current.toStdString();
+            EXPECT_TRUE(main->lblState->isVisible());
+            EXPECT_EQ(main->lblState->text(),
+                      reach == EditReach::NoVariant
+                          ? QStringLiteral("Укажите исполнение")
+                          : Comp(index).aRefDes() + QStringLiteral(" вне исполнения ") + current);
+        } else {
+            EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
         }
         // The shown text is what the edited variant prints: Enter on it changes no text.
         const QList<QStringList> before = AllTexts();
@@ -409,7 +419,9 @@ protected:
         cards->grid()->setCurrentCell(0, 2);
         cards->PropEdit(value);
         cards->EditKey(Qt::Key_Return);
-        if (main->panels().GroupEditMissesVariant(Comp(index))) {
+        if (EditReachOf(main->panels(), Comp(index)) != EditReach::Reached) {
+            EXPECT_FALSE(cards->grid()->item(0, 2)->flags() & Qt::ItemIsEnabled);
+            EXPECT_FALSE(cards->editor()->isVisible());
             EXPECT_EQ(AllTexts(), before);
             return;
         }
@@ -631,6 +643,221 @@ TEST_F(WindowInStep, NoSelectedRowShowsNoComponent)
     ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("01"));
     ASSERT_EQ(Row(QStringLiteral("HL1")), nullptr);
     expectNothingShown();
+}
+
+// ---- an edit reaches the component shown, and only the members of the current variant ----
+
+class EditReachInWindow : public WindowInStep {
+protected:
+    // Group editing in selection mode with `variant` current.
+    void SelectionModeIn(const QString& variant)
+    {
+        main->mnuViewVars->trigger();
+        vars->editingBox()->click();
+        vars->selectionButton()->click();
+        ClickEntry(variant);
+        ASSERT_TRUE(vars->selectionMode());
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, variant);
+    }
+
+    QStringList SelectedRefDes() const
+    {
+        QStringList refDes;
+        for (const QTreeWidgetItem* r : main->SelectedRowsInListOrder())
+            refDes << r->text(0);
+        return refDes;
+    }
+};
+
+// A tick of a row's check box, by the mouse or by the space key on a row the keyboard made
+// current without selecting it, makes that row the one selected and shown: the value typed
+// next goes to the ticked component in the current variant, and to no other.
+TEST_F(EditReachInWindow, ATickedRowIsTheOneTheNextEditReaches)
+{
+    SelectionModeIn(QStringLiteral("01"));
+    const QString k2 = QStringLiteral("K2"); // in 02 only
+    const struct {
+        const char* name;
+        std::function<void()> tick;
+    } ticks[] = {
+        {"mouse on the check box", [&] { ClickCheckBox(k2); }},
+        {"space on the current row",
+         [&] {
+             // The name of the row above K2 clicked, then Ctrl+Down: K2 is current, not
+             // selected, and the current cell is its name, not its check box.
+             QTreeWidget* list = main->lvComp;
+             ClickRow(list->topLevelItem(list->indexOfTopLevelItem(Row(k2)) - 1)->text(0));
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+             ASSERT_EQ(list->currentItem(), Row(k2));
+             ASSERT_FALSE(Row(k2)->isSelected());
+             QTest::keyClick(list, Qt::Key_Space);
+             QApplication::processEvents();
+         }},
+    };
+    int n = 70;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.name);
+        // K2 out of the variant again, and C1 the one selected.
+        if (Row(k2)->checkState(0) == Qt::Checked)
+            ClickCheckBox(k2);
+        ClickRow(QStringLiteral("C1"));
+        ASSERT_EQ(SelectedRefDes(), QStringList{"C1"});
+        ASSERT_FALSE(Comp(frmMain::RowTag(Row(k2))).InVariant(QStringLiteral("01")));
+        t.tick();
+        ASSERT_EQ(Row(k2)->checkState(0), Qt::Checked);
+        EXPECT_TRUE(Comp(frmMain::RowTag(Row(k2))).InVariant(QStringLiteral("01")));
+        EXPECT_EQ(SelectedRefDes(), QStringList{k2});
+        ExpectOneComponentShown();
+        EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
+
+        const int index = frmMain::RowTag(Row(k2));
+        const QList<QStringList> before = AllTexts();
+        const QList<QStringList> memberships = Memberships();
+        const QString typed = QStringLiteral("-%1 В").arg(++n);
+        QLineEdit* box = attr->box(AttrBox::Addit);
+        ASSERT_TRUE(box->isEnabled());
+        box->setText(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        const QList<QStringList> after = AllTexts();
+        for (qsizetype i = 0; i < before.size(); ++i)
+            if (i != index) {
+                EXPECT_EQ(after[i], before[i]) << Comp(int(i)).aRefDes().toStdString();
+            }
+        EXPECT_EQ(Comp(index).TextsForVariant(QStringLiteral("01")).addit, typed);
+        EXPECT_EQ(Memberships(), memberships);
+    }
+}
+
+// Members and non-members of the current variant selected together, a value given by each
+// path (typed and Enter, chosen from the drop-down, typed into the card grid): the members
+// get it in the current variant, the others keep every text and card value, no component's
+// membership changes, and the state label says how many were left out. A component outside
+// the variant shown alone takes no edit, its card cells are greyed, and the label says why.
+TEST_F(EditReachInWindow, AGroupEditReachesTheSelectedMembersOnly)
+{
+    const QString current = QStringLiteral("01");
+    SelectionModeIn(current);
+    // L2 and L3 are in 01, K2 and HL1 are not; L2 has a card form and is clicked last, so it
+    // is the one shown.
+    const QStringList members{"L2", "L3"};
+    const QStringList others{"K2", "HL1"};
+    const auto selectAll = [&] {
+        ClickRow(QStringLiteral("L3"));
+        for (const char* refDes : {"K2", "HL1", "L2"})
+            ClickRow(QString::fromLatin1(refDes), Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(SelectedRefDes().size(), 4);
+        ASSERT_EQ(attr->lblRefDes->text(), QStringLiteral("L2"));
+    };
+    const struct {
+        const char* name;
+        bool cardMode;
+        std::function<void(const QString&)> give;
+        // What a member reads afterwards in the current variant.
+        std::function<QString(const clsAttrComp&)> read;
+    } paths[] = {
+        {"typed and Enter", false,
+         [&](const QString& v) {
+             QLineEdit* box = attr->box(AttrBox::Addit);
+             ASSERT_TRUE(box->isEnabled());
+             box->setText(v);
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         [&](const clsAttrComp& c) { return c.TextsForVariant(current).addit; }},
+        {"drop-down choice", false, [&](const QString& v) { attr->PopupMenuClick(AttrBox::Addit, false, v); },
+         [&](const clsAttrComp& c) { return c.TextsForVariant(current).addit; }},
+        {"card value", true,
+         [&](const QString& v) {
+             ASSERT_GT(cards->grid()->rowCount(), 0);
+             cards->grid()->setCurrentCell(0, 2);
+             cards->PropEdit(v);
+             cards->EditKey(Qt::Key_Return);
+         },
+         [&](const clsAttrComp& c) { return c.GetSchPropsByIndexVN(main->panels().CurrentVarNumber().second)[0]; }},
+    };
+    int n = 0;
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        if (main->panels().CardMode() != path.cardMode)
+            main->mnuViewCard->trigger();
+        ASSERT_EQ(main->panels().CardMode(), path.cardMode);
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, current);
+        selectAll();
+        EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
+        const QList<QStringList> before = AllTexts();
+        const QList<QStringList> memberships = Memberships();
+        const QString value = QStringLiteral("-%1 В").arg(++n);
+        path.give(value);
+        QApplication::processEvents();
+        const QList<QStringList> after = AllTexts();
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const clsAttrComp& c = Comp(int(i));
+            SCOPED_TRACE(c.aRefDes().toStdString());
+            if (members.contains(c.aRefDes())) {
+                EXPECT_EQ(path.read(c), value);
+            } else {
+                EXPECT_EQ(after[i], before[i]);
+            }
+        }
+        EXPECT_EQ(Memberships(), memberships);
+        EXPECT_TRUE(main->lblState->isVisible());
+        EXPECT_EQ(main->lblState->text(), QStringLiteral("Пропущено 2 вне исполнения 01"));
+
+        // HL1 alone: it takes no edit, and the label says why.
+        ClickRow(QStringLiteral("HL1"));
+        EXPECT_EQ(main->lblState->text(), QStringLiteral("HL1 вне исполнения 01"));
+        EXPECT_TRUE(main->lblState->isVisible());
+        EXPECT_FALSE(attr->box(AttrBox::Addit)->isEnabled());
+        if (path.cardMode) {
+            ASSERT_GT(cards->grid()->rowCount(), 0);
+            EXPECT_FALSE(cards->grid()->item(0, 2)->flags() & Qt::ItemIsEnabled);
+            const QList<QStringList> untouched = AllTexts();
+            cards->grid()->setCurrentCell(0, 2);
+            cards->PropEdit(QStringLiteral("7"));
+            EXPECT_FALSE(cards->editor()->isVisible());
+            cards->EditKey(Qt::Key_Return);
+            EXPECT_EQ(AllTexts(), untouched);
+        }
+        // A member shown: no notice.
+        ClickRow(QStringLiteral("L3"));
+        EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
+    }
+}
+
+// The variant deactivated with the group document still edited: no variant is current, the
+// boxes take no edit, and the state label asks for a variant in the ready window; a variant
+// chosen again takes the notice away.
+TEST_F(EditReachInWindow, NoVariantCurrentAsksForOne)
+{
+    SelectionModeIn(QStringLiteral("00"));
+    ClickEntry(QStringLiteral("03"));
+    TickEntry(QStringLiteral("03"), true);
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("03"));
+    Command("Вс&е из исполнения");
+    ClickRow(QStringLiteral("C1"));
+    TickEntry(QStringLiteral("03"), false);
+    QApplication::processEvents();
+    ASSERT_TRUE(vars->editing());
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QString());
+    EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("C1"));
+    EXPECT_FALSE(attr->box(AttrBox::Title)->isEnabled());
+    EXPECT_TRUE(main->lblState->isVisible());
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Укажите исполнение"));
+    // It stands beside the selected designators, not over them.
+    EXPECT_FALSE(main->lblState->geometry().intersects(main->lblRefDesSel->geometry()));
+    EXPECT_FALSE(main->lblRefDesSel->text().isEmpty());
+    // Busy, the label is the operation's; ready again, the notice is back.
+    main->SetMainFormReady(false);
+    EXPECT_NE(main->lblState->text(), QStringLiteral("Укажите исполнение"));
+    main->SetMainFormReady(true);
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Укажите исполнение"));
+    EXPECT_TRUE(main->lblState->isVisible());
+    ClickEntry(QStringLiteral("00"));
+    QApplication::processEvents();
+    EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("C1"));
+    EXPECT_TRUE(attr->box(AttrBox::Title)->isEnabled());
+    EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
 }
 
 } // namespace
