@@ -414,8 +414,9 @@ TEST_F(CardGrid, AnyStoredViewCardButZeroStartsInCardMode)
         EXPECT_EQ(w->mnuViewCard->isChecked(), c.on);
         EXPECT_EQ(g->grid()->isVisibleTo(w.get()), c.on);
         // Card mode excludes the group-document view.
-        if (c.on)
+        if (c.on) {
             EXPECT_FALSE(w->mnuViewVars->isChecked());
+        }
     }
 }
 
