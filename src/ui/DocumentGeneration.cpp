@@ -22,7 +22,9 @@ DocumentGeneration::DocumentGeneration(ProgramContext& ctx, frmMain& main) : m_c
     UseDesktopHandOver(m_workspace);
 }
 
-DocumentGeneration::~DocumentGeneration() = default;
+// The dialog is a child of the main window and would outlive its logic, which it still
+// speaks to while it is destroyed: it goes first.
+DocumentGeneration::~DocumentGeneration() { delete m_execDialog.data(); }
 
 void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
 {
