@@ -310,7 +310,7 @@ void CardGridPanel::cboCard_Change()
         return;
     HideEditor();
     lblCard->clear();
-    const clsAttrComp* comp = CompOf(row);
+    const clsAttrComp* comp = m_window->RowComponent(row);
     const int iVN = m_window->panels().CurrentVarNumber().second;
     const int form = cboCard->currentData().toInt();
     const QString number = CurrentCardNumber();
@@ -409,13 +409,6 @@ bool CardGridPanel::CardChange(const QString& sNaimSel, const QString& sCardNumb
 
 // ---------------------------------------------------------------- in-cell editing
 
-clsAttrComp* CardGridPanel::CompOf(const QTreeWidgetItem* row) const
-{
-    const int index = frmMain::RowTag(row);
-    const auto& comps = m_window->session().model().garrComps;
-    return row && index >= 0 && index < static_cast<int>(comps.size()) ? comps[size_t(index)].get() : nullptr;
-}
-
 bool CardGridPanel::ComponentValuesLocked(const clsAttrComp* comp, int column) const
 {
     // The values in the schematic and on the pins are the component's own, written by the
@@ -431,7 +424,7 @@ void CardGridPanel::PropEdit(const QString& typed)
         return;
     const QTableWidgetItem* cell = fgCard->item(r, c);
     const std::optional<QString> text = EditorStartText(c, typed, cell ? cell->text() : QString());
-    if (!text || ComponentValuesLocked(CompOf(SelectedRow()), c))
+    if (!text || ComponentValuesLocked(m_window->RowComponent(SelectedRow()), c))
         return;
     m_editRow = r;
     m_editColumn = c;
@@ -479,7 +472,7 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
     const int r = m_editRow;
     const int c = m_editColumn;
     if (form < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2 || c >= fgCard->columnCount()
-        || ComponentValuesLocked(CompOf(row), c))
+        || ComponentValuesLocked(m_window->RowComponent(row), c))
         return;
     const QString number = CurrentCardNumber();
     const int n = r + 1;
@@ -490,7 +483,7 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
         cell->setText(sNewProp);
         int leftOut = 0;
         for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
-            clsAttrComp* comp = CompOf(selected);
+            clsAttrComp* comp = m_window->RowComponent(selected);
             if (!comp)
                 continue;
             if (ComponentValuesLocked(comp, c)) {
@@ -505,7 +498,7 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
                 comp->SetSchPropsByIndexVN(values, iVN);
         }
         CardFlags changed{};
-        if (const clsAttrComp* comp = CompOf(row))
+        if (const clsAttrComp* comp = m_window->RowComponent(row))
             pins ? comp->GetPinPropsByIndexVN(iVN, &changed) : comp->GetSchPropsByIndexVN(iVN, &changed);
         QFont f = cell->font();
         f.setBold(changed[size_t(n - 1)]);

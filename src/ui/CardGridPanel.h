@@ -70,8 +70,6 @@ private:
     QString SelectedNameKey() const;
     QString CurrentCardNumber() const;
     QTreeWidgetItem* SelectedRow() const;
-    // The component of a list row (null: none).
-    clsAttrComp* CompOf(const QTreeWidgetItem* row) const;
     // Column `column` holds the component's own values (in the schematic, on the pins), and
     // an edit may not reach the component now (EditReachOf).
     bool ComponentValuesLocked(const clsAttrComp* comp, int column) const;

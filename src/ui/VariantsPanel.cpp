@@ -572,11 +572,10 @@ void VariantsPanel::lvItemsCheckedByVar(const QString& sVN)
 
 void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
 {
-    auto& comps = m_window->session().model().garrComps;
-    const int index = frmMain::RowTag(row);
-    if (index < 0 || index >= static_cast<int>(comps.size()) || !comps[size_t(index)])
+    clsAttrComp* found = m_window->RowComponent(row);
+    if (!found)
         return;
-    clsAttrComp& comp = *comps[size_t(index)];
+    clsAttrComp& comp = *found;
     const bool ticked = row->checkState(0) == Qt::Checked;
     m_settingChecks = true;
     const auto untick = [&] {

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 
 namespace zk {
 
+class clsAttrComp;
 struct ProgramContext;
 class StatusPanel;
 
@@ -122,6 +123,8 @@ public:
     QTreeWidgetItem* RowByKey(const QString& key) const { return m_rowsByKey.value(key); }
     // The component index a row stands for (its tag).
     static int RowTag(const QTreeWidgetItem* item);
+    // The component a row stands for; null for no row or a tag outside the design.
+    clsAttrComp* RowComponent(const QTreeWidgetItem* row) const;
     // The row is ticked: its component belongs to the variant the list shows. In selection
     // mode its check box says so; the list of one variant, which has no check boxes, ticks
     // the components of that variant.

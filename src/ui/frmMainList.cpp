@@ -42,18 +42,22 @@ public:
 
 int frmMain::RowTag(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : -1; }
 
+clsAttrComp* frmMain::RowComponent(const QTreeWidgetItem* row) const
+{
+    const int index = RowTag(row);
+    const auto& comps = m_session.model().garrComps;
+    return row && index >= 0 && static_cast<size_t>(index) < comps.size() ? comps[static_cast<size_t>(index)].get()
+                                                                          : nullptr;
+}
+
 bool frmMain::RowTicked(const QTreeWidgetItem* row) const
 {
     if (!row)
         return false;
     if (row->data(0, Qt::CheckStateRole).isValid())
         return row->checkState(0) == Qt::Checked;
-    const auto& comps = m_session.model().garrComps;
-    const int index = RowTag(row);
-    if (m_panels->ListMode() != 2 || index < 0 || static_cast<size_t>(index) >= comps.size()
-        || !comps[static_cast<size_t>(index)])
-        return false;
-    return comps[static_cast<size_t>(index)]->ComponentChecked(m_panels->ListVariant());
+    const clsAttrComp* comp = RowComponent(row);
+    return m_panels->ListMode() == 2 && comp && comp->ComponentChecked(m_panels->ListVariant());
 }
 
 void frmMain::ListViewItemsClear()
@@ -238,11 +242,10 @@ void frmMain::SelectNone()
 
 void frmMain::CompItemRefresh(QTreeWidgetItem* row, const QString& sVN, bool ticked)
 {
-    const int index = RowTag(row);
-    const auto& comps = m_session.model().garrComps;
-    if (!row || index < 0 || static_cast<size_t>(index) >= comps.size() || !comps[static_cast<size_t>(index)])
+    const clsAttrComp* found = RowComponent(row);
+    if (!found)
         return;
-    const clsAttrComp& comp = *comps[static_cast<size_t>(index)];
+    const clsAttrComp& comp = *found;
     row->setIcon(0, RowIcon(IconByRefDes(comp.Include(), comp.aRefDes(),
                                          [](const QString& k) { return RefDesIconKeys().contains(k); })));
     row->setText(1, comp.NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
