@@ -272,6 +272,9 @@ int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int pageR
     }
     const RowShape row = rows.Shape(i);
     const RowShape next = rows.Shape(i + 1);
+    // A variant's "no records" row is whole in itself and keeps its headings above it.
+    if (row.placeholder)
+        return 0;
     int s = i;
     if (row.Continuation()) {
         s = i - 1;
