@@ -59,6 +59,9 @@ struct RowShape {
     bool name = false;    // the name shows
     bool note = false;    // the note shows
     bool heading = false; // shows a heading
+    // Stands in for the records a variant's section does not have ("Отсутствуют"): shaped
+    // like a heading, it heads nothing.
+    bool placeholder = false;
     // A specification tells a record's first row from the rows that go on with its
     // designation by nothing: a one-row record there may go on below.
     bool mayGoOn = false;
@@ -121,6 +124,13 @@ public:
             s.first = frmt || poz || oboz || kol;
             s.more = s.name || s.note;
             s.heading = (s.name || (oboz && s.note)) && !frmt && !poz && !kol;
+            // The variable-data heading stands underlined in the designation column, where
+            // records have their designations.
+            if (oboz && !frmt && !poz && !kol && !s.name && !s.note
+                && m_ws.Cells(r, 4).Font().Underline().value_or(xl::xlUnderlineStyleNone) != xl::xlUnderlineStyleNone) {
+                s.heading = true;
+                s.first = false;
+            }
             s.mayGoOn = true;
             break;
         }
@@ -149,6 +159,7 @@ public:
         case RecordLayout::None:
             break;
         }
+        s.placeholder = s.heading && m_name > 0 && m_ws.CellText(r, m_name).trimmed() == u"Отсутствуют";
         return s;
     }
 
@@ -210,12 +221,60 @@ int EmptyRowAboveHeadings(const TableRows& rows, int last, int firstRow)
     return h < last && h >= firstRow && rows.Shape(h).Empty() ? h : 0;
 }
 
+// The headings that the page end at row i leaves at the foot of its page while what they head
+// begins the next one: from the page end up, only headings and empty rows, and something
+// filled below it. Rows shaped like headings right below a record's row go on with that
+// record; the headings begin below an empty row. Gives their first row, or 0 when the page
+// does not end so. A run that would leave no room on the next page for what it heads stays.
+int StrandedHeadingsAt(const TableRows& rows, int i, int firstRow, int pageRows, int lastRow)
+{
+    int r = i;
+    bool heading = false;
+    for (; r >= firstRow && i - r < pageRows - 1; --r) {
+        const RowShape s = rows.Shape(r);
+        if (s.Empty())
+            continue;
+        if (!s.heading || s.placeholder)
+            break;
+        heading = true;
+    }
+    if (!heading || r < firstRow || i - r >= pageRows - 1)
+        return 0;
+    int top = r + 1;
+    while (top <= i && !rows.Shape(top).Empty())
+        ++top;
+    while (top <= i && rows.Shape(top).Empty())
+        ++top;
+    if (top > i)
+        return 0;
+    for (int below = i + 1; below <= lastRow; ++below)
+        if (!rows.Shape(below).Empty())
+            return top;
+    return 0;
+}
+
 // Moves the record that the page end at row i would split, with the headings above it,
 // whole to the next page. Gives the number of rows inserted above it (at rows v + 1 to i).
-int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int& v, bool& gbNoWorkSheetChange)
+int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int pageRows, int& v, bool& gbNoWorkSheetChange)
 {
+    const auto insert = [&] {
+        gbNoWorkSheetChange = true;
+        ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
+        gbNoWorkSheetChange = false;
+        rows.Inserted(v + 1, i - v);
+        return i - v;
+    };
+    // Headings stand on the sheet of their first record: a page end below them and above it
+    // takes them, with the empty rows among them, to the next page.
+    if (const int top = StrandedHeadingsAt(rows, i, firstRow, pageRows, ws.LastUsedRow())) {
+        v = top - 1;
+        return insert();
+    }
     const RowShape row = rows.Shape(i);
     const RowShape next = rows.Shape(i + 1);
+    // A variant's "no records" row is whole in itself and keeps its headings above it.
+    if (row.placeholder)
+        return 0;
     int s = i;
     if (row.Continuation()) {
         s = i - 1;
@@ -246,11 +305,7 @@ int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int& v, b
             break;
         v = e;
     }
-    gbNoWorkSheetChange = true;
-    ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
-    gbNoWorkSheetChange = false;
-    rows.Inserted(v + 1, i - v);
-    return i - v;
+    return insert();
 }
 
 bool IsPageEnd(const SplitGeometry& g, int r) { return r >= g.rows1 && (r - g.rows1) % g.rows2 == 0; }
@@ -290,7 +345,7 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
             continue;
         if (movesRecords) {
             int v = 0;
-            CarryRecordAt(ws, rows, i, g->firstRow, v, gbNoWorkSheetChange);
+            CarryRecordAt(ws, rows, i, g->firstRow, g->rows2, v, gbNoWorkSheetChange);
         }
         // The designation of a specification's first record on the next page shows in the
         // usual colour.
@@ -330,7 +385,7 @@ void clsKalvexForming::CarrySplitRecords(Worksheet& ws, int sod, int from, int& 
     // heading finds its own page.
     for (; before > 0 ? i + 1 < before : i <= ws.LastUsedRow(); i += g->rows2) {
         int v = 0;
-        const int inserted = CarryRecordAt(ws, rows, i, g->firstRow, v, guard);
+        const int inserted = CarryRecordAt(ws, rows, i, g->firstRow, g->rows2, v, guard);
         if (inserted == 0)
             continue;
         if (before > 0)

@@ -14,6 +14,7 @@
 #include "platform/spreadsheet/CellRef.h"
 #include "support/LetteringFont.h"
 #include "support/LibreOfficePrint.h"
+#include "support/PrintedFrames.h"
 #include "workbook/DocumentState.h"
 
 #include <QFile>
@@ -418,6 +419,105 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
             EXPECT_TRUE(printed.contains(QStringLiteral("Ведомостьпокупныхизделий")));
         }
     }
+}
+
+// The rows at the foot of each sheet of a formed list but its last that are headings: the last
+// filled rows, when they are neither a record's first row nor the rows that go on below it
+// (a run of rows below an empty row that no first row begins), or the variable-data heading.
+// A variant's "Отсутствуют" stands for its records. Each as "sheet k: texts".
+QStringList SheetsEndingInHeadings(Worksheet& ws, int formedState)
+{
+    const bool a3 = formedState == ds::VPA_FORM;
+    const auto sheets = TableRowsBySheet(ws, a3, a3 ? ColumnNumber(QStringLiteral("D")) : 3);
+    const ListReader reader(ws, formedState, sheets);
+    const auto texts = [&](int r) { return reader.Row(r).section(u' ', 1); };
+    QStringList found;
+    for (size_t k = 0; k + 1 < sheets.size(); ++k) {
+        const std::vector<int>& rows = sheets[k];
+        int s = int(rows.size()) - 1;
+        while (s >= 0 && reader.Kind(rows[size_t(s)]) == TableRow::Empty)
+            --s;
+        if (s < 0)
+            continue;
+        const bool varData = texts(rows[size_t(s)]).contains(QStringLiteral("Переменные данные для исполнений"));
+        if (reader.Kind(rows[size_t(s)]) != TableRow::Continuation && !varData)
+            continue;
+        QStringList foot;
+        while (s >= 0 && reader.Kind(rows[size_t(s)]) == TableRow::Continuation)
+            foot.prepend(texts(rows[size_t(s--)]));
+        if (!varData && (s >= 0 && reader.Kind(rows[size_t(s)]) == TableRow::First))
+            continue; // the rows of a record
+        if (foot == QStringList{QStringLiteral("Отсутствуют")})
+            continue;
+        found
+            << QStringLiteral("sheet %1: %2").arg(k + 1).arg(varData ? texts(rows[size_t(s + 1)]) : foot.join(u" / "));
+    }
+    return found;
+}
+
+// The example's documents, built for printing as one-variant and as group documents of the
+// variants 00, 01 and 02 and read back from their saved workbooks: no sheet ends in headings
+// whose record begins the next one. The group specifications and lists of elements print every
+// sheet on the frame.
+TEST(EndToEnd, ExampleSheetsEndInNoHeadings)
+{
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
+    ScriptedPrompter prompter;
+    ModelContext model;
+    ProgramSettings settings;
+    settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = "0"; // formed for printing
+    QString prods;
+    QStringList notes;
+    QString editorTitle;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(model, settings, prompter, prods, notes, &editorTitle));
+    TestHost host;
+    host.notes = notes;
+    const VariantRow v00{"00", "АБВГ.468332.015", "О1"}, v01{"01", "АБВГ.468332.015-01", "О1"},
+        v02{"02", "АБВГ.468332.015-02", "О1"};
+    host.variants = {v00, v01, v02};
+    const QString out = ArtifactDir() + QStringLiteral("/headings");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    clsKalvexForming kalvex(prompter);
+    DocumentWorkspace workspace;
+    workspace.set_OutputFolder(out);
+    DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, {}, editorTitle};
+
+    const std::vector<VariantRows> documents{{v00, v01, v02}, {v00, v01}, {v00}, {v01}, {v02}};
+    for (const VariantRows& variants : documents) {
+        QStringList numbers;
+        for (const VariantRow& v : variants)
+            numbers << v.number;
+        ClassifyForGroupDocument(model, numbers);
+        for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
+            const std::string what = kind.toStdString() + " " + numbers.join(u' ').toStdString();
+            SCOPED_TRACE(what);
+            CreateDocument(ctx, variants, kind, 1, true);
+            const QString path = workspace.LastSavedPath();
+            ASSERT_FALSE(path.isEmpty());
+            const QString kept = out + u'/' + kind + u' ' + numbers.join(u' ') + QStringLiteral(".xlsx");
+            QFile::remove(kept);
+            ASSERT_TRUE(QFile::rename(path, kept));
+            const WorkbookPtr saved = XlsxReader::Load(kept);
+            WorksheetPtr sheet = saved->Worksheets(1);
+            const int state = kalvex.StateOfDocument(&sheet);
+            ASSERT_TRUE(IsFormedState(state));
+            const QStringList ending = SheetsEndingInHeadings(*sheet, state);
+            EXPECT_TRUE(ending.isEmpty()) << ending.join(u'\n').toStdString();
+
+            if (variants.size() > 1 && kind != kKindVP) {
+                const auto pages = PrintAndMeasureFile(kept, out);
+                if (!pages)
+                    continue;
+                ASSERT_EQ(pages->size(), sheet->ManualBreaks().size() + 1);
+                for (size_t p = 0; p < pages->size(); ++p) {
+                    SCOPED_TRACE("page " + std::to_string(p + 1));
+                    ExpectFrame((*pages)[p], PrintedFrame{20, 5, 5, 5, 185, 287});
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 
 // A designation with a control character (as an editor's attribute may carry it) names
