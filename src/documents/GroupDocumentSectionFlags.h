@@ -27,8 +27,8 @@ enum class OtherVariants { Count, Ignore };
 // Decides, over the variants `varNums` (their numbers in list order), for every component
 // of `comps` (by index; a null slot and a component that is not included get neither flag)
 // whether it is constant data, variable data, both or neither. With two or more variants a
-// component that belongs to every one of them, prints alike in all of them (title, name and
-// note as the documents print them) and has a name that no variable component uses is
+// component that belongs to every one of them, prints alike in all of them (title, name,
+// document and note as the documents print them) and has a name that no variable component uses is
 // constant data, every other one with variant segments variable data, and one without
 // segments neither; with fewer, a component with segments is constant data and one without
 // is both when there is no variant. With OtherVariants::Count "belongs to every one" means
