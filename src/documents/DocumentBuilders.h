@@ -24,18 +24,20 @@ struct BuildSource {
     ColumnWidths columnWidths; // the printed widths texts are broken to fit; empty: never broken
 };
 
-// Walks the records of a group document: every component with ConstantData or VariableData,
-// once for each variant row it belongs to; a constant-data component gives one record in all.
-// A record reads the texts its variant reads (clsAttrComp::TextsForVariant), so a segment of a
-// variant that the document does not hold never reaches it. A constant record reads as the
-// first variant row: every chosen variant reads it alike, or it would not be constant, so it
-// prints what each variant's own document prints. A document without variants (one row with
-// no number) reads the texts with no variant. `record` is given the component, its index,
-// the texts of the record and the variant row, and answers whether it wrote a record or
-// passed this variant over (a part not fitted there, say).
+// Walks the records of a document of `variants`: every component its constant or its
+// variable data takes (ConstOrVariSections over these variants, whatever the main window
+// shows), once for each variant row it belongs to; a constant-data component gives one record
+// in all. A record reads the texts its variant reads (clsAttrComp::TextsForVariant), so a
+// segment of a variant that the document does not hold never reaches it. A constant record
+// reads as the first variant row: every chosen variant prints it alike, or it would not be
+// constant, so it prints what each variant's own document prints. A document without
+// variants (one row with no number) reads the texts with no variant. `record` is given the
+// component, its index, the texts of the record, the variant row and whether the record is
+// constant data, and answers whether it wrote a record or passed this variant over (a part
+// not fitted there, say).
 enum class RecordAnswer { Written, PassedOver };
 using RecordVisitor = std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const VariantTexts& texts,
-                                                 const VariantRow& row)>;
+                                                 const VariantRow& row, bool constant)>;
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record);
 
 // The raw table of a builder: one marker row per variant (only its number in colVarNum),

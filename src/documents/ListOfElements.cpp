@@ -1,5 +1,7 @@
 #include "documents/DocumentBuilders.h"
 
+#include "documents/GroupDocumentSectionFlags.h"
+
 #include "model/ComponentName.h"
 #include "model/NominalRules.h"
 #include "model/clsAttrComp.h"
@@ -34,17 +36,23 @@ QString NoteForList(const QString& note)
 
 void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
 {
+    QStringList numbers;
+    for (const VariantRow& v : variants)
+        numbers << v.number;
+    const std::vector<SectionFlags> sections =
+        ConstOrVariSections(src.garrComps, numbers, BlankSettingsOf(src.settings), OtherVariants::Ignore);
     for (size_t index = 0; index < src.garrComps.size(); ++index) {
         const clsAttrComp* comp = src.garrComps[index].get();
-        if (!comp || !(comp->ConstantData || comp->VariableData))
+        const SectionFlags& part = sections[index];
+        if (!comp || !(part.ConstantData || part.VariableData))
             continue;
         const QStringList varNums = comp->arrVarNums();
-        const bool allVariants = varNums.value(0).isEmpty() || comp->ConstantData;
+        const bool allVariants = varNums.value(0).isEmpty() || part.ConstantData;
         for (const VariantRow& v : variants) {
             if (!allVariants && !varNums.contains(v.number))
                 continue;
-            const RecordAnswer answer = record(*comp, index, comp->TextsForVariant(v.number), v);
-            if (answer == RecordAnswer::Written && comp->ConstantData)
+            const RecordAnswer answer = record(*comp, index, comp->TextsForVariant(v.number), v, part.ConstantData);
+            if (answer == RecordAnswer::Written && part.ConstantData)
                 break;
         }
     }
@@ -115,7 +123,8 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     // The records, gathered first and written in one pass.
     RawTable block = MarkerRows(variants, m.colVarNum, m.colVarNum);
     ForEachComponentRecord(
-        src, variants, [&](const clsAttrComp& comp, size_t index, const VariantTexts& texts, const VariantRow& v) {
+        src, variants,
+        [&](const clsAttrComp& comp, size_t index, const VariantTexts& texts, const VariantRow& v, bool constant) {
             const QString& title = texts.title;
             if (title.isEmpty() || title == u"No Title")
                 return RecordAnswer::PassedOver;
@@ -142,7 +151,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
             put(m.colSType, stype);
             put(m.colValue, value);
             put(m.colDocum, texts.docum);
-            put(m.colVarNum, comp.ConstantData ? QStringLiteral("_") : v.number);
+            put(m.colVarNum, constant ? QStringLiteral("_") : v.number);
             block.push_back(std::move(rec));
             if (index % 10 == 0)
                 progress.Turn();

@@ -8,14 +8,11 @@ namespace zk {
 struct ModelContext;
 
 // Decides for every included component of the design whether it belongs to the constant data
-// or to the variable data of a group document over the active variants (their numbers in
-// list order), and stores it in its ConstantData and VariableData flags. With two or more
-// active variants a component whose note names exactly the active variants, with the same
-// texts in all of them (as each reads them) and a name that no variable component uses, is
-// constant data, every other one with variant segments variable data, and one without
-// segments neither; with fewer, a component with segments is constant data and one without
-// is both when no variant is active. The flags of components that are not included stay as
-// they are.
+// or to the variable data of a group document over the main window's active variants (their
+// numbers in list order), as ConstOrVariSections does with their memberships in other
+// variants counted, and stores it in its ConstantData and VariableData flags, which the
+// window's marks, variant column and MTBF read. The flags of components that are not
+// included stay as they are. The documents decide over their own variants.
 void CompItemsToConstOrVariSections(ModelContext& model, const QStringList& activeVarNums, const BlankSettings& blanks);
 
 } // namespace zk

@@ -27,11 +27,13 @@ std::vector<CompText> SmallDesign()
     };
 }
 
+// The resistors are in both variants, the capacitors in 00 alone.
 std::vector<CompText> GroupDesign()
 {
+    const QString both = QStringLiteral("<00></00><01></01>");
     return {
-        {"R1", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, ""},
-        {"R2", "Резистор", "Р1-12", "-0,125", "22 кОм ±5%", kDoc, ""},
+        {"R1", "Резистор", "Р1-12", "-0,125", "10 кОм ±5%", kDoc, both},
+        {"R2", "Резистор", "Р1-12", "-0,125", "22 кОм ±5%", kDoc, both},
         {"C1", "Конденсатор", "К10-17в", "", "0,1 мкФ", "ОЖ0.460.107ТУ", "<00></00>", false, true},
         {"C2", "Конденсатор", "К10-17в", "", "1 мкФ", "ОЖ0.460.107ТУ", "<00></00>", false, true},
     };

@@ -24,6 +24,7 @@ namespace zk::test {
 
 struct CompText {
     QString refDes, title, type1, stype, value, docum, note;
+    // The main window's marks; the documents decide their own parts over their variants.
     bool constant = true;
     bool variable = false;
     QString addit;

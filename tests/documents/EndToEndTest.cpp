@@ -367,7 +367,7 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
         };
         const std::vector<NameWithValue> names{
             {"Конденсатор К50-35 100 мкФ-25 В", "100 мкФ-25 В"},
-            {"Резистор Р1-12-0,125 10 кОм ± 5 %", "10 кОм ± 5 %"},
+            {"Резистор Р1-12-0,062 8,2 кОм ± 5 %", "8,2 кОм ± 5 %"},
         };
         for (const NameWithValue& n : names) {
             int found = 0, whole = 0;

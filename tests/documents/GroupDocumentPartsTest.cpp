@@ -121,6 +121,7 @@ std::map<QString, Part> PartsOf(Worksheet& ws, const QString& kind, const Varian
         if (const auto heading = partOfHeading.find(name); heading != partOfHeading.end() && variants.size() > 1) {
             close();
             part = heading->second;
+            parts[part]; // a variant with no records of its own says "Отсутствуют"
             continue;
         }
         const QString quantity = text(r, m.colKol);
@@ -203,6 +204,31 @@ QString Differences(const Part& group, const Part& alone)
 }
 
 const VariantRows kThreeVariants{{"00", "", "О1"}, {"01", "А", "О1"}, {"02", "Б", "О1"}};
+// The main window shows 03 active beside them: it has no part in any document built here.
+const QStringList kWindowActive{"00", "01", "02", "03"};
+
+// Every group document of the three variants: each choice of two or more, in list order.
+std::vector<VariantRows> GroupChoices()
+{
+    std::vector<VariantRows> choices;
+    for (unsigned mask = 1; mask < 8; ++mask) {
+        VariantRows rows;
+        for (size_t k = 0; k < kThreeVariants.size(); ++k)
+            if (mask & (1u << k))
+                rows.push_back(kThreeVariants[k]);
+        if (rows.size() >= 2)
+            choices.push_back(rows);
+    }
+    return choices;
+}
+
+QString Numbers(const VariantRows& rows)
+{
+    QStringList numbers;
+    for (const VariantRow& v : rows)
+        numbers << v.number;
+    return numbers.join(u' ');
+}
 
 // The cells of every sheet of the workbook whose text holds `text`, as "sheet!row,column: text".
 QStringList CellsHolding(const Workbook& book, const QString& text)
@@ -219,12 +245,30 @@ QStringList CellsHolding(const Workbook& book, const QString& text)
     return found;
 }
 
-// Builds each document of the rig's design (classified over the three variants) as a group
-// document and for each variant alone, and compares each variant's part of the first with
-// the second. No document holds `neverPrinted` (when given) in any cell. Gives the parts of
-// the documents for each variant alone, by kind.
-std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& rig, const QString& artifacts,
-                                                                    const QString& neverPrinted = {})
+// The documents of a design: each variant's own, by kind and variant number, and the group
+// documents, by their variant numbers ("00 01"), kind and part.
+struct Documents {
+    std::map<QString, std::map<QString, Part>> alone;
+    std::map<QString, std::map<QString, std::map<QString, Part>>> group;
+
+    // The designators of a part of a group document (not the header's "Поз. обозначение").
+    QStringList In(const QString& numbers, const QString& kind, const QString& part)
+    {
+        static const QRegularExpression designator(QStringLiteral("^[A-Z]+[0-9]+$"));
+        QStringList refDes;
+        for (const auto& [d, listed] : group[numbers][kind][part].byRefDes)
+            if (designator.match(d).hasMatch())
+                refDes << d;
+        return refDes;
+    }
+};
+
+// Builds each document of the rig's design for each variant alone and as a group document of
+// each choice of two or more variants, the main window's sections decided over kWindowActive,
+// and compares each variant's part of the group documents with its own document. No
+// document holds `neverPrinted` (when given) in any cell, and no build changes the window's
+// sections.
+Documents ExpectEachVariantAsAlone(DriverRig& rig, const QString& artifacts, const QString& neverPrinted = {})
 {
     const auto expectNeverPrinted = [&](const Workbook& book) {
         if (!neverPrinted.isEmpty()) {
@@ -235,42 +279,56 @@ std::map<QString, std::map<QString, Part>> ExpectEachVariantAsAlone(DriverRig& r
     rig.settings.gsOutPeFor = rig.settings.gsOutSpFor = rig.settings.gsOutVpFor = "2"; // editable
     rig.host.notes = {QString()};
     rig.host.variants = kThreeVariants;
-    CompItemsToConstOrVariSections(rig.model, {"00", "01", "02"}, BlankSettingsOf(rig.settings));
+    CompItemsToConstOrVariSections(rig.model, kWindowActive, BlankSettingsOf(rig.settings));
+    const auto windowSections = [&] {
+        std::vector<std::pair<bool, bool>> flags;
+        for (const auto& c : rig.model.garrComps)
+            flags.emplace_back(c && c->ConstantData, c && c->VariableData);
+        return flags;
+    };
+    const auto shown = windowSections();
     const NameFrame frame(rig.model.garrComps);
     const QString out = ArtifactDir() + u'/' + artifacts;
     QDir(out).removeRecursively();
     QDir().mkpath(out);
-    std::map<QString, std::map<QString, Part>> alone;
+    Documents docs;
     for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
         SCOPED_TRACE(kind.toStdString());
-        rig.Create(kind, kThreeVariants);
-        WorkbookPtr saved = rig.Saved();
-        if (!saved) {
-            ADD_FAILURE() << "no group document saved";
-            continue;
-        }
-        QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + QStringLiteral(" 00 01 02.xlsx"));
-        expectNeverPrinted(*saved);
-        std::map<QString, Part> group = PartsOf(*saved->Worksheets(1), kind, kThreeVariants, frame, rig.settings);
         for (const VariantRow& v : kThreeVariants) {
-            SCOPED_TRACE("variant " + v.number.toStdString());
             rig.Create(kind, {v});
             WorkbookPtr own = rig.Saved();
             if (!own) {
-                ADD_FAILURE() << "no document of the variant saved";
+                ADD_FAILURE() << "no document of " << v.number.toStdString() << " saved";
                 continue;
             }
             QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + u' ' + v.number + QStringLiteral(".xlsx"));
             expectNeverPrinted(*own);
-            const Part ownPart = PartsOf(*own->Worksheets(1), kind, {v}, frame, rig.settings)[v.number];
-            EXPECT_FALSE(ownPart.quantityByName.empty());
-            const QString diff = Differences(WithConstantPart(group, v.number), ownPart);
-            EXPECT_TRUE(diff.isEmpty()) << "the group document / the variant's own:\n" << diff.toStdString();
-            alone[kind][v.number] = ownPart;
+            docs.alone[kind][v.number] = PartsOf(*own->Worksheets(1), kind, {v}, frame, rig.settings)[v.number];
+            EXPECT_FALSE(docs.alone[kind][v.number].quantityByName.empty());
+        }
+        for (const VariantRows& chosen : GroupChoices()) {
+            const QString numbers = Numbers(chosen);
+            SCOPED_TRACE("group document of " + numbers.toStdString());
+            rig.Create(kind, chosen);
+            WorkbookPtr saved = rig.Saved();
+            if (!saved) {
+                ADD_FAILURE() << "no group document saved";
+                continue;
+            }
+            QFile::copy(rig.workspace.LastSavedPath(), out + u'/' + kind + u' ' + numbers + QStringLiteral(".xlsx"));
+            expectNeverPrinted(*saved);
+            std::map<QString, Part>& group = docs.group[numbers][kind];
+            group = PartsOf(*saved->Worksheets(1), kind, chosen, frame, rig.settings);
+            for (const VariantRow& v : chosen) {
+                SCOPED_TRACE("variant " + v.number.toStdString());
+                const QString diff = Differences(WithConstantPart(group, v.number), docs.alone[kind][v.number]);
+                EXPECT_TRUE(diff.isEmpty()) << "the group document / the variant's own:\n" << diff.toStdString();
+            }
         }
     }
+    EXPECT_TRUE(windowSections() == shown) << "a document changed the main window's sections";
     EXPECT_TRUE(rig.prompter.shown().empty()) << rig.prompter.texts().join(u'\n').toStdString();
-    return alone;
+    return docs;
 }
 
 // The example design: R58 is not fitted in 00 and fitted in 01 and 02.
@@ -281,18 +339,41 @@ TEST(GroupDocumentParts, EachVariantOfTheExampleReadsAsItsOwnDocument)
     QStringList notes;
     ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
     rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-    auto alone = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-example"));
+    Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-example"));
 
     // The documents of each variant alone: R58 listed as not fitted in 00, fitted in 01 and 02.
     const QString r58 = QStringLiteral("R58");
     for (const char* vn : {"00", "01", "02"}) {
         SCOPED_TRACE(vn);
         const bool fitted = QString::fromLatin1(vn) != u"00";
-        const auto& pe = alone[kKindPE][vn].byRefDes;
+        const auto& pe = docs.alone[kKindPE][vn].byRefDes;
         ASSERT_TRUE(pe.count(r58));
         EXPECT_EQ(pe.at(r58).fitted, fitted);
-        EXPECT_EQ(alone[kKindSP][vn].byRefDes.count(r58), fitted ? 1u : 0u);
+        EXPECT_EQ(docs.alone[kKindSP][vn].byRefDes.count(r58), fitted ? 1u : 0u);
     }
+
+    // R10 and R11 read "10 кОм" in 00 and 01 and "15 кОм" in 02: the constant data of a group
+    // document of 00 and 01, each variant's own of one with 02. R12 reads alike in all three.
+    struct Where {
+        const char* numbers;
+        QStringList constant, sections; // parts that list R10 and R11
+    };
+    const Where wheres[] = {{"00 01", {"_"}, {}},
+                            {"00 02", {}, {"00", "02"}},
+                            {"01 02", {}, {"01", "02"}},
+                            {"00 01 02", {}, {"00", "01", "02"}}};
+    for (const Where& w : wheres)
+        for (const QString& kind : {kKindPE, kKindSP}) {
+            SCOPED_TRACE(kind.toStdString() + " of " + w.numbers);
+            QStringList listing;
+            for (const QString& part : QStringList{"_", "00", "01", "02"}) {
+                const QStringList in = docs.In(QString::fromLatin1(w.numbers), kind, part);
+                if (in.contains(QStringLiteral("R10")) && in.contains(QStringLiteral("R11")))
+                    listing << part;
+                EXPECT_EQ(in.contains(QStringLiteral("R12")), part == u"_") << part.toStdString();
+            }
+            EXPECT_EQ(listing, w.constant + w.sections);
+        }
 }
 
 // Hand-made parts whose notes differ between the variants, and parts that share a name with
@@ -325,7 +406,7 @@ TEST(GroupDocumentParts, EachVariantOfNotesThatDifferReadsAsItsOwnDocument)
                  {"XP1", "Вилка", "PLS-10", "", "", "", ""},               // in no variant
              });
     rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-    auto alone = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-notes"));
+    Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-notes"));
 
     // What each variant's own documents say of the parts, 00, 01 and 02 in turn: "+" fitted,
     // "-" listed as not fitted (the specification leaves it out), " " not listed.
@@ -341,12 +422,12 @@ TEST(GroupDocumentParts, EachVariantOfNotesThatDifferReadsAsItsOwnDocument)
             SCOPED_TRACE(std::string(f.refDes) + " in " + vn.toStdString());
             const QString refDes = QString::fromLatin1(f.refDes);
             const char state = f.byVariant[k];
-            const auto& pe = alone[kKindPE][vn].byRefDes;
+            const auto& pe = docs.alone[kKindPE][vn].byRefDes;
             EXPECT_EQ(pe.count(refDes), state == ' ' ? 0u : 1u);
             if (pe.count(refDes)) {
                 EXPECT_EQ(pe.at(refDes).fitted, state == '+');
             }
-            EXPECT_EQ(alone[kKindSP][vn].byRefDes.count(refDes), state == '+' ? 1u : 0u);
+            EXPECT_EQ(docs.alone[kKindSP][vn].byRefDes.count(refDes), state == '+' ? 1u : 0u);
         }
 }
 
@@ -382,12 +463,83 @@ TEST(GroupDocumentParts, EachVariantOfTextsWithAnInactiveVariantReadsAsItsOwnDoc
                  {"C4", c, ctype, "", "2,2 мкФ", "<01>" + cdoc + "</01>" + x03, all},
              });
     rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-    ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-inactive-variant"), QStringLiteral("-X"));
+    Documents docs =
+        ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-inactive-variant"), QStringLiteral("-X"));
 
+    // The main window over 00, 01 and 02 marks R4, whose note names 03 too, as variable data;
+    // each of these documents holds R4 in all its variants with the same texts.
+    CompItemsToConstOrVariSections(rig.model, {"00", "01", "02"}, BlankSettingsOf(rig.settings));
     std::string sections;
     for (const auto& comp : rig.model.garrComps)
         sections += comp->ConstantData ? 'C' : comp->VariableData ? 'V' : '-';
     EXPECT_EQ(sections, "CCCVCCCVVV") << "R1..R4, C1, C2, DA1, R5, C3, C4";
+    const QStringList shared{"C1", "C2", "DA1", "R1", "R2", "R3", "R4"};
+    const std::map<QString, QStringList> constant{
+        {"00 01", shared},
+        {"01 02", shared},
+        {"00 02", {"C1", "C2", "C3", "C4", "DA1", "R1", "R2", "R3", "R4", "R5"}},
+        {"00 01 02", shared}};
+    for (const auto& [numbers, refDes] : constant)
+        EXPECT_EQ(docs.In(numbers, kKindPE, kConstantPart), refDes) << numbers.toStdString();
+}
+
+// Texts stored differently in 00 than in 01 and 02 that every document prints alike leave a
+// part in the constant data; a difference that prints stays variable data, in a document
+// that holds 00. Either way each variant's part reads as its own document.
+TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
+{
+    const QString r = QStringLiteral("Резистор"), type = QStringLiteral("Р1-12"), stype = QStringLiteral("-0,125");
+    const QString doc = QStringLiteral("ШКАБ.434110.002 ТУ"), all = QStringLiteral("<00></00><01></01><02></02>");
+    enum class Attr { SType, Value, Addit };
+    struct Stored {
+        const char* refDes;
+        const char* value; // where the value is not the attribute stored differently
+        Attr attr;
+        const char* in00;
+        const char* elsewhere; // in 01 and 02
+        bool printsAlike;
+    };
+    const Stored cases[] = {
+        {"R1", "", Attr::Value, "10  кОм ±5%", "10 кОм ±5%", true},    // a doubled blank in the value
+        {"R2", "22 кОм ±5%", Attr::SType, "-0,125 ", "-0,125", true},  // a blank after the subtype
+        {"R3", "", Attr::Value, "33 кОм ± 5 %", "33 кОм ±5%", true},   // the tolerance's blanks
+        {"R4", "47 кОм ±5%", Attr::Addit, "-В ", "-В", true},          // a blank after it
+        {"R5", "56 кОм ±5%", Attr::SType, "-0,125  ", "-0,125", true}, // two
+        {"R6", "62 кОм ±5%", Attr::Addit, "-В  А", "-В А", true},      // a doubled blank inside it
+        {"R7", "68 кОм ±5%", Attr::SType, " -0,125", "-0,125", false}, // "Р1-12 -0,125"
+        {"R8", "75 кОм ±5%", Attr::Addit, "-в", "-В", false},          // letter case prints
+        {"R9", "", Attr::Value, "91 кОм ±10%", "91 кОм ±5%", false},
+    };
+    std::vector<CompText> comps;
+    for (const Stored& c : cases) {
+        const QString tagged = QStringLiteral("<00>%1</00><01>%2</01><02>%2</02>")
+                                   .arg(QString::fromUtf8(c.in00), QString::fromUtf8(c.elsewhere));
+        CompText t{c.refDes, r, type, stype, c.value, doc, all};
+        (c.attr == Attr::SType ? t.stype : c.attr == Attr::Value ? t.value : t.addit) = tagged;
+        comps.push_back(t);
+    }
+    DriverRig rig;
+    SetComps(rig.model, comps);
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-print-alike"));
+
+    CompItemsToConstOrVariSections(rig.model, {"00", "01", "02"}, BlankSettingsOf(rig.settings));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Stored& c = cases[i];
+        const QString refDes = QString::fromLatin1(c.refDes);
+        SCOPED_TRACE(refDes.toStdString());
+        EXPECT_EQ(rig.model.garrComps[i]->ConstantData, c.printsAlike) << "the main window's mark";
+        for (const VariantRows& chosen : GroupChoices()) {
+            const QString numbers = Numbers(chosen);
+            const bool constant = c.printsAlike || !numbers.contains(QStringLiteral("00"));
+            for (const QString& kind : {kKindPE, kKindSP}) {
+                SCOPED_TRACE(kind.toStdString() + " of " + numbers.toStdString());
+                EXPECT_EQ(docs.In(numbers, kind, kConstantPart).contains(refDes), constant);
+                for (const VariantRow& v : chosen)
+                    EXPECT_EQ(docs.In(numbers, kind, v.number).contains(refDes), !constant) << v.number.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

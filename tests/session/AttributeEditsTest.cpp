@@ -474,11 +474,12 @@ protected:
     {
         std::map<int, VariantTexts> printed;
         const BuildSource src{model.garrComps, settings, {}, {}, {}};
-        ForEachComponentRecord(src, {VariantRow{v, {}, {}}},
-                               [&](const clsAttrComp&, size_t index, const VariantTexts& texts, const VariantRow&) {
-                                   printed[static_cast<int>(index)] = texts;
-                                   return RecordAnswer::Written;
-                               });
+        ForEachComponentRecord(
+            src, {VariantRow{v, {}, {}}},
+            [&](const clsAttrComp&, size_t index, const VariantTexts& texts, const VariantRow&, bool) {
+                printed[static_cast<int>(index)] = texts;
+                return RecordAnswer::Written;
+            });
         return printed;
     }
 

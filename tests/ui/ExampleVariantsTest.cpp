@@ -97,14 +97,15 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
     const ProgramSettings& settings = program.ctx->settings;
     for (const QString& number : {QStringLiteral("01"), QStringLiteral("02")}) {
         QStringList listed;
-        ForEachComponentRecord(BuildSource{comps(), settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
-                               [&](const clsAttrComp& comp, size_t, const VariantTexts& texts, const VariantRow& row) {
-                                   const QString& title = texts.title;
-                                   if (title.isEmpty() || title == u"No Title")
-                                       return RecordAnswer::PassedOver;
-                                   listed << comp.aRefDes() + u' ' + comp.NaimForSortByVarNumb(row.number);
-                                   return RecordAnswer::Written;
-                               });
+        ForEachComponentRecord(
+            BuildSource{comps(), settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
+            [&](const clsAttrComp& comp, size_t, const VariantTexts& texts, const VariantRow& row, bool) {
+                const QString& title = texts.title;
+                if (title.isEmpty() || title == u"No Title")
+                    return RecordAnswer::PassedOver;
+                listed << comp.aRefDes() + u' ' + comp.NaimForSortByVarNumb(row.number);
+                return RecordAnswer::Written;
+            });
         QStringList carded;
         for (const CardComp& c : OrderCompsForCards(comps(), props, number, number.toInt() + 1))
             if (c.inSet)

@@ -2,7 +2,13 @@
 // "В&ыполнить" it keeps what the user chose and follows the window's active variants, and
 // one click gives one document, whatever reaches the program while that build runs.
 #include "ExampleWindow.h"
+#include "support/LibreOfficePrint.h"
+#include "support/PrintedFrames.h"
 
+#include "model/clsRefDes.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "session/ProductVariants.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/VariantsPanel.h"
@@ -86,9 +92,43 @@ protected:
         return nullptr;
     }
 
+    // Ticks the dialog's variants whose numbers are given and unticks the others.
+    static void TickOnly(frmExec& dlg, const QStringList& numbers)
+    {
+        for (int i = 0; i < dlg.lbVars->count(); ++i) {
+            QListWidgetItem* item = dlg.lbVars->item(i);
+            item->setCheckState(numbers.contains(item->text().section(u' ', 0, 0)) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+
     QTemporaryDir out;
     DocumentGeneration* docs = nullptr;
 };
+
+// The designators of a saved editable group document in column `col`: those above the heading
+// "Переменные данные для исполнений" (the constant part) and those below it.
+std::pair<QStringList, QStringList> ConstantAndVariable(const QString& path, int col)
+{
+    const WorkbookPtr book = path.isEmpty() ? nullptr : XlsxReader::Load(path);
+    if (!book)
+        return {};
+    Worksheet& ws = *book->Worksheets(1);
+    ScriptedPrompter prompter;
+    QStringList parts[2];
+    int part = 0;
+    for (int r = 1; r <= ws.UsedArea().r2; ++r) {
+        for (int c = 1; c <= 10; ++c)
+            if (ws.CellText(r, c).trimmed() == u"Переменные данные для исполнений")
+                part = 1;
+        const QString refDes = ws.CellText(r, col).trimmed();
+        if (!refDes.isEmpty())
+            parts[part] << clsRefDes::P3ToComma(refDes, prompter).split(u',', Qt::SkipEmptyParts);
+    }
+    for (QStringList& p : parts)
+        for (QString& d : p)
+            d = d.trimmed();
+    return {parts[0], parts[1]};
+}
 
 // Shown again after "В&ыполнить", the dialog shows the kind, mode, title sheet, ticks and
 // dates the user left; a variant activated meanwhile joins its list ticked, one deactivated
@@ -182,6 +222,85 @@ TEST_F(ExecuteDialogInWindow, OneClickBuildsOneDocument)
         EXPECT_EQ(handedOver, click);
         EXPECT_EQ(Documents().size(), click) << Documents().join(u' ').toStdString();
         EXPECT_TRUE(main->isReady());
+    }
+}
+
+// A group document holds as constant data what the variants ticked in the dialog share,
+// whatever else the window has active: with 03 active beside them and 02 unticked, R10 and R11
+// ("10 кОм" in 00 and 01, "15 кОм" in 02) stand in the constant part of the list of elements
+// and of the specification of 00 and 01, and in each variant's section of 00, 01 and 02. The
+// window's own marks stay as they were. The list of 00 and 01 printed by LibreOffice:
+// test-artifacts/execute-dialog-group/.
+TEST_F(ExecuteDialogInWindow, AGroupDocumentSharesWhatItsTickedVariantsShare)
+{
+    vars->SetEditing(true);
+    vars->SetSelection(true);
+    vars->EntryClick(EntryOf(QStringLiteral("03")));
+    TickEntry(QStringLiteral("03"), true);
+    ASSERT_EQ(vars->variants().ActiveNumbers(), (QStringList{"00", "01", "02", "03"}));
+    const auto marks = [&] {
+        QString m;
+        for (const auto& c : main->session().model().garrComps)
+            m += !c ? ' ' : c->ConstantData ? (c->VariableData ? 'B' : 'C') : c->VariableData ? 'V' : '-';
+        return m;
+    };
+    const QString shown = marks();
+
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    struct Kind {
+        size_t option;
+        int refDesColumn; // in the editable sheet
+    };
+    const QStringList pair{"R10", "R11"};
+    for (const Kind kind : {Kind{0, 1}, Kind{1, 7}}) {
+        for (const QStringList& ticked : {QStringList{"00", "01"}, QStringList{"00", "01", "02"}}) {
+            SCOPED_TRACE(dlg->optDocOut[kind.option]->text().toStdString() + " of " + ticked.join(u' ').toStdString());
+            dlg->optDocOut[kind.option]->click();
+            dlg->optOutFor[2]->click();
+            TickOnly(*dlg, ticked);
+            dlg->cmdExecute->click();
+            const auto [constant, variable] = ConstantAndVariable(docs->workspace().LastSavedPath(), kind.refDesColumn);
+            ASSERT_FALSE(constant.isEmpty());
+            ASSERT_FALSE(variable.isEmpty());
+            for (const QString& d : pair) {
+                EXPECT_EQ(constant.count(d), ticked.size() == 2 ? 1 : 0) << d.toStdString();
+                EXPECT_EQ(variable.count(d), ticked.size() == 2 ? 0 : ticked.size()) << d.toStdString();
+            }
+            dlg = ShowDialog();
+        }
+    }
+    EXPECT_EQ(marks(), shown);
+
+    // Printed: the list of 00 and 01 on the GOST frame, R10 and R11 above the variable data.
+    dlg->optDocOut[0]->click();
+    dlg->optOutFor[0]->click();
+    TickOnly(*dlg, {"00", "01"});
+    dlg->cmdExecute->click();
+    const QString artifacts = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/execute-dialog-group");
+    QDir(artifacts).removeRecursively();
+    QDir().mkpath(artifacts);
+    const QString xlsx = artifacts + QStringLiteral("/group ПЭ3 00 01.xlsx");
+    ASSERT_TRUE(QFile::copy(docs->workspace().LastSavedPath(), xlsx));
+    const auto pages = PrintAndMeasureFile(xlsx, artifacts);
+    if (!pages)
+        GTEST_SKIP() << "LibreOffice or poppler missing";
+    ASSERT_GE(pages->size(), 3u);
+    for (size_t i = 0; i < pages->size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        ExpectFrame((*pages)[i], PrintedFrame{20, 5, 5, 5, 185, 287});
+    }
+    const QString text = RunProgram(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), artifacts + QStringLiteral("/group ПЭ3 00 01.pdf"), QStringLiteral("-")});
+    const qsizetype variableData = text.indexOf(QStringLiteral("Переменные данные для исполнений"));
+    ASSERT_GT(variableData, 0);
+    for (const QString& d : pair) {
+        const QRegularExpression at(QStringLiteral("\\b%1\\b").arg(d));
+        const qsizetype where = text.indexOf(at);
+        EXPECT_GT(where, 0) << d.toStdString();
+        EXPECT_LT(where, variableData) << d.toStdString();
+        EXPECT_EQ(text.indexOf(at, variableData), -1) << d.toStdString();
     }
 }
 
