@@ -87,10 +87,15 @@ private:
     OnDisk versionOnDisk(FileFingerprint* changed = nullptr, QByteArray* content = nullptr);
     // True when the design may be written over the file as it is on disk now: the version
     // the design was read from or saved to, none, or `agreed`, a changed version the user
-    // agreed to write over. Any other version is asked about (and becomes `agreed` on
-    // "Да"); "Нет" or nobody to ask gives false with `cause`, "" when there is nothing to
-    // report.
+    // agreed to write over, and a look after the one that found it sees the file as it was
+    // then. Any other version is asked about (and becomes `agreed` on "Да"), and so is a
+    // file that keeps changing from look to look, a bounded number of looks long; "Нет" or
+    // nobody to ask gives false with `cause`, "" when there is nothing to report.
     bool mayWriteOver(Prompter* ask, FileFingerprint& agreed, QString& cause);
+    // `version` gets the changed version `changed` with its hash, read again until a look
+    // after the read finds the file as the read did; false when the file was still changing
+    // at the last look.
+    bool stillVersion(const FileFingerprint& changed, FileFingerprint& version) const;
     // `changed` with its hash: the file is read for it when the print has none.
     FileFingerprint hashedPrint(const FileFingerprint& changed) const;
 
