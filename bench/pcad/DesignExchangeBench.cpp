@@ -273,4 +273,18 @@ void BM_LookBeforeReplacingLargeDesign(benchmark::State& state)
 }
 BENCHMARK(BM_LookBeforeReplacingLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// The look a save takes again after the one that found the file as it knows it, alone: the
+// file's status compared with the print that look found. A save of a file that holds still
+// takes one; one whose last look had to read the file takes one more after the read.
+void BM_LookAgainBeforeReplacingLargeDesign(benchmark::State& state)
+{
+    LargeWorld w(LargeState::Read);
+    const FileFingerprint found = FileFingerprint::Of(w.designPath);
+    for (auto _ : state)
+        if (!found.SameStatusAs(FileFingerprint::Of(w.designPath)))
+            SetupFailed("look again");
+    state.counters["MB"] = w.Megabytes();
+}
+BENCHMARK(BM_LookAgainBeforeReplacingLargeDesign)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 } // namespace

@@ -131,6 +131,13 @@ FileFingerprint FileFingerprint::OfWritten(const QString& path, const QByteArray
     return print;
 }
 
+FileFingerprint FileFingerprint::OfWritten(const struct stat& placed, const QByteArray& content)
+{
+    FileFingerprint print = fromStat(placed);
+    print.set_content(content);
+    return print;
+}
+
 void FileFingerprint::AwaitSettled(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -154,6 +161,8 @@ bool FileFingerprint::changedJustBeforeTaken() const
     const qint64 tick = coarseTimes(m_mtimeNsec, m_ctimeNsec) ? kCoarseTickNs : kFineTickNs;
     return m_mtimeSec * kNsPerSec + m_mtimeNsec + tick >= m_takenNs;
 }
+
+bool FileFingerprint::SameStatusAs(const FileFingerprint& now) const { return sameStat(now); }
 
 bool FileFingerprint::SameVersionAs(const FileFingerprint& now) const
 {

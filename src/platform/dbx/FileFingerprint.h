@@ -29,6 +29,9 @@ public:
     // The file at `path` just written with `content` (and settled, see AwaitSettled): its
     // hash is taken from `content`, the file is not read.
     static FileFingerprint OfWritten(const QString& path, const QByteArray& content);
+    // The file a save put in place, known by its status taken through the save's own
+    // descriptor (FileReplacement::Placed), with the hash of `content`.
+    static FileFingerprint OfWritten(const struct stat& placed, const QByteArray& content);
     // Waits, where the file system keeps fine times (a few milliseconds at most), until
     // the last change of the content of the file at `path` is a tick of its clock in the
     // past, so that any later change shows in the file's times. A save calls it on its
@@ -46,6 +49,9 @@ public:
     bool MayHoldSameContentAs(const FileFingerprint& now) const;
     // True when both prints have their hash and it is the same.
     bool SameContentAs(const FileFingerprint& other) const;
+    // True when `now` has this print's identity, size and times, whenever this print was
+    // taken: nothing was seen to happen to the file between the two looks.
+    bool SameStatusAs(const FileFingerprint& now) const;
     // True when the file at `path` still holds what this print was taken of: the same
     // identity, size and times, or other times with the same content (then the print takes
     // the new times, so that the content is not read again). A missing file holds nothing.

@@ -865,12 +865,15 @@ DbxLong SaveSimDesign(const SimDesign& design, const QString& filePath, QString*
             FileFingerprint::AwaitSettled(staged);
         return !beforeRename || beforeRename(staged, why);
     };
-    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause, lastSteps)) {
+    struct stat placed {};
+    if (filePath.isEmpty() || !ReplaceFile(filePath, json, cause, lastSteps, &placed)) {
         SetDetail(detail, filePath.isEmpty() ? QStringLiteral("у проекта нет файла") : cause);
         return DbxStatus::UnableToOpenFile;
     }
+    // The print of the file written, not of whatever stands at the path by now.
     if (written)
-        *written = FileFingerprint::OfWritten(filePath, json);
+        *written =
+            placed.st_ino != 0 ? FileFingerprint::OfWritten(placed, json) : FileFingerprint::OfWritten(filePath, json);
     return DbxStatus::Ok;
 }
 

@@ -99,8 +99,9 @@ DbxLong ReadSimDesignFile(const QString& filePath, QByteArray& json, FileFingerp
 // old file stays, and UnableToOpenFile comes back with the reason in `detail`. A write that
 // fails (a full disk, a read-only file or folder, a file-size limit) leaves the old file and
 // no staging file, and says why in `detail`, in the user's words. `written`, when given,
-// gets the print of the file as it was written, its hash taken from what was written: the
-// staged file is put in place only once its times tell any later change (see
+// gets the print of the file as it was written, its hash taken from what was written and its
+// status from the save's own file, never from a file put at the path by another program
+// after the save put its own there: the staged file is put in place only once its times tell any later change (see
 // FileFingerprint::AwaitSettled), so that the file is not read to know it again.
 // `beforeRename`, when given, is the last step before the old file is replaced (see
 // StagedFileStep): it may keep the old file, and then its cause is `detail`.

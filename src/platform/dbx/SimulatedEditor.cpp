@@ -11,6 +11,15 @@
 
 namespace zk {
 
+namespace {
+
+// How many looks a save takes at a design file that keeps changing before it takes it for
+// changed: each look may read the whole file, and a file rewritten all the time must not
+// hold the save forever.
+constexpr int kLooksWhileMoving = 4;
+
+} // namespace
+
 DbxLong SimulatedEditor::EnsureLoaded(Prompter* ask, QString* detail)
 {
     if (m_entry.design.isEmpty()) {
@@ -22,15 +31,20 @@ DbxLong SimulatedEditor::EnsureLoaded(Prompter* ask, QString* detail)
     FileFingerprint changed;
     QByteArray changedContent;
     const OnDisk onDisk = versionOnDisk(&changed, &changedContent);
-    if (onDisk == OnDisk::Refused) {
+    // A refused version spares the reading, never the question: unsaved changes are kept
+    // over it or given up only on the user's word, as over any other outside version.
+    const bool refused = onDisk == OnDisk::Refused;
+    const auto giveRefusal = [&] {
         if (detail)
             *detail = m_refused->detail;
         return m_refused->status;
-    }
+    };
+    if (refused && !HasUnsavedChanges())
+        return giveRefusal();
     if (m_design) {
         // A version of the file the user chose to keep unsaved changes over is not asked
         // about again.
-        if (onDisk != OnDisk::Changed)
+        if (onDisk != OnDisk::Changed && !refused)
             return DbxStatus::Ok;
         if (m_unsaved) {
             // Unsaved changes go only on the user's word.
@@ -43,11 +57,13 @@ DbxLong SimulatedEditor::EnsureLoaded(Prompter* ask, QString* detail)
                                 MsgIcon::Warning, MsgButtons::YesNo, kProgramTitle)
                        == MsgAnswer::Yes;
             if (!reread) {
-                m_keptOver = hashedPrint(changed);
+                m_keptOver = refused ? m_refused->print : hashedPrint(changed);
                 return DbxStatus::Ok;
             }
         }
     }
+    if (refused)
+        return giveRefusal();
     FileFingerprint read = changed;
     QByteArray content = std::move(changedContent);
     if (!read.hashed()) {
@@ -116,20 +132,42 @@ DbxLong SimulatedEditor::Save(Prompter* ask, QString* detail)
 
 bool SimulatedEditor::mayWriteOver(Prompter* ask, FileFingerprint& agreed, QString& cause)
 {
-    for (;;) {
-        if (agreed.exists() && agreed.StillHolds(m_entry.design))
-            return true;
+    for (int look = 1;; ++look) {
         FileFingerprint changed;
-        const OnDisk onDisk = versionOnDisk(&changed);
-        if (onDisk == OnDisk::AsRead || onDisk == OnDisk::Gone)
-            return true;
+        // The version the file was found to be, none for a file gone from the disk.
+        std::optional<FileFingerprint> known;
+        if (agreed.exists() && agreed.StillHolds(m_entry.design)) {
+            known = agreed;
+        } else {
+            const OnDisk onDisk = versionOnDisk(&changed);
+            if (onDisk == OnDisk::AsRead)
+                known = m_fileAsRead;
+            else if (onDisk == OnDisk::Gone)
+                known = FileFingerprint();
+        }
+        bool moving = false;
+        if (known) {
+            // A look that read the file to know it tells only what the file held when the
+            // read began: it counts once a further look finds the file as that one did.
+            const FileFingerprint now = FileFingerprint::Of(m_entry.design);
+            if (known->exists() ? known->SameStatusAs(now) : !now.exists())
+                return true;
+            if (look < kLooksWhileMoving)
+                continue;
+            // A file that never holds still is written to all the time: a change.
+            changed = now;
+            moving = true;
+        }
         if (!ask) {
             cause = QStringLiteral("файл изменен на диске другой программой после того, как был прочитан");
             return false;
         }
         // The version asked about is taken before the question: one made while the box is
-        // open is another question.
-        const FileFingerprint asked = hashedPrint(changed);
+        // open is another question. A rewrite still under way is asked about once, as the
+        // version it leaves.
+        FileFingerprint asked;
+        if (!moving)
+            moving = !stillVersion(changed, asked);
         if (ask->Message(QStringLiteral("Файл проекта %1 изменен на диске другой программой после того, как был "
                                         "прочитан.\r\nЗаписать проект поверх этих изменений?")
                              .arg(DesignFileName()),
@@ -138,7 +176,24 @@ bool SimulatedEditor::mayWriteOver(Prompter* ask, FileFingerprint& agreed, QStri
             cause.clear();
             return false;
         }
+        // "Да" to a file that kept changing is a word about whatever it changes to.
+        if (moving)
+            return true;
         agreed = asked;
+        look = 0;
+    }
+}
+
+bool SimulatedEditor::stillVersion(const FileFingerprint& changed, FileFingerprint& version) const
+{
+    version = hashedPrint(changed);
+    for (int look = 1;; ++look) {
+        const FileFingerprint now = FileFingerprint::Of(m_entry.design);
+        if (version.exists() ? version.SameStatusAs(now) : !now.exists())
+            return true;
+        if (look == kLooksWhileMoving)
+            return false;
+        version = FileFingerprint::OfWhole(m_entry.design);
     }
 }
 

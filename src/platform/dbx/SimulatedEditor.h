@@ -35,7 +35,8 @@ public:
     // file gone from the disk leaves the design in memory as it is. A changed file that
     // cannot be read gives its status and `detail`, and the design in memory stays. A
     // version of the file that was read and refused is refused again with the same status
-    // and `detail`, without a read, until the file changes.
+    // and `detail`, without a read, until the file changes; over unsaved changes it is
+    // asked about first, as any changed version, and "Нет" keeps the design in memory.
     DbxLong EnsureLoaded(Prompter* ask = nullptr, QString* detail = nullptr);
     // The design in memory, or null before it was loaded.
     SimDesign* design() { return m_design ? &*m_design : nullptr; }
@@ -45,9 +46,9 @@ public:
     // disk since it was read or saved, `ask` is asked first whether to write over it; "Нет"
     // gives UnableToOpenFile with an empty `detail` (nothing to report), and without `ask`
     // the save is refused with the cause in `detail`. The file is looked at again once the
-    // new one is written, just before it is replaced, so that a change made while the
-    // design is written is asked about in the same way; a save that stops there leaves
-    // nothing of its own behind.
+    // new one is written, just before it is replaced, until a look finds it as the look
+    // before did, so that a change made while the design is written is asked about in the
+    // same way; a save that stops there leaves nothing of its own behind.
     DbxLong Save(Prompter* ask = nullptr, QString* detail = nullptr);
 
     // The design in memory holds changes that its file lacks.
@@ -87,10 +88,15 @@ private:
     OnDisk versionOnDisk(FileFingerprint* changed = nullptr, QByteArray* content = nullptr);
     // True when the design may be written over the file as it is on disk now: the version
     // the design was read from or saved to, none, or `agreed`, a changed version the user
-    // agreed to write over. Any other version is asked about (and becomes `agreed` on
-    // "Да"); "Нет" or nobody to ask gives false with `cause`, "" when there is nothing to
-    // report.
+    // agreed to write over, and a look after the one that found it sees the file as it was
+    // then. Any other version is asked about (and becomes `agreed` on "Да"), and so is a
+    // file that keeps changing from look to look, a bounded number of looks long; "Нет" or
+    // nobody to ask gives false with `cause`, "" when there is nothing to report.
     bool mayWriteOver(Prompter* ask, FileFingerprint& agreed, QString& cause);
+    // `version` gets the changed version `changed` with its hash, read again until a look
+    // after the read finds the file as the read did; false when the file was still changing
+    // at the last look.
+    bool stillVersion(const FileFingerprint& changed, FileFingerprint& version) const;
     // `changed` with its hash: the file is read for it when the print has none.
     FileFingerprint hashedPrint(const FileFingerprint& changed) const;
 

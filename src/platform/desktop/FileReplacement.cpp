@@ -158,15 +158,33 @@ bool FileReplacement::Commit(bool onDisk, const StagedFileStep& beforeRename)
         ::close(fd);
         return failWith(e);
     }
-    ::close(fd);
     if (beforeRename) {
         QString cause;
-        if (!beforeRename(m_staging, cause))
+        if (!beforeRename(m_staging, cause)) {
+            ::close(fd);
             return fail(cause);
+        }
     }
-    if (::rename(staging.constData(), QFile::encodeName(m_target).constData()) != 0)
-        return failWith(errno);
+    // The placed file is known by its own descriptor, not by what stands at the path after
+    // the rename: another program may rename its file over the path at once.
+    struct stat staged {};
+    const bool known = ::fstat(fd, &staged) == 0;
+    if (::rename(staging.constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return failWith(e);
+    }
     m_staging.clear();
+    m_placed = {};
+    // The rename moves the change time only; times or a size moved beyond that are a write
+    // into the placed file by someone else, which the status before the rename lets show.
+    struct stat placed {};
+    if (known && ::fstat(fd, &placed) == 0)
+        m_placed = placed.st_size == staged.st_size && placed.st_mtim.tv_sec == staged.st_mtim.tv_sec
+                           && placed.st_mtim.tv_nsec == staged.st_mtim.tv_nsec
+                       ? placed
+                       : staged;
+    ::close(fd);
     // The rename itself on the disk; a folder that cannot be flushed (some file systems
     // refuse) is no fault of the file.
     const int dir = onDisk ? ::open(QFile::encodeName(Folder()).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC) : -1;
@@ -177,12 +195,15 @@ bool FileReplacement::Commit(bool onDisk, const StagedFileStep& beforeRename)
     return true;
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeRename)
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeRename,
+                 struct stat* placed)
 {
     const QString suffix = QFileInfo(path).suffix();
     FileReplacement replacement(path, suffix.isEmpty() ? QString() : u'.' + suffix);
     const bool saved = replacement.Stage() && replacement.Write(bytes) && replacement.Commit(true, beforeRename);
     cause = replacement.Cause();
+    if (saved && placed)
+        *placed = replacement.Placed();
     return saved;
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace zk {
@@ -60,6 +61,10 @@ public:
     const QString& TargetPath() const { return m_target; }
     QString Folder() const;
     const QString& StagingPath() const { return m_staging; }
+    // The status of the file a commit put in place, taken through the replacement's own
+    // descriptor of it, so that a file another program puts at the path right after is never
+    // taken for it; zeroed when it could not be taken.
+    const struct stat& Placed() const { return m_placed; }
 
 private:
     bool fail(const QString& cause);
@@ -75,10 +80,13 @@ private:
     mode_t m_oldMode = 0;
     uid_t m_oldOwner = 0;
     gid_t m_oldGroup = 0;
+    struct stat m_placed {};
 };
 
 // The whole save of contents held in memory: staged, committed (`beforeRename` its last
-// step), refused with `cause`.
-bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeRename = {});
+// step; `placed` gets the status of the file put in place, see Placed()), refused with
+// `cause`.
+bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& cause, const StagedFileStep& beforeRename = {},
+                 struct stat* placed = nullptr);
 
 } // namespace zk

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,57 @@ namespace {
 // staged file on the disk (the design is written, the old file not yet replaced).
 std::function<void()> duringNextSave;
 
+// The design file the hooks below watch, as the editor names it.
+QByteArray watched;
+// Another program's change made right after the content of the watched file was read: run
+// at the next look at the file (a `stat` of it) or at its replacement, whichever comes
+// first. It stays for the read after that while it returns true.
+std::function<bool()> afterARead;
+long long hashesSeen = 0;
+// Another program's file put at the watched path right after a save put its own there.
+std::function<void()> afterNextRename;
+
+void RunAfterARead()
+{
+    if (!afterARead || FileFingerprint::ContentsHashed() <= hashesSeen)
+        return;
+    const auto change = std::exchange(afterARead, {});
+    if (change())
+        afterARead = change;
+    hashesSeen = FileFingerprint::ContentsHashed();
+}
+
 } // namespace
 
-// The whole test program's flushes pass through here; they are only passed on while no
-// change is waiting.
+// The whole test program's flushes, looks at files and renames pass through here; they
+// are only passed on while no change is waiting.
 extern "C" int fsync(int fd)
 {
     if (const auto change = std::exchange(duringNextSave, {}))
         change();
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     return real(fd);
+}
+
+extern "C" int stat(const char* __restrict path, struct stat* __restrict st) noexcept
+{
+    if (!watched.isEmpty() && watched == path)
+        RunAfterARead();
+    static const auto real = reinterpret_cast<int (*)(const char*, struct stat*)>(dlsym(RTLD_NEXT, "stat"));
+    return real(path, st);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    const bool toWatched = to && !watched.isEmpty() && watched == to;
+    if (toWatched)
+        RunAfterARead();
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    const int renamed = real(from, to);
+    if (renamed == 0 && toWatched)
+        if (const auto change = std::exchange(afterNextRename, {}))
+            change();
+    return renamed;
 }
 
 namespace {
@@ -143,6 +185,15 @@ protected:
         box.desktop()->set_prompter(&prompter);
         dbx = box.Library(install);
         ASSERT_TRUE(dbx);
+        ASSERT_EQ(QFileInfo(design).absoluteFilePath(), design); // the name the hooks watch
+        watched = QFile::encodeName(design);
+    }
+    void TearDown() override
+    {
+        watched.clear();
+        duringNextSave = {};
+        afterARead = {};
+        afterNextRename = {};
     }
 
     // One link: `work` runs between its open and its close; the open's status.
@@ -606,6 +657,222 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeDuringSave,
                                     + std::get<1>(info.param).name;
                          });
 
+// ---- a change right after the save's last look read the file ----
+
+// What happens to the file while the design is written (so that the last look before the
+// rename must read it to know it), and after that look's read.
+enum class WhileWritten { Touched, RightsChanged };
+enum class AfterTheRead { Nothing, ChangedAtTheSameSize, TouchedAgainEachTime };
+
+struct AfterReadCase {
+    const char* name;
+    WhileWritten whileWritten;
+    AfterTheRead afterTheRead;
+    std::optional<MsgAnswer> answer; // none: there is nobody to ask
+    bool saved;
+};
+
+void PrintTo(const AfterReadCase& c, std::ostream* os) { *os << c.name; }
+
+const AfterReadCase kAfterReadCases[] = {
+    {"TouchedThenChangedYes", WhileWritten::Touched, AfterTheRead::ChangedAtTheSameSize, MsgAnswer::Yes, true},
+    {"TouchedThenChangedNo", WhileWritten::Touched, AfterTheRead::ChangedAtTheSameSize, MsgAnswer::No, false},
+    {"RightsThenChangedNobodyToAsk", WhileWritten::RightsChanged, AfterTheRead::ChangedAtTheSameSize, std::nullopt,
+     false},
+    // The looks after the read ask nothing of a file that holds still.
+    {"TouchedOnly", WhileWritten::Touched, AfterTheRead::Nothing, std::nullopt, true},
+    // A file that never holds still is asked about once, after a few looks, not forever.
+    {"TouchedAtEveryLookYes", WhileWritten::Touched, AfterTheRead::TouchedAgainEachTime, MsgAnswer::Yes, true},
+    {"TouchedAtEveryLookNo", WhileWritten::Touched, AfterTheRead::TouchedAgainEachTime, MsgAnswer::No, false},
+};
+
+class ChangeAfterTheLastRead : public DesignOnDisk,
+                               public testing::WithParamInterface<std::tuple<int, AfterReadCase>> {};
+
+// The last look's read tells only what the file held when the read began: a change made
+// after it is asked about as any other, and the file is replaced only once a look finds it
+// as the look before did.
+TEST_P(ChangeAfterTheLastRead, IsAskedAbout)
+{
+    const auto& [extra, c] = GetParam();
+    if (extra > 0) {
+        EditorSandbox::WriteFile(design, DesignOfSize(extra));
+        original = FileBytes(design);
+    }
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    if (c.answer)
+        prompter.Answer(*c.answer);
+    else
+        box.desktop()->set_prompter(nullptr);
+    QByteArray outside = original;
+    int touches = 0;
+    duringNextSave = [&] {
+        if (c.whileWritten == WhileWritten::Touched)
+            EXPECT_EQ(::utimensat(AT_FDCWD, watched.constData(), nullptr, 0), 0);
+        else
+            EXPECT_EQ(::chmod(watched.constData(), 0600), 0);
+        hashesSeen = FileFingerprint::ContentsHashed();
+        if (c.afterTheRead == AfterTheRead::ChangedAtTheSameSize)
+            afterARead = [&] {
+                outside = ChangeOnDisk("Не устанавливается", "НЕ УСТАНАВЛИВАЕТСЯ");
+                return false;
+            };
+        else if (c.afterTheRead == AfterTheRead::TouchedAgainEachTime)
+            afterARead = [&] {
+                ++touches;
+                EXPECT_EQ(::utimensat(AT_FDCWD, watched.constData(), nullptr, 0), 0);
+                return true;
+            };
+    };
+    const DbxLong saved = Save();
+    ASSERT_FALSE(duringNextSave) << "the save never put its file on the disk";
+    if (c.afterTheRead == AfterTheRead::ChangedAtTheSameSize) {
+        EXPECT_FALSE(afterARead) << "the last look never read the file";
+    }
+    if (c.afterTheRead == AfterTheRead::TouchedAgainEachTime) {
+        EXPECT_GE(touches, 1);
+        EXPECT_LE(touches, 8) << "looks at a file that never holds still";
+    }
+    afterARead = {};
+    const size_t questions = c.answer && c.afterTheRead != AfterTheRead::Nothing ? 1 : 0;
+    ASSERT_EQ(prompter.shown().size(), questions) << prompter.texts().join(u'\n').toStdString();
+    if (questions > 0) {
+        EXPECT_EQ(prompter.shown()[0].text, kOverwriteQuestion.arg(editor->DesignFileName()));
+    }
+    EXPECT_EQ(FilesBeside(), QStringList{QStringLiteral("amp.sch.json")});
+    if (c.saved) {
+        EXPECT_EQ(saved, DbxStatus::Ok);
+        EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+        EXPECT_FALSE(editor->HasUnsavedChanges());
+        return;
+    }
+    EXPECT_NE(saved, DbxStatus::Ok);
+    EXPECT_EQ(FileBytes(design), outside);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+}
+
+std::string SizedCaseName(int extra, const char* name) { return std::string(extra > 0 ? "Large" : "Small") + name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeAfterTheLastRead,
+                         testing::Combine(testing::Values(0, kLargeDesign), testing::ValuesIn(kAfterReadCases)),
+                         [](const testing::TestParamInfo<std::tuple<int, AfterReadCase>>& info) {
+                             return SizedCaseName(std::get<0>(info.param), std::get<1>(info.param).name);
+                         });
+
+// ---- a rewrite still under way at the save's last look ----
+
+class RewriteDuringSave : public DesignOnDisk, public testing::WithParamInterface<std::tuple<int, MsgAnswer>> {};
+
+// Another program rewrites the file in place while the save looks at it: one save asks once
+// about it, about the version the rewrite leaves, and carries out the answer.
+TEST_P(RewriteDuringSave, IsAskedAboutOnce)
+{
+    const auto& [extra, answer] = GetParam();
+    if (extra > 0) {
+        EditorSandbox::WriteFile(design, DesignOfSize(extra));
+        original = FileBytes(design);
+    }
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    QByteArray outside = original;
+    outside.replace("10 кОм", "100 кОм");
+    const qsizetype half = outside.size() / 2;
+    duringNextSave = [&] {
+        // Half of the new file is written when the last look begins, the rest after the
+        // first read of it.
+        EditorSandbox::WriteFile(design, outside.left(half));
+        hashesSeen = FileFingerprint::ContentsHashed();
+        afterARead = [&] {
+            QFile f(design);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+            f.write(outside.mid(half));
+            return false;
+        };
+    };
+    prompter.Answer(answer);
+    const DbxLong saved = Save();
+    ASSERT_FALSE(duringNextSave) << "the save never put its file on the disk";
+    EXPECT_FALSE(afterARead) << "the file was never read after the rewrite began";
+    ASSERT_EQ(prompter.shown().size(), 1u) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.shown()[0].text, kOverwriteQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(FilesBeside(), QStringList{QStringLiteral("amp.sch.json")});
+    if (answer == MsgAnswer::Yes) {
+        EXPECT_EQ(saved, DbxStatus::Ok);
+        EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+        EXPECT_EQ(SavedValue("R1", "Value"), QStringLiteral("10 кОм"));
+        EXPECT_FALSE(editor->HasUnsavedChanges());
+    } else {
+        EXPECT_NE(saved, DbxStatus::Ok);
+        EXPECT_EQ(FileBytes(design), outside);
+        EXPECT_TRUE(editor->HasUnsavedChanges());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewriteDuringSave,
+                         testing::Combine(testing::Values(0, kLargeDesign),
+                                          testing::Values(MsgAnswer::Yes, MsgAnswer::No)),
+                         [](const testing::TestParamInfo<std::tuple<int, MsgAnswer>>& info) {
+                             return SizedCaseName(std::get<0>(info.param),
+                                                  std::get<1>(info.param) == MsgAnswer::Yes ? "Yes" : "No");
+                         });
+
+// ---- a file put over the design right after its save ----
+
+// Another copy of the design put at its path right after the save put its own there (another
+// editor saving the same design, a `cp -p`, a restored backup): its times are older than
+// anything the save waits for, and only its being another file tells it.
+class FileOverTheSave : public DesignOnDisk, public testing::WithParamInterface<std::tuple<int, bool>> {};
+
+// It is no save of the editor's own: the next link reads it when the editor holds nothing
+// unsaved, and asks first when it does; a save asks before writing over it.
+TEST_P(FileOverTheSave, IsAnOutsideVersion)
+{
+    const auto& [extra, unsavedAfter] = GetParam();
+    if (extra > 0) {
+        EditorSandbox::WriteFile(design, DesignOfSize(extra));
+        original = FileBytes(design);
+    }
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    QByteArray outside;
+    afterNextRename = [&] {
+        outside = FileBytes(design);
+        outside.replace("10 кОм", "20 кОм");
+        const QByteArray other = QFile::encodeName(box.root() + QStringLiteral("/copy.json"));
+        EditorSandbox::WriteFile(QFile::decodeName(other), outside);
+        const timespec anHourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        EXPECT_EQ(::utimensat(AT_FDCWD, other.constData(), times, 0), 0);
+        EXPECT_EQ(::rename(other.constData(), watched.constData()), 0);
+    };
+    ASSERT_EQ(Save(), DbxStatus::Ok);
+    ASSERT_FALSE(afterNextRename) << "the save never put its file in place";
+    ASSERT_EQ(FileBytes(design), outside);
+    if (!unsavedAfter) {
+        EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("20 кОм"));
+        EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+        EXPECT_EQ(Save(), DbxStatus::Ok);
+        EXPECT_EQ(FileBytes(design), outside);
+        return;
+    }
+    // An edit in the editor's own window after the save.
+    editor->NoteChange();
+    prompter.Answer(MsgAnswer::No); // keep what the editor holds
+    EXPECT_EQ(ValueOf("R1", "Value"), QStringLiteral("10 кОм"));
+    prompter.Answer(MsgAnswer::No); // do not write over the copy
+    EXPECT_NE(Save(), DbxStatus::Ok);
+    ASSERT_EQ(prompter.shown().size(), 2u) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.shown()[0].text, kReloadQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(prompter.shown()[1].text, kOverwriteQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(FileBytes(design), outside);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileOverTheSave, testing::Combine(testing::Values(0, kLargeDesign), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return SizedCaseName(std::get<0>(info.param),
+                                                  std::get<1>(info.param) ? "UnsavedAfter" : "NothingUnsaved");
+                         });
+
 // ---- a design the editor refuses ----
 
 // The small design with R1's value given twice: the editor refuses to open it.
@@ -683,5 +950,41 @@ TEST_P(RefusedVersions, AreReadOnceEach)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedVersions, testing::ValuesIn(kRefusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Unsaved changes over a file that was read again and refused: each link asks as before,
+// "Да" gives the refusal again without reading the file, "Нет" keeps the design usable, and
+// a later save writes it over the broken file on the user's word.
+TEST_F(DesignOnDisk, ARefusedFileLeavesUnsavedChangesToTheUsersWord)
+{
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    EditorSandbox::WriteFile(design, RefusedDesign());
+    prompter.Answer(MsgAnswer::Yes);
+    ASSERT_EQ(dbx->TOpenDesign(0, 18000, QByteArray("sch"), ctx), DbxStatus::BadServerData);
+    const QString refusal = dbx->LastOpenFailure();
+    const long long read = FileFingerprint::ContentsHashed();
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(dbx->TOpenDesign(0, 18000, QByteArray("sch"), ctx), DbxStatus::BadServerData);
+    EXPECT_EQ(dbx->LastOpenFailure(), refusal);
+    EXPECT_EQ(prompter.shown().size(), 2u);
+    prompter.Answer(MsgAnswer::No);
+    EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    ASSERT_EQ(prompter.shown().size(), 3u) << prompter.texts().join(u'\n').toStdString();
+    for (const auto& shown : prompter.shown())
+        EXPECT_EQ(shown.text, kReloadQuestion.arg(editor->DesignFileName()));
+    // That version is not asked about again, and the design takes further changes.
+    WriteBack("R1", "Note", QStringLiteral("Подбирают"));
+    EXPECT_EQ(ValueOf("R1", "Note"), QStringLiteral("Подбирают"));
+    EXPECT_EQ(prompter.shown().size(), 3u);
+    EXPECT_EQ(FileFingerprint::ContentsHashed(), read);
+    EXPECT_EQ(FileBytes(design), RefusedDesign());
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(Save(), DbxStatus::Ok);
+    ASSERT_EQ(prompter.shown().size(), 4u);
+    EXPECT_EQ(prompter.shown()[3].text, kOverwriteQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_EQ(SavedValue("R1", "Note"), QStringLiteral("Подбирают"));
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    EXPECT_EQ(box.desktop()->OpenLinkCount(), 0);
+}
 
 } // namespace
