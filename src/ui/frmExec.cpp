@@ -3,7 +3,7 @@
 #include "documents/DocumentWorkspace.h"
 #include "documents/ExecDialogLogic.h"
 #include "platform/desktop/windows/WindowHelpers.h"
-#include "ui/WindowPlace.h"
+#include "ui/PlaceBetweenShowings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/PcadDesignDoor.h"
 #include "session/ProgramContext.h"
-#include "ui/WindowPlace.h"
+#include "ui/OpeningPlace.h"
 
 #include <QAction>
 #include <QApplication>

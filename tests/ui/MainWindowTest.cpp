@@ -318,7 +318,7 @@ TEST_F(MainWindow, TheWindowOpensWhereItClosed)
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
     const struct {
         const char* place;
-        QRect frame; // pixels, 15 twips each
+        QRect frame;        // pixels, 15 twips each
         const char* opened; // the place it opened at, when not `place`
     } cases[] = {{"9000,100,200,11000", {7, 13, 733, 600}, nullptr},
                  {"9375,105,195,11030", {7, 13, 735, 625}, nullptr},

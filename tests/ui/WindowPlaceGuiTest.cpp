@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 
@@ -53,14 +54,14 @@ private:
     pid_t m_pid;
 };
 
-QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-// A place in twips as the outer frame in pixels.
-QRect FramePixels(const QString& text)
+// A place in twips as the outer frame in pixels, each to the nearest pixel.
+QRect framePixels(const QString& text)
 {
     const FormPlace p = FormPlaceAtOpening(QStringLiteral("2"), {}, text, {});
-    return {TwipsToPixels(int(p.left)), TwipsToPixels(int(p.top)), TwipsToPixels(int(p.width)),
-            TwipsToPixels(int(p.height))};
+    const auto px = [](double twips) { return int(std::lround(twips / kTwipsPerPixel)); };
+    return {px(p.left), px(p.top), px(p.width), px(p.height)};
 }
 
 class WindowPlaceOnADesktop : public ::testing::Test {
@@ -73,7 +74,7 @@ protected:
 
     // The program run anew with the settings file as the last run left it, the opening
     // place "Как при последнем закрытии окна".
-    frmMain* Start()
+    frmMain* start()
     {
         program.RunAgain();
         program.ctx->store.Save(kSettingsSection, QStringLiteral("FormPositionStartUp"), QStringLiteral("2"));
@@ -82,7 +83,7 @@ protected:
         return main;
     }
     // Waits until the window manager has framed the window and has let it be.
-    static void Framed(QWidget* window)
+    static void framed(QWidget* window)
     {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 3000))
@@ -90,13 +91,13 @@ protected:
         QTest::qWait(150);
     }
     // Closes the window as the close box does; the text of FormPositionLast in the settings file.
-    QString Close(frmMain* main)
+    QString close(frmMain* main)
     {
         EXPECT_TRUE(main->close());
         QTest::qWait(50);
-        return StoredPlace();
+        return storedPlace();
     }
-    QString StoredPlace() const
+    QString storedPlace() const
     {
         QFile file(program.dir.filePath(QStringLiteral("zk.ini")));
         if (!file.open(QIODevice::ReadOnly))
@@ -106,11 +107,11 @@ protected:
                 .match(QString::fromUtf8(file.readAll()));
         return m.captured(1).trimmed().remove(u'"');
     }
-    void Store(const QString& place)
+    void store(const QString& place)
     {
         program.ctx->store.Save(kSettingsSection, QStringLiteral("FormPositionLast"), place);
     }
-    static void SaveScreen(const char* name)
+    static void saveScreen(const char* name)
     {
         QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -127,9 +128,9 @@ TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
 {
     const QString place = QStringLiteral("9000,100,200,12000");
     program.RunAgain();
-    Store(place);
+    store(place);
     enum class Framing { AtOnce, ASecondLate, NotBeforeTheClose };
-    const Framing starts[] = {Framing::AtOnce,      Framing::AtOnce, Framing::ASecondLate, Framing::AtOnce,
+    const Framing starts[] = {Framing::AtOnce,      Framing::AtOnce, Framing::ASecondLate,       Framing::AtOnce,
                               Framing::ASecondLate, Framing::AtOnce, Framing::NotBeforeTheClose, Framing::AtOnce};
     for (size_t i = 0; i < std::size(starts); ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
@@ -138,20 +139,36 @@ TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
             held.emplace();
         if (starts[i] == Framing::ASecondLate)
             QTimer::singleShot(1000, [&] { held->LetGo(); });
-        frmMain* main = Start();
+        frmMain* main = start();
         ASSERT_NE(main, nullptr);
         if (starts[i] != Framing::NotBeforeTheClose) {
-            Framed(main);
-            EXPECT_EQ(main->frameGeometry(), FramePixels(place));
-            EXPECT_TRUE(Available().contains(main->frameGeometry()));
+            framed(main);
+            EXPECT_EQ(main->frameGeometry(), framePixels(place));
+            EXPECT_TRUE(available().contains(main->frameGeometry()));
             if (i == 0)
-                SaveScreen("window-place-start.png");
+                saveScreen("window-place-start.png");
             if (starts[i] == Framing::ASecondLate && i == 2)
-                SaveScreen("window-place-framed-late.png");
+                saveScreen("window-place-framed-late.png");
         } else {
             QTest::qWait(300);
         }
-        EXPECT_EQ(Close(main), place);
+        EXPECT_EQ(close(main), place);
+    }
+}
+
+// With nothing stored the window opens at the default place, centred; that place is stored
+// at the first close and kept, to the twip, by the starts after it.
+TEST_F(WindowPlaceOnADesktop, TheDefaultPlaceIsKeptStartAfterStart)
+{
+    const QSize screen(PixelsToTwips(available().width()), PixelsToTwips(available().height()));
+    const QString place = FormPositionText(FormPlaceAtOpening(QStringLiteral("2"), {}, {}, screen));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        frmMain* main = start();
+        ASSERT_NE(main, nullptr);
+        framed(main);
+        EXPECT_EQ(main->frameGeometry(), framePixels(place));
+        EXPECT_EQ(close(main), place);
     }
 }
 
@@ -160,29 +177,29 @@ TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
 // stores the place it opened at, and opens there again.
 TEST_F(WindowPlaceOnADesktop, APlaceOffTheScreenOpensOnIt)
 {
-    const QRect screen = Available();
+    const QRect screen = available();
     ASSERT_EQ(screen, QRect(0, 0, 1280, 900));
     const struct {
         const char* stored;
         const char* opened;
     } cases[] = {
-        {"9000,100,-1500,12000", "9000,100,0,12000"},     // the title bar 100 px above the screen
-        {"19860,-15,-300,24135", "13500,0,0,19200"},      // 1609 x 1324 px on a 1280 x 900 screen
+        {"9000,100,-1500,12000", "9000,100,0,12000"},       // the title bar 100 px above the screen
+        {"19860,-15,-300,24135", "13500,0,0,19200"},        // 1609 x 1324 px on a 1280 x 900 screen
         {"9000,18000,12000,12000", "9000,7200,4500,12000"}, // beyond the right and the bottom
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         program.RunAgain();
-        Store(QString::fromLatin1(c.stored));
+        store(QString::fromLatin1(c.stored));
         for (int run = 0; run < 2; ++run) {
-            frmMain* main = Start();
+            frmMain* main = start();
             ASSERT_NE(main, nullptr);
-            Framed(main);
-            EXPECT_EQ(main->frameGeometry(), FramePixels(QString::fromLatin1(c.opened)));
+            framed(main);
+            EXPECT_EQ(main->frameGeometry(), framePixels(QString::fromLatin1(c.opened)));
             EXPECT_TRUE(screen.contains(main->frameGeometry()));
             if (run == 0 && c.stored == cases[1].stored)
-                SaveScreen("window-place-larger-than-the-screen.png");
-            EXPECT_EQ(Close(main), QString::fromLatin1(c.opened));
+                saveScreen("window-place-larger-than-the-screen.png");
+            EXPECT_EQ(close(main), QString::fromLatin1(c.opened));
         }
     }
 }
@@ -192,10 +209,10 @@ TEST_F(WindowPlaceOnADesktop, APlaceOffTheScreenOpensOnIt)
 TEST_F(WindowPlaceOnADesktop, AMovedWindowStoresItsNewPlace)
 {
     program.RunAgain();
-    Store(QStringLiteral("9000,100,200,12000"));
-    frmMain* main = Start();
+    store(QStringLiteral("9000,100,200,12000"));
+    frmMain* main = start();
     ASSERT_NE(main, nullptr);
-    Framed(main);
+    framed(main);
     const QRect opened = main->frameGeometry();
     main->windowHandle()->setFramePosition(QPoint(40, 70));
     main->resize(main->width() - 10, main->height() - 20);
@@ -207,12 +224,12 @@ TEST_F(WindowPlaceOnADesktop, AMovedWindowStoresItsNewPlace)
     const QRect moved = main->frameGeometry();
     const QString text = FormPositionText({double(PixelsToTwips(moved.height())), double(PixelsToTwips(moved.left())),
                                            double(PixelsToTwips(moved.top())), double(PixelsToTwips(moved.width()))});
-    EXPECT_EQ(Close(main), text);
-    main = Start();
+    EXPECT_EQ(close(main), text);
+    main = start();
     ASSERT_NE(main, nullptr);
-    Framed(main);
+    framed(main);
     EXPECT_EQ(main->frameGeometry(), moved);
-    EXPECT_EQ(Close(main), text);
+    EXPECT_EQ(close(main), text);
 }
 
 // The Execute dialog, shown, closed with "Отмена" and shown again, stands where it stood,
@@ -221,9 +238,9 @@ TEST_F(WindowPlaceOnADesktop, AMovedWindowStoresItsNewPlace)
 TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
 {
     program.RunAgain();
-    frmMain* main = Start();
+    frmMain* main = start();
     ASSERT_NE(main, nullptr);
-    Framed(main);
+    framed(main);
     const auto show = [&]() -> frmExec* {
         main->mnuFileExec_Click();
         auto* dialog = main->findChild<frmExec*>();
@@ -235,9 +252,9 @@ TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
     };
     frmExec* dialog = show();
     ASSERT_NE(dialog, nullptr);
-    SaveScreen("window-place-execute-dialog.png");
+    saveScreen("window-place-execute-dialog.png");
     QRect first = dialog->geometry();
-    EXPECT_TRUE(Available().contains(dialog->frameGeometry()));
+    EXPECT_TRUE(available().contains(dialog->frameGeometry()));
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("showing " + std::to_string(i + 2));
         dialog->cmdCancel->click();
@@ -253,7 +270,7 @@ TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
         }
     }
     dialog->cmdCancel->click();
-    Close(main);
+    close(main);
 }
 
 } // namespace

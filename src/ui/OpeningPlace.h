@@ -1,13 +1,9 @@
 #pragma once
-// Where the program's windows stand on the screen: the main window's stored place, and the
-// place a dialog shown again keeps.
 #include "session/MainWindowLogic.h"
 
 #include <QMargins>
 #include <QObject>
-#include <QPoint>
 #include <QRect>
-#include <optional>
 
 class QWidget;
 
@@ -33,8 +29,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Apply();
-    bool Untouched() const;
+    void apply();
+    bool untouched() const;
 
     QWidget* m_window;
     FormPlace m_place;
@@ -42,21 +38,6 @@ private:
     QMargins m_margins; // the frame's margins it was asked with
     QSize m_client;     // the client size given for it
     bool m_applying = false;
-};
-
-// Keeps a dialog that is hidden and shown again where it stood, wherever the user had moved
-// it: without it the dialog is centred again, or lands lower by its title bar when the
-// window manager reads the client's corner as the frame's.
-class PlaceBetweenShowings final : public QObject {
-public:
-    explicit PlaceBetweenShowings(QWidget* dialog);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* m_dialog;
-    std::optional<QPoint> m_corner;
 };
 
 } // namespace zk

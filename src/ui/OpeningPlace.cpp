@@ -1,4 +1,4 @@
-#include "ui/WindowPlace.h"
+#include "ui/OpeningPlace.h"
 
 #include "platform/desktop/windows/WindowHelpers.h"
 
@@ -14,11 +14,11 @@ namespace zk {
 namespace {
 
 // Rounded to the nearest pixel also left of and above the screen: -15 twips is -1 pixel.
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
-QRect FramePixels(const FormPlace& p) { return {Pixels(p.left), Pixels(p.top), Pixels(p.width), Pixels(p.height)}; }
+QRect framePixels(const FormPlace& p) { return {pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height)}; }
 
-QMargins FrameMargins(const QWidget& window)
+QMargins frameMargins(const QWidget& window)
 {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
@@ -29,7 +29,7 @@ QMargins FrameMargins(const QWidget& window)
 // The frame moved and shrunk into the available part of the screen it mostly stands on: an
 // older version could store a place with the title bar above the screen or larger than it,
 // and a window manager would leave such a window where the user cannot take hold of it.
-QRect OnScreen(QRect frame)
+QRect onScreen(QRect frame)
 {
     const QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
@@ -45,15 +45,17 @@ QRect OnScreen(QRect frame)
 
 // The place of `frame` in twips, where a value whose pixels are those of `place` keeps its
 // twips (a pixel holds 15 twips, so 100 would come back as 105).
-FormPlace Twips(const QRect& frame, const FormPlace& place)
+FormPlace twipsOf(const QRect& frame, const FormPlace& place)
 {
-    const QRect was = FramePixels(place);
-    const auto keep = [](int now, int before, double twips) { return now == before ? twips : double(PixelsToTwips(now)); };
+    const QRect was = framePixels(place);
+    const auto keep = [](int now, int before, double twips) {
+        return now == before ? twips : double(PixelsToTwips(now));
+    };
     return {keep(frame.height(), was.height(), place.height), keep(frame.left(), was.left(), place.left),
             keep(frame.top(), was.top(), place.top), keep(frame.width(), was.width(), place.width)};
 }
 
-bool Sane(const QMargins& m, const QRect& frame)
+bool sane(const QMargins& m, const QRect& frame)
 {
     // While a window manager reparents the window, the frame can read as anything.
     return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0
@@ -66,19 +68,19 @@ OpeningPlace::OpeningPlace(QWidget* window) : QObject(window), m_window(window) 
 
 void OpeningPlace::Give(const FormPlace& place)
 {
-    m_frame = OnScreen(FramePixels(place));
-    m_place = Twips(m_frame, place);
+    m_frame = onScreen(framePixels(place));
+    m_place = twipsOf(m_frame, place);
     // The window system knows the frame, where it knows it before showing, once it has a
     // window for this one.
     m_window->winId();
-    Apply();
+    apply();
 }
 
-void OpeningPlace::Apply()
+void OpeningPlace::apply()
 {
     m_applying = true;
-    const QMargins margins = FrameMargins(*m_window);
-    m_margins = Sane(margins, m_frame) ? margins : QMargins();
+    const QMargins margins = frameMargins(*m_window);
+    m_margins = sane(margins, m_frame) ? margins : QMargins();
     m_client = QSize(std::max(m_window->minimumWidth(), m_frame.width() - m_margins.left() - m_margins.right()),
                      std::max(m_window->minimumHeight(), m_frame.height() - m_margins.top() - m_margins.bottom()));
     m_window->resize(m_client);
@@ -94,7 +96,7 @@ void OpeningPlace::Apply()
     m_applying = false;
 }
 
-bool OpeningPlace::Untouched() const
+bool OpeningPlace::untouched() const
 {
     // A window manager that frames the window puts the frame around it, its corner where the
     // frame was asked to stand or where the client stood; the size of the client is
@@ -107,7 +109,7 @@ bool OpeningPlace::Untouched() const
 
 FormPlace OpeningPlace::Current() const
 {
-    if (Untouched())
+    if (untouched())
         return m_place;
     const QRect g = m_window->frameGeometry();
     return {double(PixelsToTwips(g.height())), double(PixelsToTwips(g.left())), double(PixelsToTwips(g.top())),
@@ -120,28 +122,9 @@ bool OpeningPlace::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && !m_applying && m_frame.isValid()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
         // Framed now, later than the place was given: the client gets what the frame leaves.
-        const QMargins margins = FrameMargins(*m_window);
-        if (margins != m_margins && Sane(margins, m_frame) && Untouched())
-            Apply();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-PlaceBetweenShowings::PlaceBetweenShowings(QWidget* dialog) : QObject(dialog), m_dialog(dialog)
-{
-    dialog->installEventFilter(this);
-}
-
-bool PlaceBetweenShowings::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_dialog && !event->spontaneous()) {
-        // The show event comes before the window is mapped: moved now, it is mapped where it
-        // stood, and the dialog does not centre itself again. pos() and move() agree on the
-        // corner, whether or not the frame is known yet.
-        if (event->type() == QEvent::Hide)
-            m_corner = m_dialog->pos();
-        else if (event->type() == QEvent::Show && m_corner)
-            m_dialog->move(*m_corner);
+        const QMargins margins = frameMargins(*m_window);
+        if (margins != m_margins && sane(margins, m_frame) && untouched())
+            apply();
     }
     return QObject::eventFilter(watched, event);
 }
