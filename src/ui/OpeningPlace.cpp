@@ -122,8 +122,10 @@ bool OpeningPlace::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && !m_applying && m_frame.isValid()
         && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
         // Framed now, later than the place was given: the client gets what the frame leaves.
+        // A frame that reads as none is one being taken down and put up again (the window
+        // hidden and shown), not a window without a frame.
         const QMargins margins = frameMargins(*m_window);
-        if (margins != m_margins && sane(margins, m_frame) && untouched())
+        if (margins != m_margins && !margins.isNull() && sane(margins, m_frame) && untouched())
             apply();
     }
     return QObject::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/MainWindowLogic.h"
 #include "ui/frmExec.h"
+#include "ui/frmLoad.h"
 
 #include <QApplication>
 #include <QDir>
@@ -230,6 +231,30 @@ TEST_F(WindowPlaceOnADesktop, AMovedWindowStoresItsNewPlace)
     framed(main);
     EXPECT_EQ(main->frameGeometry(), moved);
     EXPECT_EQ(close(main), text);
+}
+
+// Hidden by "Загрузить" and shown again when the load is cancelled, the window stands where
+// it stood, and closed then it stores the place it opened with.
+TEST_F(WindowPlaceOnADesktop, TheWindowShownAgainAfterACancelledLoadStandsWhereItStood)
+{
+    const QString place = QStringLiteral("9000,100,200,12000");
+    program.RunAgain();
+    store(place);
+    frmMain* main = start();
+    ASSERT_NE(main, nullptr);
+    framed(main);
+    const QRect client = main->geometry();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("load cancelled " + std::to_string(i + 1));
+        main->mnuFileLoad_Click();
+        ASSERT_FALSE(main->isVisible());
+        ASSERT_NE(program.windows->loadDialog(), nullptr);
+        program.windows->loadDialog()->cmdCancel_Click();
+        ASSERT_TRUE(main->isVisible());
+        framed(main);
+        EXPECT_EQ(main->geometry(), client);
+    }
+    EXPECT_EQ(close(main), place);
 }
 
 // The Execute dialog, shown, closed with "Отмена" and shown again, stands where it stood,
