@@ -18,12 +18,14 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 // Frames in failures as left, top, width and height.
 inline void PrintTo(const QRect& r, std::ostream* os)
