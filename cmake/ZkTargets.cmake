@@ -62,12 +62,14 @@ function(zk_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# zk_xvfb_test(<name> [SCREEN <width>x<height>] SOURCES ... DEPS ...)
+# zk_xvfb_test(<name> [SCREEN <width>x<height>] [WM] SOURCES ... DEPS ...)
 #   A GoogleTest program that needs a real display: run as one ctest test on a virtual X
 #   server (xvfb-run, 96 dpi, 1280 x 900 unless SCREEN says otherwise) with Qt's xcb
-#   platform. Left out where xvfb-run is missing.
+#   platform. WM runs it under a window manager (openbox, see
+#   tests/support/with-window-manager.sh), which frames and places its windows as a user's
+#   desktop does. Left out where xvfb-run, or openbox for WM, is missing.
 function(zk_xvfb_test name)
-  cmake_parse_arguments(ARG "" "SCREEN" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WM" "SCREEN" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1280x900)
   endif()
@@ -75,12 +77,21 @@ function(zk_xvfb_test name)
   if(NOT ZK_XVFB_RUN)
     return()
   endif()
+  set(wm)
+  if(ARG_WM)
+    find_program(ZK_OPENBOX openbox)
+    if(NOT ZK_OPENBOX)
+      message(STATUS "${name} left out: no openbox (scripts/setup.sh --tests installs it)")
+      return()
+    endif()
+    set(wm ${CMAKE_SOURCE_DIR}/tests/support/with-window-manager.sh)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest zk_testsupport_widgets)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" ${wm} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96" TIMEOUT 120)
 endfunction()
 

@@ -27,7 +27,8 @@ list_only=0
 # the packages and installs nothing.
 for extra in "$@"; do
   case "$extra" in
-    --tests) packages+=(poppler-utils clang-format fontconfig) ;;
+    # openbox: the window manager some window tests run under (tests/support/with-window-manager.sh).
+    --tests) packages+=(poppler-utils clang-format fontconfig openbox) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --list) list_only=1 ;;
     *) echo "usage: $0 [--tests] [--fuzz] [--list]" >&2; exit 2 ;;

@@ -3,6 +3,7 @@
 #include "documents/DocumentWorkspace.h"
 #include "documents/ExecDialogLogic.h"
 #include "platform/desktop/windows/WindowHelpers.h"
+#include "ui/PlaceBetweenShowings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -61,6 +62,7 @@ frmExec::frmExec(ExecDialogLogic& logic, QWidget* parent) : QDialog(parent), m_l
     setWindowTitle(QStringLiteral("Выполнить"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
+    new PlaceBetweenShowings(this);
 
     auto* root = new QVBoxLayout(this);
     Image1 = new QLabel(this);

@@ -9,6 +9,7 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/PcadDesignDoor.h"
 #include "session/ProgramContext.h"
+#include "ui/OpeningPlace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,21 +101,6 @@ QSize screenTwips()
     return screen;
 }
 
-// The outer frame a place in twips asks for, in pixels.
-QRect framePixels(const FormPlace& p)
-{
-    return {TwipsToPixels(static_cast<int>(p.left)), TwipsToPixels(static_cast<int>(p.top)),
-            TwipsToPixels(static_cast<int>(p.width)), TwipsToPixels(static_cast<int>(p.height))};
-}
-
-QMargins frameMargins(const QWidget& window)
-{
-    const QRect outer = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
-
 } // namespace
 
 frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain,
@@ -144,6 +130,7 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
     m_slots.window = this;
     m_panels->Build(m_slots);
     new MenuKeysFirst(this);
+    m_place = new OpeningPlace(this);
 }
 
 frmMain::~frmMain()
@@ -199,9 +186,6 @@ void frmMain::Open()
     panel(QStringLiteral("db"))->setText(m_ctx.gsNaimDB);
     show();
     QApplication::processEvents();
-    // A window manager may frame the window only once it is on screen.
-    if (frameMargins(*this) != m_placedFrame)
-        ApplyOpeningPlace();
     if (m_ctx.goPCADMSEDB)
         m_properties = m_ctx.goPCADMSEDB->ArrayProperties();
     LoadData();
@@ -212,34 +196,11 @@ void frmMain::Open()
 void frmMain::PlaceWindow()
 {
     const ProgramSettings& st = m_ctx.settings;
-    m_openingPlace =
-        FormPlaceAtOpening(st.gsFormPositionStartUp, st.gsFormPositionTarget, st.gsFormPositionLast, screenTwips());
-    // The window system knows the frame once it has a window for this one.
-    winId();
-    ApplyOpeningPlace();
+    m_place->Give(
+        FormPlaceAtOpening(st.gsFormPositionStartUp, st.gsFormPositionTarget, st.gsFormPositionLast, screenTwips()));
 }
 
-void frmMain::ApplyOpeningPlace()
-{
-    // The place is the outer frame: the frame stands at its corner, the client area gets
-    // what the frame leaves of its size.
-    const QRect outer = framePixels(m_openingPlace);
-    m_placedFrame = frameMargins(*this);
-    move(outer.topLeft());
-    resize(std::max(minimumWidth(), outer.width() - m_placedFrame.left() - m_placedFrame.right()),
-           std::max(minimumHeight(), outer.height() - m_placedFrame.top() - m_placedFrame.bottom()));
-}
-
-FormPlace frmMain::WindowPlace() const
-{
-    // Pixels hold whole multiples of 15 twips: converted back, a place like left 100 would
-    // come back as 105. A frame that stands where the opening place put it is that place.
-    const QRect g = frameGeometry();
-    if (g == framePixels(m_openingPlace))
-        return m_openingPlace;
-    return {double(PixelsToTwips(g.height())), double(PixelsToTwips(g.left())), double(PixelsToTwips(g.top())),
-            double(PixelsToTwips(g.width()))};
-}
+FormPlace frmMain::WindowPlace() const { return m_place->Current(); }
 
 void frmMain::StoreWindowPlace()
 {

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QMargins>
 #include <functional>
 #include <memory>
 
@@ -25,6 +24,7 @@ class QTreeWidgetItem;
 namespace zk {
 
 class clsAttrComp;
+class OpeningPlace;
 struct ProgramContext;
 class StatusPanel;
 
@@ -85,8 +85,8 @@ public:
 
     // Places the list, the notes and the panels' places after a size or view change.
     void Layout();
-    // The window's place in twips, its outer frame: the place it opened at while its frame
-    // stands where that place put it.
+    // The window's place in twips, its outer frame: the place it opened at while the user
+    // has not moved or resized it.
     FormPlace WindowPlace() const;
 
     // ---- loading ----
@@ -193,7 +193,6 @@ private:
     // right end of the selection strip, which gives it the room it needs.
     void PlaceStateLabel();
     void PlaceWindow();
-    void ApplyOpeningPlace();
     void StoreWindowPlace();
     // True when the program may end with this window's close, as far as the editors are
     // concerned (see EditorDesktop::MayEnd).
@@ -236,8 +235,7 @@ private:
     QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;
     bool m_ready = true;
-    FormPlace m_openingPlace;
-    QMargins m_placedFrame; // the frame's margins when the opening place was applied
+    OpeningPlace* m_place = nullptr; // the window's own
     int m_commandDepth = 0;
     bool bViewSpaces = false;
     bool bShiftPressed = false;

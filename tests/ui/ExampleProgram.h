@@ -27,9 +27,8 @@ public:
     {
         EXPECT_TRUE(QFile::copy(ZK_BINARY_DIR "/data/BAZA.mdb", dir.filePath("BAZA.mdb")));
         UseExampleIn(QDir(dir.path()));
-        ctx = std::make_unique<ProgramContext>(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")),
-                                               name + QString::number(QCoreApplication::applicationPid()), dir.path());
-        windows = std::make_unique<ProgramWindows>(*ctx);
+        m_name = name + QString::number(QCoreApplication::applicationPid());
+        MakeContext();
     }
     ~ExampleProgram()
     {
@@ -47,10 +46,29 @@ public:
         return windows->mainWindow();
     }
 
+    // Ends the program and runs it again in the same folder, as a user starts it anew: it
+    // reads the settings file the last run left. Open() then starts it.
+    void RunAgain()
+    {
+        windows.reset();
+        ctx.reset();
+        MakeContext();
+    }
+
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     std::unique_ptr<ProgramContext> ctx;
     std::unique_ptr<ProgramWindows> windows;
+
+private:
+    void MakeContext()
+    {
+        ctx = std::make_unique<ProgramContext>(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")), m_name,
+                                               dir.path());
+        windows = std::make_unique<ProgramWindows>(*ctx);
+    }
+
+    QString m_name;
 };
 
 } // namespace zk::test

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -299,7 +301,8 @@ TEST_F(MainWindow, CloseQuestionCancelKeepsTheWindow)
 // The stored place is the window's outer frame. Opened there and closed untouched, the
 // window stores the very text it opened with, also where twips fall between pixels (105,
 // 195: whole pixels would give 105 and 195 back, 100 and 200 would not); moved, it stores
-// where its frame stands.
+// where its frame stands. A place off the 800 x 800 screen opens on it, and that place is
+// stored.
 TEST_F(MainWindow, TheWindowOpensWhereItClosed)
 {
     const auto reopen = [&](const QString& last) {
@@ -312,33 +315,38 @@ TEST_F(MainWindow, TheWindowOpensWhereItClosed)
         return window;
     };
     const auto stored = [&] { return ctx.store.Get(kSettingsSection, QStringLiteral("FormPositionLast")); };
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
     const struct {
         const char* place;
-        QRect frame; // pixels, 15 twips each
-    } cases[] = {{"9000,100,200,12000", {7, 13, 800, 600}},
-                 {"9375,105,195,12030", {7, 13, 802, 625}},
-                 {"7000.5,0,0,9000", {0, 0, 600, 467}}};
+        QRect frame;        // pixels, 15 twips each
+        const char* opened; // the place it opened at, when not `place`
+    } cases[] = {{"9000,100,200,11000", {7, 13, 733, 600}, nullptr},
+                 {"9375,105,195,11030", {7, 13, 735, 625}, nullptr},
+                 {"7000.5,0,0,9000", {0, 0, 600, 467}, nullptr},
+                 {"9000,100,-1500,11000", {7, 0, 733, 600}, "9000,100,0,11000"},
+                 {"19860,-15,-300,24135", {0, 0, 800, 800}, "12000,0,0,12000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
+        const QString opened = QString::fromLatin1(c.opened ? c.opened : c.place);
         std::unique_ptr<frmMain> window = reopen(QString::fromLatin1(c.place));
         ASSERT_NE(window->frameGeometry(), window->geometry()) << "the platform draws no frame";
         EXPECT_EQ(window->frameGeometry(), c.frame);
-        EXPECT_EQ(window->WindowPlace(), FormPlaceAtOpening(QStringLiteral("1"), QString::fromLatin1(c.place), {}, {}));
+        EXPECT_EQ(window->WindowPlace(), FormPlaceAtOpening(QStringLiteral("1"), opened, {}, {}));
         EXPECT_TRUE(window->close());
-        EXPECT_EQ(stored(), QString::fromLatin1(c.place));
+        EXPECT_EQ(stored(), opened);
         // Opened again from what it stored, it stands where it stood.
         window = reopen(stored());
         EXPECT_EQ(window->frameGeometry(), c.frame);
         EXPECT_TRUE(window->close());
-        EXPECT_EQ(stored(), QString::fromLatin1(c.place));
+        EXPECT_EQ(stored(), opened);
     }
     // Moved and resized by the user, the window stores its frame.
-    std::unique_ptr<frmMain> window = reopen(QStringLiteral("9000,100,200,12000"));
+    std::unique_ptr<frmMain> window = reopen(QStringLiteral("9000,100,200,11000"));
     window->move(30, 40);
     window->resize(window->width() - 10, window->height() - 20);
     QApplication::processEvents();
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(stored(), QStringLiteral("8700,450,600,11850"));
+    EXPECT_EQ(stored(), QStringLiteral("8700,450,600,10845"));
 }
 
 TEST_F(MainWindow, WriteBackFromTheMenu)

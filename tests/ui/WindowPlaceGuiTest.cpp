@@ -1,0 +1,303 @@
+// The main window's place and the Execute dialog's on a virtual X server under a real window
+// manager (openbox, see tests/support/with-window-manager.sh), which frames the windows,
+// sometimes late. The program is started and closed untouched again and again in one
+// folder, the settings file read after every close. Pictures of the screen at start in
+// <build>/test-artifacts/.
+#include "ExampleProgram.h"
+#include "platform/desktop/windows/WindowHelpers.h"
+#include "session/MainWindowLogic.h"
+#include "ui/frmExec.h"
+#include "ui/frmLoad.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+// Frames in failures as left, top, width and height.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << '(' << r.left() << ", " << r.top() << ", " << r.width() << " x " << r.height() << ')';
+}
+
+using namespace zk;
+
+namespace {
+
+// The window manager's process, held up (SIGSTOP) by a test to frame a window late and let
+// go (SIGCONT) by the test or, at the latest, when the hold ends.
+class HeldWindowManager {
+public:
+    HeldWindowManager() : m_pid(std::atoi(qgetenv("ZK_WM_PID").constData()))
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGSTOP);
+    }
+    ~HeldWindowManager() { LetGo(); }
+    void LetGo()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+    }
+
+private:
+    pid_t m_pid;
+};
+
+QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// A place in twips as the outer frame in pixels, each to the nearest pixel.
+QRect framePixels(const QString& text)
+{
+    const FormPlace p = FormPlaceAtOpening(QStringLiteral("2"), {}, text, {});
+    const auto px = [](double twips) { return int(std::lround(twips / kTwipsPerPixel)); };
+    return {px(p.left), px(p.top), px(p.width), px(p.height)};
+}
+
+class WindowPlaceOnADesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+        ASSERT_GT(qEnvironmentVariableIntValue("ZK_WM_PID"), 0) << "needs a window manager (with-window-manager.sh)";
+    }
+
+    // The program run anew with the settings file as the last run left it, the opening
+    // place "Как при последнем закрытии окна".
+    frmMain* start()
+    {
+        program.RunAgain();
+        program.ctx->store.Save(kSettingsSection, QStringLiteral("FormPositionStartUp"), QStringLiteral("2"));
+        frmMain* main = program.Open();
+        EXPECT_NE(main, nullptr);
+        return main;
+    }
+    // Waits until the window manager has framed the window and has let it be.
+    static void framed(QWidget* window)
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 3000))
+            << "no frame around the window";
+        QTest::qWait(150);
+    }
+    // Closes the window as the close box does; the text of FormPositionLast in the settings file.
+    QString close(frmMain* main)
+    {
+        EXPECT_TRUE(main->close());
+        QTest::qWait(50);
+        return storedPlace();
+    }
+    QString storedPlace() const
+    {
+        QFile file(program.dir.filePath(QStringLiteral("zk.ini")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^FormPositionLast=(.*)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(file.readAll()));
+        return m.captured(1).trimmed().remove(u'"');
+    }
+    void store(const QString& place)
+    {
+        program.ctx->store.Save(kSettingsSection, QStringLiteral("FormPositionLast"), place);
+    }
+    static void saveScreen(const char* name)
+    {
+        QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral(ZK_BINARY_DIR "/test-artifacts/") + QLatin1String(name)));
+    }
+
+    zk::test::ExampleProgram program{QStringLiteral("zk-place-test-")};
+};
+
+// Eight untouched starts in a row: each opens where the last closed, its frame as large as
+// stored and on the screen, and each close stores the very text it opened with, also when
+// the window manager frames the window a second late or not before the close.
+TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
+{
+    const QString place = QStringLiteral("9000,100,200,12000");
+    program.RunAgain();
+    store(place);
+    enum class Framing { AtOnce, ASecondLate, NotBeforeTheClose };
+    const Framing starts[] = {Framing::AtOnce,      Framing::AtOnce, Framing::ASecondLate,       Framing::AtOnce,
+                              Framing::ASecondLate, Framing::AtOnce, Framing::NotBeforeTheClose, Framing::AtOnce};
+    for (size_t i = 0; i < std::size(starts); ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        std::optional<HeldWindowManager> held;
+        if (starts[i] != Framing::AtOnce)
+            held.emplace();
+        if (starts[i] == Framing::ASecondLate)
+            QTimer::singleShot(1000, [&] { held->LetGo(); });
+        frmMain* main = start();
+        ASSERT_NE(main, nullptr);
+        if (starts[i] != Framing::NotBeforeTheClose) {
+            framed(main);
+            EXPECT_EQ(main->frameGeometry(), framePixels(place));
+            EXPECT_TRUE(available().contains(main->frameGeometry()));
+            if (i == 0)
+                saveScreen("window-place-start.png");
+            if (starts[i] == Framing::ASecondLate && i == 2)
+                saveScreen("window-place-framed-late.png");
+        } else {
+            QTest::qWait(300);
+        }
+        EXPECT_EQ(close(main), place);
+    }
+}
+
+// With nothing stored the window opens at the default place, centred; that place is stored
+// at the first close and kept, to the twip, by the starts after it.
+TEST_F(WindowPlaceOnADesktop, TheDefaultPlaceIsKeptStartAfterStart)
+{
+    const QSize screen(PixelsToTwips(available().width()), PixelsToTwips(available().height()));
+    const QString place = FormPositionText(FormPlaceAtOpening(QStringLiteral("2"), {}, {}, screen));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        frmMain* main = start();
+        ASSERT_NE(main, nullptr);
+        framed(main);
+        EXPECT_EQ(main->frameGeometry(), framePixels(place));
+        EXPECT_EQ(close(main), place);
+    }
+}
+
+// A stored place the creep of older versions left, with the title bar above the screen, or
+// larger than the screen, opens with its frame on the screen; closed untouched, the window
+// stores the place it opened at, and opens there again.
+TEST_F(WindowPlaceOnADesktop, APlaceOffTheScreenOpensOnIt)
+{
+    const QRect screen = available();
+    ASSERT_EQ(screen, QRect(0, 0, 1280, 900));
+    const struct {
+        const char* stored;
+        const char* opened;
+    } cases[] = {
+        {"9000,100,-1500,12000", "9000,100,0,12000"},       // the title bar 100 px above the screen
+        {"19860,-15,-300,24135", "13500,0,0,19200"},        // 1609 x 1324 px on a 1280 x 900 screen
+        {"9000,18000,12000,12000", "9000,7200,4500,12000"}, // beyond the right and the bottom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        program.RunAgain();
+        store(QString::fromLatin1(c.stored));
+        for (int run = 0; run < 2; ++run) {
+            frmMain* main = start();
+            ASSERT_NE(main, nullptr);
+            framed(main);
+            EXPECT_EQ(main->frameGeometry(), framePixels(QString::fromLatin1(c.opened)));
+            EXPECT_TRUE(screen.contains(main->frameGeometry()));
+            if (run == 0 && c.stored == cases[1].stored)
+                saveScreen("window-place-larger-than-the-screen.png");
+            EXPECT_EQ(close(main), QString::fromLatin1(c.opened));
+        }
+    }
+}
+
+// Moved and resized by the user, the window stores where its frame stands and how large it
+// is; the next start opens it there.
+TEST_F(WindowPlaceOnADesktop, AMovedWindowStoresItsNewPlace)
+{
+    program.RunAgain();
+    store(QStringLiteral("9000,100,200,12000"));
+    frmMain* main = start();
+    ASSERT_NE(main, nullptr);
+    framed(main);
+    const QRect opened = main->frameGeometry();
+    main->windowHandle()->setFramePosition(QPoint(40, 70));
+    main->resize(main->width() - 10, main->height() - 20);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return main->frameGeometry().size() == opened.size() - QSize(10, 20) && main->x() < opened.x() + 20; },
+        2000))
+        << testing::PrintToString(main->frameGeometry());
+    QTest::qWait(100);
+    const QRect moved = main->frameGeometry();
+    const QString text = FormPositionText({double(PixelsToTwips(moved.height())), double(PixelsToTwips(moved.left())),
+                                           double(PixelsToTwips(moved.top())), double(PixelsToTwips(moved.width()))});
+    EXPECT_EQ(close(main), text);
+    main = start();
+    ASSERT_NE(main, nullptr);
+    framed(main);
+    EXPECT_EQ(main->frameGeometry(), moved);
+    EXPECT_EQ(close(main), text);
+}
+
+// Hidden by "Загрузить" and shown again when the load is cancelled, the window stands where
+// it stood, and closed then it stores the place it opened with.
+TEST_F(WindowPlaceOnADesktop, TheWindowShownAgainAfterACancelledLoadStandsWhereItStood)
+{
+    const QString place = QStringLiteral("9000,100,200,12000");
+    program.RunAgain();
+    store(place);
+    frmMain* main = start();
+    ASSERT_NE(main, nullptr);
+    framed(main);
+    const QRect client = main->geometry();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("load cancelled " + std::to_string(i + 1));
+        main->mnuFileLoad_Click();
+        ASSERT_FALSE(main->isVisible());
+        ASSERT_NE(program.windows->loadDialog(), nullptr);
+        program.windows->loadDialog()->cmdCancel_Click();
+        ASSERT_TRUE(main->isVisible());
+        framed(main);
+        EXPECT_EQ(main->geometry(), client);
+    }
+    EXPECT_EQ(close(main), place);
+}
+
+// The Execute dialog, shown, closed with "Отмена" and shown again, stands where it stood,
+// also after the user moved it. Its client area is compared: the frame Qt reports for a
+// dialog may lag behind the window manager.
+TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
+{
+    program.RunAgain();
+    frmMain* main = start();
+    ASSERT_NE(main, nullptr);
+    framed(main);
+    const auto show = [&]() -> frmExec* {
+        main->mnuFileExec_Click();
+        auto* dialog = main->findChild<frmExec*>();
+        if (dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QTest::qWait(150);
+        }
+        return dialog;
+    };
+    frmExec* dialog = show();
+    ASSERT_NE(dialog, nullptr);
+    saveScreen("window-place-execute-dialog.png");
+    QRect first = dialog->geometry();
+    EXPECT_TRUE(available().contains(dialog->frameGeometry()));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("showing " + std::to_string(i + 2));
+        dialog->cmdCancel->click();
+        QTest::qWait(50);
+        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_EQ(show(), dialog);
+        EXPECT_EQ(dialog->geometry(), first);
+        if (i == 1) {
+            dialog->move(dialog->pos() + QPoint(-60, 45));
+            first.translate(-60, 45);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->geometry() == first; }, 2000))
+                << testing::PrintToString(dialog->geometry());
+        }
+    }
+    dialog->cmdCancel->click();
+    close(main);
+}
+
+} // namespace
