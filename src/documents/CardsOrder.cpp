@@ -78,7 +78,7 @@ CardTexts CardProperties::DBCardValuesByNaim(const QString& sNaim) const { retur
 
 bool InCardSet(const clsAttrComp& comp, const QString& sVN)
 {
-    return comp.Include() && (sVN.isEmpty() || comp.InVariant(sVN));
+    return comp.Include() && (sVN.isEmpty() || comp.ComponentChecked(sVN));
 }
 
 QString CardDataKey(const clsAttrComp& comp, int iVN)

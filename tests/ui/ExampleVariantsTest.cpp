@@ -124,7 +124,7 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
     }
 }
 
-// The components the documents of variant `number` list (the card set with them).
+// The components the documents of variant `number` list.
 QSet<QString> ListedBy(const std::vector<std::unique_ptr<clsAttrComp>>& comps, const ProgramSettings& settings,
                        const QString& number)
 {
@@ -139,12 +139,11 @@ QSet<QString> ListedBy(const std::vector<std::unique_ptr<clsAttrComp>>& comps, c
 
 // A segment of a variant in a component whose note does not name it (a design made before
 // edits kept to members, or elsewhere) is no membership: in selection mode the window ticks
-// and bolds a component for a variant exactly when that variant's documents and card set
-// list it, and "В&ыделенные в исполнение" then puts such a component in.
+// and bolds a component for a variant exactly when that variant's documents list it, and
+// "В&ыделенные в исполнение" then puts such a component in.
 TEST_F(ExampleVariants, TheWindowTicksWhatTheDocumentsOfAVariantList)
 {
     const ProgramSettings& settings = program.ctx->settings;
-    const CardProperties props(main->garrProperties());
     QTreeWidgetItem* k2row = main->RowByKey(QStringLiteral("kK2"));
     ASSERT_NE(k2row, nullptr);
     clsAttrComp& k2 = *comps().at(size_t(frmMain::RowTag(k2row)));
@@ -161,11 +160,6 @@ TEST_F(ExampleVariants, TheWindowTicksWhatTheDocumentsOfAVariantList)
         vars->EntryClick(EntryOf(number));
         ASSERT_EQ(main->panels().CurrentVarNumber().first, number);
         const QSet<QString> listed = ListedBy(comps(), settings, number);
-        QSet<QString> carded;
-        for (const CardComp& c : OrderCompsForCards(comps(), props, number, number.toInt() + 1))
-            if (c.inSet)
-                carded << c.comp->aRefDes();
-        EXPECT_EQ(carded, listed);
         QSet<QString> ticked, bold;
         for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
