@@ -19,6 +19,8 @@ public:
     void SetMainFormReady(bool) override {}
     void Beep() override {}
     QString DesignFolder() override { return {}; }
+    QString RunningCommand() override { return {}; }
+    void SayRefused(const QString&) override {}
 };
 
 } // namespace zk::bench

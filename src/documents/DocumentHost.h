@@ -6,6 +6,9 @@
 
 namespace zk {
 
+// What a command refused during a build is told.
+inline QString BuildRunningWords() { return QStringLiteral("Идёт формирование документа"); }
+
 // What document generation needs of the main window: the active variants, the document
 // notes, the card names, the state label and the busy switch. The main window implements
 // it; tests hand in their own.
@@ -32,6 +35,11 @@ public:
     virtual void Beep() = 0;
     // The folder of the loaded design ("" when there is none).
     virtual QString DesignFolder() = 0;
+    // What runs in the main window now, in the words it says it with ("Идёт выгрузка");
+    // empty while it is idle. A build must not start inside it.
+    virtual QString RunningCommand() = 0;
+    // Says where the window says such things that a command was refused because `words`.
+    virtual void SayRefused(const QString& words) = 0;
 };
 
 } // namespace zk

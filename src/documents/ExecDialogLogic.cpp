@@ -216,9 +216,13 @@ void ExecDialogLogic::ClickViewCiphers(bool checked)
 void ExecDialogLogic::cmdExecute_Click()
 {
     // The build gives the message loop turns; a click that arrives meanwhile must not start
-    // a second build inside the first.
-    if (m_building)
+    // a second build inside the first, nor one inside another command of the main window.
+    // Refused, it changes nothing (no dates, no stored choice, the dialog stays) and says why.
+    const QString running = m_building ? BuildRunningWords() : m_host.RunningCommand();
+    if (!running.isEmpty()) {
+        m_host.SayRefused(running);
         return;
+    }
     FollowActiveVariants();
     const QString today = Today();
     const int firstPage = m_firstPageItems.value(m_firstPageIndex, QStringLiteral("1")).toInt();

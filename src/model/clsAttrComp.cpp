@@ -417,11 +417,18 @@ QString clsAttrComp::NoteNewVarNum(const QString& sNewText, const QString& sVN, 
 
 bool clsAttrComp::InVariant(const QString& sVN) const { return !sVN.isEmpty() && VarNumsOfText(m_note).contains(sVN); }
 
-QStringList clsAttrComp::TextsRead(const QString& attr) const
+QStringList clsAttrComp::TextsRead(const QString& attr, const QStringList* printing) const
 {
     const QStringList members = arrVarNums();
     QStringList readers = VarNumsOfText(attr) + members;
     readers.removeAll(QString());
+    if (printing && !printing->isEmpty()) {
+        QStringList printed = readers;
+        printed.removeIf([printing](const QString& n) { return !printing->contains(n); });
+        // A component of inactive variants only is printed by none: it is shown as they read it.
+        if (!printed.isEmpty() || members.join(QString()).isEmpty())
+            readers = printed;
+    }
     QStringList texts;
     texts.reserve(readers.size() + 1);
     for (const QString& n : readers)
@@ -431,7 +438,8 @@ QStringList clsAttrComp::TextsRead(const QString& attr) const
     return texts;
 }
 
-QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN, QString (*shown)(const QString&)) const
+QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN, QString (*shown)(const QString&),
+                                const QStringList* printing) const
 {
     // A component of the variant is shown as the documents print it: a variant without a
     // segment of its own has the common text, not an empty box that invites retyping.
@@ -439,19 +447,37 @@ QString clsAttrComp::TextForBox(const QString& attr, const QString& sVN, QString
         return shown(InVariant(sVN) ? TextForVariant(attr, sVN) : TextByVarNum(attr, sVN));
     // With no variant the box speaks for every variant that prints the text: one variant's
     // text shown alone would look like what all of them print.
-    const QStringList texts = TextsRead(attr);
+    const QStringList texts = TextsRead(attr, printing);
     for (qsizetype i = 1; i < texts.size(); ++i)
         if (texts.at(i) != texts.front())
             return VarDiffMarker(QString());
     return shown(texts.value(0));
 }
 
-QString clsAttrComp::TitleForTextBox(const QString& sVN) const { return TextForBox(m_title, sVN, TrimBlanks); }
-QString clsAttrComp::STypeForTextBox(const QString& sVN) const { return TextForBox(m_stype, sVN, asStored); }
-QString clsAttrComp::ValueForTextBox(const QString& sVN) const { return TextForBox(m_value, sVN, TrimBlanks); }
-QString clsAttrComp::AdditForTextBox(const QString& sVN) const { return TextForBox(m_addit, sVN, RTrimBlanks); }
-QString clsAttrComp::DocumForTextBox(const QString& sVN) const { return TextForBox(m_docum, sVN, TrimBlanks); }
-QString clsAttrComp::NoteForTextBox(const QString& sVN) const { return TextForBox(m_note, sVN, TrimBlanks); }
+QString clsAttrComp::TitleForTextBox(const QString& sVN, const QStringList* printing) const
+{
+    return TextForBox(m_title, sVN, TrimBlanks, printing);
+}
+QString clsAttrComp::STypeForTextBox(const QString& sVN, const QStringList* printing) const
+{
+    return TextForBox(m_stype, sVN, asStored, printing);
+}
+QString clsAttrComp::ValueForTextBox(const QString& sVN, const QStringList* printing) const
+{
+    return TextForBox(m_value, sVN, TrimBlanks, printing);
+}
+QString clsAttrComp::AdditForTextBox(const QString& sVN, const QStringList* printing) const
+{
+    return TextForBox(m_addit, sVN, RTrimBlanks, printing);
+}
+QString clsAttrComp::DocumForTextBox(const QString& sVN, const QStringList* printing) const
+{
+    return TextForBox(m_docum, sVN, TrimBlanks, printing);
+}
+QString clsAttrComp::NoteForTextBox(const QString& sVN, const QStringList* printing) const
+{
+    return TextForBox(m_note, sVN, TrimBlanks, printing);
+}
 
 QString clsAttrComp::NoteForListView(const QString& sVN) const
 {

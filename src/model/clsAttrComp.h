@@ -198,20 +198,23 @@ public:
     // What the variants that print attribute text `attr` of this component read
     // (TextForVariant), one text per variant: every variant with a segment of its own in
     // `attr` and every variant the note names; while the note names none, the common text
-    // too, which the documents of any variant then print.
-    QStringList TextsRead(const QString& attr) const;
+    // too, which the documents of any variant then print. `printing`, when given and not
+    // empty, holds the active variants: the segment of any other variant is printed by no
+    // document and is left out, unless the component belongs to inactive variants only.
+    QStringList TextsRead(const QString& attr, const QStringList* printing = nullptr) const;
 
     // Texts for the edit boxes. For a variant the component belongs to, the text the
     // documents print for it (TextsForVariant); for any other variant its own segment only;
     // with no variant the text that every variant reading the attribute (TextsRead) prints,
     // or "<>" where they differ (exact comparison). Title, value, document and note trimmed,
     // additional information at its end only, subtype as stored.
-    QString TitleForTextBox(const QString& sVN) const;
-    QString STypeForTextBox(const QString& sVN) const;
-    QString ValueForTextBox(const QString& sVN) const;
-    QString AdditForTextBox(const QString& sVN) const;
-    QString DocumForTextBox(const QString& sVN) const;
-    QString NoteForTextBox(const QString& sVN) const;
+    // `printing` is handed to TextsRead.
+    QString TitleForTextBox(const QString& sVN, const QStringList* printing = nullptr) const;
+    QString STypeForTextBox(const QString& sVN, const QStringList* printing = nullptr) const;
+    QString ValueForTextBox(const QString& sVN, const QStringList* printing = nullptr) const;
+    QString AdditForTextBox(const QString& sVN, const QStringList* printing = nullptr) const;
+    QString DocumForTextBox(const QString& sVN, const QStringList* printing = nullptr) const;
+    QString NoteForTextBox(const QString& sVN, const QStringList* printing = nullptr) const;
 
     // The note of variant sVN, or with none the text the variants share or "<ПРИМЕЧАНИЕ>".
     QString NoteForListView(const QString& sVN) const;
@@ -267,7 +270,8 @@ private:
     CardData& cardsForWrite();
 
     QString NaimByVarNum(const QString& nn, const BlankSettings& blanks) const;
-    QString TextForBox(const QString& attr, const QString& sVN, QString (*shown)(const QString&)) const;
+    QString TextForBox(const QString& attr, const QString& sVN, QString (*shown)(const QString&),
+                       const QStringList* printing) const;
     bool NeedsCardData(const CardTexts& texts) const;
     static bool SetArrayAttr(CardFamily& family, const CardTexts& texts, ModelError* error);
     static CardTexts GetArrayAttr(const CardFamily& family, CardFlags* changed);

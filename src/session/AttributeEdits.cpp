@@ -105,7 +105,8 @@ QString asApplied(const TaggedAttr& a, const QString& text)
 // attribute or the component names, and the common text when the component belongs to no
 // variant and every document prints it. A value is read as the documents print it: its
 // nominal and its tolerance.
-bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
+bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, const QString& v,
+                  const QStringList& printing)
 {
     const TaggedAttr& a = tagged(box);
     const QString stored = (comp.*a.stored)();
@@ -119,7 +120,7 @@ bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, con
     };
     if (!v.isEmpty())
         return reads(TextForVariant(stored, v));
-    const QStringList texts = comp.TextsRead(stored);
+    const QStringList texts = comp.TextsRead(stored, &printing);
     return std::all_of(texts.cbegin(), texts.cend(), reads);
 }
 
@@ -127,9 +128,9 @@ bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, con
 // text without variants on the first write; the typed text is written into it at once, so
 // that an applied edit is never left half done. A text every reader of v already reads is
 // not written: a segment that repeats the common text would hold the variant to it for good.
-void WriteVariant(clsAttrComp& comp, AttrBox box, const QString& text, const QString& v)
+void WriteVariant(clsAttrComp& comp, AttrBox box, const QString& text, const QString& v, const QStringList& printing)
 {
-    if (readsAlready(comp, box, text, v))
+    if (readsAlready(comp, box, text, v, printing))
         return;
     const TaggedAttr& a = tagged(box);
     const bool had = v.isEmpty() || HoldsVarSegment((comp.*a.stored)(), v);
@@ -184,17 +185,19 @@ AttributeEdits::Shown AttributeEdits::Show(int index, bool ticked) const
         return s;
     const QString v = DisplayVariant(ticked);
     s.valueLetters = Like(c->Char(), QStringLiteral("[CFLRZ]*"));
-    s.text = {c->TitleForTextBox(v), c->aType1(),
-              c->STypeForTextBox(v), s.valueLetters ? c->ValueForTextBox(v) : QString(),
-              c->AdditForTextBox(v), c->DocumForTextBox(v),
-              c->NoteForTextBox(v)};
+    // With no variant a box speaks for the variants whose documents are made.
+    const QStringList printing = m_variants.ActiveNumbers();
+    s.text = {c->TitleForTextBox(v, &printing), c->aType1(),
+              c->STypeForTextBox(v, &printing), s.valueLetters ? c->ValueForTextBox(v, &printing) : QString(),
+              c->AdditForTextBox(v, &printing), c->DocumForTextBox(v, &printing),
+              c->NoteForTextBox(v, &printing)};
     s.reach = EditReachOf(m_variants, *c);
     s.tip = {c->LoadTitle, c->aType(), c->LoadSType, c->LoadValue, c->LoadAddit, c->LoadDocum, c->LoadNote};
     s.type1IsType = TextEqualsNoCase(c->aType1(), c->aType());
     s.inDocument = IsInDocument(s.text[0], c->NoteVarNum(v));
     // A card form belongs to one name: none is given while the variants' texts differ.
     const QString differ = QStringLiteral("<>");
-    s.cardFormChoosable = s.inDocument && c->ValueForTextBox(v) != differ;
+    s.cardFormChoosable = s.inDocument && c->ValueForTextBox(v, &printing) != differ;
     for (AttrBox b : {AttrBox::Title, AttrBox::SType, AttrBox::Addit, AttrBox::Docum, AttrBox::Note})
         s.cardFormChoosable = s.cardFormChoosable && s.text[static_cast<size_t>(b)] != differ;
 
@@ -277,6 +280,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
     const bool group = m_variants.GroupDocumentEditing();
     const QString groupVariant = group ? m_variants.CurrentVarNumber().first : QString();
     const QString selectedVariant = m_variants.CurrentVarNumber().first;
+    const QStringList printing = m_variants.ActiveNumbers();
     result.listVariant = groupVariant;
 
     // A value edit: which of nominal and tolerance the user changed, against the shown one.
@@ -308,7 +312,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
             switch (box) {
             case AttrBox::Title: {
                 if (!v.isEmpty() && (newText.isEmpty() || newText == kNoTitle)
-                    && !readsAlready(*comp, AttrBox::Title, newText, v)) {
+                    && !readsAlready(*comp, AttrBox::Title, newText, v, printing)) {
                     comp->set_aTitle(newText);
                     MakeVariantsEqual(*comp, AttrBox::Title);
                     ticked = false;
@@ -317,14 +321,14 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                         break;
                     }
                 }
-                WriteVariant(*comp, AttrBox::Title, newText, v);
+                WriteVariant(*comp, AttrBox::Title, newText, v, printing);
                 // Only a real title is worth proposing for the type.
                 if (clsPCADMSEDB* db = Db(); db && !newText.isEmpty() && newText != kNoTitle)
                     db->TitleToDB(comp->aType(), newText, m_cmpu, m_user);
                 break;
             }
             case AttrBox::SType:
-                WriteVariant(*comp, AttrBox::SType, newText, v);
+                WriteVariant(*comp, AttrBox::SType, newText, v, printing);
                 break;
             case AttrBox::Value: {
                 auto [ownNominal, ownTolerance] = Split(variantText(*comp, AttrBox::Value, v));
@@ -335,18 +339,18 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                     text = CollapseSpaces(newNominal + u' ' + ownTolerance);
                 else if (toleranceChanged)
                     text = CollapseSpaces(ownNominal + u' ' + newTolerance);
-                WriteVariant(*comp, AttrBox::Value, text.trimmed(), v);
+                WriteVariant(*comp, AttrBox::Value, text.trimmed(), v, printing);
                 break;
             }
             case AttrBox::Addit:
-                WriteVariant(*comp, AttrBox::Addit, newText, v);
+                WriteVariant(*comp, AttrBox::Addit, newText, v, printing);
                 break;
             case AttrBox::Docum:
-                WriteVariant(*comp, AttrBox::Docum, newText, v);
+                WriteVariant(*comp, AttrBox::Docum, newText, v, printing);
                 break;
             case AttrBox::Note:
                 if ((TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted))
-                    && !readsAlready(*comp, AttrBox::Note, newText, v)) {
+                    && !readsAlready(*comp, AttrBox::Note, newText, v, printing)) {
                     MakeVariantsEqual(*comp, AttrBox::Note);
                     if (newText == kNotFitted || newText == kPrinted)
                         comp->set_aNote(newText);
@@ -354,7 +358,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
                     if (!v.isEmpty() && v == selectedVariant)
                         removed = true;
                 } else {
-                    WriteVariant(*comp, AttrBox::Note, newText, v);
+                    WriteVariant(*comp, AttrBox::Note, newText, v, printing);
                 }
                 break;
             case AttrBox::Type1:

@@ -15,7 +15,7 @@ EditReach EditReachOf(const MainWindowPanels& variants, const clsAttrComp& comp)
     return comp.InVariant(current) ? EditReach::Reached : EditReach::OutsideVariant;
 }
 
-QString EditLockedText(EditReach reach, const QString& refDes, const QString& variant)
+QString EditLockedText(EditReach reach, const QString& refDes, const QString& variant, const QString& named)
 {
     switch (reach) {
     case EditReach::Reached:
@@ -23,7 +23,8 @@ QString EditLockedText(EditReach reach, const QString& refDes, const QString& va
     case EditReach::OutsideVariant:
         return refDes + QStringLiteral(" вне исполнения ") + variant;
     case EditReach::NoVariant:
-        return QStringLiteral("Укажите исполнение");
+        return named.isEmpty() ? QStringLiteral("Укажите исполнение")
+                               : QStringLiteral("Исполнение %1 не активно").arg(named);
     }
     return {};
 }

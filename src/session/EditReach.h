@@ -17,8 +17,10 @@ enum class EditReach { Reached, OutsideVariant, NoVariant };
 EditReach EditReachOf(const MainWindowPanels& variants, const clsAttrComp& comp);
 
 // The state label's words for a shown component that takes no edit (`refDes` its designator,
-// `variant` the current one); empty when it takes one.
-QString EditLockedText(EditReach reach, const QString& refDes, const QString& variant);
+// `variant` the current one, `named` the entry the window names current even when it is not
+// active, so that the label and the toolbar speak of the same entry); empty when it takes one.
+QString EditLockedText(EditReach reach, const QString& refDes, const QString& variant,
+                       const QString& named = QString());
 // The state label's words after an edit that left out `leftOut` selected components outside
 // the current variant `variant`; empty when none was left out.
 QString EditLeftOutText(int leftOut, const QString& variant);

@@ -61,8 +61,19 @@ public:
     virtual void VariantsWritten() {}
     // The active variants; one empty entry when none is active.
     virtual std::vector<ProductVariant> ProductVarNums() const { return {ProductVariant{}}; }
+    // The numbers of the active variants, whose documents are made; empty when none is.
+    QStringList ActiveNumbers() const
+    {
+        QStringList numbers;
+        for (const ProductVariant& v : ProductVarNums())
+            if (!v.number.isEmpty())
+                numbers << v.number;
+        return numbers;
+    }
     // The current variant's number (empty for none) and its position in the variant list.
     virtual std::pair<QString, int> CurrentVarNumber() const { return {QString(), 0}; }
+    // The number of the entry the window names current, also when it is not active.
+    virtual QString NamedVarNumber() const { return {}; }
     // The 1-based position of a variant's entry in the whole variant list (0: none); the
     // card values are kept by it. Without a panel the active variants are the whole list.
     virtual int VariantListPosition(const QString& varNum) const

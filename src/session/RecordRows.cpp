@@ -58,20 +58,20 @@ bool RecordRows::BoxEnabled(RecBox box, int tab)
     return box != RecBox::Note || tab == 1;
 }
 
-RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int tab) const
+RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int tab, const QStringList* printing) const
 {
     Filled f;
     if (index < 0 || static_cast<size_t>(index) >= m_model.garrComps.size() || !m_model.garrComps[size_t(index)])
         return f;
     const clsAttrComp& c = *m_model.garrComps[static_cast<size_t>(index)];
     const BlankSettings blanks = m_blanks ? m_blanks() : BlankSettings{};
-    const QString T = c.TitleForTextBox(sVN);
+    const QString T = c.TitleForTextBox(sVN, printing);
     QString R = c.aType1();
-    QString S = c.STypeForTextBox(sVN);
-    const QString V = c.ValueForTextBox(sVN);
-    const QString A = c.AdditForTextBox(sVN);
-    const QString D = c.DocumForTextBox(sVN);
-    const QString N = c.NoteForTextBox(sVN);
+    QString S = c.STypeForTextBox(sVN, printing);
+    const QString V = c.ValueForTextBox(sVN, printing);
+    const QString A = c.AdditForTextBox(sVN, printing);
+    const QString D = c.DocumForTextBox(sVN, printing);
+    const QString N = c.NoteForTextBox(sVN, printing);
     QString C = c.NaimForListView(sVN, blanks);
     f.type1 = R;
 

@@ -35,13 +35,14 @@ public:
     static bool BoxEnabled(RecBox box, int tab);
 
     // The texts of component `index` for variant `sVN` on `tab`, without breaks; a box
-    // that shows no record is empty and not shown.
+    // that shows no record is empty and not shown. `printing`: the active variants, as the
+    // attribute boxes read them with no variant current (clsAttrComp::TextsRead).
     struct Filled {
         std::array<QString, kRecBoxCount> text;
         std::array<bool, kRecBoxCount> shown{};
         QString type1; // the record type, shown with the editor's type as tool tip
     };
-    Filled RecordsByRows(const QString& sVN, int index, int tab) const;
+    Filled RecordsByRows(const QString& sVN, int index, int tab, const QStringList* printing = nullptr) const;
 
     // A text with the breaks learned for `column` put in (CR-LF).
     QString WithBreaks(const QString& text, const QString& column) const;

@@ -243,7 +243,8 @@ void AttributePanel::ShowComponent(int index)
     // rule); where they take none, the state label says why.
     const bool editable = s.editable && s.reach == EditReach::Reached;
     TextBoxesAttrEnabled(editable);
-    m_window.ShowStateNotice(EditLockedText(s.reach, comp.aRefDes(), m_variants.CurrentVarNumber().first));
+    m_window.ShowStateNotice(
+        EditLockedText(s.reach, comp.aRefDes(), m_variants.CurrentVarNumber().first, m_variants.NamedVarNumber()));
     m_valueLetters = s.valueLetters;
     const bool value = s.valueLetters && editable;
     m_boxes[At(AttrBox::Value)]->setEnabled(value);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 
@@ -46,9 +47,13 @@ void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
 void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
                                         int nFirstPageNumber, bool bSpaceAfterComma, StatusPanel& /*state*/)
 {
-    if (m_building)
+    if (m_building) {
+        SayRefused(BuildRunningWords());
         return;
+    }
     const QScopedValueRollback building(m_building, true);
+    const QString before = m_main.MarkRunning(BuildRunningWords());
+    const auto unmark = qScopeGuard([&] { m_main.MarkRunning(before); });
     const clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
     LineBreakLookup lineBreaks;
     if (db)
@@ -60,9 +65,13 @@ void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows,
 
 void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& /*state*/)
 {
-    if (m_building)
+    if (m_building) {
+        SayRefused(BuildRunningWords());
         return;
+    }
     const QScopedValueRollback building(m_building, true);
+    const QString before = m_main.MarkRunning(BuildRunningWords());
+    const auto unmark = qScopeGuard([&] { m_main.MarkRunning(before); });
     CardsEnvironment env{m_main.session().model(),
                          m_main.garrProperties(),
                          m_ctx.goPCADMSEDB.get(),
@@ -166,5 +175,9 @@ void DocumentGeneration::AlertMainForm()
 }
 
 QString DocumentGeneration::DesignFolder() { return m_ctx.pcad.gsDesignFolder; }
+
+QString DocumentGeneration::RunningCommand() { return m_main.RunningCommand(); }
+
+void DocumentGeneration::SayRefused(const QString& words) { m_main.SayRefused(words); }
 
 } // namespace zk

@@ -43,6 +43,8 @@ public:
     void SetMainFormReady(bool ready) override;
     void Beep() override;
     QString DesignFolder() override;
+    QString RunningCommand() override;
+    void SayRefused(const QString& words) override;
 
     // ---- CardsHost ---------------------------------------------------------------------------
     QString CardNameByCardNumb(const QString& sCardNumb) const override;

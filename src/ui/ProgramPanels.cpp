@@ -138,6 +138,12 @@ int ProgramPanels::VariantListPosition(const QString& varNum) const
 
 int ProgramPanels::ListMode() const { return m_variants ? m_variants->ListMode() : 1; }
 
+QString ProgramPanels::NamedVarNumber() const
+{
+    const VariantEntry* e = m_variants ? m_variants->variants().selectedEntry() : nullptr;
+    return e ? e->number : QString();
+}
+
 QString ProgramPanels::ListVariant() const { return m_variants ? m_variants->ListVariant() : QString(); }
 
 void ProgramPanels::ViewVarsSwitch()

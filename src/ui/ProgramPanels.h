@@ -39,6 +39,7 @@ public:
     void VariantsWritten() override;
     std::vector<ProductVariant> ProductVarNums() const override;
     std::pair<QString, int> CurrentVarNumber() const override;
+    QString NamedVarNumber() const override;
     int VariantListPosition(const QString& varNum) const override;
     int ListMode() const override;
     QString ListVariant() const override;

@@ -167,11 +167,14 @@ void RecordRowsPanel::RecordsByRows(const QString& sVN, int index)
 {
     m_sVN = sVN;
     m_index = index;
-    const RecordRows::Filled f = m_rows->RecordsByRows(sVN, index, m_tab);
+    const QStringList printing = m_window.panels().ActiveNumbers();
+    const RecordRows::Filled f = m_rows->RecordsByRows(sVN, index, m_tab, &printing);
     for (int i = 0; i < kRecBoxCount; ++i) {
         const RecBox b = static_cast<RecBox>(i);
         m_unbroken[At(b)] = f.text[At(b)];
-        m_shown[At(b)] = f.shown[At(b)];
+        // A record with no text has no breaks to move: its box is one without a record and
+        // takes every key, as it keeps every typed letter.
+        m_shown[At(b)] = f.shown[At(b)] && !f.text[At(b)].isEmpty();
         m_guard[At(b)].clear();
         ShowInBox(b, f.shown[At(b)] ? m_rows->WithBreaks(f.text[At(b)], RecordRows::ColumnOf(b, m_tab)) : QString());
     }

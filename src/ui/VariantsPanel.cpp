@@ -553,7 +553,7 @@ void VariantsPanel::lvItemsCheckedByVar(const QString& sVN)
         const clsAttrComp* comp = comps[i].get();
         if (!comp)
             continue;
-        const bool mark = comp->ComponentChecked(sVN);
+        const bool mark = comp->InVariant(sVN);
         marked += mark ? 1 : 0;
         QTreeWidgetItem* row = m_window->RowByKey(QStringLiteral("k") + comp->aRefDes());
         if (!row || frmMain::RowTag(row) != static_cast<int>(i))
@@ -652,8 +652,13 @@ void VariantsPanel::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
         ComponentRowChecked(row);
     }
     // A variant stays in use while any component of the design, listed or not, belongs to it.
-    if (VariantEntry* e = m_vars.selectedEntry())
+    // One left without any is no longer active (the documents and the Execute dialog leave
+    // it out): its entry is unticked too, so that the window gives the same answer. It stays
+    // the chosen entry, so that the components can be put back in at once.
+    if (VariantEntry* e = m_vars.selectedEntry()) {
         e->bold = bChk || VarNumberIsUsed(m_window->session().model().garrComps, e->number);
+        e->checked = e->checked && e->bold;
+    }
     comps->setUpdatesEnabled(true);
     RecomputeSections();
     m_checkingInBatch = false;
@@ -770,7 +775,7 @@ void VariantsPanel::RecomputeSections()
         // A row listed anew in selection mode shows whether the component is in the
         // current variant.
         if (selectionMode() && !row->data(0, Qt::CheckStateRole).isValid()) {
-            const bool mark = !selectedNumber.isEmpty() && comp->ComponentChecked(selectedNumber);
+            const bool mark = !selectedNumber.isEmpty() && comp->InVariant(selectedNumber);
             row->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
             SetRowBold(row, mark);
         }

@@ -24,12 +24,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 namespace zk {
 namespace {
@@ -271,13 +273,48 @@ void frmMain::Timer1_Timer()
     QApplication::processEvents();
 }
 
-bool frmMain::BeginCommand()
+bool frmMain::BeginCommand(const QString& running)
 {
     // Events handled while an operation runs must not start a second one.
-    if (!m_ready || m_commandDepth > 0)
+    if (!RunningCommand().isEmpty()) {
+        SayRefused();
         return false;
+    }
     ++m_commandDepth;
+    m_running = running;
     return true;
+}
+
+void frmMain::EndCommand()
+{
+    if (--m_commandDepth == 0)
+        MarkRunning(QString());
+}
+
+QString frmMain::RunningCommand() const
+{
+    if (!m_running.isEmpty())
+        return m_running;
+    if (!m_ready || m_commandDepth > 0)
+        return QStringLiteral("Идёт выполнение команды");
+    return {};
+}
+
+QString frmMain::MarkRunning(const QString& words)
+{
+    QString before = std::exchange(m_running, words);
+    // A refusal speaks of what ran; once that has ended it would mislead.
+    if (words.isEmpty() && m_refusalShown) {
+        statusBar()->clearMessage();
+        m_refusalShown = false;
+    }
+    return before;
+}
+
+void frmMain::SayRefused(const QString& words)
+{
+    statusBar()->showMessage(words.isEmpty() ? RunningCommand() : words);
+    m_refusalShown = true;
 }
 
 void frmMain::Hourglass(bool on)
@@ -386,7 +423,8 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     // A window whose operation is still running (its close box stays live while the
     // message loop turns) does not close under it.
-    if (!m_ready || m_commandDepth > 0) {
+    if (!RunningCommand().isEmpty()) {
+        SayRefused();
         event->ignore();
         return;
     }

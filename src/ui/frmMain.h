@@ -64,6 +64,15 @@ public:
     // the list (why an edit is not taken, what it left out); empty: none. It stays until the
     // next one; a long operation writes its progress there meanwhile.
     void ShowStateNotice(const QString& text);
+    // What runs now, in the words the window says it with ("Идёт выгрузка"); empty while
+    // the window is idle. A command that arrives meanwhile is refused with these words.
+    QString RunningCommand() const;
+    // Marks an operation that is no command of this window (a build from the Execute
+    // dialog) as running; empty: it ended. Gives back what was marked before.
+    QString MarkRunning(const QString& words);
+    // Says in the status bar that a command was refused because another runs: `words`, or
+    // when empty those of `RunningCommand`. It stays until what ran has ended.
+    void SayRefused(const QString& words = QString());
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
     // The notes box's change handling; document generation calls it before a build.
@@ -192,6 +201,8 @@ private:
     // The state label's place: busy, in the middle of the window; ready with a notice, at the
     // right end of the selection strip, which gives it the room it needs.
     void PlaceStateLabel();
+    // The designators as far as the strip's width shows them.
+    void FitDesignators();
     void PlaceWindow();
     void StoreWindowPlace();
     // True when the program may end with this window's close, as far as the editors are
@@ -208,9 +219,10 @@ private:
     void lvComp_LostFocus();
     void ShowComponentsMenu(const QPoint& globalPos);
     // A command runs only while the window is ready and no other command runs; true when
-    // this one may start (the caller then ends it with EndCommand).
-    bool BeginCommand();
-    void EndCommand() { --m_commandDepth; }
+    // this one may start (the caller then ends it with EndCommand). `running` is what a
+    // command refused meanwhile is told. Refused, it says so.
+    bool BeginCommand(const QString& running = QString());
+    void EndCommand();
     void Hourglass(bool on);
     void SetTopmost(bool on);
 
@@ -237,6 +249,8 @@ private:
     bool m_ready = true;
     OpeningPlace* m_place = nullptr; // the window's own
     int m_commandDepth = 0;
+    QString m_running; // what runs, as RunningCommand says it
+    bool m_refusalShown = false;
     bool bViewSpaces = false;
     bool bShiftPressed = false;
     bool m_filling = false;

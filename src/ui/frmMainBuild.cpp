@@ -447,6 +447,16 @@ void frmMain::Layout()
     else
         lblRefDesSel->resize(rec.width(), lblRefDesSel->height());
     PlaceStateLabel();
+    FitDesignators();
+}
+
+void frmMain::FitDesignators()
+{
+    // The tooltip holds the designators whole; the label shows as many as its width takes.
+    lblRefDesSel->ensurePolished();
+    const QString full = lblRefDesSel->toolTip();
+    const int room = lblRefDesSel->contentsRect().width() - TwipsToPixels(60);
+    lblRefDesSel->setText(room <= 0 ? QString() : lblRefDesSel->fontMetrics().elidedText(full, Qt::ElideRight, room));
 }
 
 void frmMain::PlaceStateLabel()
@@ -458,12 +468,19 @@ void frmMain::PlaceStateLabel()
                        static_cast<int>((m_client->height() - lblState->height()) * 0.4));
         return;
     }
-    // The designators keep the strip's left part, at least half of it.
+    // The notice is read whole; the designators give way. It stands at the strip's right
+    // end while the strip holds it beside half of the designators; a longer notice reaches
+    // on into the free room right of the strip, and where the window is too narrow even for
+    // that, leftwards over the strip and, as a last resort, over the search boxes.
     const QRect strip = lblRefDesSel->geometry();
-    const int width = std::min(lblState->sizeHint().width() + TwipsToPixels(120), strip.width() / 2);
-    lblRefDesSel->resize(strip.width() - width, strip.height());
+    const int need = lblState->fontMetrics().horizontalAdvance(m_stateNotice) + 2 * lblState->margin()
+                     + 2 * lblState->frameWidth() + TwipsToPixels(120);
+    const int clientRight = m_client->width() - TwipsToPixels(60);
+    const int right = std::min(clientRight, std::max(strip.right() + 1, strip.x() + strip.width() / 2 + need));
+    const int left = std::max(0, right - need);
+    lblRefDesSel->resize(std::max(0, left - strip.x()), strip.height());
     lblState->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblState->setGeometry(strip.right() + 1 - width, strip.y(), width, strip.height());
+    lblState->setGeometry(left, strip.y(), right - left, strip.height());
     lblState->raise();
 }
 

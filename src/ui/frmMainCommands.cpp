@@ -4,6 +4,7 @@
 
 #include "platform/desktop/windows/Clipboard.h"
 #include "platform/desktop/windows/WindowHelpers.h"
+#include "documents/DocumentHost.h"
 #include "session/ProgramContext.h"
 #include "ui/frmAbout.h"
 
@@ -42,7 +43,7 @@ void frmMain::mnuFileExec_Click()
 
 void frmMain::mnuFileUnload_Click()
 {
-    if (!BeginCommand())
+    if (!BeginCommand(QStringLiteral("Идёт выгрузка")))
         return;
     m_session.WriteBack(*m_door, *m_panels, [this](bool on) { Hourglass(on); });
     EndCommand();
@@ -50,7 +51,7 @@ void frmMain::mnuFileUnload_Click()
 
 void frmMain::mnuViewRefresh_Click()
 {
-    if (!BeginCommand())
+    if (!BeginCommand(QStringLiteral("Идёт загрузка данных")))
         return;
     if (m_session.MayRefresh(*m_panels)) {
         gbLoading = true;
@@ -120,7 +121,7 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::ExecuteDropDown_Click(const QString& key)
 {
-    if (!m_docs || !BeginCommand())
+    if (!m_docs || !BeginCommand(BuildRunningWords()))
         return;
     try {
         if (key == u"pe" || key == u"sp" || key == u"vp") {

@@ -57,7 +57,7 @@ bool frmMain::RowTicked(const QTreeWidgetItem* row) const
     if (row->data(0, Qt::CheckStateRole).isValid())
         return row->checkState(0) == Qt::Checked;
     const clsAttrComp* comp = RowComponent(row);
-    return m_panels->ListMode() == 2 && comp && comp->ComponentChecked(m_panels->ListVariant());
+    return m_panels->ListMode() == 2 && comp && comp->InVariant(m_panels->ListVariant());
 }
 
 void frmMain::ListViewItemsClear()
@@ -290,8 +290,8 @@ void frmMain::SelectionCountInStatusBar()
     for (const QTreeWidgetItem* r : rows)
         refDes << r->text(0);
     const QString text = SelectionLabelText(refDes);
-    lblRefDesSel->setText(text);
     lblRefDesSel->setToolTip(text);
+    FitDesignators();
 }
 
 bool frmMain::SelectedItemsIsEqual() const

@@ -101,6 +101,10 @@ public:
     void SetMainFormReady(bool r) override { ready.push_back(r); }
     void Beep() override { ++beeps; }
     QString DesignFolder() override { return folder; }
+    QString RunningCommand() override { return running; }
+    void SayRefused(const QString& words) override { refusals << words; }
+    QString running;      // what the window says runs
+    QStringList refusals; // what it was told a refused command
 };
 
 // The formatter with the forming calls recorded instead of made: the list of calls and

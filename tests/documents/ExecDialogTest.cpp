@@ -351,4 +351,48 @@ TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
     }
 }
 
+// "Выполнить" while the main window runs another command, or while its own build runs,
+// builds nothing and changes nothing: the dialog stays, the record keeps its dates and
+// designation, the kind is not stored; the host is told why, in the window's words.
+TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
+{
+    doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
+    const auto record = [&] {
+        return QStringList{doc.aDesd(), doc.aChed(), doc.aAddd(), doc.aNcod(), doc.aAppd(), doc.aIzmd(), doc.aOboz()};
+    };
+    for (const int kind : {1, ExecDialogLogic::kCardSet}) {
+        SCOPED_TRACE(kind);
+        logic.Show();
+        logic.ClickDocOut(kind);
+        logic.ItemCheck(0, false);
+        for (int i = 0; i < ExecDialogLogic::kDates; ++i)
+            logic.ClickDate(i, true);
+        store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("2"));
+        settings.gsLastDocOut = QStringLiteral("2");
+        const QStringList before = record();
+        events.clear();
+        host.refusals.clear();
+        host.running = QStringLiteral("Идёт выгрузка");
+        logic.cmdExecute_Click();
+        host.running.clear();
+        EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+        EXPECT_TRUE(logic.visible());
+        EXPECT_EQ(record(), before);
+        EXPECT_EQ(Stored(QStringLiteral("LastDocOut")), QStringLiteral("2"));
+        EXPECT_EQ(settings.gsLastDocOut, QStringLiteral("2"));
+        EXPECT_EQ(host.refusals, QStringList{QStringLiteral("Идёт выгрузка")});
+        // Its own build running, the click that reaches it is refused in the build's words.
+        duringBuild = [&] {
+            host.refusals.clear();
+            logic.Show();
+            logic.cmdExecute_Click();
+            EXPECT_EQ(host.refusals, QStringList{QStringLiteral("Идёт формирование документа")});
+        };
+        logic.cmdExecute_Click();
+        duringBuild = nullptr;
+        EXPECT_EQ(events.size(), 2) << events.join(u' ').toStdString();
+        logic.cmdCancel_Click();
+    }
+}
+
 } // namespace

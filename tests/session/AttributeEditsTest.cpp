@@ -228,6 +228,9 @@ TEST_F(AttributeRules, EditReachTable)
               QStringLiteral("K2 вне исполнения 00"));
     EXPECT_EQ(EditLockedText(EditReach::NoVariant, QStringLiteral("K2"), QString()),
               QStringLiteral("Укажите исполнение"));
+    // An entry named current but not active is named: the toolbar names it too.
+    EXPECT_EQ(EditLockedText(EditReach::NoVariant, QStringLiteral("K2"), QString(), QStringLiteral("03")),
+              QStringLiteral("Исполнение 03 не активно"));
     EXPECT_EQ(EditLeftOutText(0, QStringLiteral("00")), QString());
     EXPECT_EQ(EditLeftOutText(3, QStringLiteral("00")), QStringLiteral("Пропущено 3 вне исполнения 00"));
 }

@@ -6,6 +6,9 @@
 #include "documents/CardsOrder.h"
 #include "documents/DocumentBuilders.h"
 #include "model/ModelContext.h"
+#include "model/VarTaggedText.h"
+#include "session/AttributeEdits.h"
+#include "ui/AttributePanel.h"
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
@@ -15,6 +18,11 @@
 #include "ui/VariantsPanel.h"
 #include "ui/frmMain.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -115,6 +123,105 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
         EXPECT_GT(listed.size(), 100) << number.toStdString();
         EXPECT_EQ(carded, listed) << number.toStdString();
     }
+}
+
+// The components the documents of variant `number` list.
+QSet<QString> ListedBy(const std::vector<std::unique_ptr<clsAttrComp>>& comps, const ProgramSettings& settings,
+                       const QString& number)
+{
+    QSet<QString> listed;
+    ForEachComponentRecord(BuildSource{comps, settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
+                           [&](const clsAttrComp& comp, size_t, const VariantTexts&, const VariantRow&) {
+                               listed << comp.aRefDes();
+                               return RecordAnswer::Written;
+                           });
+    return listed;
+}
+
+// A segment of a variant in a component whose note does not name it (a design made before
+// edits kept to members, or elsewhere) is no membership: in selection mode the window ticks
+// and bolds a component for a variant exactly when that variant's documents list it, and
+// "В&ыделенные в исполнение" then puts such a component in.
+TEST_F(ExampleVariants, TheWindowTicksWhatTheDocumentsOfAVariantList)
+{
+    const ProgramSettings& settings = program.ctx->settings;
+    QTreeWidgetItem* k2row = main->RowByKey(QStringLiteral("kK2"));
+    ASSERT_NE(k2row, nullptr);
+    clsAttrComp& k2 = *comps().at(size_t(frmMain::RowTag(k2row)));
+    ASSERT_EQ(k2.StrVarNums(), QStringLiteral("02"));
+    // Stray segments of 00 and 01 in two attributes, none in the note.
+    k2.set_aAddit(k2.aAddit() + QStringLiteral("<01>-Х</01>"));
+    k2.set_aDocum(k2.aDocum() + QStringLiteral("<00></00>"));
+    vars->RecomputeSections();
+    vars->SetEditing(true);
+    vars->selectionButton()->click();
+    ASSERT_TRUE(vars->selectionMode());
+    for (const QString& number : {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02")}) {
+        SCOPED_TRACE(number.toStdString());
+        vars->EntryClick(EntryOf(number));
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, number);
+        const QSet<QString> listed = ListedBy(comps(), settings, number);
+        QSet<QString> ticked, bold;
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+            if (!comps().at(size_t(frmMain::RowTag(row)))->Include())
+                continue; // in no document; its tick is refused
+            if (row->checkState(0) == Qt::Checked)
+                ticked << row->text(0);
+            if (row->font(0).bold())
+                bold << row->text(0);
+            EXPECT_EQ(main->RowTicked(row), row->checkState(0) == Qt::Checked);
+        }
+        EXPECT_GT(listed.size(), 100);
+        EXPECT_EQ(ticked, listed);
+        EXPECT_EQ(bold, listed);
+        EXPECT_EQ(ticked.contains(QStringLiteral("K2")), number == u"02");
+    }
+    vars->EntryClick(EntryOf(QStringLiteral("01")));
+    ClickRow(QStringLiteral("K2"));
+    k2row = main->RowByKey(QStringLiteral("kK2")); // the list was filled anew for selection mode
+    ASSERT_EQ(main->SelectedRowsInListOrder(), QList<QTreeWidgetItem*>{k2row});
+    for (QAction* a : main->mnuComps->actions())
+        if (a->text() == QStringLiteral("В&ыделенные в исполнение"))
+            a->trigger();
+    EXPECT_TRUE(k2.InVariant(QStringLiteral("01")));
+    EXPECT_TRUE(ListedBy(comps(), settings, QStringLiteral("01")).contains(QStringLiteral("K2")));
+    EXPECT_EQ(k2row->checkState(0), Qt::Checked);
+    EXPECT_TRUE(k2row->font(0).bold());
+    // Its segment is kept: the variant reads what it held.
+    EXPECT_EQ(TextForVariant(k2.aAddit(), QStringLiteral("01")), QStringLiteral("-Х"));
+}
+
+// With no variant current a box speaks for the variants whose documents are made: a segment
+// of a variant that is not active (03) makes no "<>" and leaves the card form choosable; a
+// segment of an active variant that reads otherwise makes the box "<>".
+TEST_F(ExampleVariants, ASegmentOfAnInactiveVariantMakesNoDifferenceInTheBoxes)
+{
+    QTreeWidgetItem* c1row = main->RowByKey(QStringLiteral("kC1"));
+    ASSERT_NE(c1row, nullptr);
+    clsAttrComp& c1 = *comps().at(size_t(frmMain::RowTag(c1row)));
+    const QString title = c1.aTitle();
+    ClickRow(QStringLiteral("C2"));
+    ClickRow(QStringLiteral("C1"));
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QString());
+    const QString shown = attr->box(AttrBox::Title)->text();
+    const bool choosable = attr->cardFormChoosable();
+    ASSERT_NE(shown, QStringLiteral("<>"));
+    ASSERT_TRUE(choosable);
+    const struct {
+        const char* segment;
+        bool differs;
+    } cases[] = {{"<03>-Y</03>", false}, {"<01>-Y</01>", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segment);
+        c1.set_aTitle(title + QString::fromUtf8(c.segment));
+        ClickRow(QStringLiteral("C2"));
+        ClickRow(QStringLiteral("C1"));
+        ASSERT_EQ(attr->lblRefDes->text(), QStringLiteral("C1"));
+        EXPECT_EQ(attr->box(AttrBox::Title)->text(), c.differs ? QStringLiteral("<>") : shown);
+        EXPECT_EQ(attr->cardFormChoosable(), !c.differs);
+    }
+    c1.set_aTitle(title);
 }
 
 // ---- edits of the variants that must leave every other variant as it was ----

@@ -5,11 +5,13 @@
 #include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
 
+#include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "session/ProductVariants.h"
+#include "settings/ProgramSettings.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmExec.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -302,6 +305,88 @@ TEST_F(ExecuteDialogInWindow, AGroupDocumentSharesWhatItsTickedVariantsShare)
         EXPECT_LT(where, variableData) << d.toStdString();
         EXPECT_EQ(text.indexOf(at, variableData), -1) << d.toStdString();
     }
+}
+
+// A command refused because another runs changes nothing and says why in the status bar:
+// "В&ыполнить" of the open dialog, "Вы&полнить..." (Ctrl+E), the execute menu and
+// "&Выгрузить" (Ctrl+U), during a build from the execute menu and during a write-back. The
+// dialog stays as the user left it, the document record keeps its dates and the choice of
+// document is not stored; the words go once what ran has ended.
+TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
+{
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[1]->click();
+    for (QCheckBox* date : dlg->chkDate)
+        if (!date->isChecked())
+            date->click(); // a build through the dialog would write today into every date
+    const clsAttDoc& doc = main->session().model().goAttDoc;
+    const auto record = [&] {
+        return QStringList{doc.aDesd(), doc.aChed(), doc.aAddd(), doc.aNcod(), doc.aAppd(), doc.aIzmd(), doc.aOboz()};
+    };
+    const QStringList recordBefore = record();
+    const QStringList controls = Controls(*dlg);
+    ProgramSettings& settings = program.ctx->settings;
+    const auto storedKind = [&] { return program.ctx->store.Get(kSettingsSection, QStringLiteral("LastDocOut")); };
+    ASSERT_EQ(storedKind(), QStringLiteral("1"));
+
+    struct Refusal {
+        const char* what;
+        std::function<void()> give;
+    };
+    const std::vector<Refusal> refusals{
+        {"В&ыполнить", [&] { dlg->cmdExecute->click(); }},
+        {"Вы&полнить...", [&] { main->mnuFileExec_Click(); }},
+        {"execute menu", [&] { main->ExecuteDropDown_Click(QStringLiteral("sp")); }},
+        {"&Выгрузить", [&] { main->mnuFileUnload_Click(); }},
+    };
+    // Each refusal while `words` run: the state as it was and the words in the status bar.
+    const auto refuseAll = [&](const QString& words, const QString& kindInMemory) {
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.what);
+            main->statusBar()->clearMessage();
+            r.give();
+            EXPECT_EQ(main->statusBar()->currentMessage(), words);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(Controls(*dlg), controls);
+            EXPECT_EQ(record(), recordBefore);
+            EXPECT_EQ(settings.gsLastDocOut, kindInMemory);
+            EXPECT_EQ(storedKind(), QStringLiteral("1"));
+        }
+    };
+
+    // A build from the execute menu, refused at its hand-over (the file saved, the window busy).
+    int handedOver = 0;
+    docs->workspace().set_HandOver([&](const QString&) {
+        ++handedOver;
+        refuseAll(QStringLiteral("Идёт формирование документа"), QStringLiteral("0"));
+        return true;
+    });
+    ASSERT_NE(ExecuteMenuItem("pe"), nullptr);
+    ExecuteMenuItem("pe")->trigger();
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(Documents().size(), 1) << Documents().join(u' ').toStdString();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(record(), recordBefore);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Controls(*dlg), controls);
+
+    // A write-back, refused while it tells what it wrote.
+    program.ctx->store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("1"));
+    settings.gsLastDocOut = QStringLiteral("1");
+    int told = 0;
+    program.prompter.set_WhileShown([&](const QString&) {
+        ++told;
+        refuseAll(QStringLiteral("Идёт выгрузка"), QStringLiteral("1"));
+    });
+    main->mnuFileUnload->trigger();
+    program.prompter.set_WhileShown({});
+    EXPECT_GE(told, 1);
+    EXPECT_EQ(program.prompter.texts().count(QStringLiteral("Атрибуты не изменялись.")), 1)
+        << program.prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(Documents().size(), 1);
+    EXPECT_EQ(handedOver, 1);
 }
 
 } // namespace

@@ -317,6 +317,27 @@ TEST_F(PanelsInWindow, ABoxWithoutARecordTakesEveryKey)
     }
     EXPECT_TRUE(prompter.shown().empty()); // nothing was to be stored
 
+    // The note box of a component with a record but no note shows an empty record: it has
+    // no breaks to move and takes every key as well, the break keys as the letters.
+    w->session()
+        .model()
+        .garrComps.at(static_cast<size_t>(frmMain::RowTag(w->RowByKey(QStringLiteral("kR2")))))
+        ->set_aNote(QString());
+    Select({"R2"});
+    ASSERT_FALSE(rec->box(RecBox::Single)->toPlainText().isEmpty());
+    QPlainTextEdit* note = rec->box(RecBox::Note);
+    ASSERT_TRUE(note->isEnabled());
+    ASSERT_TRUE(note->toPlainText().isEmpty());
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("abc"));
+    QTest::keyClick(note, Qt::Key_Backspace);
+    QTest::keyClick(note, Qt::Key_Return);
+    QTest::keyClicks(note, QStringLiteral("d"));
+    QTest::keyClick(note, Qt::Key_Home);
+    QTest::keyClick(note, Qt::Key_Delete);
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("ab\n"));
+    EXPECT_TRUE(prompter.shown().empty());
+
     Select({"R1"});
     QPlainTextEdit* single = rec->box(RecBox::Single);
     const QString shown = single->toPlainText();

@@ -6,6 +6,8 @@
 #include "ExampleProgram.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/MainWindowLogic.h"
+#include "session/AttributeEdits.h"
+#include "ui/AttributePanel.h"
 #include "ui/ProgramPanels.h"
 #include "ui/RecordRowsPanel.h"
 #include "ui/VariantsPanel.h"
@@ -135,6 +137,74 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     EXPECT_FALSE(current->isVisible());
     EXPECT_FALSE(state->isVisible());
     Save(main, "window-editing-off.png");
+}
+
+// At the default size with the variants panel hidden (Ctrl+G) the state notice is read
+// whole: after a group edit of every row that left one component out, and for the other
+// notices of the label; the selected designators give way.
+TEST(WindowInStepOnADisplay, TheNoticeIsWholeWithThePanelHidden)
+{
+    ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+    zk::test::ExampleProgram program(QStringLiteral("zk-window-notice-gui-"));
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const QSize frame = main->frameGeometry().size() - main->geometry().size();
+    main->resize(
+        QSize(TwipsToPixels(static_cast<int>(kDefaultFormWidth)), TwipsToPixels(static_cast<int>(kDefaultFormHeight)))
+        - frame);
+    QTest::qWait(100);
+    auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+    ASSERT_NE(panels, nullptr);
+    VariantsPanel* vars = panels->variantsPanel();
+    AttributePanel* attr = panels->attributePanel();
+    QWidget* client = vars->parentWidget()->parentWidget();
+
+    main->mnuViewVars->trigger();
+    vars->editingBox()->click();
+    vars->selectionButton()->click(); // every component listed, ticked for 00 or not
+    QTest::qWait(50);
+    ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("00"));
+    QTreeWidgetItem* c1 = main->RowByKey(QStringLiteral("kC1"));
+    ASSERT_NE(c1, nullptr);
+    const QRect r = main->lvComp->visualItemRect(c1);
+    QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
+    main->lvComp->selectAll();
+    QTest::qWait(50);
+    ASSERT_GT(main->SelectedRowsInListOrder().size(), 100);
+    QLineEdit* addit = attr->box(AttrBox::Addit);
+    ASSERT_TRUE(addit->isEnabled());
+    addit->setText(QStringLiteral("-В"));
+    QTest::keyClick(addit, Qt::Key_Return);
+    QTest::qWait(50);
+    QLabel* state = main->lblState;
+    ASSERT_TRUE(state->text().startsWith(QStringLiteral("Пропущено "))) << state->text().toStdString();
+    ASSERT_TRUE(state->text().endsWith(QStringLiteral(" вне исполнения 00"))) << state->text().toStdString();
+    QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
+    QTest::qWait(100);
+    ASSERT_FALSE(main->mnuViewVars->isChecked());
+    ASSERT_FALSE(vars->parentWidget()->isVisible());
+
+    const auto expectWhole = [&](const char* picture) {
+        SCOPED_TRACE(state->text().toStdString());
+        EXPECT_TRUE(state->isVisible());
+        EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->contentsRect().width());
+        EXPECT_GE(state->x(), 0);
+        EXPECT_LE(state->geometry().right(), client->width() - 1);
+        EXPECT_FALSE(state->geometry().intersects(main->lblRefDesSel->geometry()));
+        EXPECT_GT(main->lblRefDesSel->width(), 0);
+        if (picture)
+            Save(main, picture);
+    };
+    expectWhole("window-notice-panel-hidden.png");
+    main->ShowStateNotice(QStringLiteral("Укажите исполнение"));
+    QTest::qWait(20);
+    expectWhole(nullptr);
+    main->ShowStateNotice(QStringLiteral("Исполнение 03 не активно"));
+    QTest::qWait(20);
+    expectWhole("window-notice-inactive-variant.png");
 }
 
 } // namespace

@@ -320,7 +320,7 @@ protected:
             // Check boxes only in selection mode, ticked for the components of the variant.
             EXPECT_EQ(row->data(0, Qt::CheckStateRole).isValid(), step.selection);
             if (step.selection) {
-                EXPECT_EQ(row->checkState(0) == Qt::Checked, !named.isEmpty() && comp.ComponentChecked(named));
+                EXPECT_EQ(row->checkState(0) == Qt::Checked, !named.isEmpty() && comp.InVariant(named));
             }
             // The list of one variant holds its components only.
             if (step.editing && !step.selection) {
@@ -353,10 +353,13 @@ protected:
             EXPECT_FALSE(enabled) << "an edit would go to the text of every variant, or put part of "
                                   << Comp(index).aRefDes().toStdString() << " into " << current.toStdString();
             EXPECT_TRUE(main->lblState->isVisible());
+            // With no variant current it names the entry the toolbar names, which is not active.
+            const VariantEntry* named = vars->variants().selectedEntry();
             EXPECT_EQ(main->lblState->text(),
-                      reach == EditReach::NoVariant
-                          ? QStringLiteral("Укажите исполнение")
-                          : Comp(index).aRefDes() + QStringLiteral(" вне исполнения ") + current);
+                      reach == EditReach::OutsideVariant
+                          ? Comp(index).aRefDes() + QStringLiteral(" вне исполнения ") + current
+                      : named ? QStringLiteral("Исполнение ") + named->number + QStringLiteral(" не активно")
+                              : QStringLiteral("Укажите исполнение"));
         } else {
             EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
         }
@@ -458,8 +461,9 @@ TEST_F(WindowVariantState, EveryVariantActionNamesTheVariantThatIsEdited)
         {"card mode off, spare selected", cardMode, "03", true, true},
         {"view on", [&] { main->mnuViewVars->trigger(); }, "03", true, true},
         {"tick 03", [&] { TickEntry(QStringLiteral("03"), true); }, "03", true, true},
+        // Emptied, 03 is no longer active: unticked, it stays the chosen entry.
         {"Вс&е из исполнения", [&] { Command("Вс&е из исполнения"); }, "03", true, true},
-        {"untick 03", [&] { TickEntry(QStringLiteral("03"), false); }, "", true, true},
+        {"untick 03", [&] { TickEntry(QStringLiteral("03"), false); }, "03", true, true},
         {"entry click 01", [&] { ClickEntry(QStringLiteral("01")); }, "01", true, true},
         {"editing off", [&] { vars->editingBox()->click(); }, "", false, false},
         {"В&ыбор from editing off", press, "00", true, true},
@@ -826,8 +830,9 @@ TEST_F(EditReachInWindow, AGroupEditReachesTheSelectedMembersOnly)
 }
 
 // The variant deactivated with the group document still edited: no variant is current, the
-// boxes take no edit, and the state label asks for a variant in the ready window; a variant
-// chosen again takes the notice away.
+// boxes take no edit, and the state label says that the entry the toolbar names is not
+// active, in the ready window; a variant chosen again takes the notice away. (Emptied by
+// "Вс&е из исполнения", the variant is no longer active.)
 TEST_F(EditReachInWindow, NoVariantCurrentAsksForOne)
 {
     SelectionModeIn(QStringLiteral("00"));
@@ -836,28 +841,143 @@ TEST_F(EditReachInWindow, NoVariantCurrentAsksForOne)
     ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("03"));
     Command("Вс&е из исполнения");
     ClickRow(QStringLiteral("C1"));
-    TickEntry(QStringLiteral("03"), false);
     QApplication::processEvents();
     ASSERT_TRUE(vars->editing());
     ASSERT_EQ(main->panels().CurrentVarNumber().first, QString());
     EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("C1"));
     EXPECT_FALSE(attr->box(AttrBox::Title)->isEnabled());
     EXPECT_TRUE(main->lblState->isVisible());
-    EXPECT_EQ(main->lblState->text(), QStringLiteral("Укажите исполнение"));
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Исполнение 03 не активно"));
     // It stands beside the selected designators, not over them.
     EXPECT_FALSE(main->lblState->geometry().intersects(main->lblRefDesSel->geometry()));
     EXPECT_FALSE(main->lblRefDesSel->text().isEmpty());
     // Busy, the label is the operation's; ready again, the notice is back.
     main->SetMainFormReady(false);
-    EXPECT_NE(main->lblState->text(), QStringLiteral("Укажите исполнение"));
+    EXPECT_NE(main->lblState->text(), QStringLiteral("Исполнение 03 не активно"));
     main->SetMainFormReady(true);
-    EXPECT_EQ(main->lblState->text(), QStringLiteral("Укажите исполнение"));
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Исполнение 03 не активно"));
     EXPECT_TRUE(main->lblState->isVisible());
     ClickEntry(QStringLiteral("00"));
     QApplication::processEvents();
     EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("C1"));
     EXPECT_TRUE(attr->box(AttrBox::Title)->isEnabled());
     EXPECT_FALSE(main->lblState->isVisible()) << main->lblState->text().toStdString();
+}
+
+// Every notice of the state label is read whole, with the variants panel hidden or shown, in
+// card mode or not, from the smallest window to a wide one: the label is as wide as its text
+// with its own font, stands inside the window and beside the designators, which give way
+// (shortened, never cut) where the strip has no room for both.
+TEST_F(EditReachInWindow, EveryNoticeIsReadWhole)
+{
+    const QStringList notices{
+        EditLeftOutText(1, QStringLiteral("00")),
+        EditLeftOutText(148, QStringLiteral("00")),
+        EditLockedText(EditReach::OutsideVariant, QStringLiteral("K2"), QStringLiteral("01")),
+        EditLockedText(EditReach::OutsideVariant, QStringLiteral("XS12"), QStringLiteral("00.01")),
+        EditLockedText(EditReach::NoVariant, QStringLiteral("K2"), QString()),
+        EditLockedText(EditReach::NoVariant, QStringLiteral("K2"), QString(), QStringLiteral("03"))};
+    SelectionModeIn(QStringLiteral("00")); // card mode fills the cards of a chosen variant
+    main->lvComp->selectAll();             // the designators' label as long as it gets
+    QApplication::processEvents();
+    const QString designators = main->lblRefDesSel->toolTip();
+    ASSERT_GT(main->lblRefDesSel->fontMetrics().horizontalAdvance(designators), 200);
+    const QSize opened = main->size();
+    const QSize smallest = main->minimumSize();
+    const QList<int> widths{smallest.width(), (smallest.width() + opened.width()) / 2, opened.width(),
+                            opened.width() * 3 / 2};
+    const QWidget* client = main->lblState->parentWidget();
+    // Card mode hides the variants panel.
+    const struct {
+        bool panelShown, cardMode;
+    } views[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto [panelShown, cardMode] : views) {
+        {
+            if (main->panels().CardMode())
+                main->mnuViewCard->trigger();
+            if (main->mnuViewVars->isChecked() != panelShown)
+                main->mnuViewVars->trigger();
+            if (cardMode)
+                main->mnuViewCard->trigger();
+            ASSERT_EQ(main->panels().CardMode(), cardMode);
+            ASSERT_EQ(main->mnuViewVars->isChecked(), panelShown);
+            for (const int width : widths) {
+                main->resize(width, opened.height());
+                QApplication::processEvents();
+                for (const QString& notice : notices) {
+                    SCOPED_TRACE(testing::Message() << "panel " << panelShown << ", card mode " << cardMode
+                                                    << ", width " << width << ": " << notice.toStdString());
+                    main->ShowStateNotice(notice);
+                    const QLabel* label = main->lblState;
+                    EXPECT_TRUE(label->isVisible());
+                    EXPECT_EQ(label->text(), notice);
+                    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(notice));
+                    EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height());
+                    EXPECT_TRUE(client->rect().contains(label->geometry()))
+                        << label->geometry().x() << "+" << label->geometry().width() << " in " << client->width();
+                    const QLabel* strip = main->lblRefDesSel;
+                    if (strip->width() > 0) {
+                        EXPECT_FALSE(label->geometry().intersects(strip->geometry()));
+                        EXPECT_LE(strip->fontMetrics().horizontalAdvance(strip->text()), strip->contentsRect().width());
+                        EXPECT_TRUE(strip->text() == designators || strip->text().endsWith(QChar(0x2026))
+                                    || strip->text().isEmpty())
+                            << strip->text().toStdString();
+                    }
+                }
+            }
+            // At the size it opened with the notice leaves the designators most of their strip.
+            main->resize(opened);
+            QApplication::processEvents();
+            main->ShowStateNotice(notices.at(1));
+            EXPECT_GT(main->lblRefDesSel->width(), 0);
+            main->ShowStateNotice(QString());
+            EXPECT_FALSE(main->lblState->isVisible());
+        }
+    }
+}
+
+// An entry chosen but not ticked (not active) is named by the toolbar; the state label says
+// that this entry is not active instead of asking for one.
+TEST_F(EditReachInWindow, AnInactiveEntryIsNamedByTheNoticeAsByTheToolbar)
+{
+    SelectionModeIn(QStringLiteral("00"));
+    ClickEntry(QStringLiteral("03"));
+    ASSERT_FALSE(vars->variants().entries().at(size_t(EntryOf(QStringLiteral("03")))).checked);
+    ClickRow(QStringLiteral("C2"));
+    ClickRow(QStringLiteral("C1"));
+    EXPECT_EQ(vars->currentVarBox()->text(), QStringLiteral("Текущее исполнение — 03"));
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Исполнение 03 не активно"));
+    EXPECT_TRUE(main->lblState->isVisible());
+    EXPECT_FALSE(attr->box(AttrBox::Title)->isEnabled());
+}
+
+// "Вс&е из исполнения" empties the spare variant just activated: it is no longer active, and
+// the window says so as the Execute dialog's list and the documents do: its entry unticked,
+// named by the toolbar and the notice as the entry that is not active. "В&се в исполнение"
+// makes it active again.
+TEST_F(EditReachInWindow, AVariantEmptiedIsNoLongerTicked)
+{
+    SelectionModeIn(QStringLiteral("00"));
+    ClickEntry(QStringLiteral("03"));
+    TickEntry(QStringLiteral("03"), true);
+    ASSERT_EQ(main->panels().ActiveNumbers(), (QStringList{"00", "01", "02", "03"}));
+    Command("Вс&е из исполнения");
+    const auto entry = [&] { return vars->variants().entries().at(size_t(EntryOf(QStringLiteral("03")))); };
+    EXPECT_FALSE(entry().checked);
+    EXPECT_FALSE(entry().bold);
+    EXPECT_EQ(main->panels().ActiveNumbers(), (QStringList{"00", "01", "02"}));
+    EXPECT_EQ(vars->list()->topLevelItem(EntryOf(QStringLiteral("03")))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(main->panels().CurrentVarNumber().first, QString());
+    EXPECT_EQ(vars->currentVarBox()->text(), QStringLiteral("Текущее исполнение — 03"));
+    ClickRow(QStringLiteral("C1"));
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Исполнение 03 не активно"));
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+        EXPECT_NE(main->lvComp->topLevelItem(i)->checkState(0), Qt::Checked) << i;
+    Command("В&се в исполнение");
+    EXPECT_TRUE(entry().checked);
+    EXPECT_TRUE(entry().bold);
+    EXPECT_EQ(main->panels().ActiveNumbers(), (QStringList{"00", "01", "02", "03"}));
+    EXPECT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("03"));
 }
 
 } // namespace

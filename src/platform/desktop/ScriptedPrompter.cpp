@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace zk {
 namespace {
 
@@ -44,6 +46,13 @@ QStringList ScriptedPrompter::texts() const
 MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
     m_shown.push_back({text, title, icon, buttons, false, false});
+    if (m_whileShown) {
+        // A message the step itself brings up does not run it again.
+        auto step = std::exchange(m_whileShown, {});
+        step(text);
+        if (!m_whileShown)
+            m_whileShown = std::move(step);
+    }
     if (m_answers.empty())
         return firstButton(buttons);
     const MsgAnswer a = m_answers.front();

@@ -2,6 +2,7 @@
 #include "platform/desktop/Prompter.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace zk {
@@ -26,6 +27,10 @@ public:
     // The path the next save-file dialog chooses; no value scripts "Отмена".
     void AnswerSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
 
+    // Runs when a message is shown, before it is answered: what the user does while the
+    // program waits for the answer (the program's other windows stay live meanwhile).
+    void set_WhileShown(std::function<void(const QString& text)> step) { m_whileShown = std::move(step); }
+
     const std::vector<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     void clear() { m_shown.clear(); }
@@ -42,6 +47,7 @@ private:
     std::deque<std::optional<QString>> m_inputs;    // no value: cancelled
     std::deque<std::optional<QString>> m_saveFiles; // no value: "Отмена"
     std::vector<Shown> m_shown;
+    std::function<void(const QString&)> m_whileShown;
 };
 
 } // namespace zk
