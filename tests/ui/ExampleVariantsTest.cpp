@@ -131,7 +131,7 @@ QSet<QString> ListedBy(const std::vector<std::unique_ptr<clsAttrComp>>& comps, c
 {
     QSet<QString> listed;
     ForEachComponentRecord(BuildSource{comps, settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
-                           [&](const clsAttrComp& comp, size_t, const VariantTexts&, const VariantRow&) {
+                           [&](const clsAttrComp& comp, size_t, const VariantTexts&, const VariantRow&, bool) {
                                listed << comp.aRefDes();
                                return RecordAnswer::Written;
                            });

@@ -202,9 +202,10 @@ TEST(WindowInStepOnADisplay, TheNoticeIsWholeWithThePanelHidden)
     main->ShowStateNotice(QStringLiteral("Укажите исполнение"));
     QTest::qWait(20);
     expectWhole(nullptr);
+    // Only the text's width is tried here: the toolbar still names 00, so no picture of it.
     main->ShowStateNotice(QStringLiteral("Исполнение 03 не активно"));
     QTest::qWait(20);
-    expectWhole("window-notice-inactive-variant.png");
+    expectWhole(nullptr);
 }
 
 } // namespace
