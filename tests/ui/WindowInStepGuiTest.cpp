@@ -41,6 +41,17 @@ void Save(QWidget* widget, const char* name)
 // `w`'s rectangle in the coordinates of `in`.
 QRect RectIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(0, 0)), w->size()}; }
 
+// The classic default size, 13776.6 by 8700 twips outer: the smallest a window with no place
+// of its own opens at.
+void ResizeToDefault(QWidget* main)
+{
+    const QSize frame = main->frameGeometry().size() - main->geometry().size();
+    main->resize(
+        QSize(TwipsToPixels(static_cast<int>(kDefaultFormWidth)), TwipsToPixels(static_cast<int>(kDefaultFormHeight)))
+        - frame);
+    QTest::qWait(100);
+}
+
 TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
 {
     ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
@@ -50,13 +61,7 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    // The classic default size, 13776.6 by 8700 twips outer: the smallest a window with no
-    // place of its own opens at.
-    const QSize frame = main->frameGeometry().size() - main->geometry().size();
-    main->resize(
-        QSize(TwipsToPixels(static_cast<int>(kDefaultFormWidth)), TwipsToPixels(static_cast<int>(kDefaultFormHeight)))
-        - frame);
-    QTest::qWait(100);
+    ResizeToDefault(main);
     ASSERT_EQ(main->frameGeometry().width(), TwipsToPixels(static_cast<int>(kDefaultFormWidth)));
     auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
     ASSERT_NE(panels, nullptr);
@@ -151,11 +156,7 @@ TEST(WindowInStepOnADisplay, TheNoticeIsWholeWithThePanelHidden)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    const QSize frame = main->frameGeometry().size() - main->geometry().size();
-    main->resize(
-        QSize(TwipsToPixels(static_cast<int>(kDefaultFormWidth)), TwipsToPixels(static_cast<int>(kDefaultFormHeight)))
-        - frame);
-    QTest::qWait(100);
+    ResizeToDefault(main);
     auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
     ASSERT_NE(panels, nullptr);
     VariantsPanel* vars = panels->variantsPanel();
