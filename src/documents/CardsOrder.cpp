@@ -78,7 +78,9 @@ CardTexts CardProperties::DBCardValuesByNaim(const QString& sNaim) const { retur
 
 bool InCardSet(const clsAttrComp& comp, const QString& sVN)
 {
-    return comp.Include() && (sVN.isEmpty() || comp.ComponentChecked(sVN));
+    // A variant's card set holds what its other documents list: the members its note names,
+    // not a component that merely has a text segment of it.
+    return comp.Include() && (sVN.isEmpty() || comp.InVariant(sVN));
 }
 
 QString CardDataKey(const clsAttrComp& comp, int iVN)

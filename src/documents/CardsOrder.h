@@ -55,7 +55,7 @@ QString CardNaimKey(const QString& sNaim);
 QString CardDataKey(const clsAttrComp& comp, int iVN);
 
 // Whether a component takes part in the card set of variant sVN: it is included and, when
-// a variant is chosen, belongs to it (one of its attributes holds a segment of sVN).
+// a variant is chosen, belongs to it (its note names sVN, as for the other documents).
 bool InCardSet(const clsAttrComp& comp, const QString& sVN);
 
 // One component of the card set with the keys the ordering and the pages compare, worked

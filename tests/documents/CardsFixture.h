@@ -77,6 +77,11 @@ protected:
         comp->set_RefDesForSort(clsRefDes::RefDesForSort(refDes));
         comp->set_aTitle(Tagged(title));
         comp->set_aValue(Tagged(value));
+        // A member of every variant of the design, as its note says.
+        QString members;
+        for (const QString& nn : variants)
+            members += u'<' + nn + QStringLiteral("></") + nn + u'>';
+        comp->set_aNote(members);
         comp->SetSchPropsByIndexVN(sch, 0);
         const QString key = comp->NaimForSortByVarNumb(QString());
         if (!cardNumb.isEmpty() && !keys.contains(key)) {

@@ -154,6 +154,10 @@ TEST_F(CardsOrderTest, VariantNamesKeepTheCommonTextAndMembersOnly)
     EXPECT_TRUE(InCardSet(r1, QStringLiteral("01")));
     EXPECT_FALSE(InCardSet(r2, QStringLiteral("01")));
     EXPECT_TRUE(InCardSet(r2, QString()));
+    // Segments in its texts without its note naming the variant make no member: the lists
+    // of the variant leave such a component out, and so does its card set.
+    EXPECT_FALSE(InCardSet(r3, QStringLiteral("01")));
+    EXPECT_TRUE(InCardSet(r3, QString()));
     const CardProperties p(props);
     const auto order = OrderCompsForCards(model.garrComps, p, QStringLiteral("01"), 0);
     ASSERT_EQ(order.size(), 3u);

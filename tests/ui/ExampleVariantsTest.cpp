@@ -140,8 +140,8 @@ QSet<QString> ListedBy(const std::vector<std::unique_ptr<clsAttrComp>>& comps, c
 
 // A segment of a variant in a component whose note does not name it (a design made before
 // edits kept to members, or elsewhere) is no membership: in selection mode the window ticks
-// and bolds a component for a variant exactly when that variant's documents list it, and
-// "В&ыделенные в исполнение" then puts such a component in.
+// and bolds a component for a variant exactly when that variant's documents (its card set
+// among them) list it, and "В&ыделенные в исполнение" then puts such a component in.
 TEST_F(ExampleVariants, TheWindowTicksWhatTheDocumentsOfAVariantList)
 {
     const ProgramSettings& settings = program.ctx->settings;
@@ -172,9 +172,14 @@ TEST_F(ExampleVariants, TheWindowTicksWhatTheDocumentsOfAVariantList)
                 bold << row->text(0);
             EXPECT_EQ(main->RowTicked(row), row->checkState(0) == Qt::Checked);
         }
+        QSet<QString> carded;
+        for (const CardComp& c : OrderCompsForCards(comps(), CardProperties(main->garrProperties()), number, 0))
+            if (c.inSet)
+                carded << c.comp->aRefDes();
         EXPECT_GT(listed.size(), 100);
         EXPECT_EQ(ticked, listed);
         EXPECT_EQ(bold, listed);
+        EXPECT_EQ(carded, listed); // the card set of the variant too
         EXPECT_EQ(ticked.contains(QStringLiteral("K2")), number == u"02");
     }
     vars->EntryClick(EntryOf(QStringLiteral("01")));
