@@ -168,6 +168,24 @@ TEST(FingerprintOfARead, FitsTheFileItWasReadFrom)
 
 // ---- the editor ----
 
+// The small design and a large one: the small design grown by `extra` components of twelve
+// attributes each, in the editor's own format.
+QByteArray DesignOfSize(int extra)
+{
+    SimDesign d;
+    EXPECT_EQ(SimDesignFromJson(kSmallDesign, d), DbxStatus::Ok);
+    for (int i = 0; i < extra; ++i) {
+        SimComponent c;
+        c.refDes = QStringLiteral("X%1").arg(i + 1);
+        c.type = QStringLiteral("ТИП-%1").arg(i);
+        for (int k = 0; k < 12; ++k)
+            c.attributes.push_back(
+                {QStringLiteral("A%1").arg(k), QStringLiteral("Значение %1 из %2").arg(k).arg(i), {}});
+        d.components.push_back(std::move(c));
+    }
+    return SimDesignToJson(d);
+}
+
 class DesignOnDisk : public testing::Test {
 protected:
     void SetUp() override
@@ -194,6 +212,17 @@ protected:
         duringNextSave = {};
         afterARead = {};
         afterNextRename = {};
+    }
+
+    // The design made `extra` bytes larger (none: the small one as it is), then an unsaved
+    // edit of it written back, as the save-race cases start.
+    void GrowAndEdit(int extra)
+    {
+        if (extra > 0) {
+            EditorSandbox::WriteFile(design, DesignOfSize(extra));
+            original = FileBytes(design);
+        }
+        WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
     }
 
     // One link: `work` runs between its open and its close; the open's status.
@@ -549,24 +578,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorsEnd, testing::ValuesIn(kEndCases),
 
 // ---- a change made while the design is saved ----
 
-// The small design and a large one: the small design grown by `extra` components of twelve
-// attributes each, in the editor's own format.
-QByteArray DesignOfSize(int extra)
-{
-    SimDesign d;
-    EXPECT_EQ(SimDesignFromJson(kSmallDesign, d), DbxStatus::Ok);
-    for (int i = 0; i < extra; ++i) {
-        SimComponent c;
-        c.refDes = QStringLiteral("X%1").arg(i + 1);
-        c.type = QStringLiteral("ТИП-%1").arg(i);
-        for (int k = 0; k < 12; ++k)
-            c.attributes.push_back(
-                {QStringLiteral("A%1").arg(k), QStringLiteral("Значение %1 из %2").arg(k).arg(i), {}});
-        d.components.push_back(std::move(c));
-    }
-    return SimDesignToJson(d);
-}
-
 constexpr int kLargeDesign = 5000; // components added: about 4 MB of file
 
 // What another program does to the file while it is saved; the user's answer to the
@@ -600,11 +611,7 @@ class ChangeDuringSave : public DesignOnDisk, public testing::WithParamInterface
 TEST_P(ChangeDuringSave, IsNeverWrittenOverUnasked)
 {
     const auto& [extra, c] = GetParam();
-    if (extra > 0) {
-        EditorSandbox::WriteFile(design, DesignOfSize(extra));
-        original = FileBytes(design);
-    }
-    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    GrowAndEdit(extra);
     size_t questions = 0;
     if (c.changedBefore) {
         ChangeOnDisk();
@@ -695,11 +702,7 @@ class ChangeAfterTheLastRead : public DesignOnDisk,
 TEST_P(ChangeAfterTheLastRead, IsAskedAbout)
 {
     const auto& [extra, c] = GetParam();
-    if (extra > 0) {
-        EditorSandbox::WriteFile(design, DesignOfSize(extra));
-        original = FileBytes(design);
-    }
-    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    GrowAndEdit(extra);
     if (c.answer)
         prompter.Answer(*c.answer);
     else
@@ -768,11 +771,7 @@ class RewriteDuringSave : public DesignOnDisk, public testing::WithParamInterfac
 TEST_P(RewriteDuringSave, IsAskedAboutOnce)
 {
     const auto& [extra, answer] = GetParam();
-    if (extra > 0) {
-        EditorSandbox::WriteFile(design, DesignOfSize(extra));
-        original = FileBytes(design);
-    }
-    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    GrowAndEdit(extra);
     QByteArray outside = original;
     outside.replace("10 кОм", "100 кОм");
     const qsizetype half = outside.size() / 2;
@@ -827,11 +826,7 @@ class FileOverTheSave : public DesignOnDisk, public testing::WithParamInterface<
 TEST_P(FileOverTheSave, IsAnOutsideVersion)
 {
     const auto& [extra, unsavedAfter] = GetParam();
-    if (extra > 0) {
-        EditorSandbox::WriteFile(design, DesignOfSize(extra));
-        original = FileBytes(design);
-    }
-    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+    GrowAndEdit(extra);
     QByteArray outside;
     afterNextRename = [&] {
         outside = FileBytes(design);
