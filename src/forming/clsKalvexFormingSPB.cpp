@@ -113,32 +113,35 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
             forming::Yield();
         }
         if (bPageSpliterUpdate) {
-            WorksheetPtr sheet = oWorksheet;
-            bool guard = false;
-            PageSpliterUpdate(sheet, nullptr, guard, true);
-            PageSpliterDelete(sheet);
-            // Keeping records whole inserts rows, which pushes the block copies below off
-            // their page starts; the next sheets recognise a block only on a sheet's first
-            // row, so every block start is brought back to the start of a page.
+            // Records are kept whole block by block from the top. The rows a move inserts push
+            // the block copies below off their page starts, and the next sheets recognise a
+            // block only on a sheet's first row: each copy is brought back to the start of a
+            // page before the page ends over it are read, so that they are the ends it prints
+            // with.
             int from = 5;
-            for (size_t b = 0; b < starts.size(); ++b) {
-                int r = from;
-                const QString number = QString::number(b);
-                const int last = ws.LastUsedRow();
-                while (r <= last && !(ws.CellText(r, 4) == number && Like(ws.CellText(r, 6), QStringLiteral("##"))))
-                    ++r;
-                if (r > last)
+            for (size_t b = 0;; ++b) {
+                int next = 0; // the first row of copy b, the end of the rows above it
+                if (b < starts.size()) {
+                    const QString number = QString::number(b);
+                    const int last = ws.LastUsedRow();
+                    for (int r = from + 1; r <= last && next == 0; ++r)
+                        if (ws.CellText(r, 4) == number && Like(ws.CellText(r, 6), QStringLiteral("##")))
+                            next = r;
+                }
+                int none = 0;
+                CarrySplitRecords(ws, ds::SPB_EDIT, from, next, none);
+                if (next == 0)
                     break;
-                const int pageStart = r <= 13 ? 13 : 13 + (r - 13 + 16) / 17 * 17;
-                if (pageStart > r) {
-                    const Range rows = ws.GetRange(QStringLiteral("%1:%2").arg(r).arg(pageStart - 1));
+                const int pageStart = next <= 13 ? 13 : 13 + (next - 13 + 16) / 17 * 17;
+                if (pageStart > next) {
+                    const Range rows = ws.GetRange(QStringLiteral("%1:%2").arg(next).arg(pageStart - 1));
                     rows.Insert();
                     rows.set_RowHeight(26);
                     rows.set_Orientation(0);
-                    r = pageStart;
                 }
-                from = r + 1;
+                from = pageStart;
             }
+            ShowFirstDesignations(ws, ds::SPB_EDIT);
         }
     }
     forming::Yield();

@@ -211,68 +211,53 @@ private:
     int m_notesTop = 0; // the row of their heading (0: none)
 };
 
-// The empty row above a run of at most three heading rows that ends at row `last`; 0 when
-// the rows there are no such run.
-int EmptyRowAboveHeadings(const TableRows& rows, int last, int firstRow)
+// A row that heads what follows it: a section or group heading, a variant's designation or
+// litera, the variable-data heading. A variant's "Отсутствуют" heads nothing.
+bool Heads(const RowShape& s) { return s.heading && !s.placeholder; }
+
+// The first row of the headings above what begins at row s: up from it over empty rows and
+// runs of heading rows, however many empty rows stand between them, each run standing below an
+// empty row (rows shaped like headings right below a record's row go on with that record).
+// Never reaches above row `floor`: a run it would cut stays. Gives s when no heading stands
+// there.
+int HeadingsAbove(const TableRows& rows, int s, int floor)
 {
-    int h = last;
-    while (h >= firstRow && h > last - 3 && rows.Shape(h).heading)
-        --h;
-    return h < last && h >= firstRow && rows.Shape(h).Empty() ? h : 0;
+    int top = s;
+    for (int r = s - 1;;) {
+        while (r >= floor && rows.Shape(r).Empty())
+            --r;
+        int h = r;
+        while (h >= floor && Heads(rows.Shape(h)))
+            --h;
+        if (h == r)
+            break; // a record's row, a placeholder, or the floor
+        if (h < floor || !rows.Shape(h).Empty())
+            break;
+        top = h + 1;
+        r = h;
+    }
+    return top;
 }
 
-// The headings that the page end at row i leaves at the foot of its page while what they head
-// begins the next one: from the page end up, only headings and empty rows, and something
-// filled below it. Rows shaped like headings right below a record's row go on with that
-// record; the headings begin below an empty row. Gives their first row, or 0 when the page
-// does not end so. A run that would leave no room on the next page for what it heads stays.
-int StrandedHeadingsAt(const TableRows& rows, int i, int firstRow, int pageRows, int lastRow)
+// The row of the record (or the placeholder of a variant without records) that the first rows
+// below the page end at row i lead to over headings and empty rows only; 0 when none follows.
+int RecordBelow(const TableRows& rows, int i, int lastRow)
 {
-    int r = i;
-    bool heading = false;
-    for (; r >= firstRow && i - r < pageRows - 1; --r) {
+    for (int r = i + 1; r <= lastRow; ++r) {
         const RowShape s = rows.Shape(r);
-        if (s.Empty())
-            continue;
-        if (!s.heading || s.placeholder)
-            break;
-        heading = true;
+        if (!s.Empty() && !Heads(s))
+            return r;
     }
-    if (!heading || r < firstRow || i - r >= pageRows - 1)
-        return 0;
-    int top = r + 1;
-    while (top <= i && !rows.Shape(top).Empty())
-        ++top;
-    while (top <= i && rows.Shape(top).Empty())
-        ++top;
-    if (top > i)
-        return 0;
-    for (int below = i + 1; below <= lastRow; ++below)
-        if (!rows.Shape(below).Empty())
-            return top;
     return 0;
 }
 
-// Moves the record that the page end at row i would split, with the headings above it,
-// whole to the next page. Gives the number of rows inserted above it (at rows v + 1 to i).
-int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int pageRows, int& v, bool& gbNoWorkSheetChange)
+// The first row of the record that the page end at row i splits and that goes whole to the
+// next page; 0 when it splits none, or one too long to move.
+int SplitRecordAt(const TableRows& rows, int i)
 {
-    const auto insert = [&] {
-        gbNoWorkSheetChange = true;
-        ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
-        gbNoWorkSheetChange = false;
-        rows.Inserted(v + 1, i - v);
-        return i - v;
-    };
-    // Headings stand on the sheet of their first record: a page end below them and above it
-    // takes them, with the empty rows among them, to the next page.
-    if (const int top = StrandedHeadingsAt(rows, i, firstRow, pageRows, ws.LastUsedRow())) {
-        v = top - 1;
-        return insert();
-    }
     const RowShape row = rows.Shape(i);
     const RowShape next = rows.Shape(i + 1);
-    // A variant's "no records" row is whole in itself and keeps its headings above it.
+    // A variant's "no records" row is whole in itself.
     if (row.placeholder)
         return 0;
     int s = i;
@@ -291,24 +276,47 @@ int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int pageR
                && !(row.mayGoOn && row.first && row.name && !row.note && !next.Empty())) {
         return 0;
     }
-    v = s - 1;
-    if (i - v > 3)
-        return 0;
-    // The headings go along: those right above the record and, below an empty row each,
-    // the section headings above them.
-    if (rows.Shape(s).first)
-        if (const int e = EmptyRowAboveHeadings(rows, v, firstRow))
-            v = e;
-    while (v > firstRow && rows.Shape(v).Empty()) {
-        const int e = EmptyRowAboveHeadings(rows, v - 1, firstRow);
-        if (e == 0)
-            break;
-        v = e;
+    return i - s >= 3 ? 0 : s;
+}
+
+// Moves what the page end at row i would part from its headings or split, with every heading
+// above it, whole to the next page: the record that begins below headings standing at the
+// page's foot, or a short record that the page end splits. Gives the number of rows inserted
+// above it (at rows v + 1 to i).
+int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int pageRows, int& v, bool& gbNoWorkSheetChange)
+{
+    // What moves must fit on the next page.
+    const int floor = std::max(firstRow, i - pageRows + 2);
+    int top = 0;
+    if (const int below = RecordBelow(rows, i, ws.LastUsedRow()))
+        top = HeadingsAbove(rows, below, floor);
+    if (top == 0 || top > i) {
+        const int s = SplitRecordAt(rows, i);
+        if (s == 0)
+            return 0;
+        top = HeadingsAbove(rows, s, floor);
     }
-    return insert();
+    v = top - 1;
+    gbNoWorkSheetChange = true;
+    ws.GetRange(QStringLiteral("%1:%2").arg(v + 1).arg(i)).Insert();
+    gbNoWorkSheetChange = false;
+    rows.Inserted(v + 1, i - v);
+    return i - v;
 }
 
 bool IsPageEnd(const SplitGeometry& g, int r) { return r >= g.rows1 && (r - g.rows1) % g.rows2 == 0; }
+
+// The designation of a specification's first record on the page below the page end at row i
+// shows in the usual colour.
+void ShowFirstDesignationBelow(Worksheet& ws, int i, int pageRows)
+{
+    for (int k = i + 1; k <= i + pageRows; ++k) {
+        if (!ws.Cells(k, 4).Text().value_or(QString()).isEmpty()) {
+            ws.Cells(k, 4).Font().set_ColorIndex(xl::xlColorIndexAutomatic);
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -347,16 +355,8 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
             int v = 0;
             CarryRecordAt(ws, rows, i, g->firstRow, g->rows2, v, gbNoWorkSheetChange);
         }
-        // The designation of a specification's first record on the next page shows in the
-        // usual colour.
-        if (carry && g->records == RecordLayout::Specification) {
-            for (int k = i + 1; k <= i + g->rows2; ++k) {
-                if (!ws.Cells(k, 4).Text().value_or(QString()).isEmpty()) {
-                    ws.Cells(k, 4).Font().set_ColorIndex(xl::xlColorIndexAutomatic);
-                    break;
-                }
-            }
-        }
+        if (carry && g->records == RecordLayout::Specification)
+            ShowFirstDesignationBelow(ws, i, g->rows2);
         const RangeBorder mark = ws.Rows(i).Borders(xl::xlEdgeBottom);
         mark.set_LineStyle(xl::xlDashDot);
         mark.set_Weight(xl::xlMedium);
@@ -393,6 +393,16 @@ void clsKalvexForming::CarrySplitRecords(Worksheet& ws, int sod, int from, int& 
         if (follow > v)
             follow += inserted;
     }
+}
+
+void clsKalvexForming::ShowFirstDesignations(Worksheet& ws, int sod)
+{
+    const std::optional<SplitGeometry> g = GeometryOf(sod);
+    if (!g)
+        return;
+    for (int i = g->firstRow; i <= ws.LastUsedRow(); ++i)
+        if (IsPageEnd(*g, i))
+            ShowFirstDesignationBelow(ws, i, g->rows2);
 }
 
 void clsKalvexForming::PageSpliterDelete(const WorksheetPtr& oWorksheet)

@@ -162,21 +162,23 @@ protected:
     }
 };
 
-// One-row records of a kind in rows `first` to `last`.
-std::vector<FixtureRow> Records(int sod, int first, int last)
+// One-row records of a kind in rows `first` to `last`, each naming its number in `name` (and
+// in its designator of the letter given, in a list of elements).
+std::vector<FixtureRow> Records(int sod, int first, int last,
+                                const QString& name = QStringLiteral("Резистор Р1-12 %1 кОм"), QChar letter = u'R')
 {
     std::vector<FixtureRow> rows;
     for (int r = first; r <= last; ++r) {
-        const int n = r - first + 1;
+        const QString n = name.arg(r - first + 1);
         switch (sod) {
         case ds::PE_EDIT:
-            rows.push_back({r, QStringLiteral("R%1|Резистор Р1-12 %1 кОм|1").arg(n)});
+            rows.push_back({r, QStringLiteral("%1%2|%3|1").arg(letter).arg(r - first + 1).arg(n)});
             break;
         case ds::VPA_EDIT:
-            rows.push_back({r, QStringLiteral("|Резистор Р1-12 %1 кОм|||||1|||1").arg(n)});
+            rows.push_back({r, QStringLiteral("|%1|||||1|||1").arg(n)});
             break;
         default:
-            rows.push_back({r, QStringLiteral("||%1||Резистор Р1-12 %1 кОм|1").arg(n)});
+            rows.push_back({r, QStringLiteral("||%1||%2|1").arg(r - first + 1).arg(n)});
         }
     }
     return rows;
@@ -244,6 +246,37 @@ std::vector<HeadingCase> Cases()
                                              {27, name("Конденсаторы"), true},
                                              {28, "|К10-17в 0,1 мкФ|ОЖ0.460.107ТУ||||2|||2"}}),
          "Переменные данные для исполнений"},
+        {"list of elements: a variant's headings two empty rows above group headings and a split record",
+         ds::PE_EDIT, 0,
+         With(Records(ds::PE_EDIT, 2, 15), {{17, name(kVariant), true, true},
+                                            {18, name(kLitera), true},
+                                            {21, name("Конденсаторы К10-17в"), true},
+                                            {22, name("Конденсаторы К53-68"), true},
+                                            {23, "C40, C41,|47 мкФ ± 20 %|3"},
+                                            {24, "C42|-в АДПК.673546.004"},
+                                            {25, "|ТУ"},
+                                            {27, "C1|0,1 мкФ|2"}}),
+         "АБВГ.468332.015-01"},
+        {"specification: a variant's headings two empty rows above a section and a split record", ds::SPA_EDIT, 0,
+         With(Records(ds::SPA_EDIT, 2, 13), {{15, "|||" + kVarData, true, true},
+                                             {17, specName(kVariant), true, true},
+                                             {18, specName(kLitera), true},
+                                             {21, specName("Прочие изделия"), true, true},
+                                             {23, "||30||Конденсатор К53-68|3|C40-"},
+                                             {24, "||||-47 мкФ ± 20 % -в||C42"},
+                                             {25, "||||АДПК.673546.004 ТУ"},
+                                             {27, "||31||Конденсатор К10-17в 0,1 мкФ|2|C1, C2"}}),
+         "Переменные данные для исполнений"},
+        {"purchased items: a variant's headings three empty rows above a group heading and a split item",
+         ds::VPA_EDIT, 0,
+         With(Records(ds::VPA_EDIT, 3, 16), {{18, name(kVariant), true, true},
+                                             {19, name(kLitera), true},
+                                             {23, name("Конденсаторы"), true},
+                                             {24, "|К53-68-47 мкФ|||||3|||3"},
+                                             {25, "|± 20 % -в||АДПК.673546.004 ТУ"},
+                                             {26, "|||ТУ"},
+                                             {28, "|К10-17в 0,1 мкФ|ОЖ0.460.107ТУ||||2|||2"}}),
+         "АБВГ.468332.015-01"},
         {"group specification: a section heading above an empty page end", ds::SPB_EDIT, 11,
          With(Records(ds::SPB_EDIT, 5, 9), {{11, specName("Прочие изделия"), true, true}, {13, "||30||Конденсатор|2"}}),
          "Прочие изделия"},
@@ -294,6 +327,57 @@ TEST_F(HeadingsTest, FormedSheetsEndInNoHeadings)
         ExpectHeadingsWithTheirRecords(read, c, c.variants > 10 ? 2 : 1, [&](int r) {
             return 1 + int(std::count_if(breaks.begin(), breaks.end(), [r](int b) { return b <= r; }));
         });
+    }
+}
+
+// The case with `k` more one-row records at the top of its table: everything below moves
+// down by k rows.
+HeadingCase Shifted(const HeadingCase& c, int k)
+{
+    const int first = ModelOf(c.sod).firstRow;
+    HeadingCase shifted = c;
+    shifted.rows = Records(c.sod, first, first + k - 1, QStringLiteral("Конденсатор %1 пФ"), u'L');
+    for (FixtureRow f : c.rows) {
+        f.row += k;
+        shifted.rows.push_back(f);
+    }
+    return shifted;
+}
+
+// Wherever a page end falls in a case's rows, no page ends in headings whose record begins
+// the next one: each case is shifted down one row at a time until a page end has passed over
+// every one of its rows, in the marks of the editable sheet and on the sheets formed for
+// printing and read back from the saved workbook.
+TEST_F(HeadingsTest, NoPageEndLeavesHeadingsAtItsFoot)
+{
+    for (const HeadingCase& base : Cases()) {
+        const PageModel m = ModelOf(base.sod);
+        for (int k = 0; k <= m.rows2; ++k) {
+            const HeadingCase c = Shifted(base, k);
+            SCOPED_TRACE(std::string(c.name) + ", shifted by " + std::to_string(k));
+            WorksheetPtr marked = book->Add();
+            Fill(marked, c);
+            bool guard = false;
+            face.PageSpliterUpdate(marked, nullptr, guard, true);
+            ExpectHeadingsWithTheirRecords(*marked, c, 1, [&](int r) { return m.PageOf(r); });
+
+            Application application;
+            WorkbookPtr formed = application.WorkbooksAdd();
+            WorksheetPtr sheet = formed->Worksheets(1);
+            Fill(sheet, c);
+            clsAttDoc d = Record();
+            face.Forming(d, sheet, QStringLiteral("Код"), 1, true, true, true, false, false, false, true);
+            const QString path = ArtifactsDir() + QStringLiteral("/headings-swept.xlsx");
+            XlsxWriter::Save(*formed, path);
+            WorkbookPtr loaded = XlsxReader::Load(path);
+            Worksheet& read = *loaded->Worksheets(1);
+            const std::vector<int> breaks = read.ManualBreaks();
+            ExpectHeadingsWithTheirRecords(read, c, c.variants > 10 ? 2 : 1, [&](int r) {
+                return 1 + int(std::count_if(breaks.begin(), breaks.end(), [r](int b) { return b <= r; }));
+            });
+            if (HasFailure())
+                return; // one case's trace says enough
+        }
     }
 }
 
