@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/SheetRows.h"
+#include "model/ComponentName.h"
 
 namespace zk {
 
@@ -24,9 +25,9 @@ struct BuildSource {
     ColumnWidths columnWidths; // the printed widths texts are broken to fit; empty: never broken
 };
 
-// Walks the records of a document of `variants`: every component its constant or its
-// variable data takes (ConstOrVariSections over these variants, whatever the main window
-// shows), once for each variant row it belongs to; a constant-data component gives one record
+// Walks the records of a document of `variants` whose names are printed in `layout`: every
+// component its constant or its variable data takes (ConstOrVariSections over these variants
+// and the names as this document prints them, whatever the main window shows), once for each variant row it belongs to; a constant-data component gives one record
 // in all. A record reads the texts its variant reads (clsAttrComp::TextsForVariant), so a
 // segment of a variant that the document does not hold never reaches it. A constant record
 // reads as the first variant row: every chosen variant prints it alike, or it would not be
@@ -38,7 +39,8 @@ struct BuildSource {
 enum class RecordAnswer { Written, PassedOver };
 using RecordVisitor = std::function<RecordAnswer(const clsAttrComp& comp, size_t index, const VariantTexts& texts,
                                                  const VariantRow& row, bool constant)>;
-void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record);
+void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, NameLayout layout,
+                            const RecordVisitor& record);
 
 // The raw table of a builder: one marker row per variant (only its number in colVarNum),
 // the records appended after them; `width` cells a row.

@@ -1,5 +1,6 @@
 #include "documents/GroupDocumentSectionFlags.h"
 
+#include "model/ComponentName.h"
 #include "model/clsAttrComp.h"
 #include "platform/text/TextRules.h"
 
@@ -20,26 +21,40 @@ QString nameKey(const QString& name)
     return TextUpper(key);
 }
 
-// What a record of the component prints for a variant. Its name (subtype, value with
-// tolerance and additional information) is composed as the documents compose it, every run
-// of blanks printed as one: a doubled blank or a blank at the end of a subtype prints as
-// nothing else. Title, document and note print on as they are stored (in group headings, in
-// a column of their own), so they count exactly; so does letter case ("-В" and "-в").
+// What a record of the component prints for a variant in documents of the given layouts: its
+// name (PrintedRecordName, what the builders write) and the record type its group heading
+// takes, as the documents compose them. Title, document and note print on as they are
+// stored (in group headings, in a column of their own), so they count exactly; so does
+// letter case ("-В" and "-в").
 struct Printed {
-    QString title, name, docum, note;
-    bool operator==(const Printed&) const = default;
+    QString title, docum, note;
+    std::vector<RecordName> names; // one per layout
+    bool operator==(const Printed& o) const
+    {
+        if (title != o.title || docum != o.docum || note != o.note || names.size() != o.names.size())
+            return false;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i].name != o.names[i].name || names[i].type1 != o.names[i].type1)
+                return false;
+        return true;
+    }
 };
-Printed printedFor(const clsAttrComp& comp, const QString& vn, const BlankSettings& blanks)
+Printed printedFor(const clsAttrComp& comp, const QString& vn, const BlankSettings& blanks,
+                   const std::vector<NameLayout>& layouts)
 {
     VariantTexts t = comp.TextsForVariant(vn);
-    return {std::move(t.title), comp.NaimForVariant(vn, blanks), std::move(t.docum), std::move(t.note)};
+    Printed p{std::move(t.title), std::move(t.docum), std::move(t.note), {}};
+    for (NameLayout layout : layouts)
+        p.names.push_back(
+            PrintedRecordName(layout, comp.aType1(), t.stype, t.value, t.addit, comp.aRefDes(), blanks));
+    return p;
 }
 
 } // namespace
 
 std::vector<SectionFlags> ConstOrVariSections(const std::vector<std::unique_ptr<clsAttrComp>>& comps,
                                               const QStringList& varNums, const BlankSettings& blanks,
-                                              OtherVariants others)
+                                              OtherVariants others, const std::vector<NameLayout>& printedIn)
 {
     QStringList variants;
     for (const QString& v : varNums)
@@ -84,10 +99,10 @@ std::vector<SectionFlags> ConstOrVariSections(const std::vector<std::unique_ptr<
             // one of them (a part not fitted in a variant says so in its note there). Equal
             // names are not enough: a name ignores letter case and blanks.
             const QString first = comp->NaimForVariant(variants.first(), blanks);
-            const Printed firstPrinted = printedFor(*comp, variants.first(), blanks);
+            const Printed firstPrinted = printedFor(*comp, variants.first(), blanks, printedIn);
             bool candidate = isNew(first);
             for (qsizetype i = 1; candidate && i < variants.size(); ++i)
-                candidate = printedFor(*comp, variants[i], blanks) == firstPrinted;
+                candidate = printedFor(*comp, variants[i], blanks, printedIn) == firstPrinted;
             if (!candidate)
                 for (const QString& v : variants)
                     add(comp->NaimForVariant(v, blanks));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/ComponentName.h"
 #include "model/NominalRules.h"
 
 namespace zk {
@@ -28,7 +29,8 @@ enum class OtherVariants { Count, Ignore };
 // of `comps` (by index; a null slot and a component that is not included get neither flag)
 // whether it is constant data, variable data, both or neither. With two or more variants a
 // component that belongs to every one of them, prints alike in all of them (title, name,
-// document and note as the documents print them) and has a name that no variable component uses is
+// document and note as the documents of every layout of `printedIn` print them: the document
+// being built, or all of them for the main window) and has a name that no variable component uses is
 // constant data, every other one with variant segments variable data, and one without
 // segments neither; with fewer, a component with segments is constant data and one without
 // is both when there is no variant. With OtherVariants::Count "belongs to every one" means
@@ -36,6 +38,6 @@ enum class OtherVariants { Count, Ignore };
 // of the variants gets neither flag, and with one variant only those in it are constant.
 std::vector<SectionFlags> ConstOrVariSections(const std::vector<std::unique_ptr<clsAttrComp>>& comps,
                                               const QStringList& varNums, const BlankSettings& blanks,
-                                              OtherVariants others);
+                                              OtherVariants others, const std::vector<NameLayout>& printedIn);
 
 } // namespace zk

@@ -34,13 +34,14 @@ QString NoteForList(const QString& note)
 
 } // namespace
 
-void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, const RecordVisitor& record)
+void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants, NameLayout layout,
+                            const RecordVisitor& record)
 {
     QStringList numbers;
     for (const VariantRow& v : variants)
         numbers << v.number;
     const std::vector<SectionFlags> sections =
-        ConstOrVariSections(src.garrComps, numbers, BlankSettingsOf(src.settings), OtherVariants::Ignore);
+        ConstOrVariSections(src.garrComps, numbers, BlankSettingsOf(src.settings), OtherVariants::Ignore, {layout});
     for (size_t index = 0; index < src.garrComps.size(); ++index) {
         const clsAttrComp* comp = src.garrComps[index].get();
         const SectionFlags& part = sections[index];
@@ -123,33 +124,26 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
     // The records, gathered first and written in one pass.
     RawTable block = MarkerRows(variants, m.colVarNum, m.colVarNum);
     ForEachComponentRecord(
-        src, variants,
+        src, variants, NameLayout::ListOfElements,
         [&](const clsAttrComp& comp, size_t index, const VariantTexts& texts, const VariantRow& v, bool constant) {
             const QString& title = texts.title;
             if (title.isEmpty() || title == u"No Title")
                 return RecordAnswer::PassedOver;
-            QString type1 = comp.aType1();
-            QString stype = texts.stype;
-            QString value = texts.value;
-            const QString tolerance = SplitValueAndTolerance(value);
-            SplitAtSign(type1, stype);
             const QString refDes = comp.aRefDes();
-            const QString& addit = texts.addit;
-            const QString name = CollapseSpaces(type1 + stype + u' ' + FormatNominal(refDes, value)
-                                                + FormatTolerance(refDes, tolerance, blanks) + u' ' + addit)
-                                     .trimmed();
+            const RecordName name = PrintedRecordName(NameLayout::ListOfElements, comp.aType1(), texts.stype,
+                                                      texts.value, texts.addit, refDes, blanks);
             std::vector<QString> rec(size_t(m.colVarNum));
             auto put = [&](int col, const QString& text) { rec[size_t(col - 1)] = text; };
             put(m.colPoz, refDes);
-            put(m.colNaim, name);
+            put(m.colNaim, name.name);
             put(m.colKol, QStringLiteral("1"));
             put(m.colRefDes, NoteForList(texts.note));
             put(m.colChar, comp.Char());
             put(m.colRefDesSort, comp.RefDesForSort());
             put(m.colTitle, title);
-            put(m.colType1, type1);
-            put(m.colSType, stype);
-            put(m.colValue, value);
+            put(m.colType1, name.type1);
+            put(m.colSType, name.stype);
+            put(m.colValue, name.nominal);
             put(m.colDocum, texts.docum);
             put(m.colVarNum, constant ? QStringLiteral("_") : v.number);
             block.push_back(std::move(rec));

@@ -69,7 +69,7 @@ RawTable RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSou
     const BlankSettings blanks = BlankSettingsOf(src.settings);
     RawTable raw = MarkerRows(variants, m.colAdditKey, m.colVarNum);
     ForEachComponentRecord(
-        src, variants,
+        src, variants, NameLayout::Specification,
         [&](const clsAttrComp& comp, size_t index, const VariantTexts& texts, const VariantRow& v, bool constant) {
             if (index % 10 == 0)
                 src.progress.Turn();
@@ -79,42 +79,30 @@ RawTable RawRows(const ColumnMap& m, const VariantRows& variants, const BuildSou
             if (!IsInDocument(title, note))
                 return RecordAnswer::PassedOver;
             const QString refDes = comp.aRefDes();
-            QString type1 = comp.aType1();
-            QString stype = texts.stype;
-            SplitAtSign(type1, stype);
-            QString value = texts.value;
-            QString valueTol, sortKey;
-            if (!value.isEmpty()) {
-                QString tolerance = SplitValueAndTolerance(value);
-                if (!value.isEmpty())
-                    value = FormatNominal(refDes, value);
-                if (!tolerance.isEmpty())
-                    tolerance = FormatTolerance(refDes, tolerance, blanks);
-                valueTol = (value + tolerance).trimmed();
-                sortKey = comp.ValueTolerSort(valueTol);
-            }
+            const RecordName name = PrintedRecordName(NameLayout::Specification, comp.aType1(), texts.stype,
+                                                      texts.value, texts.addit, refDes, blanks);
             const QString& addit = texts.addit;
-            QString stypeNoBlanks = stype;
+            QString stypeNoBlanks = name.stype;
             stypeNoBlanks.remove(u' ');
 
             std::vector<QString> row(size_t(m.colAdditKey));
             auto put = [&](int col, const QString& text) { row[size_t(col - 1)] = text; };
-            put(m.colNaim, CollapseSpaces((type1 + stype + u' ' + valueTol + addit).trimmed()));
+            put(m.colNaim, name.name);
             put(m.colKol, QStringLiteral("1"));
             put(m.colRefDes, refDes);
             put(m.colChar, comp.Char());
             put(m.colRefDesSort, comp.RefDesForSort());
             put(m.colTitle, title);
-            put(m.colType1, type1);
+            put(m.colType1, name.type1);
             put(m.colSType, stypeNoBlanks);
-            put(m.colValue, value);
-            put(m.colValueSort, sortKey);
+            put(m.colValue, name.value);
+            put(m.colValueSort, comp.ValueTolerSort(name.valueTol));
             put(m.colAddit, addit);
             put(m.colDocum, texts.docum);
             put(m.colVarNum, constant ? QStringLiteral("_") : v.number);
             put(m.colNote, note);
-            put(m.colType1Key, NaturalSortKey(type1));
-            put(m.colSTypeKey, NaturalSortKey(stype));
+            put(m.colType1Key, NaturalSortKey(name.type1));
+            put(m.colSTypeKey, NaturalSortKey(name.stype));
             put(m.colAdditKey, NaturalSortKey(addit));
             raw.push_back(std::move(row));
             return RecordAnswer::Written;

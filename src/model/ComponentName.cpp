@@ -115,6 +115,21 @@ QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView su
     return out.take();
 }
 
+RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QString& stype, const QString& value,
+                             const QString& addit, const QString& refDes, const BlankSettings& blanks)
+{
+    RecordName r{type1, stype, value, {}, {}, {}};
+    SplitAtSign(r.type1, r.stype);
+    const QString tolerance = FormatTolerance(refDes, SplitValueAndTolerance(r.nominal), blanks);
+    r.value = FormatNominal(refDes, r.nominal);
+    r.valueTol = (r.value + tolerance).trimmed();
+    if (layout == NameLayout::ListOfElements)
+        r.name = CollapseSpaces(r.type1 + r.stype + u' ' + r.value + tolerance + u' ' + addit).trimmed();
+    else
+        r.name = CollapseSpaces((r.type1 + r.stype + u' ' + r.valueTol + addit).trimmed());
+    return r;
+}
+
 namespace {
 
 // DigitsForSort written onto the end of `out`, so that a sort key is built in one text.

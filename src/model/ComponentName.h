@@ -18,6 +18,30 @@ QString ComposedNaim(const QString& title, const QString& type1, const QString& 
 QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView subtype, QStringView value,
                             QStringView addit, QStringView docum, const QString& refDes, const BlankSettings& blanks);
 
+// Where a record's name is printed. The list of elements sets a blank between the value with
+// its tolerance and the additional information; the specification and the purchased-items
+// list join them (an additional information such as "-В" reads as part of the value there).
+enum class NameLayout { ListOfElements, Specification };
+
+// A record's name as a document prints it, with the parts the builder keeps beside it for
+// sorting, grouping and headings.
+struct RecordName {
+    QString type1;    // the record type, or the part of the subtype before "@"
+    QString stype;    // the subtype, after its "@"
+    QString nominal;  // the value without its tolerance, as typed
+    QString value;    // the value as printed (units normalised); empty without a value
+    QString valueTol; // the value with its tolerance as printed, trimmed
+    QString name;     // type, subtype, value with tolerance and additional information
+    bool operator==(const RecordName&) const = default;
+};
+
+// The name a document of `layout` prints for a record of one variant: its record type and
+// the variant's subtype, value and additional information. The title and the document are
+// not part of it (they print in the group headings). Every builder that prints a record and
+// every decision whether records print alike takes the name from here.
+RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QString& stype, const QString& value,
+                             const QString& addit, const QString& refDes, const BlankSettings& blanks);
+
 // ValueSortKey: a unit-class prefix and zero-padded numbers of the value and its tolerance,
 // so that values sort across unit prefixes ('10 кОм ±5%' -> '3_000010000000005000');
 // the empty text when no unit is recognised.

@@ -787,6 +787,9 @@ QString SplitValueAndTolerance(QString& value)
 QStringView SplitValueAndTolerance(QStringView value, QString& tolerance)
 {
     tolerance.clear();
+    // Blanks at the ends are not part of the value, as they are not of a value stored whole
+    // (aValue): "±5% " is split as "±5%" is, and " 5%" is no more a bare tolerance than "5%".
+    value = trimBlanks(value);
     if (value.isEmpty())
         return value;
     const qsizetype n = value.size();

@@ -47,6 +47,7 @@ QString FormatNominalOfView(const QString& refDes, QStringView value);
 QString FormatTolerance(const QString& refDes, const QString& tolerance, const BlankSettings& blanks);
 
 // Cuts a trailing tolerance off `value` and returns it ('10 кОм 5%' -> '10 кОм' and '5%').
+// Blanks at the ends of the value are not part of it: '10 кОм 5% ' splits as '10 кОм 5%'.
 QString SplitValueAndTolerance(QString& value);
 // The same on a view: the value without its tolerance is returned as a view into `value`
 // and the tolerance (empty when there is none) is left in `tolerance`.

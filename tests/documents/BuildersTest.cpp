@@ -334,6 +334,67 @@ TEST_F(BuildersTest, NoteToSpKeepsTheNoteColumn)
     }
 }
 
+// The name each document prints for a record: what PrintedRecordName composes is what the
+// builder writes, read back from the saved sheet (a record alone in its group carries its
+// title in front). The list of elements sets a blank between the value and the additional
+// information, the specification and the purchased-items list do not; a subtype and an
+// additional information of the same text print differently where the value is empty.
+TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
+{
+    struct NameCase {
+        const char* refDes;
+        const char* type1;
+        const char* stype;
+        const char* value;
+        const char* addit;
+        const char* listOfElements; // the name as the list of elements prints it
+        const char* specification;  // as the specification and the purchased-items list print it
+    };
+    const NameCase cases[] = {
+        // a subtype, or the same text as additional information, after an empty value
+        {"XP1", "СНП346-9ВП21", "-1-В", "", "", "СНП346-9ВП21-1-В", "СНП346-9ВП21-1-В"},
+        {"XP1", "СНП346-9ВП21", "", "", "-1-В", "СНП346-9ВП21 -1-В", "СНП346-9ВП21 -1-В"},
+        // blanks at the ends of the value are not part of it
+        {"R1", "Р1-12", "-0,125", "3,9 кОм ±5% ", "", "Р1-12-0,125 3,9 кОм ± 5 %", "Р1-12-0,125 3,9 кОм ± 5 %"},
+        {"R2", "Р1-12", "-0,125", "3,9 кОм ±5%", "", "Р1-12-0,125 3,9 кОм ± 5 %", "Р1-12-0,125 3,9 кОм ± 5 %"},
+        {"C1", "К10-17в", "", "100pF ±0,5pF ", "", "К10-17в 100 пФ ± 0,5 пФ", "К10-17в 100 пФ ± 0,5 пФ"},
+        // additional information after a value
+        {"C2", "К10-17в", "", "0,1 мкФ", "-В", "К10-17в 0,1 мкФ -В", "К10-17в 0,1 мкФ-В"},
+        // the part of the subtype before "@" takes the place of the record type
+        {"C3", "X", "К10-17@Б", "1 мкФ ±10%", "", "К10-17Б 1 мкФ ± 10 %", "К10-17Б 1 мкФ ± 10 %"},
+        // a doubled blank prints as one
+        {"R3", "Р1-12", "-0,125  ", "10 кОм", "-В  А", "Р1-12-0,125 10 кОм -В А", "Р1-12-0,125 10 кОм-В А"},
+    };
+    const BlankSettings blanks = BlankSettingsOf(rig.settings);
+    for (const NameCase& c : cases) {
+        const QString refDes = QString::fromUtf8(c.refDes);
+        const QString stype = QString::fromUtf8(c.stype), value = QString::fromUtf8(c.value);
+        const QString addit = QString::fromUtf8(c.addit);
+        SCOPED_TRACE(refDes.toStdString() + " '" + c.stype + "' '" + c.value + "' '" + c.addit + "'");
+        CompText comp{refDes, "Вилка", QString::fromUtf8(c.type1), stype, value, "", ""};
+        comp.addit = addit;
+        for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
+            SCOPED_TRACE(kind.toStdString());
+            const bool pe = kind == kKindPE;
+            const QString expected = QString::fromUtf8(pe ? c.listOfElements : c.specification);
+            EXPECT_EQ(PrintedRecordName(pe ? NameLayout::ListOfElements : NameLayout::Specification,
+                                        QString::fromUtf8(c.type1), stype, value, addit, refDes, blanks)
+                          .name,
+                      expected);
+            SetComps(rig.model, {comp});
+            rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+            const ColumnMap m = pe ? ColumnsPE(rig.settings.gbPEWithFieldZona) : kind == kKindSP ? ColumnsSP()
+                                                                                                 : ColumnsVP();
+            const WorksheetPtr ws = Build(kind);
+            QStringList printed; // the name cells of the rows below the header that carry a quantity
+            for (int r = pe ? 3 : kind == kKindSP ? 5 : 4; r <= ws->UsedArea().r2; ++r)
+                if (!ws->CellText(r, m.colKol).isEmpty())
+                    printed << ws->CellText(r, m.colNaim);
+            EXPECT_EQ(printed, QStringList{QStringLiteral("Вилка ") + expected});
+        }
+    }
+}
+
 TEST(PositionFontSize, ShrinksWithTheDigits)
 {
     const std::vector<std::pair<long long, double>> cases{{8, 14},   {9, 14},    {10, 13},   {99, 13},  {100, 12},

@@ -32,6 +32,7 @@ struct Listed {
 struct Part {
     std::map<QString, Listed> byRefDes;
     std::map<QString, int> quantityByName; // name and note (list of elements) as printed
+    QStringList printed;                    // each record's name exactly as printed, its lines joined
 };
 
 // The titles and documents of the design's components in every variant: a record that forms
@@ -107,6 +108,7 @@ std::map<QString, Part> PartsOf(Worksheet& ws, const QString& kind, const Varian
         Part& p = parts[part];
         const Listed listed{frame.Bare(open->name.join(u' ')), open->note.join(u'\n'), open->fitted};
         p.quantityByName[listed.name + u'|' + listed.note] += open->quantity;
+        p.printed << open->name.join(u' ');
         const QString list = clsRefDes::P3ToComma(open->refDes.join(u','), prompter);
         for (QString refDes : list.split(u',', Qt::SkipEmptyParts)) {
             refDes = refDes.trimmed();
@@ -160,6 +162,7 @@ Part WithConstantPart(std::map<QString, Part>& parts, const QString& vn)
     }
     for (const auto& [name, quantity] : parts[vn].quantityByName)
         joined.quantityByName[name] += quantity;
+    joined.printed += parts[vn].printed;
     return joined;
 }
 
@@ -540,6 +543,64 @@ TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
             }
         }
     }
+}
+
+// A name that the reference key reads alike in every variant but a document prints with
+// other blanks: XP1's "-1-В" is its subtype in 00 and 02 and its additional information in
+// 01, which the documents print after a blank. It is variable data wherever 01 meets another
+// variant, and each variant's part prints it exactly as that variant's own document does. R1's
+// value holds a blank after its "%" in 01 only: that blank is not part of the value, so R1
+// prints alike everywhere, as constant data, with its tolerance written "± 5 %".
+TEST(GroupDocumentParts, NamesThatPrintWithOtherBlanksReadAsEachVariantsOwn)
+{
+    const QString all = QStringLiteral("<00></00><01></01><02></02>");
+    const QString r = QStringLiteral("Резистор"), type = QStringLiteral("Р1-12"), stype = QStringLiteral("-0,125");
+    const QString doc = QStringLiteral("ШКАБ.434110.002 ТУ");
+    const QString plug = QStringLiteral("СНП346-9ВП21");
+    DriverRig rig;
+    SetComps(rig.model,
+             {
+                 {"XP1", "Вилка", plug, "<00>-1-В</00><01></01><02>-1-В</02>", "", "НКЦС.434410.517 ТУ", all, true,
+                  false, "<00></00><01>-1-В</01><02></02>"},
+                 {"R1", r, type, stype, "<00>3,9 кОм ±5%</00><01>3,9 кОм ±5% </01><02>3,9 кОм ±5%</02>", doc, all},
+                 {"R2", r, type, stype, "<00>10 кОм ±5%</00><01>22 кОм ±5%</01><02>10 кОм ±5%</02>", doc, all},
+             });
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-printed-blanks"), QStringLiteral("±5%"));
+
+    // How each variant's own document prints XP1: with a blank in 01 only.
+    const auto plugNames = [&](const QStringList& printed) {
+        return printed.filter(plug);
+    };
+    for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
+        SCOPED_TRACE(kind.toStdString());
+        for (const VariantRow& v : kThreeVariants) {
+            const QStringList own = plugNames(docs.alone[kind][v.number].printed);
+            ASSERT_EQ(own.size(), 1) << v.number.toStdString();
+            EXPECT_EQ(own.front().contains(plug + QStringLiteral(" -1-В")), v.number == u"01") << own.front().toStdString();
+        }
+        for (const VariantRows& chosen : GroupChoices()) {
+            const QString numbers = Numbers(chosen);
+            SCOPED_TRACE("group document of " + numbers.toStdString());
+            std::map<QString, Part>& group = docs.group[numbers][kind];
+            for (const VariantRow& v : chosen)
+                EXPECT_EQ(plugNames(WithConstantPart(group, v.number).printed),
+                          plugNames(docs.alone[kind][v.number].printed))
+                    << v.number.toStdString();
+            const bool with01 = numbers.contains(QStringLiteral("01"));
+            EXPECT_EQ(plugNames(group[kConstantPart].printed).size(), with01 ? 0 : 1);
+            if (kind != kKindVP) {
+                EXPECT_EQ(docs.In(numbers, kind, kConstantPart).contains(QStringLiteral("XP1")), !with01);
+                EXPECT_TRUE(docs.In(numbers, kind, kConstantPart).contains(QStringLiteral("R1")));
+            }
+        }
+    }
+
+    CompItemsToConstOrVariSections(rig.model, {"00", "01", "02"}, BlankSettingsOf(rig.settings));
+    std::string sections;
+    for (const auto& comp : rig.model.garrComps)
+        sections += comp->ConstantData ? 'C' : comp->VariableData ? 'V' : '-';
+    EXPECT_EQ(sections, "VCV") << "XP1, R1, R2 in the main window";
 }
 
 } // namespace

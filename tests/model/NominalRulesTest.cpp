@@ -239,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"10 кОм +10-20%", "10 кОм", "+10-20%"}, SplitCase{"100pF ±0,5pF", "100pF", "±0,5pF"},
                       SplitCase{"100pF ± 0,5pF", "100pF", "± 0,5pF"},
                       SplitCase{"100 пФ ±0,5 пФ", "100 пФ ±0,5 пФ", ""}, // a Cyrillic unit is not split
-                      SplitCase{"10%", "10%", ""}, SplitCase{"47", "47", ""}, SplitCase{" 5%", "", "5%"},
+                      SplitCase{"10%", "10%", ""}, SplitCase{"47", "47", ""}, SplitCase{"5 %", "", "5%"},
+                      // blanks at the ends are not part of the value: split as it is without them
+                      SplitCase{"3,9 кОм ±5% ", "3,9 кОм ", "5%"}, SplitCase{" 5%", "5%", ""},
+                      SplitCase{"100pF ±0,5pF  ", "100pF", "±0,5pF"}, SplitCase{"47 ", "47", ""},
+                      SplitCase{"  ", "", ""},
                       // blanks around the sign and before "%" stay out of the value
                       SplitCase{"100 Ом ± 5 %", "100 Ом ", "5%"}, SplitCase{"10 кОм 1 %", "10 кОм", "1%"},
                       SplitCase{"abc %", "abc %", ""}, // no number before "%": nothing to cut

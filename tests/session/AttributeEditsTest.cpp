@@ -478,7 +478,7 @@ protected:
         std::map<int, VariantTexts> printed;
         const BuildSource src{model.garrComps, settings, {}, {}, {}};
         ForEachComponentRecord(
-            src, {VariantRow{v, {}, {}}},
+            src, {VariantRow{v, {}, {}}}, NameLayout::ListOfElements,
             [&](const clsAttrComp&, size_t index, const VariantTexts& texts, const VariantRow&, bool) {
                 printed[static_cast<int>(index)] = texts;
                 return RecordAnswer::Written;

@@ -106,7 +106,7 @@ TEST_F(ExampleVariants, ACardSetAndTheDocumentsOfAVariantListTheSameComponents)
     for (const QString& number : {QStringLiteral("01"), QStringLiteral("02")}) {
         QStringList listed;
         ForEachComponentRecord(
-            BuildSource{comps(), settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
+            BuildSource{comps(), settings, {}, {}, {}}, {VariantRow{number, {}, {}}}, NameLayout::ListOfElements,
             [&](const clsAttrComp& comp, size_t, const VariantTexts& texts, const VariantRow& row, bool) {
                 const QString& title = texts.title;
                 if (title.isEmpty() || title == u"No Title")
@@ -131,6 +131,7 @@ QSet<QString> ListedBy(const std::vector<std::unique_ptr<clsAttrComp>>& comps, c
 {
     QSet<QString> listed;
     ForEachComponentRecord(BuildSource{comps, settings, {}, {}, {}}, {VariantRow{number, {}, {}}},
+                           NameLayout::ListOfElements,
                            [&](const clsAttrComp& comp, size_t, const VariantTexts&, const VariantRow&, bool) {
                                listed << comp.aRefDes();
                                return RecordAnswer::Written;
