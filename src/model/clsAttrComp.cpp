@@ -419,21 +419,26 @@ bool clsAttrComp::InVariant(const QString& sVN) const { return !sVN.isEmpty() &&
 
 QStringList clsAttrComp::TextsRead(const QString& attr, const QStringList* printing) const
 {
+    // The readers are the variants whose documents list the component. A component whose
+    // note names variants is listed by those alone (InVariant): a segment of any other
+    // variant is printed by no document. One in no variant is listed by every variant, and
+    // a variant with a segment of its own prints that segment.
     const QStringList members = arrVarNums();
+    const bool inNoVariant = members.join(QString()).isEmpty();
     QStringList readers = VarNumsOfText(attr) + members;
-    readers.removeAll(QString());
+    readers.removeIf([&](const QString& n) { return n.isEmpty() || (!inNoVariant && !InVariant(n)); });
     if (printing && !printing->isEmpty()) {
         QStringList printed = readers;
         printed.removeIf([printing](const QString& n) { return !printing->contains(n); });
         // A component of inactive variants only is printed by none: it is shown as they read it.
-        if (!printed.isEmpty() || members.join(QString()).isEmpty())
+        if (!printed.isEmpty() || inNoVariant)
             readers = printed;
     }
     QStringList texts;
     texts.reserve(readers.size() + 1);
     for (const QString& n : readers)
         texts << TextForVariant(attr, n);
-    if (members.join(QString()).isEmpty())
+    if (inNoVariant)
         texts << CommonText(attr);
     return texts;
 }

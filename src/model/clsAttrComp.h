@@ -196,11 +196,13 @@ public:
     bool InVariant(const QString& sVN) const;
 
     // What the variants that print attribute text `attr` of this component read
-    // (TextForVariant), one text per variant: every variant with a segment of its own in
-    // `attr` and every variant the note names; while the note names none, the common text
-    // too, which the documents of any variant then print. `printing`, when given and not
-    // empty, holds the active variants: the segment of any other variant is printed by no
-    // document and is left out, unless the component belongs to inactive variants only.
+    // (TextForVariant), one text per variant: every variant the note names (InVariant), and
+    // no other, for a segment of a variant whose documents do not list the component is
+    // printed by none. While the note names none, every variant with a segment of its own in
+    // `attr`, and the common text, which the documents of any other variant then print.
+    // `printing`, when given and not empty, holds the active variants: the texts of any other
+    // variant are printed by no document and are left out, unless the component belongs to
+    // inactive variants only.
     QStringList TextsRead(const QString& attr, const QStringList* printing = nullptr) const;
 
     // Texts for the edit boxes. For a variant the component belongs to, the text the

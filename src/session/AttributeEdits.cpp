@@ -101,8 +101,8 @@ QString asApplied(const TaggedAttr& a, const QString& text)
 
 // Every variant that prints attribute `box` of the component for the target v already reads
 // `text`, so that writing it would change nothing but the stored bytes. The readers are v
-// itself; with no variant, those the box speaks for (TextsRead): every variant the
-// attribute or the component names, and the common text when the component belongs to no
+// itself; with no variant, those the box speaks for (TextsRead): every variant whose
+// documents list the component, and the common text when the component belongs to no
 // variant and every document prints it. A value is read as the documents print it: its
 // nominal and its tolerance.
 bool readsAlready(const clsAttrComp& comp, AttrBox box, const QString& text, const QString& v,

@@ -251,6 +251,7 @@ void frmMain::SetMainFormReady(bool bReady)
         Timer1->stop();
     else
         Timer1->start();
+    ForgetRefusalWhenIdle(); // the opening's load ends here, and no command ends it
 }
 
 QString frmMain::CardNameByCardNumb(const QString& sCardNumb) const
@@ -303,12 +304,18 @@ QString frmMain::RunningCommand() const
 QString frmMain::MarkRunning(const QString& words)
 {
     QString before = std::exchange(m_running, words);
-    // A refusal speaks of what ran; once that has ended it would mislead.
-    if (words.isEmpty() && m_refusalShown) {
+    ForgetRefusalWhenIdle();
+    return before;
+}
+
+void frmMain::ForgetRefusalWhenIdle()
+{
+    // A refusal speaks of what ran; once nothing runs it would mislead, and it keeps the
+    // count panels, whose place it takes, hidden.
+    if (m_refusalShown && RunningCommand().isEmpty()) {
         statusBar()->clearMessage();
         m_refusalShown = false;
     }
-    return before;
 }
 
 void frmMain::SayRefused(const QString& words)
@@ -432,6 +439,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     const bool may = (!m_session.loaded() || m_session.MayClose(*m_door, *m_panels, [this](bool on) { Hourglass(on); }))
                      && editorsMayEnd();
     --m_commandDepth;
+    ForgetRefusalWhenIdle();
     if (!may) {
         event->ignore();
         return;

@@ -71,7 +71,8 @@ public:
     // dialog) as running; empty: it ended. Gives back what was marked before.
     QString MarkRunning(const QString& words);
     // Says in the status bar that a command was refused because another runs: `words`, or
-    // when empty those of `RunningCommand`. It stays until what ran has ended.
+    // when empty those of `RunningCommand`. It stays until nothing runs any more: a command,
+    // a build or the window's own load has ended.
     void SayRefused(const QString& words = QString());
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
@@ -223,6 +224,8 @@ private:
     // command refused meanwhile is told. Refused, it says so.
     bool BeginCommand(const QString& running = QString());
     void EndCommand();
+    // Takes a refusal's words out of the status bar once nothing runs (RunningCommand empty).
+    void ForgetRefusalWhenIdle();
     void Hourglass(bool on);
     void SetTopmost(bool on);
 

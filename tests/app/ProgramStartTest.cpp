@@ -132,7 +132,7 @@ TEST_F(ProgramStart, NoEditorWarningNamesTheRegistrysFault)
     const Case cases[] = {
         {"", " пуст."},
         {"  \n", " пуст."},
-        {R"({"windows": [)", " не прочитан: список редакторов не JSON: unterminated array"},
+        {R"({"windows": [)", " не прочитан: список редакторов не JSON: незакрытый массив (байт 13)"},
         {R"({"editors": []})", " не прочитан: в списке редакторов нет массива \"windows\""},
         {R"({"windows": [{"title": "Терминал"}]})", " не называет ни одного окна P-CAD 2001-2006 (Schematic или PCB)."},
         {R"({"windows": [{"title": "P-CAD 2004 Schematic - [a.sch]", "kind": "sch", "version": 17000,
@@ -168,7 +168,7 @@ TEST_F(ProgramStart, ABrokenDesignFileIsNamedWithItsCause)
     ASSERT_TRUE(windows.Start({}));
     windows.loadDialog()->lstFiles->setCurrentRow(0);
     const QString cause = "Файл проекта " + QDir::toNativeSeparators(design.fileName())
-                          + " не прочитан: не JSON: unterminated array (байт 16)";
+                          + " не прочитан: не JSON: незакрытый массив (байт 16)";
     EXPECT_EQ(Texts(), (QStringList{"PCADStatus: Bad Server Data\r\n" + cause,
                                     "Если отображается окно P-CAD DBX, сначала закройте его."}));
     prompter.clear();

@@ -459,8 +459,10 @@ TEST(ComponentRecord, WithNoVariantABoxShowsWhatEveryVariantPrints)
         {"<00>1 кОм</00><01>1 кОм</01>", "<00></00><01></01>", "1 кОм"},
         {"<00>1 кОм</00><01>1 кОм</01>", "<00></00><01></01><02></02>", "<>"}, // 02 reads ""
         {"<00>1 кОм</00>", "<00></00>", "1 кОм"},
-        // a segment of a variant the note does not name is read by that variant all the same
-        {"1 кОм<02>2 кОм</02>", "<00></00>", "<>"},
+        // a segment of a variant the note does not name is printed by no document
+        {"1 кОм<02>2 кОм</02>", "<00></00>", "1 кОм"},
+        {"<02>2 кОм</02>", "<00></00><01></01>", ""},
+        {"1 кОм<01>2 кОм</01><02>3 кОм</02>", "<00></00><01></01>", "<>"},
         // in no variant: every document prints the common text
         {"<00>1 кОм</00>", "", "<>"},
         {"1 кОм<00>1 кОм</00>", "", "1 кОм"},

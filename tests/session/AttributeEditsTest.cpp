@@ -375,6 +375,51 @@ TEST_F(AttributeRules, EditableState)
     EXPECT_FALSE(edits.Show(other, true).editable);
 }
 
+// With no variant current a box and the card form read only the variants whose documents
+// list the component: a segment of a variant, active or not, that the note does not name
+// makes no "<>" and leaves the card form choosable; named, it does.
+TEST_F(AttributeRules, WithNoVariantOnlyTheVariantsListingTheComponentDiffer)
+{
+    const QString named = QStringLiteral("<00></00><01></01><02></02>");
+    const QString namedWith03 = named + QStringLiteral("<03></03>");
+    const QStringList all{"00", "01", "02", "03"};
+    const QStringList without03{"00", "01", "02"};
+    const struct {
+        const char* name;
+        QString value, addit, note;
+        QStringList active;
+        const char* shownValue;
+        const char* shownAddit;
+        bool choosable;
+    } cases[] = {
+        {"03 active, not named", "1 мкФ", "<03>-X</03>", named, all, "1 мкФ", "", true},
+        {"03 active, not named, common text", "1 мкФ", "-Y<03>-X</03>", named, all, "1 мкФ", "-Y", true},
+        {"a value of 03, not named", "1 мкФ<03>2 мкФ</03>", "", named, all, "1 мкФ", "", true},
+        {"none active", "1 мкФ", "<03>-X</03>", named, {}, "1 мкФ", "", true},
+        {"03 named but not active", "1 мкФ", "<03>-X</03>", namedWith03, without03, "1 мкФ", "", true},
+        // the controls: 03 lists the component and prints another text
+        {"03 active and named", "1 мкФ", "<03>-X</03>", namedWith03, all, "1 мкФ", "<>", false},
+        {"a value of 03, named", "1 мкФ<03>2 мкФ</03>", "", namedWith03, all, "<>", "", false},
+        {"none active, 03 named", "1 мкФ", "<03>-X</03>", namedWith03, {}, "1 мкФ", "<>", false},
+        // in no variant: every variant lists it, 03 with its own segment
+        {"in no variant", "1 мкФ", "<03>-X</03>", "", all, "1 мкФ", "<>", false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        model.garrComps.clear();
+        const int c = Add({"C1", "Конденсатор", k.value, k.note});
+        C(c).set_aAddit(k.addit);
+        C(c).set_aAdditFile(k.addit);
+        variants.active = k.active;
+        variants.state = {QString(), false, 1, 0};
+        const AttributeEdits::Shown s = edits.Show(c, false);
+        EXPECT_EQ(s.text[static_cast<size_t>(AttrBox::Value)], QString::fromUtf8(k.shownValue));
+        EXPECT_EQ(s.text[static_cast<size_t>(AttrBox::Addit)], QString::fromUtf8(k.shownAddit));
+        EXPECT_TRUE(s.inDocument);
+        EXPECT_EQ(s.cardFormChoosable, k.choosable);
+    }
+}
+
 // The value box is red unless its text begins with its first number.
 TEST_F(AttributeRules, ValueColourFollowsTheFirstNumber)
 {

@@ -6,6 +6,7 @@
 #include "pcad/StatusPanel.h"
 #include "session/DesignSession.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace zk::test {
@@ -27,6 +28,7 @@ public:
     QString pcbFile;
     bool writeResult = true;
     bool throwOnRead = false;
+    std::function<void()> duringRead; // runs while the design is read, as the events of a long read do
     int counts[3] = {1, 2, 3};
 
     int reads = 0;
@@ -42,6 +44,8 @@ public:
                             StatusPanel* exc) override
     {
         ++reads;
+        if (duringRead)
+            duringRead();
         model.garrComps.clear();
         if (throwOnRead)
             throw std::runtime_error("design gone");

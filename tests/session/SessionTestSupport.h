@@ -28,6 +28,16 @@ struct VariantState {
 class VariantsDouble final : public MainWindowPanels {
 public:
     VariantState state;
+    QStringList active; // the numbers of the active variants; none: none is active
+    std::vector<ProductVariant> ProductVarNums() const override
+    {
+        std::vector<ProductVariant> rows;
+        for (const QString& number : active)
+            rows.push_back(ProductVariant{number, {}, {}});
+        if (rows.empty())
+            rows.emplace_back();
+        return rows;
+    }
     std::pair<QString, int> CurrentVarNumber() const override
     {
         return {state.current, state.current.isEmpty() ? 0 : state.current.toInt() + 1};

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,6 +284,54 @@ TEST_F(MainWindow, BusyWindowStartsNoSecondOperation)
     w->SetMainFormReady(true);
     EXPECT_TRUE(w->mnuFile->isEnabled());
     EXPECT_FALSE(w->lvComp->isHidden());
+}
+
+// A close refused while the design is read, at the opening or on a refresh, says why in the
+// status bar in the place of the count panels; once the read has ended and the window is
+// ready, the words are gone and the panels show again.
+TEST_F(MainWindow, ARefusalEndsWithTheReadItWaitedFor)
+{
+    auto d = std::make_unique<FakeDesignDoor>();
+    FakeDesignDoor* reading = d.get();
+    d->comps = {{"R1", "Резистор", "1 кОм", ""}, {"R2", "Резистор", "2 кОм", ""}};
+    frmMain* window = nullptr;
+    bool closed = true;
+    QString said;
+    bool panelsShown = true;
+    reading->duringRead = [&] {
+        closed = window->close();
+        said = window->statusBar()->currentMessage();
+        panelsShown = window->panel("sel")->isVisible();
+    };
+    auto opened = std::make_unique<frmMain>(ctx, nullptr, nullptr, nullptr, std::move(d));
+    window = opened.get();
+    const struct {
+        const char* name;
+        std::function<void()> read;
+        const char* refusal;
+    } reads[] = {{"the opening", [&] { window->Open(); }, "Идёт выполнение команды"},
+                 {"a refresh", [&] { window->mnuViewRefresh_Click(); }, "Идёт загрузка данных"}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.name);
+        closed = true;
+        said.clear();
+        panelsShown = true;
+        const int before = reading->reads;
+        r.read();
+        ASSERT_EQ(reading->reads, before + 1);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(said, QString::fromUtf8(r.refusal));
+        EXPECT_FALSE(panelsShown); // the words stand in the panels' place while the read runs
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isReady());
+        EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+        for (const char* key : {"sel", "all", "exc", "mtbf", "db"})
+            EXPECT_TRUE(window->panel(QString::fromLatin1(key))->isVisible()) << key;
+        EXPECT_TRUE(window->panel("chk")->isHidden());
+        EXPECT_EQ(window->panel("sel")->text(), QStringLiteral("Выделено 1 из 2"));
+    }
+    reading->duringRead = nullptr;
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(MainWindow, CloseQuestionCancelKeepsTheWindow)

@@ -1,5 +1,7 @@
 #include "platform/dbx/EditorRegistry.h"
 
+#include "platform/text/JsonErrorText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +66,7 @@ EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDi
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(u"windows").isArray()) {
         reg.error = err.error != QJsonParseError::NoError
-                        ? QStringLiteral("список редакторов не JSON: ") + err.errorString()
+                        ? QStringLiteral("список редакторов не JSON: ") + JsonErrorText(err)
                         : QStringLiteral("в списке редакторов нет массива \"windows\"");
         return reg;
     }

@@ -3,6 +3,7 @@
 #include "platform/dbx/DbxStatus.h"
 #include "platform/desktop/FileReplacement.h"
 #include "platform/text/Cp1251.h"
+#include "platform/text/JsonErrorText.h"
 #include "platform/text/TextPool.h"
 
 #include <QFile>
@@ -555,12 +556,12 @@ DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detai
 {
     SimDesign d;
     if (!ReadByComponent(json, d)) {
-        // Read whole: the reader's own words and places for whatever is wrong.
+        // Read whole: the reader names whatever is wrong and where.
         d = SimDesign();
         QJsonParseError err{};
         const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
         if (err.error != QJsonParseError::NoError) {
-            SetDetail(detail, QStringLiteral("не JSON: %1 (байт %2)").arg(err.errorString()).arg(err.offset));
+            SetDetail(detail, QStringLiteral("не JSON: ") + JsonErrorText(err));
             return DbxStatus::BadServerData;
         }
         if (!doc.isObject()) {

@@ -1,11 +1,14 @@
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
+#include "platform/text/JsonErrorText.h"
 #include "DbxTestFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -165,7 +168,7 @@ TEST(SimDesign, ReadsTheSameHoweverTheTextIsLaidOut)
     const auto wholeTextFault = [](const QByteArray& json) {
         QJsonParseError err{};
         QJsonDocument::fromJson(json, &err);
-        return QStringLiteral("не JSON: %1 (байт %2)").arg(err.errorString()).arg(err.offset);
+        return QStringLiteral("не JSON: ") + JsonErrorText(err);
     };
     const QByteArray tooDeep =
         "{\"components\": [{\"refDes\": \"R1\", \"deep\": " + QByteArray(1023, '[') + QByteArray(1023, ']') + "}]}";
@@ -193,6 +196,73 @@ TEST(SimDesign, ReadsTheSameHoweverTheTextIsLaidOut)
         EXPECT_EQ(SimDesignFromJson(k.json, d, &detail), DbxStatus::BadServerData) << k.name;
         EXPECT_EQ(detail, k.detail) << k.name;
     }
+}
+
+// A text that is no JSON is refused in the program's own words, whatever the parser found
+// wrong, with the byte where it stopped; none of the parser's English comes through.
+TEST(SimDesign, ATextThatIsNoJsonIsRefusedInRussianWithItsByte)
+{
+    const struct {
+        const char* name;
+        QByteArray json;
+        QJsonParseError::ParseError kind; // what the parser finds: the case tests what it means to
+        const char* cause;
+    } cases[] = {
+        {"cut inside the list", "{\"components\": [", QJsonParseError::UnterminatedArray, "незакрытый массив"},
+        {"cut inside a component", "{\"components\": [{\"refDes\": \"R1\" \"type\": \"X\"}]}",
+         QJsonParseError::UnterminatedObject, "незакрытый объект"},
+        {"a name without a colon", "{\"components\" [{\"refDes\": \"R1\"}]}", QJsonParseError::MissingNameSeparator,
+         "нет двоеточия после имени"},
+        {"two components without a comma", "{\"components\": [{\"refDes\": \"R1\"} {\"refDes\": \"R2\"}]}",
+         QJsonParseError::MissingValueSeparator, "нет запятой между значениями"},
+        {"a word that is no value", "{\"components\": [{\"refDes\": tru}]}", QJsonParseError::IllegalValue,
+         "недопустимое значение"},
+        {"a number cut at the end", "{\"components\": [{\"refDes\": \"R1\", \"x\": 1",
+         QJsonParseError::TerminationByNumber, "текст оборван на числе"},
+        {"a number without digits", "{\"components\": [{\"refDes\": \"R1\", \"x\": 1.5e}]}",
+         QJsonParseError::IllegalNumber, "недопустимое число"},
+        {"a short escape", "{\"components\": [{\"refDes\": \"R\\u12\"}]}", QJsonParseError::IllegalEscapeSequence,
+         "недопустимая экранирующая последовательность"},
+        {"a byte outside UTF-8", "{\"components\": [{\"refDes\": \"R\xff\"}]}", QJsonParseError::IllegalUTF8String,
+         "недопустимая последовательность байтов в строке"},
+        {"a designator not closed", "{\"components\": [{\"refDes\": \"R1}]}", QJsonParseError::UnterminatedString,
+         "незакрытая строка"},
+        {"a comma before the end", "{\"components\": [], }", QJsonParseError::MissingObject,
+         "нет объекта после запятой"},
+        {"nested too deep", "{\"deep\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}",
+         QJsonParseError::DeepNesting, "слишком глубокая вложенность"},
+        {"text after the design", "{\"components\": []} x", QJsonParseError::GarbageAtEnd,
+         "лишний текст после конца"},
+    };
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QJsonParseError err{};
+        QJsonDocument::fromJson(k.json, &err);
+        ASSERT_EQ(err.error, k.kind);
+        SimDesign d;
+        QString detail;
+        EXPECT_EQ(SimDesignFromJson(k.json, d, &detail), DbxStatus::BadServerData);
+        EXPECT_EQ(detail, QStringLiteral("не JSON: %1 (байт %2)").arg(QString::fromUtf8(k.cause)).arg(err.offset));
+        EXPECT_FALSE(detail.mid(QStringLiteral("не JSON: ").size()).contains(latin)) << detail.toStdString();
+    }
+}
+
+// Every kind of fault the parser knows has words of its own, none of them English.
+TEST(JsonErrorText, NamesEveryKindOfFaultInRussian)
+{
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QSet<QString> causes;
+    for (int kind = QJsonParseError::NoError; kind <= QJsonParseError::GarbageAtEnd; ++kind) {
+        QJsonParseError err{};
+        err.error = QJsonParseError::ParseError(kind);
+        err.offset = 7;
+        const QString text = JsonErrorText(err);
+        EXPECT_FALSE(text.contains(latin)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" (байт 7)"))) << text.toStdString();
+        causes.insert(text);
+    }
+    EXPECT_EQ(causes.size(), QJsonParseError::GarbageAtEnd + 1); // no two kinds share their words
 }
 
 TEST(SimDesign, KeysItDoesNotKnowSurviveASave)

@@ -340,7 +340,8 @@ TEST(EditorRegistry, ReadsWindowsWithPathsFromTheRegistryFolder)
     EXPECT_EQ(reg.windows[2].design, QString()); // an untitled design
     EXPECT_EQ(reg.warnings.size(), 2);           // the bad version and the entry that is no object
 
-    EXPECT_FALSE(ParseEditorRegistry("not json", {}).error.isEmpty());
+    EXPECT_EQ(ParseEditorRegistry("not json", {}).error,
+              QStringLiteral("список редакторов не JSON: недопустимое значение (байт 1)"));
     EXPECT_FALSE(ReadEditorRegistry(box.root() + QStringLiteral("/none.json")).error.isEmpty());
 }
 
