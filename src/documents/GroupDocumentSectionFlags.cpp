@@ -45,8 +45,7 @@ Printed printedFor(const clsAttrComp& comp, const QString& vn, const BlankSettin
     VariantTexts t = comp.TextsForVariant(vn);
     Printed p{std::move(t.title), std::move(t.docum), std::move(t.note), {}};
     for (NameLayout layout : layouts)
-        p.names.push_back(
-            PrintedRecordName(layout, comp.aType1(), t.stype, t.value, t.addit, comp.aRefDes(), blanks));
+        p.names.push_back(PrintedRecordName(layout, comp.aType1(), t.stype, t.value, t.addit, comp.aRefDes(), blanks));
     return p;
 }
 

@@ -383,8 +383,9 @@ TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
                       expected);
             SetComps(rig.model, {comp});
             rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
-            const ColumnMap m = pe ? ColumnsPE(rig.settings.gbPEWithFieldZona) : kind == kKindSP ? ColumnsSP()
-                                                                                                 : ColumnsVP();
+            const ColumnMap m = pe                ? ColumnsPE(rig.settings.gbPEWithFieldZona)
+                                : kind == kKindSP ? ColumnsSP()
+                                                  : ColumnsVP();
             const WorksheetPtr ws = Build(kind);
             QStringList printed; // the name cells of the rows below the header that carry a quantity
             for (int r = pe ? 3 : kind == kKindSP ? 5 : 4; r <= ws->UsedArea().r2; ++r)

@@ -32,7 +32,7 @@ struct Listed {
 struct Part {
     std::map<QString, Listed> byRefDes;
     std::map<QString, int> quantityByName; // name and note (list of elements) as printed
-    QStringList printed;                    // each record's name exactly as printed, its lines joined
+    QStringList printed;                   // each record's name exactly as printed, its lines joined
 };
 
 // The titles and documents of the design's components in every variant: a record that forms
@@ -569,15 +569,14 @@ TEST(GroupDocumentParts, NamesThatPrintWithOtherBlanksReadAsEachVariantsOwn)
     Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-printed-blanks"), QStringLiteral("±5%"));
 
     // How each variant's own document prints XP1: with a blank in 01 only.
-    const auto plugNames = [&](const QStringList& printed) {
-        return printed.filter(plug);
-    };
+    const auto plugNames = [&](const QStringList& printed) { return printed.filter(plug); };
     for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
         SCOPED_TRACE(kind.toStdString());
         for (const VariantRow& v : kThreeVariants) {
             const QStringList own = plugNames(docs.alone[kind][v.number].printed);
             ASSERT_EQ(own.size(), 1) << v.number.toStdString();
-            EXPECT_EQ(own.front().contains(plug + QStringLiteral(" -1-В")), v.number == u"01") << own.front().toStdString();
+            EXPECT_EQ(own.front().contains(plug + QStringLiteral(" -1-В")), v.number == u"01")
+                << own.front().toStdString();
         }
         for (const VariantRows& chosen : GroupChoices()) {
             const QString numbers = Numbers(chosen);

@@ -173,14 +173,15 @@ TEST_P(HeadingsOverPageEnds, NoSheetEndsInHeadingsOfTheNextOne)
     EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Example, HeadingsOverPageEnds,
-                         ::testing::Values(SweepCase{"example-PE", false, Kind::PE}, SweepCase{"example-SP", false, Kind::SP},
-                                           SweepCase{"example-VP", false, Kind::VP}, SweepCase{"edited-PE", true, Kind::PE},
-                                           SweepCase{"edited-SP", true, Kind::SP}, SweepCase{"edited-VP", true, Kind::VP}),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) {
-                             QString n = QString::fromUtf8(info.param.name);
-                             return n.replace(u'-', u'_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Example, HeadingsOverPageEnds,
+    ::testing::Values(SweepCase{"example-PE", false, Kind::PE}, SweepCase{"example-SP", false, Kind::SP},
+                      SweepCase{"example-VP", false, Kind::VP}, SweepCase{"edited-PE", true, Kind::PE},
+                      SweepCase{"edited-SP", true, Kind::SP}, SweepCase{"edited-VP", true, Kind::VP}),
+    [](const ::testing::TestParamInfo<SweepCase>& info) {
+        QString n = QString::fromUtf8(info.param.name);
+        return n.replace(u'-', u'_').toStdString();
+    });
 
 } // namespace
 } // namespace zk::test

@@ -231,8 +231,7 @@ TEST(SimDesign, ATextThatIsNoJsonIsRefusedInRussianWithItsByte)
          "нет объекта после запятой"},
         {"nested too deep", "{\"deep\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + "}",
          QJsonParseError::DeepNesting, "слишком глубокая вложенность"},
-        {"text after the design", "{\"components\": []} x", QJsonParseError::GarbageAtEnd,
-         "лишний текст после конца"},
+        {"text after the design", "{\"components\": []} x", QJsonParseError::GarbageAtEnd, "лишний текст после конца"},
     };
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const auto& k : cases) {
