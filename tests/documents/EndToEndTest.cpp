@@ -4,6 +4,7 @@
 // openpyxl and printed by LibreOffice. The workbooks and PDFs stay in test-artifacts/.
 #include "DocumentsFixture.h"
 #include "ExampleDesignRead.h"
+#include "ExampleRoad.h"
 #include "FormedListReader.h"
 
 #include "documents/ExecDialogLogic.h"
@@ -333,51 +334,30 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
 TEST(EndToEnd, ExampleSheetsEndInNoHeadings)
 {
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
-    ScriptedPrompter prompter;
-    ModelContext model;
-    ProgramSettings settings;
-    settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = "0"; // formed for printing
-    QString prods;
-    QStringList notes;
-    QString editorTitle;
-    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(model, settings, prompter, prods, notes, &editorTitle));
-    TestHost host;
-    host.notes = notes;
-    const VariantRow v00{"00", "АБВГ.468332.015", "О1"}, v01{"01", "АБВГ.468332.015-01", "О1"},
-        v02{"02", "АБВГ.468332.015-02", "О1"};
-    host.variants = {v00, v01, v02};
-    const QString out = ArtifactDir() + QStringLiteral("/headings");
-    QDir(out).removeRecursively();
-    QDir().mkpath(out);
-    clsKalvexForming kalvex(prompter);
-    DocumentWorkspace workspace;
-    workspace.set_OutputFolder(out);
-    DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, {}, editorTitle};
-
+    ExampleRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Open(QStringLiteral("headings")));
+    road.settings.gsOutPeFor = road.settings.gsOutSpFor = road.settings.gsOutVpFor = "0"; // formed for printing
+    const VariantRow &v00 = kExample00, &v01 = kExample01, &v02 = kExample02;
     const std::vector<VariantRows> documents{{v00, v01, v02}, {v00, v01}, {v00}, {v01}, {v02}};
     for (const VariantRows& variants : documents) {
         QStringList numbers;
         for (const VariantRow& v : variants)
             numbers << v.number;
-        ClassifyForGroupDocument(model, numbers);
+        ClassifyForGroupDocument(road.model, numbers);
         for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
             const std::string what = kind.toStdString() + " " + numbers.join(u' ').toStdString();
             SCOPED_TRACE(what);
-            CreateDocument(ctx, variants, kind, 1, true);
-            const QString path = workspace.LastSavedPath();
-            ASSERT_FALSE(path.isEmpty());
-            const QString kept = out + u'/' + kind + u' ' + numbers.join(u' ') + QStringLiteral(".xlsx");
-            QFile::remove(kept);
-            ASSERT_TRUE(QFile::rename(path, kept));
-            const WorkbookPtr saved = XlsxReader::Load(kept);
+            const QString kept = road.KeptPath(kind + u' ' + numbers.join(u' '));
+            const WorkbookPtr saved = road.Build(variants, kind, kind + u' ' + numbers.join(u' '));
+            ASSERT_TRUE(saved);
             WorksheetPtr sheet = saved->Worksheets(1);
-            const int state = kalvex.StateOfDocument(&sheet);
+            const int state = road.kalvex.StateOfDocument(&sheet);
             ASSERT_TRUE(IsFormedState(state));
             const QStringList ending = SheetsEndingInHeadings(*sheet, state);
             EXPECT_TRUE(ending.isEmpty()) << ending.join(u'\n').toStdString();
 
             if (variants.size() > 1 && kind != kKindVP) {
-                const auto pages = PrintAndMeasureFile(kept, out);
+                const auto pages = PrintAndMeasureFile(kept, road.out);
                 if (!pages)
                     continue;
                 ASSERT_EQ(pages->size(), sheet->ManualBreaks().size() + 1);
@@ -388,7 +368,7 @@ TEST(EndToEnd, ExampleSheetsEndInNoHeadings)
             }
         }
     }
-    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(road.prompter.shown().empty()) << road.prompter.texts().join(u'\n').toStdString();
 }
 
 // A designation with a control character (as an editor's attribute may carry it) names

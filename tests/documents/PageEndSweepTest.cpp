@@ -5,12 +5,10 @@
 // for printing and for editing, for every set of the variants 00, 01 and 02, and read back
 // from its saved workbook: no sheet ends in headings whose record begins the next one, and
 // the formed sheets hold the editable document's headings and records, in its order.
-#include "DocumentsFixture.h"
-#include "ExampleDesignRead.h"
+#include "ExampleRoad.h"
 #include "FormedListReader.h"
 
 #include "documents/SheetRows.h"
-#include "forming/clsKalvexForming.h"
 #include "support/LetteringFont.h"
 #include "workbook/DocumentState.h"
 
@@ -21,13 +19,10 @@
 namespace zk::test {
 namespace {
 
-const VariantRow kV00{"00", "АБВГ.468332.015", "О1"}, kV01{"01", "АБВГ.468332.015-01", "О1"},
-    kV02{"02", "АБВГ.468332.015-02", "О1"};
-
 // Every set of the variants, one-variant documents among them.
 std::vector<VariantRows> EverySetOfVariants()
 {
-    const VariantRows all{kV00, kV01, kV02};
+    const VariantRows all{kExample00, kExample01, kExample02};
     std::vector<VariantRows> sets;
     for (int mask = 1; mask < 8; ++mask) {
         VariantRows set;
@@ -101,40 +96,13 @@ TEST_P(HeadingsOverPageEnds, NoSheetEndsInHeadingsOfTheNextOne)
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
     const SweepCase& c = GetParam();
     const QString kind = c.kind == Kind::PE ? kKindPE : c.kind == Kind::SP ? kKindSP : kKindVP;
-    ScriptedPrompter prompter;
-    ModelContext model;
-    ProgramSettings settings;
-    QString prods, editorTitle;
-    QStringList notes;
-    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(model, settings, prompter, prods, notes, &editorTitle));
+    ExampleRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Open(QStringLiteral("page-end-sweep/") + QString::fromUtf8(c.name)));
     if (c.edited)
-        EditVariantTexts(model);
-    TestHost host;
-    host.notes = notes;
-    host.variants = {kV00, kV01, kV02};
-    const QString out = ArtifactDir() + QStringLiteral("/page-end-sweep/") + QString::fromUtf8(c.name);
-    QDir(out).removeRecursively();
-    QDir().mkpath(out);
-    clsKalvexForming kalvex(prompter);
-    DocumentWorkspace workspace;
-    workspace.set_OutputFolder(out);
-    DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, {}, editorTitle};
-    QString& mode = kind == kKindPE ? settings.gsOutPeFor : kind == kKindSP ? settings.gsOutSpFor : settings.gsOutVpFor;
-
-    // Builds the document in `how` ("0" for printing, "2" for editing) and gives the workbook
-    // read back from its file, kept as `name`.
-    const auto build = [&](const VariantRows& variants, const char* how, const QString& name) -> WorkbookPtr {
-        mode = QString::fromUtf8(how);
-        CreateDocument(ctx, variants, kind, 1, true);
-        const QString path = workspace.LastSavedPath();
-        if (path.isEmpty())
-            return nullptr;
-        const QString kept = out + u'/' + name + QStringLiteral(".xlsx");
-        QFile::remove(kept);
-        if (!QFile::rename(path, kept))
-            return nullptr;
-        return XlsxReader::Load(kept);
-    };
+        EditVariantTexts(road.model);
+    QString& mode = kind == kKindPE   ? road.settings.gsOutPeFor
+                    : kind == kKindSP ? road.settings.gsOutSpFor
+                                      : road.settings.gsOutVpFor;
 
     int sheetsSeen = 0;
     // Where the page ends fell in the group document of all three variants: the rows its table
@@ -143,34 +111,36 @@ TEST_P(HeadingsOverPageEnds, NoSheetEndsInHeadingsOfTheNextOne)
     std::set<int> endsSwept;
     for (int added = 0; added <= kRecordsAdded; ++added) {
         if (added > 0)
-            AddConstantRecord(model, added);
+            AddConstantRecord(road.model, added);
         for (const VariantRows& variants : EverySetOfVariants()) {
             QStringList numbers;
             for (const VariantRow& v : variants)
                 numbers << v.number;
             const QString name = numbers.join(u' ') + QStringLiteral(" +%1").arg(added);
             SCOPED_TRACE(name.toStdString());
-            const WorkbookPtr formedBook = build(variants, "0", name);
-            const WorkbookPtr editableBook = build(variants, "2", name + QStringLiteral(" editable"));
-            ASSERT_TRUE(formedBook && editableBook) << prompter.texts().join(u'\n').toStdString();
+            mode = QStringLiteral("0"); // for printing
+            const WorkbookPtr formedBook = road.Build(variants, kind, name);
+            mode = QStringLiteral("2"); // for editing
+            const WorkbookPtr editableBook = road.Build(variants, kind, name + QStringLiteral(" editable"));
+            ASSERT_TRUE(formedBook && editableBook);
             WorksheetPtr formed = formedBook->Worksheets(1), editable = editableBook->Worksheets(1);
-            const int state = kalvex.StateOfDocument(&formed);
+            const int state = road.kalvex.StateOfDocument(&formed);
             ASSERT_TRUE(IsFormedState(state));
             const QStringList ending = SheetsEndingInHeadings(*formed, state);
             EXPECT_TRUE(ending.isEmpty()) << ending.join(u'\n').toStdString();
-            EXPECT_EQ(FormedTableNames(*formed, state), EditableNames(*editable, kind, settings));
+            EXPECT_EQ(FormedTableNames(*formed, state), EditableNames(*editable, kind, road.settings));
             sheetsSeen += int(formed->ManualBreaks().size());
             if (variants.size() == 3)
                 endsSwept.insert(editable->LastUsedRow() % pageRows);
             // Only the last step's workbooks stay to be looked at.
             if (added < kRecordsAdded)
                 for (const QString& suffix : {QString(), QStringLiteral(" editable")})
-                    QFile::remove(out + u'/' + name + suffix + QStringLiteral(".xlsx"));
+                    QFile::remove(road.KeptPath(name + suffix));
         }
     }
     EXPECT_GT(sheetsSeen, 0);
     EXPECT_EQ(int(endsSwept.size()), pageRows) << "the page ends did not pass over every row";
-    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(road.prompter.shown().empty()) << road.prompter.texts().join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
