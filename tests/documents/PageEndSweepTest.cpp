@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <ostream>
 #include <set>
 
 namespace zk::test {
@@ -84,6 +85,8 @@ struct SweepCase {
     bool edited;
     Kind kind;
 };
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadingsOverPageEnds : public ::testing::TestWithParam<SweepCase> {};
 
