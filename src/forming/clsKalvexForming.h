@@ -223,9 +223,10 @@ private:
     // ends from row `from` up to the one right above row `before` (0: the end of the table).
     // `before` and `follow` stay on their rows when rows are inserted above them.
     void CarrySplitRecords(Worksheet& ws, int sod, int from, int& before, int& follow);
-    // Shows the designation of the first record below each page end of a specification's
-    // editable sheet (kind sod) in the usual colour.
-    void ShowFirstDesignations(Worksheet& ws, int sod);
+    // Leaves a specification's editable sheet (kind sod) whose records were kept whole as a
+    // refresh of its page ends with record moving leaves it: without borders, the designation
+    // of the first record below each page end shown in the usual colour.
+    void SettlePageEnds(Worksheet& ws, int sod);
 
     // Deletes, from firstRow down, the rows forming added: those whose height is not an
     // editable row's and that hold nothing of the table.

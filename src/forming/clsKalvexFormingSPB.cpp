@@ -141,7 +141,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
                 }
                 from = pageStart;
             }
-            ShowFirstDesignations(ws, ds::SPB_EDIT);
+            SettlePageEnds(ws, ds::SPB_EDIT);
         }
     }
     forming::Yield();

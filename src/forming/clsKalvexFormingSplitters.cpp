@@ -306,6 +306,13 @@ int CarryRecordAt(Worksheet& ws, TableRows& rows, int i, int firstRow, int pageR
 
 bool IsPageEnd(const SplitGeometry& g, int r) { return r >= g.rows1 && (r - g.rows1) % g.rows2 == 0; }
 
+// Every line of the sheet goes: one change of every format record, not a walk over a million
+// rows.
+void ClearBorders(Worksheet& ws)
+{
+    ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
+}
+
 // The designation of a specification's first record on the page below the page end at row i
 // shows in the usual colour.
 void ShowFirstDesignationBelow(Worksheet& ws, int i, int pageRows)
@@ -340,9 +347,7 @@ void clsKalvexForming::PageSpliterUpdate(WorksheetPtr& oWorksheet, KalvexInterfa
         outside = true;
     }
     Worksheet& ws = SheetOrCurrent(oWorksheet);
-    // Every line of the sheet goes: one change of every format record, not a walk over a
-    // million rows.
-    ws.Rows().ChangeStyle([](Style& style) { style.borders = {}; });
+    ClearBorders(ws);
     const bool carry = bCarryRec && !outside;
     // A specification's note column comes from the state query.
     const bool movesRecords =
@@ -395,11 +400,12 @@ void clsKalvexForming::CarrySplitRecords(Worksheet& ws, int sod, int from, int& 
     }
 }
 
-void clsKalvexForming::ShowFirstDesignations(Worksheet& ws, int sod)
+void clsKalvexForming::SettlePageEnds(Worksheet& ws, int sod)
 {
     const std::optional<SplitGeometry> g = GeometryOf(sod);
     if (!g)
         return;
+    ClearBorders(ws);
     for (int i = g->firstRow; i <= ws.LastUsedRow(); ++i)
         if (IsPageEnd(*g, i))
             ShowFirstDesignationBelow(ws, i, g->rows2);
