@@ -32,7 +32,6 @@ struct RecordName {
     QString value;    // the value as printed (units normalised); empty without a value
     QString valueTol; // the value with its tolerance as printed, trimmed
     QString name;     // type, subtype, value with tolerance and additional information
-    bool operator==(const RecordName&) const = default;
 };
 
 // The name a document of `layout` prints for a record of one variant: its record type and
