@@ -62,15 +62,16 @@ EditorRegistry ReadEditorRegistry(const QString& path)
 EditorRegistry ParseEditorRegistry(const QByteArray& json, const QString& baseDir)
 {
     EditorRegistry reg;
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(u"windows").isArray()) {
-        reg.error = err.error != QJsonParseError::NoError
-                        ? QStringLiteral("список редакторов не JSON: ") + JsonErrorText(err)
-                        : QStringLiteral("в списке редакторов нет массива \"windows\"");
+    QJsonObject object;
+    if (const QString why = ReadJsonObject(json, object); !why.isEmpty()) {
+        reg.error = QStringLiteral("список редакторов ") + why;
         return reg;
     }
-    const QJsonArray arr = doc.object().value(u"windows").toArray();
+    if (!object.value(u"windows").isArray()) {
+        reg.error = QStringLiteral("в списке редакторов нет массива \"windows\"");
+        return reg;
+    }
+    const QJsonArray arr = object.value(u"windows").toArray();
     if (arr.size() > kMaxWindows)
         reg.warnings
             << QStringLiteral("windows: записей %1, прочитаны только первые %2").arg(arr.size()).arg(kMaxWindows);

@@ -558,18 +558,13 @@ DbxLong SimDesignFromJson(const QByteArray& json, SimDesign& out, QString* detai
     if (!ReadByComponent(json, d)) {
         // Read whole: the reader names whatever is wrong and where.
         d = SimDesign();
-        QJsonParseError err{};
-        const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-        if (err.error != QJsonParseError::NoError) {
-            SetDetail(detail, QStringLiteral("не JSON: ") + JsonErrorText(err));
-            return DbxStatus::BadServerData;
-        }
-        if (!doc.isObject()) {
-            SetDetail(detail, QStringLiteral("не объект JSON"));
+        QJsonObject object;
+        if (const QString why = ReadJsonObject(json, object); !why.isEmpty()) {
+            SetDetail(detail, why);
             return DbxStatus::BadServerData;
         }
         DesignParser parser;
-        if (!parser.Parse(doc.object(), d)) {
+        if (!parser.Parse(object, d)) {
             SetDetail(detail, parser.error);
             return DbxStatus::BadServerData;
         }

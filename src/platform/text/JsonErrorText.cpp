@@ -1,5 +1,8 @@
 #include "platform/text/JsonErrorText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace zk {
 namespace {
 
@@ -46,6 +49,25 @@ QString cause(QJsonParseError::ParseError error)
 QString JsonErrorText(const QJsonParseError& error)
 {
     return QStringLiteral("%1 (байт %2)").arg(cause(error.error)).arg(error.offset);
+}
+
+QString ReadJsonObject(const QByteArray& json, QJsonObject& object)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error == QJsonParseError::NoError) {
+        if (!doc.isObject())
+            return QStringLiteral("не объект JSON");
+        object = doc.object();
+        return {};
+    }
+    // The parser takes only an object or an array as a whole text: a lone string or number
+    // is JSON all the same, and reads as one within an array.
+    QJsonParseError inArray{};
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + json + ']', &inArray);
+    if (inArray.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+        return QStringLiteral("не объект JSON");
+    return QStringLiteral("не JSON: ") + JsonErrorText(err);
 }
 
 } // namespace zk

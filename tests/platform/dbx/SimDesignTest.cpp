@@ -247,6 +247,32 @@ TEST(SimDesign, ATextThatIsNoJsonIsRefusedInRussianWithItsByte)
     }
 }
 
+// JSON that is not an object is JSON all the same: it is refused as no JSON object, while a
+// text that only begins like JSON, or holds more than one value, keeps the parser's cause.
+TEST(SimDesign, JsonOfAnotherKindIsRefusedAsNoObject)
+{
+    const struct {
+        QByteArray json;
+        const char* detail;
+    } cases[] = {
+        {"\"design\"", "не объект JSON"},
+        {" 42\n", "не объект JSON"},
+        {"true", "не объект JSON"},
+        {"null", "не объект JSON"},
+        {"[{\"refDes\": \"R1\"}]", "не объект JSON"},
+        {"\"design", "не JSON: недопустимое значение (байт 1)"},
+        {"1, 2", "не JSON: недопустимое значение (байт 1)"},
+        {"{\"a\": 1}]", "не JSON: лишний текст после конца (байт 8)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.json.toStdString());
+        SimDesign d;
+        QString detail;
+        EXPECT_EQ(SimDesignFromJson(k.json, d, &detail), DbxStatus::BadServerData);
+        EXPECT_EQ(detail, QString::fromUtf8(k.detail));
+    }
+}
+
 // Every kind of fault the parser knows has words of its own, none of them English.
 TEST(JsonErrorText, NamesEveryKindOfFaultInRussian)
 {

@@ -342,6 +342,7 @@ TEST(EditorRegistry, ReadsWindowsWithPathsFromTheRegistryFolder)
 
     EXPECT_EQ(ParseEditorRegistry("not json", {}).error,
               QStringLiteral("список редакторов не JSON: недопустимое значение (байт 1)"));
+    EXPECT_EQ(ParseEditorRegistry("\"windows\"", {}).error, QStringLiteral("список редакторов не объект JSON"));
     EXPECT_FALSE(ReadEditorRegistry(box.root() + QStringLiteral("/none.json")).error.isEmpty());
 }
 
