@@ -239,12 +239,16 @@ TEST_F(MainWindow, NotesBoxKeepsTheNoteLinesAndCaption)
     EXPECT_FALSE(w->session().bNotesChanged());
 }
 
-TEST_F(MainWindow, AFailedLoadLeavesNoRowBehind)
+// A read that fails replaces nothing: the rows stay, each on the component it showed.
+TEST_F(MainWindow, AFailedLoadKeepsTheRowsItShowed)
 {
     door->throwOnRead = true;
+    door->comps = {{"X1", "Вилка", "", ""}};
     w->LoadData();
-    EXPECT_EQ(w->lvComp->topLevelItemCount(), 0);
-    EXPECT_EQ(w->RowByKey("kR1"), nullptr);
+    EXPECT_EQ(w->lvComp->topLevelItemCount(), 8);
+    ASSERT_NE(w->RowByKey("kR1"), nullptr);
+    EXPECT_EQ(w->session().model().garrComps.at(size_t(frmMain::RowTag(w->RowByKey("kR1"))))->aRefDes(),
+              QStringLiteral("R1"));
     EXPECT_EQ(prompter.texts(), QStringList{"LoadData: design gone"});
     EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
 }
@@ -332,6 +336,25 @@ TEST_F(MainWindow, ARefusalEndsWithTheReadItWaitedFor)
     }
     reading->duringRead = nullptr;
     EXPECT_TRUE(window->close());
+}
+
+// A command tried while the close question waits for its answer is refused in the status
+// bar; the question answered "Отмена", the window stays and the words go with the question.
+TEST_F(MainWindow, ARefusalDuringTheCloseQuestionEndsWithIt)
+{
+    w->session().model().garrComps.at(0)->set_aValue(QStringLiteral("5 кОм"));
+    QString said;
+    prompter.set_WhileShown([&](const QString&) {
+        w->mnuViewRefresh_Click();
+        said = w->statusBar()->currentMessage();
+    });
+    prompter.Answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(w->close());
+    prompter.set_WhileShown(nullptr);
+    EXPECT_EQ(said, QStringLiteral("Идёт выполнение команды"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->statusBar()->currentMessage(), QString());
+    EXPECT_TRUE(w->panel("sel")->isVisible());
 }
 
 TEST_F(MainWindow, CloseQuestionCancelKeepsTheWindow)
