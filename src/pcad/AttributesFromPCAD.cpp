@@ -233,20 +233,20 @@ void SetPanel(StatusPanel* panel, const QString& text)
 
 } // namespace
 
-void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes, StatusPanel* panelAll,
+bool AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes, StatusPanel* panelAll,
                         StatusPanel* panelExc)
 {
     garrNotes = QStringList{QString()};
     const AttrNameSet names = AttrNameSet::Of(x.settings);
     if (const QString conflict = AttrNamesConflict(names); !conflict.isEmpty()) {
         x.prompter.Message(conflict, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-        return;
+        return false;
     }
     PcadContext& ctx = x.pcad;
     if (OpenPcadDesign(ctx, x.prompter, ctx.gsPcadApp) != 0) {
         x.prompter.Message(QStringLiteral("Не удалось соединиться с P-CAD"), MsgIcon::Warning, MsgButtons::Ok,
                            kProgramTitle);
-        return;
+        return false;
     }
     bool linkOpen = true;
     try {
@@ -310,10 +310,12 @@ void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& gar
         linkOpen = false;
         SetPanel(panelAll, QStringLiteral("Всего ") + QString::number(nRead));
         RegisterTypesAndLetters(x);
+        return true;
     } catch (const std::exception& e) {
         if (linkOpen)
             TCloseDesign(ctx);
         x.prompter.Message(kOperation + QString::fromLocal8Bit(e.what()));
+        return false;
     }
 }
 

@@ -22,8 +22,10 @@ class StatusPanel;
 // the prompter: a link that cannot be opened ("Не удалось соединиться с P-CAD"),
 // conflicting attribute names in the settings, and "AttributesFromPCAD: <description>"
 // for a component that cannot be taken into the model; that component is tried once more
-// and then left out with a message.
-void AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes, StatusPanel* panelAll,
+// and then left out with a message. False when the design could not be read (no link, the
+// settings' conflict, a failure on the way): the model may then be partly replaced, and
+// nothing read may stand in for the design.
+bool AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& garrNotes, StatusPanel* panelAll,
                         StatusPanel* panelExc);
 
 } // namespace zk

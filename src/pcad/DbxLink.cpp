@@ -5,6 +5,7 @@
 #include "platform/desktop/Prompter.h"
 #include "platform/text/Cp1251.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zk {
@@ -17,6 +18,49 @@ QByteArray FixedField(const QString& text)
     QByteArray field(DBX_NAME_WIDTH, '\0');
     WriteFixedString(field.data(), DBX_NAME_WIDTH, text);
     return field;
+}
+
+// The design file the open link reaches, as the editor of `kind` reports it; the status of
+// the question is left in gnDbxStatus.
+QString linkedDesignPath(PcadContext& ctx, const QString& kind)
+{
+    TDesign design;
+    ctx.gnDbxStatus = ctx.dbx()->TGetDesignInfo(ctx.gtContext, design);
+    if (ctx.gnDbxStatus != DbxStatus::Ok)
+        return {};
+    QString path = design.designFilePath();
+    // The link's path field holds 100 single-byte characters: a longer path arrives cut, and
+    // a character outside Windows-1251 arrives as "?". The chosen window's editor reports the
+    // same path in full; when the field holds exactly its cut-down form, the full one counts.
+    if (ctx.desktop) {
+        if (SimulatedEditor* editor = ctx.desktop->EditorByHandle(ctx.gnPcadHwnd);
+            editor && editor->entry().kind == kind) {
+            const QString full = editor->ReportedDesignPath();
+            if (full != path && TrimFixedString(FixedField(full).constData(), DBX_NAME_WIDTH) == path)
+                path = full;
+        }
+    }
+    return path;
+}
+
+// True when the open link reaches the design file the chosen window was chosen with, or
+// no such file is known; else the link is closed after words that name both files.
+bool reachesChosenDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
+{
+    if (ctx.gsDesignPath.isEmpty() || kind != ctx.gsPcadApp)
+        return true;
+    const QString reached = linkedDesignPath(ctx, kind);
+    if (ctx.gnDbxStatus == DbxStatus::Ok && ComparablePath(reached) == ComparablePath(ctx.gsDesignPath))
+        return true;
+    TCloseDesign(ctx);
+    const QString holds = reached.isEmpty() ? QStringLiteral("держит другой проект")
+                                            : QStringLiteral("держит проект ") + QDir::toNativeSeparators(reached);
+    prompter.Message(QStringLiteral("Окно P-CAD \"%1\" %2, а не %3.\r\n")
+                             .arg(ctx.gsPcadTitle, holds, QDir::toNativeSeparators(ctx.gsDesignPath))
+                         + kNoExchangeWords,
+                     MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    ctx.gnDbxStatus = DbxStatus::ConnectionError;
+    return false;
 }
 
 } // namespace
@@ -32,7 +76,9 @@ DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind
         const QString reason = ctx.dbx() ? ctx.dbx()->LastOpenFailure() : QString();
         prompter.Message(QStringLiteral("PCADStatus: ") + DbxStatusText(ctx.gnDbxStatus)
                          + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
+        return ctx.gnDbxStatus;
     }
+    reachesChosenDesign(ctx, prompter, kind);
     return ctx.gnDbxStatus;
 }
 
@@ -47,26 +93,13 @@ bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
     if (OpenPcadDesign(ctx, prompter, kind) != DbxStatus::Ok)
         return false;
-    TDesign design;
-    ctx.gnDbxStatus = ctx.dbx()->TGetDesignInfo(ctx.gtContext, design);
+    const QString path = linkedDesignPath(ctx, kind);
     if (ctx.gnDbxStatus != DbxStatus::Ok) {
         prompter.Message(QStringLiteral("PcadIsOpen: ") + DbxStatusText(ctx.gnDbxStatus));
         TCloseDesign(ctx);
         return false;
     }
-    QString path = design.designFilePath();
     TCloseDesign(ctx);
-    // The link's path field holds 100 single-byte characters: a longer path arrives cut, and
-    // a character outside Windows-1251 arrives as "?". The chosen window's editor reports the
-    // same path in full; when the field holds exactly its cut-down form, the full one counts.
-    if (ctx.desktop) {
-        if (SimulatedEditor* editor = ctx.desktop->EditorByHandle(ctx.gnPcadHwnd);
-            editor && editor->entry().kind == kind) {
-            const QString full = editor->ReportedDesignPath();
-            if (full != path && TrimFixedString(FixedField(full).constData(), DBX_NAME_WIDTH) == path)
-                path = full;
-        }
-    }
     if (!path.isEmpty() && !path.contains(QStringLiteral("Untitled"), Qt::CaseInsensitive)) {
         const QString name = FileExists(path) ? QFileInfo(path).fileName() : QString();
         if (!name.isEmpty())
@@ -75,6 +108,8 @@ bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind)
             ctx.gsSchFile = name;
         else if (kind == u"pcb")
             ctx.gsPcbFile = name;
+        if (kind == ctx.gsPcadApp)
+            ctx.gsDesignPath = path;
         return true;
     }
     prompter.Message(QStringLiteral("PcadIsOpen: Файл ") + kind + QStringLiteral(" не доступен"));

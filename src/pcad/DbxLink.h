@@ -26,8 +26,13 @@ class Prompter;
 // gnDbxVersion. On failure shows "PCADStatus: " and the status text (a plain box), with the
 // editor's reason on a line of its own when it gives one (the design file it could not
 // read, and why), and returns the status; with no library bound the status is No
-// Connection.
+// Connection. When gsDesignPath is set and `kind` is gsPcadApp, the editor must hold that
+// design file: one that holds another is left at once, with words naming both files, and
+// the status is Connection Error.
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind);
+
+// The last line of every refusal to exchange with a design the link cannot reach.
+inline const QString kNoExchangeWords = QStringLiteral("Данные проекта не прочитаны и не записаны.");
 // Ends the link; the status is stored in gnDbxStatus and returned.
 DbxLong TCloseDesign(PcadContext& ctx);
 

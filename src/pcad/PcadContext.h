@@ -51,6 +51,10 @@ struct PcadContext {
     QString gsPcbFile;
     // The folder of the last design found saved; documents are saved beside it.
     QString gsDesignFolder;
+    // The design file the chosen window's editor held when the window was chosen (empty:
+    // unknown). While it is set, a link to an editor of kind gsPcadApp must reach that
+    // file: the editor the link reaches may have been pointed at another design since.
+    QString gsDesignPath;
 
     // The bound library, or null.
     DbxApi* dbx() const { return gnDbxLibHandle.get(); }

@@ -108,12 +108,9 @@ bool SelectPcadWindow(PcadContext& ctx, int row)
     const PcadWindowRow& r = ctx.garrPcadWindows[size_t(row)];
     // The window is brought to the front before its row is taken: a window closed since
     // the start fails here and leaves the current-design variables as they were.
-    if (ctx.desktop) {
-        const auto windows = ctx.desktop->TopLevelWindows();
-        const qint64 handle = r.handle.toLongLong();
-        if (std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return w.handle == handle; }))
-            return false;
-    }
+    if (!PcadWindowIsOpen(ctx, r.handle.toLongLong()))
+        return false;
+    ctx.gsDesignPath.clear();
     ctx.gsPcadTitle = r.title;
     ctx.gnDbxVersion = r.versionCode.toInt();
     ctx.gsPcadApp = r.kind;
@@ -121,6 +118,14 @@ bool SelectPcadWindow(PcadContext& ctx, int row)
     if (ctx.desktop)
         ctx.desktop->ActivateWindow(ctx.gnPcadHwnd);
     return true;
+}
+
+bool PcadWindowIsOpen(const PcadContext& ctx, qint64 hwnd)
+{
+    if (!ctx.desktop)
+        return true;
+    const auto windows = ctx.desktop->TopLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const auto& w) { return w.handle == hwnd; });
 }
 
 QString GetPcadExePath(const PcadContext& ctx)

@@ -7,26 +7,66 @@
 #include "session/MainWindowLogic.h"
 #include "session/MainWindowPanels.h"
 
-namespace zk {
+#include <QScopeGuard>
 
-DesignBinding CurrentBinding(const PcadContext& pcad)
-{
-    return {pcad.gsPcadTitle, pcad.gnPcadHwnd, pcad.gsPcadApp, pcad.gnDbxLibHandle.get()};
-}
+namespace zk {
 
 DesignSession::DesignSession(std::shared_ptr<ModelContext> model, Prompter& prompter)
     : m_model(std::move(model)), m_prompter(prompter)
 {
 }
 
-void DesignSession::Read(DesignDoor& door, StatusPanel* all, StatusPanel* exc, QString& sProdsText)
+bool DesignSession::WithOwnDesign(DesignDoor& door, const std::function<void()>& exchange)
 {
-    m_binding = door.Binding();
-    m_loaded = true;
+    const DesignBinding before = door.Binding();
+    if (!m_bound) {
+        m_binding = before;
+        m_bound = true;
+    }
+    if (const QString why = door.PointAt(m_binding); !why.isEmpty()) {
+        m_prompter.Message(why, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return false;
+    }
+    const auto pointBack = qScopeGuard([&] {
+        if (before != m_binding)
+            door.PointAt(before);
+    });
+    exchange();
+    return true;
+}
+
+void DesignSession::PointLinkBack(DesignDoor& door)
+{
+    if (m_bound)
+        door.PointAt(m_binding);
+}
+
+bool DesignSession::Read(DesignDoor& door, StatusPanel* all, StatusPanel* exc, QString& sProdsText)
+{
+    // Read beside what the window holds, which stays until the design has been read whole.
+    // The title block starts from the window's, whose fields the design lacks keep their value.
+    ModelContext read;
+    read.goRefDes = m_model->goRefDes;
+    read.goAttDoc = m_model->goAttDoc;
+    QString prods;
     QStringList notes;
-    door.AttributesFromPCAD(*m_model, sProdsText, notes, all, exc);
+    bool ok = false;
+    if (!WithOwnDesign(door, [&] { ok = door.AttributesFromPCAD(read, prods, notes, all, exc); }) || !ok)
+        return false;
+    m_model->garrComps = std::move(read.garrComps);
+    m_model->goAttDoc = std::move(read.goAttDoc);
+    sProdsText = prods;
+    m_loaded = true;
     m_notesAsLoaded = notes.join(QStringLiteral("\r\n"));
     NotesBoxChanged(m_notesAsLoaded);
+    return true;
+}
+
+QString DesignSession::SelectedRefDes(DesignDoor& door)
+{
+    QString refDes;
+    WithOwnDesign(door, [&] { refDes = door.SelectedRefDes(); });
+    return refDes;
 }
 
 void DesignSession::NotesBoxChanged(const QString& text)
@@ -50,14 +90,22 @@ bool DesignSession::AttrIsChanged(const MainWindowPanels& panels) const
 WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& panels,
                                          const std::function<void(bool)>& working)
 {
-    // The design may have changed under this window (the load dialog binds another editor):
-    // its edits and its title block must never go into that design.
-    if (!m_loaded || door.Binding() != m_binding) {
-        m_prompter.Message(QStringLiteral("Выбран другой файл P-CAD.\r\nАтрибуты в файле не изменены."),
-                           MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    // A window whose design was never read holds nothing of it to write: its empty title
+    // block and variant list would only delete what the design has.
+    if (!m_loaded) {
+        m_prompter.Message(QStringLiteral("Проект не загружен.\r\nАтрибуты в файле не изменены."), MsgIcon::Warning,
+                           MsgButtons::Ok, kProgramTitle);
         return WriteBackResult::Refused;
     }
+    WriteBackResult result = WriteBackResult::Refused;
+    if (!WithOwnDesign(door, [&] { result = WriteBackToOwnDesign(door, panels, working); }))
+        return WriteBackResult::Refused;
+    return result;
+}
 
+WriteBackResult DesignSession::WriteBackToOwnDesign(DesignDoor& door, MainWindowPanels& panels,
+                                                    const std::function<void(bool)>& working)
+{
     WriteBackResult result = WriteBackResult::Unchanged;
     // The marks as they were: a design that is written but cannot be saved gets them back.
     ChangeMarks before;
@@ -90,17 +138,15 @@ WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& pan
     }
 
     bool saveFailed = false;
+    // Only this window's own design is saved: a file name of the other kind belongs to
+    // another editor's design, which this window never read.
     if (m_prompter.Message(QStringLiteral("Сохранить файл?"), MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
-        == MsgAnswer::Yes) {
-        for (const QString& kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
-            const QString file = kind == u"sch" ? door.SchFile() : door.PcbFile();
-            if (file.isEmpty())
-                continue;
-            if (door.FileIsSaved(kind))
-                panels.SetDocProps();
-            else
-                saveFailed = true;
-        }
+            == MsgAnswer::Yes
+        && !(m_binding.app == u"pcb" ? door.PcbFile() : door.SchFile()).isEmpty()) {
+        if (door.FileIsSaved(m_binding.app))
+            panels.SetDocProps();
+        else
+            saveFailed = true;
     }
     if (result != WriteBackResult::Written)
         return result;

@@ -1,4 +1,6 @@
 #pragma once
+#include "pcad/DesignBinding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,25 +15,19 @@ class StatusPanel;
 struct ModelContext;
 struct PcadContext;
 
-// Which design a window is bound to: the chosen editor window and its link library. A
-// design read through one binding must never be written through another.
-struct DesignBinding {
-    QString title;
-    qint64 hwnd = 0;
-    QString app;
-    const void* library = nullptr;
-    bool operator==(const DesignBinding&) const = default;
-};
-DesignBinding CurrentBinding(const PcadContext& pcad);
-
 // What reading, writing and saving need of the editor link (the program's link, or a fake
 // in tests).
 class DesignDoor {
 public:
     virtual ~DesignDoor() = default;
+    // The design the link is pointed at now.
     virtual DesignBinding Binding() const = 0;
-    // Reads the design into `model`; see AttributesFromPCAD.
-    virtual void AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
+    // Points the link at `binding`; the words that say why it cannot be (its editor window
+    // is gone), or empty.
+    virtual QString PointAt(const DesignBinding& binding) = 0;
+    // Reads the design into `model`; see AttributesFromPCAD. False when the design could not
+    // be read (the reader has said why); what the model held may be partly replaced then.
+    virtual bool AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
                                     StatusPanel* exc) = 0;
     // Writes the changes of `model` back; see AttributesToPCAD.
     virtual bool AttributesToPCAD(ModelContext& model, const QString& sProdsText, const QStringList& garrNotes,
@@ -53,24 +49,37 @@ enum class WriteBackResult {
     Failed,    // the writer could not write ("Атрибуты в файле не изменены.")
     NotSaved,  // written into the editor's design, whose file could not be saved: the
                // changes count as unsaved again
-    Refused,   // the window's design is no longer the bound one: nothing written or saved
+    Refused,   // the window holds no design, or cannot reach it: nothing written or saved
 };
 
 // The data a main window holds of its design: the model it was loaded into (its own, so
-// that a repeated program start cannot take it away), the binding it was read through,
-// the notes as loaded and as edited. It decides the write-back dialogue and the close
-// question; the window only shows the results.
+// that a repeated program start cannot take it away), the design it was chosen with, the
+// notes as loaded and as edited. Every exchange with the editor reaches that design and
+// leaves the link pointed where it found it (the load dialog may have chosen another one
+// meanwhile). It decides the write-back dialogue and the close question; the window only
+// shows the results.
 class DesignSession {
 public:
     DesignSession(std::shared_ptr<ModelContext> model, Prompter& prompter);
 
     ModelContext& model() const { return *m_model; }
+    // The design this window holds: the one the link was pointed at when it first read.
     const DesignBinding& binding() const { return m_binding; }
+    // A read of the design has succeeded.
     bool loaded() const { return m_loaded; }
 
     // Reads the design: the model, the variant list text and the notes. The notes as
-    // loaded become the reference of the notes box.
-    void Read(DesignDoor& door, StatusPanel* all, StatusPanel* exc, QString& sProdsText);
+    // loaded become the reference of the notes box. A read that fails or cannot reach the
+    // design replaces nothing: the model keeps its components and title block, the notes
+    // their texts, and the result is false.
+    bool Read(DesignDoor& door, StatusPanel* all, StatusPanel* exc, QString& sProdsText);
+
+    // The designator of the component selected in the design's editor; empty after the
+    // user has been told why not.
+    QString SelectedRefDes(DesignDoor& door);
+    // Points the link at this window's design again (the load dialog chose another one and
+    // was closed without loading it). Quiet: an exchange that cannot reach it says so.
+    void PointLinkBack(DesignDoor& door);
 
     // ---- notes ----
     QString sNotesAsLoaded() const { return m_notesAsLoaded; }
@@ -101,9 +110,16 @@ public:
     bool MayRefresh(const MainWindowPanels& panels);
 
 private:
+    // Runs `exchange` with the link pointed at this window's design and points it back
+    // afterwards. False, after the user has been told why, when the design cannot be reached.
+    bool WithOwnDesign(DesignDoor& door, const std::function<void()>& exchange);
+    WriteBackResult WriteBackToOwnDesign(DesignDoor& door, MainWindowPanels& panels,
+                                         const std::function<void(bool)>& working);
+
     std::shared_ptr<ModelContext> m_model;
     Prompter& m_prompter;
     DesignBinding m_binding;
+    bool m_bound = false;
     bool m_loaded = false;
     QString m_notesAsLoaded;
     bool m_notesChanged = false;

@@ -20,11 +20,13 @@ DesignExchange Exchange(ProgramContext& ctx, ModelContext& model, std::function<
 
 DesignBinding PcadDesignDoor::Binding() const { return CurrentBinding(m_ctx.pcad); }
 
-void PcadDesignDoor::AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes,
+QString PcadDesignDoor::PointAt(const DesignBinding& binding) { return PointLinkAt(m_ctx.pcad, binding); }
+
+bool PcadDesignDoor::AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes,
                                         StatusPanel* all, StatusPanel* exc)
 {
     DesignExchange x = Exchange(m_ctx, model, m_turn);
-    zk::AttributesFromPCAD(x, sProdsText, garrNotes, all, exc);
+    return zk::AttributesFromPCAD(x, sProdsText, garrNotes, all, exc);
 }
 
 bool PcadDesignDoor::AttributesToPCAD(ModelContext& model, const QString& sProdsText, const QStringList& garrNotes,

@@ -18,7 +18,8 @@ public:
     }
 
     DesignBinding Binding() const override;
-    void AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
+    QString PointAt(const DesignBinding& binding) override;
+    bool AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
                             StatusPanel* exc) override;
     bool AttributesToPCAD(ModelContext& model, const QString& sProdsText, const QStringList& garrNotes,
                           int& nDesignAttrs, int& nComps, int& nCompAttrs) override;

@@ -58,8 +58,9 @@ void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows,
     LineBreakLookup lineBreaks;
     if (db)
         lineBreaks = [db](const QString& text, const QString& column) { return db->StringWithBreak(text, column); };
-    DocumentContext docs{m_ctx.settings, m_main.session().model(), *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
-                         lineBreaks,     m_ctx.pcad.gsPcadTitle};
+    DocumentContext docs{
+        m_ctx.settings, m_main.session().model(),        *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
+        lineBreaks,     m_main.session().binding().title};
     zk::CreateDocument(docs, rows, documentKind, nFirstPageNumber, bSpaceAfterComma);
 }
 
@@ -174,7 +175,8 @@ void DocumentGeneration::AlertMainForm()
     QApplication::beep();
 }
 
-QString DocumentGeneration::DesignFolder() { return m_ctx.pcad.gsDesignFolder; }
+// The folder of the window's own design, wherever the load dialog has pointed the link since.
+QString DocumentGeneration::DesignFolder() { return m_main.session().binding().designFolder; }
 
 QString DocumentGeneration::RunningCommand() { return m_main.RunningCommand(); }
 

@@ -36,6 +36,11 @@
 namespace zk {
 namespace {
 
+// What the state line says after a read of the design failed: the window keeps what it
+// showed, or shows nothing of the design.
+const QString kReadRefusedKeptNotice = QStringLiteral("Проект не прочитан: показаны данные прежнего чтения.");
+const QString kReadRefusedNotice = QStringLiteral("Проект не прочитан: обновите данные, когда он будет доступен.");
+
 // A status-bar panel or the state label, written by the long operations.
 class LabelPanel final : public StatusPanel {
 public:
@@ -336,22 +341,34 @@ void frmMain::Hourglass(bool on)
 
 void frmMain::LoadData()
 {
+    // A read that fails replaces nothing: the counts go back to what the window still shows.
+    const QStringList countPanels{QStringLiteral("sel"), QStringLiteral("all"), QStringLiteral("exc"),
+                                  QStringLiteral("mtbf")};
+    QStringList heldCounts;
+    for (const QString& key : countPanels)
+        heldCounts << panel(key)->text();
     panel(QStringLiteral("sel"))->setText(QStringLiteral("Выделено 0"));
     panel(QStringLiteral("mtbf"))->setText(QStringLiteral("Средняя наработка на отказ "));
     lblState->setText(QStringLiteral("Загрузка данных..."));
     QApplication::processEvents();
-    // The reader replaces the components: no row may keep pointing into the old ones, also
-    // when a later step fails.
-    ListViewItemsClear();
+    bool read = false;
     try {
         LabelPanel all(panel(QStringLiteral("all")));
         LabelPanel exc(panel(QStringLiteral("exc")));
         QString prodsText;
-        m_session.Read(*m_door, &all, &exc, prodsText);
-        const PcadContext& pcad = m_ctx.pcad;
-        m_bindingSnapshot = {true,           pcad.gsPcadTitle, pcad.gnDbxVersion,
-                             pcad.gsPcadApp, pcad.gnPcadHwnd,  pcad.gnDbxLibHandle,
-                             pcad.gsSchFile, pcad.gsPcbFile};
+        read = m_session.Read(*m_door, &all, &exc, prodsText);
+        if (!read) {
+            for (qsizetype i = 0; i < countPanels.size(); ++i)
+                panel(countPanels[i])->setText(heldCounts[i]);
+            lblState->clear();
+            ShowStateNotice(m_session.loaded() ? kReadRefusedKeptNotice : kReadRefusedNotice);
+            return;
+        }
+        // The reader replaced the components: no row may keep pointing into the old ones,
+        // also when a later step fails.
+        ListViewItemsClear();
+        if (m_stateNotice == kReadRefusedKeptNotice || m_stateNotice == kReadRefusedNotice)
+            ShowStateNotice(QString());
         lblState->setText(QStringLiteral("Обработка данных..."));
         QApplication::processEvents();
         QString notes = m_session.sNotesAsLoaded();
@@ -363,24 +380,14 @@ void frmMain::LoadData()
         m_panels->SetDocProps();
         lblState->clear();
     } catch (const std::exception& e) {
-        ListViewItemsClear();
+        if (read)
+            ListViewItemsClear();
         m_ctx.prompter.Message(QStringLiteral("LoadData: ") + QString::fromUtf8(e.what()));
     }
 }
 
-void frmMain::RestoreDesignBinding()
-{
-    if (!m_bindingSnapshot.taken)
-        return;
-    PcadContext& pcad = m_ctx.pcad;
-    pcad.gsPcadTitle = m_bindingSnapshot.gsPcadTitle;
-    pcad.gnDbxVersion = static_cast<DbxLong>(m_bindingSnapshot.gnDbxVersion);
-    pcad.gsPcadApp = m_bindingSnapshot.gsPcadApp;
-    pcad.gnPcadHwnd = m_bindingSnapshot.gnPcadHwnd;
-    pcad.gnDbxLibHandle = std::static_pointer_cast<DbxApi>(m_bindingSnapshot.library);
-    pcad.gsSchFile = m_bindingSnapshot.gsSchFile;
-    pcad.gsPcbFile = m_bindingSnapshot.gsPcbFile;
-}
+void frmMain::RestoreDesignBinding() { m_session.PointLinkBack(*m_door); }
+
 // ---------------------------------------------------------------- events
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)

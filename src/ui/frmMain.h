@@ -262,17 +262,6 @@ private:
     ListSortState m_sort;
     QList<QStringList> m_properties; // garrProperties
     QList<QStringList> m_cards;      // arrCards
-    // The editor link's current-design variables as they were when the design was read.
-    struct BindingSnapshot {
-        bool taken = false;
-        QString gsPcadTitle;
-        qint64 gnDbxVersion = 0;
-        QString gsPcadApp;
-        qint64 gnPcadHwnd = 0;
-        std::shared_ptr<void> library;
-        QString gsSchFile;
-        QString gsPcbFile;
-    } m_bindingSnapshot;
 };
 
 } // namespace zk

@@ -96,7 +96,7 @@ void frmMain::mnuSelRow_Click()
 {
     if (!BeginCommand())
         return;
-    const QString refDes = m_door->SelectedRefDes();
+    const QString refDes = m_session.SelectedRefDes(*m_door);
     if (!refDes.isEmpty()) {
         lvComp->clearSelection();
         if (QTreeWidgetItem* row = RowByKey(QStringLiteral("k") + refDes)) {

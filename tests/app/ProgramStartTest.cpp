@@ -367,7 +367,8 @@ TEST_F(ProgramStart, TheLoadCommandRunsTheStartAgain)
 }
 
 // An edit made before the load command survives a cancelled dialog and is written into
-// its own design; loading another design asks about it and never writes it there.
+// its own design; loading another design asks about it and writes it into its own design
+// too, never into the chosen one.
 TEST_F(ProgramStart, EditsStayWithTheirDesignAcrossTheLoadCommand)
 {
     UseExample();
@@ -394,20 +395,24 @@ TEST_F(ProgramStart, EditsStayWithTheirDesignAcrossTheLoadCommand)
     ASSERT_FALSE(Texts().isEmpty());
     EXPECT_TRUE(Texts().front().startsWith(QStringLiteral("Изменено:"))) << Texts().front().toStdString();
 
-    // Another edit, then another design loaded: "Yes" to writing is refused, and the
-    // window stays to keep the edit.
+    // Another edit, then the board loaded: "Yes" writes the edit into this window's own
+    // schematic, not into the board the dialog chose, and the board's window follows.
     comps.front()->set_aAddit(QStringLiteral("вторая правка"));
     first->mnuFileLoad_Click();
     windows.loadDialog()->lstFiles->setCurrentRow(1);
     prompter.clear();
     prompter.Answer(MsgAnswer::Yes);
-    windows.loadDialog()->cmdLoad_Click();
-    EXPECT_EQ(Texts(), (QStringList{"Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?",
-                                    "Выбран другой файл P-CAD.\r\nАтрибуты в файле не изменены."}));
-    ASSERT_FALSE(first.isNull());
-    EXPECT_TRUE(first->isVisible());
-    ASSERT_NE(windows.mainWindow(), first.data());
-    EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
+    prompter.Answer(MsgAnswer::Ok);
     prompter.Answer(MsgAnswer::No);
-    first->close();
+    windows.loadDialog()->cmdLoad_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Texts().size(), 3) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Texts()[0], "Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?");
+    EXPECT_EQ(Texts()[1], "Изменено:\r\n    атрибутов документа — 0\r\n    компонентов — 1\r\n        атрибутов "
+                          "компонентов — 1");
+    EXPECT_EQ(Texts()[2], "Сохранить файл?");
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(windows.mainWindow(), nullptr);
+    EXPECT_EQ(windows.mainWindow()->session().binding().app, QStringLiteral("pcb"));
+    EXPECT_EQ(windows.mainWindow()->lvComp->topLevelItemCount(), 150);
 }

@@ -1,11 +1,13 @@
 #include "pcad/DbxLink.h"
 #include "pcad/PcadWindows.h"
 #include "platform/desktop/ScriptedPrompter.h"
+#include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
 #include "support/UnprivilegedFileAccess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,34 @@ TEST_F(LinkTest, PcadIsOpenReportsAFailedDesignInfo)
     EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("PcadIsOpen: Server Error")});
     EXPECT_EQ(OpenLinks(), 0);
+}
+
+// The design file the chosen window held is learnt when the window is chosen; from then on
+// a link that reaches another design (its editor pointed elsewhere since) is left at once,
+// with words naming both files, and a new choice learns anew.
+TEST_F(LinkTest, TheLinkReachesOnlyTheChosenWindowsDesign)
+{
+    Start(18000, QStringLiteral("sch"));
+    ASSERT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    const QString held = QDir::toNativeSeparators(QFileInfo(design).absoluteFilePath());
+    EXPECT_EQ(ctx.gsDesignPath, held);
+    ASSERT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::Ok);
+    TCloseDesign(ctx);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    const QString other = QDir::toNativeSeparators(box.root() + QStringLiteral("/other.sch.json"));
+    ctx.gsDesignPath = other;
+    EXPECT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::ConnectionError);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [amp]\" держит проект %1, а не %2.\r\n"
+                                         "Данные проекта не прочитаны и не записаны.")
+                              .arg(held, other)});
+    EXPECT_EQ(OpenLinks(), 0);
+
+    ASSERT_TRUE(SelectPcadWindow(ctx, 0));
+    EXPECT_TRUE(ctx.gsDesignPath.isEmpty());
+    EXPECT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(ctx.gsDesignPath, held);
 }
 
 struct SelectionCase {

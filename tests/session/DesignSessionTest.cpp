@@ -53,6 +53,8 @@ TEST_F(Session, NothingChangedStillOffersToSave)
     EXPECT_FALSE(session.HasUnsavedChanges(panels));
     prompter.Answer(MsgAnswer::Ok);
     prompter.Answer(MsgAnswer::Yes);
+    // A board's name known from an earlier choice is another editor's design: only this
+    // window's schematic is saved.
     door.pcbFile = QStringLiteral("fake.pcb");
     EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Unchanged);
     EXPECT_EQ(door.writes, 0);
@@ -60,7 +62,7 @@ TEST_F(Session, NothingChangedStillOffersToSave)
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(prompter.shown()[1].icon, MsgIcon::Question);
     EXPECT_EQ(prompter.shown()[1].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(door.saved, (QStringList{"sch", "pcb"}));
+    EXPECT_EQ(door.saved, QStringList{"sch"});
 }
 
 TEST_F(Session, AnEditIsWrittenAndSummarised)
@@ -141,13 +143,12 @@ TEST_F(Session, AFailedSaveKeepsTheChangesUnsaved)
     session.model().docProps.garrDocProps.SetText(1, 10, QStringLiteral("1"));
     session.NotesBoxChanged(QStringLiteral("1 Первое\r\n2 Другое"));
     panels.changed = true;
-    door.pcbFile = QStringLiteral("fake.pcb");
     door.saveResult = false;
     prompter.Answer(MsgAnswer::Ok);
     prompter.Answer(MsgAnswer::Yes);
     EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::NotSaved);
     EXPECT_EQ(door.writes, 1);
-    EXPECT_EQ(door.saved, (QStringList{"sch", "pcb"}));
+    EXPECT_EQ(door.saved, QStringList{"sch"});
     EXPECT_TRUE(R1().TitleIsChanged());
     EXPECT_EQ(session.model().docProps.garrDocProps.Text(1, 10), QStringLiteral("1"));
     EXPECT_TRUE(session.bNotesChanged());
@@ -202,28 +203,126 @@ TEST_F(Session, NothingUnsavedClosesWithoutAQuestion)
     EXPECT_TRUE(prompter.shown().empty());
 }
 
-// Another editor window was bound (the load dialog of a repeated start): this window's
-// edits never go into that design, and that design is not saved from here either.
-TEST_F(Session, AWriteBackThroughAnotherBindingIsRefused)
+// The load dialog pointed the link at another editor window (43) and was cancelled, or is
+// still open: every exchange of this window reaches its own editor (42), and the link is
+// pointed back at the other one afterwards.
+TEST_F(Session, EveryExchangeReachesTheWindowsOwnDesign)
 {
+    const DesignBinding own = door.binding;
+    DesignBinding chosen = own;
+    chosen.hwnd = 43;
+    chosen.title = QStringLiteral("P-CAD 2004 Schematic - [other]");
+    door.binding = chosen;
+    door.reached.clear();
+
     R1().set_aValue(QStringLiteral("22 кОм"));
-    door.binding.hwnd = 43;
-    door.binding.title = QStringLiteral("P-CAD 2004 PCB - [other]");
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Written);
+    door.selected = QStringLiteral("C1");
+    EXPECT_EQ(session.SelectedRefDes(door), QStringLiteral("C1"));
+    QString prods;
+    EXPECT_TRUE(session.Read(door, nullptr, nullptr, prods));
+    EXPECT_EQ(door.reached, (QList<qint64>{42, 42, 42, 42})); // write, save, selection, read
+    EXPECT_EQ(door.binding, chosen);
+    EXPECT_EQ(session.binding(), own);
+}
+
+// The window's editor is gone: nothing is read, written or saved anywhere, the user is told
+// which design, and the window keeps what it holds.
+TEST_F(Session, AnUnreachableDesignRefusesEveryExchange)
+{
+    door.pointRefusal = QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [fake]\" закрыто: проект fake.sch "
+                                       "недоступен.\r\nДанные проекта не прочитаны и не записаны.");
+    door.reached.clear();
+    R1().set_aValue(QStringLiteral("22 кОм"));
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Refused);
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_FALSE(session.MayClose(door, panels));
+    door.selected = QStringLiteral("C1");
+    EXPECT_EQ(session.SelectedRefDes(door), QString());
+    QString prods;
+    EXPECT_FALSE(session.Read(door, nullptr, nullptr, prods));
+
+    EXPECT_TRUE(door.reached.isEmpty());
+    EXPECT_TRUE(door.saved.isEmpty());
+    EXPECT_EQ(prompter.texts(), (QStringList{door.pointRefusal, kCloseQuestion, door.pointRefusal, door.pointRefusal,
+                                             door.pointRefusal}));
+    EXPECT_EQ(R1().aValue(), QStringLiteral("22 кОм"));
+    EXPECT_TRUE(session.AttrIsChanged(panels));
+}
+
+struct FailedReadCase {
+    const char* label;
+    bool readFails;
+    bool throws;
+    bool unreachable;
+};
+
+class FailedRead : public Session, public testing::WithParamInterface<FailedReadCase> {};
+
+// A refresh whose read fails keeps every component, the title block and the notes; the
+// write-back after it writes the edit and the notes and variants as they were read.
+TEST_P(FailedRead, ReplacesNothingTheWindowHolds)
+{
+    const FailedReadCase& c = GetParam();
+    session.model().goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    std::vector<const clsAttrComp*> before;
+    for (const auto& comp : session.model().garrComps)
+        before.push_back(comp.get());
+    door.comps = {{"X1", "Вилка", "", ""}};
+    door.notes = {QString()};
+    door.prods.clear();
+    door.readFails = c.readFails;
+    door.throwOnRead = c.throws;
+    if (c.unreachable)
+        door.pointRefusal = QStringLiteral("Окно P-CAD закрыто.");
+
+    QString prods = QStringLiteral("не тронуто");
+    if (c.throws)
+        EXPECT_THROW(session.Read(door, nullptr, nullptr, prods), std::runtime_error);
+    else
+        EXPECT_FALSE(session.Read(door, nullptr, nullptr, prods));
+    EXPECT_EQ(prods, QStringLiteral("не тронуто"));
+    ASSERT_EQ(session.model().garrComps.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(session.model().garrComps[i].get(), before[i]);
+    EXPECT_EQ(session.model().goAttDoc.aOboz(), QStringLiteral("АБВГ.468332.015"));
+    EXPECT_EQ(session.sNotesAsLoaded(), QStringLiteral("1 Первое\r\n2 Второе"));
+    EXPECT_TRUE(session.loaded());
+
+    door.pointRefusal.clear();
+    R1().set_aNote(QStringLiteral("<00>Исп. 00</00>"));
+    prompter.clear();
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::No);
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Written);
+    EXPECT_EQ(door.writtenNotes, (QStringList{"1 Первое", "2 Второе"}));
+    EXPECT_EQ(door.writtenProds, QStringLiteral("<00>А,</00>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedRead,
+                         testing::Values(FailedReadCase{"ReaderFails", true, false, false},
+                                         FailedReadCase{"ReaderThrows", false, true, false},
+                                         FailedReadCase{"EditorGone", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A window whose first read failed holds no design: it writes nothing into the editor's,
+// whose title block and variants its empty ones would delete.
+TEST(SessionNeverRead, RefusesToWriteBack)
+{
+    ScriptedPrompter prompter;
+    FakeDesignDoor door;
+    door.readFails = true;
+    DesignSession session{std::make_shared<ModelContext>(), prompter};
+    QString prods;
+    EXPECT_FALSE(session.Read(door, nullptr, nullptr, prods));
+    EXPECT_FALSE(session.loaded());
+    VariantsPanel panels;
     EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Refused);
     EXPECT_EQ(door.writes, 0);
     EXPECT_TRUE(door.saved.isEmpty());
-    EXPECT_EQ(prompter.texts(), QStringList{"Выбран другой файл P-CAD.\r\nАтрибуты в файле не изменены."});
-
-    prompter.clear();
-    prompter.Answer(MsgAnswer::Yes);
-    EXPECT_FALSE(session.MayClose(door, panels));
-    EXPECT_EQ(door.writes, 0);
-
-    // Bound to it again, the write goes through.
-    door.binding.hwnd = 42;
-    door.binding.title = QStringLiteral("P-CAD 2004 Schematic - [fake]");
-    prompter.clear();
-    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Written);
+    EXPECT_EQ(prompter.texts(), QStringList{"Проект не загружен.\r\nАтрибуты в файле не изменены."});
 }
 
 TEST_F(Session, RefreshAsksBeforeDroppingEdits)

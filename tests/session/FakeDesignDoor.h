@@ -20,7 +20,7 @@ struct FakeComp {
 
 class FakeDesignDoor final : public DesignDoor {
 public:
-    DesignBinding binding{QStringLiteral("P-CAD 2004 Schematic - [fake]"), 42, QStringLiteral("sch"), nullptr};
+    DesignBinding binding{QStringLiteral("P-CAD 2004 Schematic - [fake]"), 18000, QStringLiteral("sch"), 42};
     std::vector<FakeComp> comps;
     QStringList notes{QString()};
     QString prods;
@@ -28,27 +28,42 @@ public:
     QString pcbFile;
     bool writeResult = true;
     bool throwOnRead = false;
+    bool readFails = false;           // the reader reports a failure after it has emptied the model
+    QString pointRefusal;             // not empty: the window's editor is gone, PointAt says this
     std::function<void()> duringRead; // runs while the design is read, as the events of a long read do
     int counts[3] = {1, 2, 3};
 
     int reads = 0;
     int writes = 0;
+    QList<qint64> reached; // the editor window of every read, write, save and selection
     QStringList saved;
     bool saveResult = true; // false: the editor could not save its design file
     QString writtenProds;
     QStringList writtenNotes;
 
     DesignBinding Binding() const override { return binding; }
+    QString PointAt(const DesignBinding& b) override
+    {
+        if (!pointRefusal.isEmpty())
+            return pointRefusal;
+        binding = b;
+        return {};
+    }
 
-    void AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
+    bool AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,
                             StatusPanel* exc) override
     {
         ++reads;
+        reached << binding.hwnd;
         if (duringRead)
             duringRead();
         model.garrComps.clear();
         if (throwOnRead)
             throw std::runtime_error("design gone");
+        if (readFails) {
+            model.goAttDoc = clsAttDoc();
+            return false;
+        }
         int excluded = 0;
         for (const FakeComp& f : comps) {
             auto c = std::make_unique<clsAttrComp>();
@@ -72,12 +87,14 @@ public:
             all->set_Text(QStringLiteral("Всего %1").arg(comps.size()));
         if (exc)
             exc->set_Text(QStringLiteral("Исключено %1").arg(excluded));
+        return true;
     }
 
     bool AttributesToPCAD(ModelContext& model, const QString& sProdsText, const QStringList& garrNotes,
                           int& nDesignAttrs, int& nComps, int& nCompAttrs) override
     {
         ++writes;
+        reached << binding.hwnd;
         writtenProds = sProdsText;
         writtenNotes = garrNotes;
         if (!writeResult)
@@ -100,11 +117,16 @@ public:
     QString SchFile() const override { return schFile; }
     QString PcbFile() const override { return pcbFile; }
     QString selected;
-    QString SelectedRefDes() override { return selected; }
+    QString SelectedRefDes() override
+    {
+        reached << binding.hwnd;
+        return selected;
+    }
 
     bool FileIsSaved(const QString& kind) override
     {
         saved << kind;
+        reached << binding.hwnd;
         return saveResult;
     }
 };

@@ -1,0 +1,46 @@
+#include "pcad/DesignBinding.h"
+
+#include "pcad/DbxLink.h"
+#include "pcad/PcadWindows.h"
+#include "platform/dbx/EditorDesktop.h"
+
+#include <QDir>
+
+namespace zk {
+
+QString DesignBinding::DesignName() const
+{
+    if (!designPath.isEmpty())
+        return QDir::toNativeSeparators(designPath);
+    if (!FileName().isEmpty())
+        return FileName();
+    return u'"' + title + u'"';
+}
+
+DesignBinding CurrentBinding(const PcadContext& ctx)
+{
+    return {ctx.gsPcadTitle, ctx.gnDbxVersion, ctx.gsPcadApp,      ctx.gnPcadHwnd,  ctx.gnDbxLibHandle,
+            ctx.gsSchFile,   ctx.gsPcbFile,    ctx.gsDesignFolder, ctx.gsDesignPath};
+}
+
+QString PointLinkAt(PcadContext& ctx, const DesignBinding& binding)
+{
+    if (!PcadWindowIsOpen(ctx, binding.hwnd))
+        return QStringLiteral("Окно P-CAD \"%1\" закрыто: проект %2 недоступен.\r\n")
+                   .arg(binding.title, binding.DesignName())
+               + kNoExchangeWords;
+    ctx.gsPcadTitle = binding.title;
+    ctx.gnDbxVersion = binding.version;
+    ctx.gsPcadApp = binding.app;
+    ctx.gnPcadHwnd = binding.hwnd;
+    ctx.gnDbxLibHandle = binding.library;
+    ctx.gsSchFile = binding.schFile;
+    ctx.gsPcbFile = binding.pcbFile;
+    ctx.gsDesignFolder = binding.designFolder;
+    ctx.gsDesignPath = binding.designPath;
+    if (ctx.desktop)
+        ctx.desktop->ActivateWindow(binding.hwnd);
+    return {};
+}
+
+} // namespace zk

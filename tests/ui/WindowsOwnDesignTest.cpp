@@ -1,0 +1,263 @@
+// The main window and the design it was loaded from, with two schematics open in the same
+// editor program: whatever the load dialog points the link at, and whether a read
+// succeeds, every exchange of the window reaches its own design, and what the user did not
+// edit stays byte for byte, in its design and in the other one.
+#include "support/FileBytes.h"
+#include "ExampleProgram.h"
+
+#include "model/ModelContext.h"
+#include "platform/dbx/DbxStatus.h"
+#include "platform/dbx/SimDesign.h"
+#include "session/MainWindowPanels.h"
+#include "ui/frmLoad.h"
+#include "ui/frmMain.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+const QString kSaveFile = QStringLiteral("Сохранить файл?");
+const QString kSaved = QStringLiteral("Файл сохранен!") + QString(16, u' ');
+const QString kNoExchange = QStringLiteral("Данные проекта не прочитаны и не записаны.");
+const QString kEdited = QStringLiteral("0,22 мкФ");
+
+// The design file as data: every design attribute and every component attribute by name.
+struct DesignData {
+    QList<QPair<QString, QString>> designAttributes;
+    QMap<QString, QMap<QString, QString>> components; // refDes -> name -> value
+};
+
+DesignData ReadDesign(const QString& file)
+{
+    SimDesign d;
+    EXPECT_EQ(LoadSimDesign(file, d), DbxStatus::Ok) << file.toStdString();
+    DesignData out;
+    for (const SimAttribute& a : d.designAttributes)
+        out.designAttributes.append({a.name, a.value});
+    for (const auto& c : d.components)
+        for (const SimAttribute& a : c.attributes)
+            out.components[c.refDes][a.name] = a.value;
+    return out;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class WindowsOwnDesign : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QDir dir(program.dir.path());
+        own = dir.filePath("power-module.sch.json");
+        board = dir.filePath("power-module.pcb.json");
+        other = dir.filePath("second.sch.json");
+        // The second schematic: the first five components of the example, another selection.
+        QJsonObject design = QJsonDocument::fromJson(FileBytes(own)).object();
+        QJsonArray comps = design.value("components").toArray();
+        while (comps.size() > 5)
+            comps.removeLast();
+        design.insert("components", comps);
+        design.insert("selected", QJsonObject{{"item", "symbol"}, {"refDes", "R2"}, {"symbol", 0}});
+        WriteFile(other, QJsonDocument(design).toJson());
+        WriteRegistry(true);
+        ownBytes = FileBytes(own);
+        otherBytes = FileBytes(other);
+        boardBytes = FileBytes(board);
+        main = program.Open();
+        ASSERT_NE(main, nullptr);
+        ASSERT_EQ(main->lvComp->topLevelItemCount(), 150);
+        program.prompter.clear();
+    }
+
+    // The editor registry: the example's schematic (when `withOwn`), the second schematic in
+    // the same editor program, and the example's board.
+    void WriteRegistry(bool withOwn)
+    {
+        QJsonArray windows;
+        const auto sch = [](const char* title, const char* design) {
+            return QJsonObject{{"title", title},
+                               {"kind", "sch"},
+                               {"version", 18000},
+                               {"executable", "P-CAD 2004/Sch.exe"},
+                               {"design", design}};
+        };
+        if (withOwn)
+            windows.append(sch("P-CAD 2004 Schematic - [power-module.sch]", "power-module.sch.json"));
+        windows.append(sch("P-CAD 2004 Schematic - [second.sch]", "second.sch.json"));
+        windows.append(QJsonObject{{"title", "P-CAD 2004 PCB - [power-module.pcb]"},
+                                   {"kind", "pcb"},
+                                   {"version", 18000},
+                                   {"executable", "P-CAD 2004/PCB.exe"},
+                                   {"design", "power-module.pcb.json"}});
+        WriteFile(QDir(program.dir.path()).filePath("editors.json"),
+                  QJsonDocument(QJsonObject{{"windows", windows}}).toJson());
+    }
+
+    // "Файл > Загрузить...", a click on the second schematic's line, then "Отмена".
+    void ChooseTheOtherDesignAndCancel()
+    {
+        main->mnuFileLoad_Click();
+        ASSERT_NE(program.windows->loadDialog(), nullptr);
+        QListWidget* list = program.windows->loadDialog()->lstFiles;
+        const auto lines = list->findItems(QStringLiteral("P-CAD 2004 Schematic - [second.sch]"), Qt::MatchExactly);
+        ASSERT_EQ(lines.size(), 1);
+        list->setCurrentItem(lines.front());
+        program.windows->loadDialog()->cmdCancel_Click();
+        ASSERT_TRUE(main->isVisible());
+        ASSERT_EQ(program.windows->mainWindow(), main);
+    }
+
+    clsAttrComp& Comp(const QString& refDes) const
+    {
+        return *main->session().model().garrComps.at(size_t(frmMain::RowTag(main->RowByKey("k" + refDes))));
+    }
+
+    ExampleProgram program{QStringLiteral("zk-own-design-test-")};
+    frmMain* main = nullptr;
+    QString own, other, board;
+    QByteArray ownBytes, otherBytes, boardBytes;
+};
+
+// After "Отмена" on the other schematic's line, a refresh, the selection command, a
+// write-back and a save all reach the window's own design; the other file and the board
+// stay byte for byte.
+TEST_F(WindowsOwnDesign, ACancelledChoiceLeavesTheWindowWithItsDesign)
+{
+    const DesignData before = ReadDesign(own);
+    ChooseTheOtherDesignAndCancel();
+
+    main->mnuViewRefresh_Click();
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
+    main->mnuSelRow_Click(); // the example's selected symbol, not the other design's R2
+    ASSERT_NE(main->lvComp->currentItem(), nullptr);
+    EXPECT_EQ(main->lvComp->currentItem()->text(0), QStringLiteral("R10"));
+
+    Comp("C2").set_aValue(kEdited);
+    program.prompter.Answer(MsgAnswer::Ok);  // the summary
+    program.prompter.Answer(MsgAnswer::Yes); // "Сохранить файл?"
+    main->mnuFileUnload_Click();
+    ASSERT_EQ(program.prompter.texts().size(), 3) << program.prompter.texts().join('\n').toStdString();
+    EXPECT_TRUE(program.prompter.texts()[0].startsWith(QStringLiteral("Изменено:")));
+    EXPECT_EQ(program.prompter.texts().mid(1), (QStringList{kSaveFile, kSaved}));
+
+    EXPECT_EQ(FileBytes(other), otherBytes);
+    EXPECT_EQ(FileBytes(board), boardBytes);
+    DesignData want = before;
+    want.components["C2"]["Value"] = kEdited;
+    const DesignData after = ReadDesign(own);
+    EXPECT_EQ(after.designAttributes, want.designAttributes);
+    EXPECT_EQ(after.components, want.components);
+}
+
+// Loading the other schematic while this window holds an edit: "Да" to the close question
+// writes the edit into this window's design, and the new window reads the chosen one.
+TEST_F(WindowsOwnDesign, TheCloseQuestionWritesIntoTheWindowsOwnDesign)
+{
+    QPointer<frmMain> first = main;
+    Comp("C2").set_aValue(kEdited);
+    main->mnuFileLoad_Click();
+    program.windows->loadDialog()->lstFiles->setCurrentRow(1); // the second schematic
+    program.prompter.Answer(MsgAnswer::Yes);                   // write the edits
+    program.prompter.Answer(MsgAnswer::Ok);                    // the summary
+    program.prompter.Answer(MsgAnswer::Yes);                   // "Сохранить файл?"
+    program.windows->loadDialog()->cmdLoad_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(program.windows->mainWindow(), nullptr);
+    EXPECT_EQ(program.windows->mainWindow()->lvComp->topLevelItemCount(), 5);
+    EXPECT_EQ(FileBytes(other), otherBytes);
+    EXPECT_EQ(ReadDesign(own).components["C2"]["Value"], kEdited);
+}
+
+// The window's editor window is gone (the registry no longer lists it when the load
+// command runs the start again): refresh, write-back and selection are refused with words
+// naming the design, and nothing is read or written anywhere.
+TEST_F(WindowsOwnDesign, AnEditorWindowThatIsGoneIsNamedAndNothingIsWritten)
+{
+    const QString title = QStringLiteral("P-CAD 2004 Schematic - [power-module.sch]");
+    Comp("C2").set_aValue(kEdited);
+    WriteRegistry(false);
+    ChooseTheOtherDesignAndCancel();
+    program.prompter.clear();
+
+    program.prompter.Answer(MsgAnswer::Yes); // refresh without the edit
+    main->mnuViewRefresh_Click();
+    main->mnuFileUnload_Click();
+    const QString refused = QStringLiteral("Окно P-CAD \"%1\" закрыто: проект %2 недоступен.\r\n")
+                                .arg(title, QDir::toNativeSeparators(QFileInfo(own).absoluteFilePath()))
+                            + kNoExchange;
+    EXPECT_EQ(program.prompter.texts(),
+              (QStringList{"Один или несколько атрибутов были изменены.\r\nОбновить данные из "
+                           "файла без сохранения изменений?",
+                           refused, refused}));
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
+    EXPECT_EQ(Comp("C2").aValue(), kEdited);
+    EXPECT_EQ(FileBytes(own), ownBytes);
+    EXPECT_EQ(FileBytes(other), otherBytes);
+    EXPECT_EQ(FileBytes(board), boardBytes);
+}
+
+// A refresh refused because the file is cut short keeps what the window shows; once the
+// file is mended, a write-back changes only the edited attribute, every design attribute
+// (the variant list and the notes among them) kept.
+TEST_F(WindowsOwnDesign, ARefusedRefreshReplacesNothing)
+{
+    const DesignData before = ReadDesign(own);
+    const QString prods = main->panels().ProdsText();
+    const QString notes = main->txtNotes->toPlainText();
+    const QString total = main->panel(QStringLiteral("all"))->text();
+    ASSERT_FALSE(notes.isEmpty());
+
+    WriteFile(own, ownBytes.left(ownBytes.size() / 2));
+    program.prompter.Answer(MsgAnswer::Ok);
+    main->mnuViewRefresh_Click();
+    ASSERT_GE(program.prompter.texts().size(), 1);
+    EXPECT_TRUE(program.prompter.texts()[0].startsWith(QStringLiteral("PCADStatus: Bad Server Data\r\nФайл проекта ")))
+        << program.prompter.texts()[0].toStdString();
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
+    EXPECT_EQ(main->panels().ProdsText(), prods);
+    EXPECT_EQ(main->txtNotes->toPlainText(), notes);
+    EXPECT_EQ(main->panel(QStringLiteral("all"))->text(), total);
+    EXPECT_EQ(main->session().model().goAttDoc.aOboz(), QStringLiteral("АБВГ.468332.015ПЭ3"));
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Проект не прочитан: показаны данные прежнего чтения."));
+    EXPECT_FALSE(main->AttrIsChanged());
+
+    WriteFile(own, ownBytes);
+    program.prompter.clear();
+    Comp("C2").set_aValue(kEdited);
+    program.prompter.Answer(MsgAnswer::Ok);
+    program.prompter.Answer(MsgAnswer::Yes);
+    main->mnuFileUnload_Click();
+    ASSERT_FALSE(program.prompter.texts().isEmpty());
+    EXPECT_EQ(program.prompter.texts()[0], QStringLiteral("Изменено:\r\n    атрибутов документа — 0\r\n    "
+                                                          "компонентов — 1\r\n        атрибутов компонентов — 1"));
+    DesignData want = before;
+    want.components["C2"]["Value"] = kEdited;
+    const DesignData after = ReadDesign(own);
+    EXPECT_EQ(after.designAttributes, want.designAttributes);
+    EXPECT_EQ(after.components, want.components);
+
+    // The next refresh reads the design again and the notice goes.
+    main->mnuViewRefresh_Click();
+    EXPECT_TRUE(main->lblState->text().isEmpty()) << main->lblState->text().toStdString();
+}
+
+} // namespace
