@@ -91,11 +91,16 @@ public:
         face.Forming(d, ws, QStringLiteral("Код"), first, true, true, true, bPageRevi, true, true, bPageSpliterUpdate);
     }
 
-    // Row r goes on with the name of the record above it: only its name is left.
-    void GoOnWithName(int r)
+    // An editable group specification of n content rows, one-row records but for the one
+    // whose name goes on in row `goesOn`. Each one-row record has a note: without one, a
+    // record at a page end may go on below it and is kept whole with the next row.
+    void FillWithTwoRowRecord(int n, int variants, int goesOn)
     {
-        ws->Cells(r, 4).ClearContents();
-        ws->GetRange(ws->Cells(r, 6), ws->Cells(r, ws->UsedArea().c2)).ClearContents();
+        FillGroupSpec(n, variants);
+        for (int r = 5; r < 5 + n; ++r)
+            ws->Cells(r, 16).set_Value(QStringLiteral("Прим. %1").arg(r));
+        ws->Cells(goesOn, 4).ClearContents();
+        ws->GetRange(ws->Cells(goesOn, 6), ws->Cells(goesOn, ws->UsedArea().c2)).ClearContents();
     }
 
     // A fresh workbook's first sheet becomes the sheet under test.
@@ -333,10 +338,9 @@ std::vector<int> RowsShowing(Worksheet& sheet, const QString& text)
 
 TEST_F(GroupSpec, KeptRecordsLeaveNoEmptySheetBeforeAVariantBlock)
 {
-    // Tables of one-row records and one two-row record (a name going on in its second row);
-    // keeping that record whole moves rows. Every one-row record has a note, so that none of
-    // them may go on below a page end and move too. A block copy begins the sheet after the
-    // last one that the rows above it take, and the first sheet names that sheet.
+    // Tables of one-row records and one two-row record; keeping that record whole moves rows.
+    // A block copy begins the sheet after the last one that the rows above it take, and the
+    // first sheet names that sheet.
     const struct {
         const char* name;
         int rows;   // content rows, from row 5
@@ -362,10 +366,7 @@ TEST_F(GroupSpec, KeptRecordsLeaveNoEmptySheetBeforeAVariantBlock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewBook();
-        FillGroupSpec(c.rows, c.variants);
-        for (int r = 5; r < 5 + c.rows; ++r)
-            ws->Cells(r, 16).set_Value(QStringLiteral("Прим. %1").arg(r));
-        GoOnWithName(c.goesOn);
+        FillWithTwoRowRecord(c.rows, c.variants, c.goesOn);
         WorkbookPtr loaded = FormKeepingRecordsAndReload(QStringLiteral("group-spec-kept-records"));
         Worksheet& read = *loaded->Worksheets(1);
         EXPECT_EQ(read.CellText(13, 1), QString::fromUtf8(c.reference));
@@ -384,6 +385,38 @@ TEST_F(GroupSpec, KeptRecordsLeaveNoEmptySheetBeforeAVariantBlock)
         for (int k = 1; k <= c.breaks + 1; ++k)
             EXPECT_TRUE(sheets.count(k)) << "sheet " << k << " shows no record";
     }
+}
+
+TEST_F(GroupSpec, KeptRecordsBeginTheirSheetsInTheUsualColourWithoutPageEndLines)
+{
+    // The sheet as its user left it: page ends marked, designations in a colour of their own.
+    // The record kept whole across the first page end begins the next sheet, its designation
+    // in the usual colour; one inside a page keeps its colour, in the table and in the block
+    // copy below it alike; no page-end line reaches the formed sheets.
+    NewBook();
+    FillWithTwoRowRecord(11, 11, 13);
+    for (int r : {8, 12})
+        ws->Cells(r, 4).Font().set_ColorIndex(3);
+    bool guard = false;
+    face.PageSpliterUpdate(ws, nullptr, guard);
+    WorkbookPtr loaded = FormKeepingRecordsAndReload(QStringLiteral("group-spec-page-ends"));
+    Worksheet& read = *loaded->Worksheets(1);
+    const auto colours = [&read](const QString& designation) {
+        std::vector<int> out;
+        for (int r : RowsShowing(read, designation))
+            out.push_back(read.Cells(r, 6).Font().ColorIndex().value_or(0));
+        return out;
+    };
+    // The table's first sheet ends above the record, its copy holds it inside a sheet.
+    EXPECT_EQ(colours(QStringLiteral("АБВГ.758107")), (std::vector<int>{xl::xlColorIndexAutomatic, 3}));
+    EXPECT_EQ(colours(QStringLiteral("АБВГ.758103")), (std::vector<int>{3, 3}));
+    // The marks ran across whole rows: the grid's lines cover them only up to its last column.
+    QStringList dashed;
+    for (int r = 1; r <= read.LastUsedRow(); ++r)
+        for (int c = 1; c <= 40; ++c)
+            if (read.ReadEdge(r, c, kEdgeBottom).lineStyle == xl::xlDashDot)
+                dashed << QStringLiteral("R%1C%2").arg(r).arg(c);
+    EXPECT_TRUE(dashed.isEmpty()) << dashed.join(u' ').toStdString();
 }
 
 TEST(GroupSpecTexts, VariantListsAndSheetReferences)
