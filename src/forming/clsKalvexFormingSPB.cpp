@@ -37,6 +37,20 @@ int pageEndAtOrBelow(int rows)
     return p;
 }
 
+// The first row of the editable page after the one that holds row `row`: where a block copy
+// begins below rows that end there.
+int pageStartBelow(int row) { return pageEndAtOrBelow(row) + 1; }
+
+// The last row from `from` to the one above `before` that shows anything; from - 1 when none
+// does.
+int lastShownRowAbove(Worksheet& ws, int from, int before)
+{
+    int r = before - 1;
+    while (r >= from && ws.GetRange(QStringLiteral("%1:%1").arg(r)).Text().value_or(QStringLiteral("?")).isEmpty())
+        --r;
+    return r;
+}
+
 } // namespace
 
 bool clsKalvexForming::IsSpbBlockNumber(const QString& text) { return isBlockNumber(text); }
@@ -96,7 +110,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
         const Range note = ws.GetRange(QStringLiteral("P5:P%1").arg(lastRow));
         std::vector<int> starts;
         for (size_t b = 0; b < blocks.size(); ++b) {
-            const int start = pageEndAtOrBelow(ws.LastUsedRow()) + 1;
+            const int start = pageStartBelow(ws.LastUsedRow());
             const VariantBlock& vb = blocks[b];
             left.Copy(ws.Cells(start, 1));
             const Range quantities = ws.GetRange(ws.Cells(5, vb.c1), ws.Cells(lastRow, vb.c2));
@@ -117,7 +131,8 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
             // the block copies below off their page starts, and the next sheets recognise a
             // block only on a sheet's first row: each copy is brought back to the start of a
             // page before the page ends over it are read, so that they are the ends it prints
-            // with.
+            // with. That is the page after the last one the rows above it reach into: a page
+            // they leave empty would print as an empty sheet.
             int from = 5;
             for (size_t b = 0;; ++b) {
                 int next = 0; // the first row of copy b, the end of the rows above it
@@ -132,12 +147,14 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
                 CarrySplitRecords(ws, ds::SPB_EDIT, from, next, none);
                 if (next == 0)
                     break;
-                const int pageStart = next <= 13 ? 13 : 13 + (next - 13 + 16) / 17 * 17;
+                const int pageStart = pageStartBelow(lastShownRowAbove(ws, from, next));
                 if (pageStart > next) {
                     const Range rows = ws.GetRange(QStringLiteral("%1:%2").arg(next).arg(pageStart - 1));
                     rows.Insert();
                     rows.set_RowHeight(26);
                     rows.set_Orientation(0);
+                } else if (pageStart < next) {
+                    ws.GetRange(QStringLiteral("%1:%2").arg(pageStart).arg(next - 1)).Delete();
                 }
                 from = pageStart;
             }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace zk::test {
 namespace {
 
@@ -87,6 +89,35 @@ public:
     {
         clsAttDoc d = GroupRecord();
         face.Forming(d, ws, QStringLiteral("Код"), first, true, true, true, bPageRevi, true, true, bPageSpliterUpdate);
+    }
+
+    // An editable group specification of n content rows, one-row records but for the one
+    // whose name goes on in row `goesOn`. Each one-row record has a note: without one, a
+    // record at a page end may go on below it and is kept whole with the next row.
+    void FillWithTwoRowRecord(int n, int variants, int goesOn)
+    {
+        FillGroupSpec(n, variants);
+        for (int r = 5; r < 5 + n; ++r)
+            ws->Cells(r, 16).set_Value(QStringLiteral("Прим. %1").arg(r));
+        ws->Cells(goesOn, 4).ClearContents();
+        ws->GetRange(ws->Cells(goesOn, 6), ws->Cells(goesOn, ws->UsedArea().c2)).ClearContents();
+    }
+
+    // A fresh workbook's first sheet becomes the sheet under test.
+    void NewBook()
+    {
+        book = app.WorkbooksAdd();
+        ws = book->Worksheets(1);
+    }
+
+    // Forms the sheet for printing with its records kept whole, saves the workbook and reads
+    // it back.
+    WorkbookPtr FormKeepingRecordsAndReload(const QString& name)
+    {
+        Form(false, 1, true);
+        const QString path = ArtifactsDir() + u'/' + name + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, path);
+        return XlsxReader::Load(path);
     }
 };
 
@@ -283,6 +314,109 @@ TEST_F(GroupSpec, KeptRecordsLeaveEveryVariantBlockOnItsOwnSheet)
     const QString text = T(ws, QStringLiteral("A13"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Исполнения 10...19 - см. лист "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("20...24 - см. лист "))) << text.toStdString();
+}
+
+// The sheet of a formed sheet's row: one more than the manual breaks above it.
+int SheetOf(const Worksheet& sheet, int row)
+{
+    const std::vector<int>& breaks = sheet.ManualBreaks();
+    return 1 + int(std::count_if(breaks.begin(), breaks.end(), [row](int b) { return b <= row; }));
+}
+
+// The rows of the sheet that show exactly `text`, top to bottom.
+std::vector<int> RowsShowing(Worksheet& sheet, const QString& text)
+{
+    std::vector<int> rows;
+    sheet.ForEachStoredCell(sheet.UsedArea(), [&](int r, int c, const Cell&) {
+        if (sheet.CellText(r, c) == text)
+            rows.push_back(r);
+    });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+TEST_F(GroupSpec, KeptRecordsLeaveNoEmptySheetBeforeAVariantBlock)
+{
+    // Tables of one-row records and one two-row record; keeping that record whole moves rows.
+    // A block copy begins the sheet after the last one that the rows above it take, and the
+    // first sheet names that sheet.
+    const struct {
+        const char* name;
+        int rows;   // content rows, from row 5
+        int goesOn; // the second row of the two-row record
+        int variants;
+        const char* reference; // the first sheet's reference to the blocks
+        std::vector<int> blockSheets;
+        int breaks;
+    } cases[] = {
+        {"a record across the first page end", 11, 13, 11, "Исполнения 10 - см. лист 3", {3}, 2},
+        {"a record across no page end", 11, 9, 11, "Исполнения 10 - см. лист 3", {3}, 2},
+        {"a table filling its second page", 25, 20, 11, "Исполнения 10 - см. лист 3, 4", {3}, 3},
+        {"a record taking the table onto a third page", 25, 13, 11, "Исполнения 10 - см. лист 4, 5", {4}, 4},
+        {"a record across the second page end", 27, 30, 11, "Исполнения 10 - см. лист 4, 5", {4}, 4},
+        {"two blocks below a record across the first page end",
+         11,
+         13,
+         25,
+         "Исполнения 10...19 - см. лист 3\n              20...24 - см. лист 4",
+         {3, 4},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewBook();
+        FillWithTwoRowRecord(c.rows, c.variants, c.goesOn);
+        WorkbookPtr loaded = FormKeepingRecordsAndReload(QStringLiteral("group-spec-kept-records"));
+        Worksheet& read = *loaded->Worksheets(1);
+        EXPECT_EQ(read.CellText(13, 1), QString::fromUtf8(c.reference));
+        EXPECT_EQ(int(read.ManualBreaks().size()), c.breaks);
+        // The table and each copy begin with the first record.
+        const std::vector<int> starts = RowsShowing(read, QStringLiteral("Плата 1"));
+        ASSERT_EQ(starts.size(), c.blockSheets.size() + 1);
+        for (size_t b = 0; b < c.blockSheets.size(); ++b)
+            EXPECT_EQ(SheetOf(read, starts[b + 1]), c.blockSheets[b]) << "block " << b;
+        // Every sheet shows records.
+        std::set<int> sheets;
+        read.ForEachStoredCell(read.UsedArea(), [&](int r, int col, const Cell&) {
+            if (read.CellText(r, col).startsWith(QStringLiteral("Плата ")))
+                sheets.insert(SheetOf(read, r));
+        });
+        for (int k = 1; k <= c.breaks + 1; ++k)
+            EXPECT_TRUE(sheets.count(k)) << "sheet " << k << " shows no record";
+    }
+}
+
+TEST_F(GroupSpec, KeptRecordsBeginTheirSheetsInTheUsualColourWithoutPageEndLines)
+{
+    // The sheet as its user left it: page ends marked, designations in a colour of their own.
+    // The record kept whole across the first page end begins the next sheet, its designation
+    // in the usual colour; one inside a page keeps its colour, in the table and in the block
+    // copy below it alike; no page-end line reaches the formed sheets.
+    NewBook();
+    FillWithTwoRowRecord(11, 11, 13);
+    for (int r : {8, 12})
+        ws->Cells(r, 4).Font().set_ColorIndex(3);
+    bool guard = false;
+    face.PageSpliterUpdate(ws, nullptr, guard);
+    WorkbookPtr loaded = FormKeepingRecordsAndReload(QStringLiteral("group-spec-page-ends"));
+    Worksheet& read = *loaded->Worksheets(1);
+    const auto colours = [&read](const QString& designation) {
+        std::vector<int> out;
+        for (int r : RowsShowing(read, designation))
+            out.push_back(read.Cells(r, 6).Font().ColorIndex().value_or(0));
+        return out;
+    };
+    // The table's first sheet ends above the record, its copy holds it inside a sheet.
+    EXPECT_EQ(colours(QStringLiteral("АБВГ.758107")), (std::vector<int>{xl::xlColorIndexAutomatic, 3}));
+    EXPECT_EQ(colours(QStringLiteral("АБВГ.758103")), (std::vector<int>{3, 3}));
+    // The marks ran across whole rows: the grid's lines cover them only up to its last column.
+    QStringList dashed;
+    for (int r = 1; r <= read.LastUsedRow(); ++r)
+        for (int c = 1; c <= 40; ++c)
+            if (read.ReadEdge(r, c, kEdgeBottom).lineStyle == xl::xlDashDot)
+                dashed << QStringLiteral("R%1C%2").arg(r).arg(c);
+    EXPECT_TRUE(dashed.isEmpty()) << dashed.join(u' ').toStdString();
 }
 
 TEST(GroupSpecTexts, VariantListsAndSheetReferences)
