@@ -130,6 +130,16 @@ RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QStr
     return r;
 }
 
+bool ListNameHoldsDocument(const QString& type1, const QString& stype, const QString& nominal)
+{
+    return !((!type1.isEmpty() && !stype.isEmpty()) || !nominal.isEmpty());
+}
+
+QString RecordAlone(const QString& title, const QString& name, const QString& docum)
+{
+    return ((title + u' ' + name).trimmed() + u' ' + docum).trimmed();
+}
+
 namespace {
 
 // DigitsForSort written onto the end of `out`, so that a sort key is built in one text.
