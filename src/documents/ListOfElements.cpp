@@ -332,7 +332,7 @@ void GroupPERows(const SheetRows& rows, bool groupElements)
                     sameKind = (test || comparedEmpty) && noteKey.compare(note1, Qt::CaseInsensitive) != 0;
                 }
             }
-            if (!((!type1.isEmpty() && !stype.isEmpty()) || !value.isEmpty())) {
+            if (ListNameHoldsDocument(type1, stype, value)) {
                 type1.clear();
                 rows.SetText(i, m.colNaim, CollapseSpaces(rows.Text(i, m.colNaim) + u' ' + docum).trimmed());
                 docum.clear();
@@ -346,7 +346,7 @@ void GroupPERows(const SheetRows& rows, bool groupElements)
             if (ws.EffectiveStyle(g, m.colNaim).underline == xl::xlUnderlineStyleNone) {
                 const Triple t = triples.empty() ? Triple{} : triples.front();
                 const QString shown = rows.Text(g, m.colNaim);
-                const QString name = (t.title + u' ' + shown + u' ' + t.docum).trimmed();
+                const QString name = RecordAlone(t.title, shown, t.docum);
                 if (name != shown)
                     rows.SetText(g, m.colNaim, name);
             }

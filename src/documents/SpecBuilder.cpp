@@ -183,10 +183,7 @@ void InsertGroupHeadings(const SheetRows& rows, int firstRow, bool isSpec)
         const QString docum = rows.Text(a, m.colDocum).trimmed();
         const QString name = rows.Text(a, m.colNaim);
         if (a == c) {
-            QString text = (title + u' ' + name).trimmed();
-            if (isSpec)
-                text = (text + u' ' + docum).trimmed();
-            rows.SetText(a, m.colNaim, text);
+            rows.SetText(a, m.colNaim, RecordAlone(title, name, isSpec ? docum : QString()));
             ws.Cells(a, m.colNaim).set_VerticalAlignment(xl::xlBottom);
         } else {
             QString heading = (PluralTitle(title) + u' ' + (value.isEmpty() ? QString() : type1)).trimmed();

@@ -120,14 +120,27 @@ RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QStr
 {
     RecordName r{type1, stype, value, {}, {}, {}};
     SplitAtSign(r.type1, r.stype);
+    r.type1 = TrimBlanks(r.type1);
+    r.stype = TrimBlanks(r.stype);
+    const QString add = TrimBlanks(addit);
     const QString tolerance = FormatTolerance(refDes, SplitValueAndTolerance(r.nominal), blanks);
     r.value = FormatNominal(refDes, r.nominal);
     r.valueTol = (r.value + tolerance).trimmed();
     if (layout == NameLayout::ListOfElements)
-        r.name = CollapseSpaces(r.type1 + r.stype + u' ' + r.value + tolerance + u' ' + addit).trimmed();
+        r.name = CollapseSpaces(r.type1 + r.stype + u' ' + r.value + tolerance + u' ' + add).trimmed();
     else
-        r.name = CollapseSpaces((r.type1 + r.stype + u' ' + r.valueTol + addit).trimmed());
+        r.name = CollapseSpaces((r.type1 + r.stype + u' ' + r.valueTol + add).trimmed());
     return r;
+}
+
+bool ListNameHoldsDocument(const QString& type1, const QString& stype, const QString& nominal)
+{
+    return !((!type1.isEmpty() && !stype.isEmpty()) || !nominal.isEmpty());
+}
+
+QString RecordAlone(const QString& title, const QString& name, const QString& docum)
+{
+    return ((title + u' ' + name).trimmed() + u' ' + docum).trimmed();
 }
 
 namespace {

@@ -36,10 +36,23 @@ struct RecordName {
 
 // The name a document of `layout` prints for a record of one variant: its record type and
 // the variant's subtype, value and additional information. The title and the document are
-// not part of it (they print in the group headings). Every builder that prints a record and
-// every decision whether records print alike takes the name from here.
+// not part of it (they print in the group headings). Every builder that prints a record,
+// every decision whether records print alike and the record-by-rows editor take the name
+// from here. Blanks at the ends of a part print nothing: each part is taken without them, as
+// the value always was (the record type and the subtype after the "@" split), so that a blank
+// left after a record type or before an additional information, which would print where the
+// parts are joined without a blank, changes no record and no variant's record.
 RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QString& stype, const QString& value,
                              const QString& addit, const QString& refDes, const BlankSettings& blanks);
+
+// Whether the list of elements prints a record's document after its name instead of in its
+// group heading: a record that has neither a record type and a subtype nor a value (the
+// parts as PrintedRecordName gives them) has no heading that could name the document.
+bool ListNameHoldsDocument(const QString& type1, const QString& stype, const QString& nominal);
+
+// A record that prints alone, with no group heading over it: its title, its name and, where
+// the document prints it there, its document, each joined by one blank.
+QString RecordAlone(const QString& title, const QString& name, const QString& docum);
 
 // ValueSortKey: a unit-class prefix and zero-padded numbers of the value and its tolerance,
 // so that values sort across unit prefixes ('10 кОм ±5%' -> '3_000010000000005000');

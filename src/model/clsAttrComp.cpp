@@ -340,8 +340,15 @@ QString clsAttrComp::NaimByVarNum(const QString& nn, const BlankSettings& blanks
 
 VariantTexts clsAttrComp::TextsForVariant(const QString& sVN) const
 {
-    return {TextForVariant(m_title, sVN), TextForVariant(m_stype, sVN), TextForVariant(aValue(), sVN),
-            TextForVariant(m_addit, sVN), TextForVariant(m_docum, sVN), TextForVariant(m_note, sVN)};
+    // The title and the document print beside the name, in a group heading or around a record
+    // alone, and the groups and the constant data compare them as read: blanks at their ends
+    // print nothing and so are not read. The stored texts keep them.
+    return {TrimBlanks(TextForVariant(m_title, sVN)),
+            TextForVariant(m_stype, sVN),
+            TextForVariant(aValue(), sVN),
+            TextForVariant(m_addit, sVN),
+            TrimBlanks(TextForVariant(m_docum, sVN)),
+            TextForVariant(m_note, sVN)};
 }
 
 QString clsAttrComp::NaimForVariant(const QString& sVN, const BlankSettings& blanks) const

@@ -22,7 +22,9 @@ using CardFlags = std::array<bool, kCardValueCount>;
 // (variant "99").
 inline constexpr int kMaxCardRow = 100;
 
-// A component's texts in one variant, as its readers take them (TextForVariant).
+// A component's texts in one variant, as its readers take them (TextForVariant); the title
+// and the document without the blanks at their ends, which print nothing. The parts of the
+// name lose theirs where the name is composed (PrintedRecordName).
 struct VariantTexts {
     QString title, stype, value, addit, docum, note;
     bool operator==(const VariantTexts&) const = default;

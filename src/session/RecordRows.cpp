@@ -1,6 +1,7 @@
 #include "session/RecordRows.h"
 
 #include "documents/SheetRows.h"
+#include "model/ComponentName.h"
 #include "model/ModelContext.h"
 #include "model/VarTaggedText.h"
 #include "platform/desktop/Prompter.h"
@@ -66,13 +67,13 @@ RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int 
     const clsAttrComp& c = *m_model.garrComps[static_cast<size_t>(index)];
     const BlankSettings blanks = m_blanks ? m_blanks() : BlankSettings{};
     const QString T = c.TitleForTextBox(sVN, printing);
-    QString R = c.aType1();
-    QString S = c.STypeForTextBox(sVN, printing);
+    const QString R = c.aType1();
+    const QString S = c.STypeForTextBox(sVN, printing);
     const QString V = c.ValueForTextBox(sVN, printing);
     const QString A = c.AdditForTextBox(sVN, printing);
     const QString D = c.DocumForTextBox(sVN, printing);
     const QString N = c.NoteForTextBox(sVN, printing);
-    QString C = c.NaimForListView(sVN, blanks);
+    const QString C = c.NaimForListView(sVN, blanks);
     f.type1 = R;
 
     if (T.isEmpty() || T == QStringLiteral("No Title"))
@@ -88,17 +89,6 @@ RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int 
             return f;
 
     const bool hasValue = !V.isEmpty() || S.contains(u'@');
-    SplitAtSign(R, S);
-    const QString refDes = c.aRefDes();
-    auto body = [&](bool withValue) {
-        if (withValue) {
-            QString nominal = V;
-            const QString tolerance = SplitValueAndTolerance(nominal);
-            return R + S + u' ' + FormatNominal(refDes, nominal) + FormatTolerance(refDes, tolerance, blanks) + u' '
-                   + A;
-        }
-        return R + S + u' ' + A + u' ' + D;
-    };
 
     auto set = [&f](RecBox b, const QString& text) {
         f.text[static_cast<size_t>(b)] = text;
@@ -108,25 +98,32 @@ RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int 
         set(RecBox::Single, C);
         return f;
     }
-    if (tab == 1) {
-        set(RecBox::Single, C);
-        const QString heading = hasValue ? Trimmed(T + u' ' + R + u' ' + D) : T;
-        set(RecBox::Heading, PluralTitle(heading));
-        set(RecBox::Body, CollapseSpaces(Trimmed(body(hasValue))));
-        set(RecBox::Note, CollapseSpaces(N));
+    if (tab != 1
+        && (TextEqualsNoCase(N, QStringLiteral("Не устанавливается"))
+            || TextEqualsNoCase(N, QStringLiteral("Элемент печатного монтажа"))))
         return f;
+
+    // The record as its document prints it, so that a break is learned under the text the
+    // document looks it up by: the list of elements sets a blank before the additional
+    // information, the specification and the purchased-items list join it to the value.
+    const NameLayout layout = tab == 1 ? NameLayout::ListOfElements : NameLayout::Specification;
+    const RecordName printed = PrintedRecordName(layout, R, S, V, A, c.aRefDes(), blanks);
+    QString body = printed.name;
+    QString docum = D;
+    if (tab == 1 && ListNameHoldsDocument(printed.type1, printed.stype, printed.nominal)) {
+        body = CollapseSpaces(body + u' ' + D);
+        docum.clear();
     }
-    if (TextEqualsNoCase(N, QStringLiteral("Не устанавливается"))
-        || TextEqualsNoCase(N, QStringLiteral("Элемент печатного монтажа")))
-        return f;
-    if (tab == 3 && !D.isEmpty() && C.contains(D))
-        C = C.left(C.lastIndexOf(D)).trimmed();
-    set(RecBox::Single, C);
-    QString heading = hasValue ? Trimmed(T + u' ' + R) : T;
-    if (tab == 2)
+    // The purchased-items list prints the document in a column of its own.
+    set(RecBox::Single, RecordAlone(T, body, tab == 3 ? QString() : docum));
+
+    QString heading = hasValue ? Trimmed(T + u' ' + printed.type1) : T;
+    if (tab == 2 || (tab == 1 && hasValue))
         heading = Trimmed(heading + u' ' + D);
     set(RecBox::Heading, PluralTitle(heading));
-    set(RecBox::Body, CollapseSpaces(body(true)));
+    set(RecBox::Body, body);
+    if (tab == 1)
+        set(RecBox::Note, CollapseSpaces(N));
     return f;
 }
 

@@ -35,8 +35,11 @@ public:
     static bool BoxEnabled(RecBox box, int tab);
 
     // The texts of component `index` for variant `sVN` on `tab`, without breaks; a box
-    // that shows no record is empty and not shown. `printing`: the active variants, as the
-    // attribute boxes read them with no variant current (clsAttrComp::TextsRead).
+    // that shows no record is empty and not shown. The record alone and under a heading
+    // read as the tab's document prints them (PrintedRecordName in the layout of that
+    // document), so that a break is learned under the text the document looks it up by.
+    // `printing`: the active variants, as the attribute boxes read them with no variant
+    // current (clsAttrComp::TextsRead).
     struct Filled {
         std::array<QString, kRecBoxCount> text;
         std::array<bool, kRecBoxCount> shown{};

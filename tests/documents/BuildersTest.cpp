@@ -338,7 +338,8 @@ TEST_F(BuildersTest, NoteToSpKeepsTheNoteColumn)
 // builder writes, read back from the saved sheet (a record alone in its group carries its
 // title in front). The list of elements sets a blank between the value and the additional
 // information, the specification and the purchased-items list do not; a subtype and an
-// additional information of the same text print differently where the value is empty.
+// additional information of the same text print differently where the value is empty, and
+// blanks at the ends of the parts print nothing.
 TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
 {
     struct NameCase {
@@ -364,6 +365,12 @@ TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
         {"C3", "X", "К10-17@Б", "1 мкФ ±10%", "", "К10-17Б 1 мкФ ± 10 %", "К10-17Б 1 мкФ ± 10 %"},
         // a doubled blank prints as one
         {"R3", "Р1-12", "-0,125  ", "10 кОм", "-В  А", "Р1-12-0,125 10 кОм -В А", "Р1-12-0,125 10 кОм-В А"},
+        // blanks at the ends of the record type, the subtype or the additional information print
+        // nothing, not even where the parts are joined without a blank
+        {"R4", "Р1-12 ", "-0,125", "10 кОм", "", "Р1-12-0,125 10 кОм", "Р1-12-0,125 10 кОм"},
+        {"R5", " Р1-12", " -0,125 ", "10 кОм", "", "Р1-12-0,125 10 кОм", "Р1-12-0,125 10 кОм"},
+        {"C4", "К10-17в", "", "0,1 мкФ", " -В ", "К10-17в 0,1 мкФ -В", "К10-17в 0,1 мкФ-В"},
+        {"C5", "X", "К10-17 @Б", "1 мкФ", "", "К10-17Б 1 мкФ", "К10-17Б 1 мкФ"},
     };
     const BlankSettings blanks = BlankSettingsOf(rig.settings);
     for (const NameCase& c : cases) {

@@ -379,6 +379,57 @@ TEST(GroupDocumentParts, EachVariantOfTheExampleReadsAsItsOwnDocument)
         }
 }
 
+// DA1 of the example with a blank after its title in 01 only, as an editor or a designer may
+// leave it: 00's and 01's lists of elements print it alike, under the heading "Микросхемы"
+// with the other microcircuits of its letter, and a group document lists it in the constant
+// part. The stored title keeps its blank.
+TEST(GroupDocumentParts, ATitlesEndBlankChangesNoDocumentOfTheExample)
+{
+    DriverRig rig;
+    QString prods;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, rig.host.notes));
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    rig.settings.gsOutPeFor = "2"; // editable
+    const QString title = QStringLiteral("<00>Микросхема</00><01>Микросхема </01><02>Микросхема</02>");
+    clsAttrComp* da1 = nullptr;
+    for (const auto& c : rig.model.garrComps)
+        if (c && c->aRefDes() == u"DA1")
+            da1 = c.get();
+    ASSERT_TRUE(da1);
+    da1->set_aTitle(title);
+
+    const ColumnMap m = ColumnsPE(rig.settings.gbPEWithFieldZona);
+    const QString record = QStringLiteral("142ЕН5А бК0.347.098-05 ТУ");
+    for (const VariantRow& v : {kThreeVariants[0], kThreeVariants[1]}) {
+        SCOPED_TRACE(v.number.toStdString());
+        rig.Create(kKindPE, {v});
+        const WorkbookPtr saved = rig.Saved();
+        ASSERT_TRUE(saved);
+        Worksheet& ws = *saved->Worksheets(1);
+        // The record, and the heading its group of rows begins with.
+        int row = 0;
+        for (int r = 1; r <= ws.UsedArea().r2 && row == 0; ++r)
+            if (ws.CellText(r, m.colNaim) == record)
+                row = r;
+        ASSERT_GT(row, 0) << Dump(ws, m.colRefDes).join(u'\n').toStdString();
+        int top = row;
+        while (top > 1 && !ws.CellText(top - 1, m.colNaim).isEmpty())
+            --top;
+        EXPECT_EQ(ws.CellText(top, m.colNaim), QStringLiteral("Микросхемы"));
+        EXPECT_EQ(ws.CellText(row, m.colPoz), QStringLiteral("DA1"));
+    }
+
+    const VariantRows group{kThreeVariants[0], kThreeVariants[1]};
+    rig.Create(kKindPE, group);
+    const WorkbookPtr saved = rig.Saved();
+    ASSERT_TRUE(saved);
+    std::map<QString, Part> parts =
+        PartsOf(*saved->Worksheets(1), kKindPE, group, NameFrame(rig.model.garrComps), rig.settings);
+    EXPECT_TRUE(parts[kConstantPart].byRefDes.count(QStringLiteral("DA1")));
+    EXPECT_EQ(da1->aTitle(), title);
+    EXPECT_TRUE(rig.prompter.shown().empty()) << rig.prompter.texts().join(u'\n').toStdString();
+}
+
 // Hand-made parts whose notes differ between the variants, and parts that share a name with
 // them: each variant of the group document lists them as its own document does.
 TEST(GroupDocumentParts, EachVariantOfNotesThatDifferReadsAsItsOwnDocument)
@@ -493,7 +544,7 @@ TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
 {
     const QString r = QStringLiteral("Резистор"), type = QStringLiteral("Р1-12"), stype = QStringLiteral("-0,125");
     const QString doc = QStringLiteral("ШКАБ.434110.002 ТУ"), all = QStringLiteral("<00></00><01></01><02></02>");
-    enum class Attr { SType, Value, Addit };
+    enum class Attr { Title, SType, Value, Addit, Docum };
     struct Stored {
         const char* refDes;
         const char* value; // where the value is not the attribute stored differently
@@ -509,16 +560,25 @@ TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
         {"R4", "47 кОм ±5%", Attr::Addit, "-В ", "-В", true},          // a blank after it
         {"R5", "56 кОм ±5%", Attr::SType, "-0,125  ", "-0,125", true}, // two
         {"R6", "62 кОм ±5%", Attr::Addit, "-В  А", "-В А", true},      // a doubled blank inside it
-        {"R7", "68 кОм ±5%", Attr::SType, " -0,125", "-0,125", false}, // "Р1-12 -0,125"
+        {"R7", "68 кОм ±5%", Attr::SType, " -0,125", "-0,125", true},  // a blank before it
         {"R8", "75 кОм ±5%", Attr::Addit, "-в", "-В", false},          // letter case prints
         {"R9", "", Attr::Value, "91 кОм ±10%", "91 кОм ±5%", false},
+        // blanks at the ends of the texts that print beside the name or are joined to it
+        {"R10", "82 кОм ±5%", Attr::Title, "Резистор ", "Резистор", true},
+        {"R11", "100 кОм ±5%", Attr::Title, " Резистор", "Резистор", true},
+        {"R12", "120 кОм ±5%", Attr::Docum, "ШКАБ.434110.002 ТУ ", "ШКАБ.434110.002 ТУ", true},
+        {"R13", "150 кОм ±5%", Attr::Docum, " ШКАБ.434110.002 ТУ", "ШКАБ.434110.002 ТУ", true},
+        {"R14", "180 кОм ±5%", Attr::Addit, " -В", "-В", true}, // the specification joins it to the value
+        {"R15", "220 кОм ±5%", Attr::Title, "Резистор", "резистор", false},
     };
     std::vector<CompText> comps;
     for (const Stored& c : cases) {
         const QString tagged = QStringLiteral("<00>%1</00><01>%2</01><02>%2</02>")
                                    .arg(QString::fromUtf8(c.in00), QString::fromUtf8(c.elsewhere));
         CompText t{c.refDes, r, type, stype, c.value, doc, all};
-        (c.attr == Attr::SType ? t.stype : c.attr == Attr::Value ? t.value : t.addit) = tagged;
+        QString CompText::*const field[] = {&CompText::title, &CompText::stype, &CompText::value, &CompText::addit,
+                                            &CompText::docum};
+        t.*field[static_cast<int>(c.attr)] = tagged;
         comps.push_back(t);
     }
     DriverRig rig;

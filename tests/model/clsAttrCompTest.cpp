@@ -475,7 +475,10 @@ TEST(ComponentRecord, WithNoVariantABoxShowsWhatEveryVariantPrints)
         c.set_aNote(U(k.note));
         EXPECT_EQ(c.ValueForTextBox({}), U(k.shown));
         EXPECT_EQ(c.TitleForTextBox({}), U(k.shown));
-        const QStringList read = c.TextsRead(c.aTitle());
+        // Each variant reads one of them, its title without the blanks at its ends.
+        QStringList read = c.TextsRead(c.aTitle());
+        for (QString& t : read)
+            t = t.trimmed();
         for (const QString& n : c.arrVarNums()) {
             if (!n.isEmpty()) {
                 EXPECT_TRUE(read.contains(c.TextsForVariant(n).title)) << n.toStdString();

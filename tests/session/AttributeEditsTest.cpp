@@ -580,7 +580,11 @@ TEST_F(BoxesAsPrinted, EveryBoxShowsWhatTheListOfElementsPrints)
                 EXPECT_FALSE(edits.IsBold(b, i, s.text[static_cast<size_t>(b)])) << static_cast<int>(b);
             const RecordRows::Filled rec = rows.RecordsByRows(v, i, 1);
             EXPECT_TRUE(rec.shown[static_cast<size_t>(RecBox::Single)]);
-            EXPECT_EQ(rec.text[static_cast<size_t>(RecBox::Single)], C(i).NaimForVariant(v, BlankSettings{}));
+            // As the list of elements prints the record alone in its group.
+            const RecordName name = PrintedRecordName(NameLayout::ListOfElements, C(i).aType1(), t.stype, t.value,
+                                                      t.addit, C(i).aRefDes(), BlankSettings{});
+            EXPECT_EQ(rec.text[static_cast<size_t>(RecBox::Single)],
+                      RecordAlone(t.title.trimmed(), name.name, t.docum.trimmed()));
             EXPECT_TRUE(rec.text[static_cast<size_t>(RecBox::Heading)].startsWith(PluralTitle(t.title)));
         }
     }
