@@ -120,9 +120,12 @@ RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QStr
 {
     RecordName r{type1, stype, value, {}, {}, {}};
     SplitAtSign(r.type1, r.stype);
+    // A blank before the subtype or the additional information is the designer's separator
+    // where a document joins them to what stands before ("10 кОм (поставка ...)"), and it
+    // prints; every other blank at the ends of the parts prints nothing.
     r.type1 = TrimBlanks(r.type1);
-    r.stype = TrimBlanks(r.stype);
-    const QString add = TrimBlanks(addit);
+    r.stype = RTrimBlanks(r.stype);
+    const QString add = RTrimBlanks(addit);
     const QString tolerance = FormatTolerance(refDes, SplitValueAndTolerance(r.nominal), blanks);
     r.value = FormatNominal(refDes, r.nominal);
     r.valueTol = (r.value + tolerance).trimmed();

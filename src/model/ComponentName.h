@@ -38,10 +38,9 @@ struct RecordName {
 // the variant's subtype, value and additional information. The title and the document are
 // not part of it (they print in the group headings). Every builder that prints a record,
 // every decision whether records print alike and the record-by-rows editor take the name
-// from here. Blanks at the ends of a part print nothing: each part is taken without them, as
-// the value always was (the record type and the subtype after the "@" split), so that a blank
-// left after a record type or before an additional information, which would print where the
-// parts are joined without a blank, changes no record and no variant's record.
+// from here. Blanks at the ends of a part print nothing, as for the value, so that a blank
+// left after a part changes no record and no variant's record; only a blank before the
+// subtype or the additional information prints, as the separator where they are joined.
 RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QString& stype, const QString& value,
                              const QString& addit, const QString& refDes, const BlankSettings& blanks);
 

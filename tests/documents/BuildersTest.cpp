@@ -365,11 +365,11 @@ TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
         {"C3", "X", "К10-17@Б", "1 мкФ ±10%", "", "К10-17Б 1 мкФ ± 10 %", "К10-17Б 1 мкФ ± 10 %"},
         // a doubled blank prints as one
         {"R3", "Р1-12", "-0,125  ", "10 кОм", "-В  А", "Р1-12-0,125 10 кОм -В А", "Р1-12-0,125 10 кОм-В А"},
-        // blanks at the ends of the record type, the subtype or the additional information print
-        // nothing, not even where the parts are joined without a blank
-        {"R4", "Р1-12 ", "-0,125", "10 кОм", "", "Р1-12-0,125 10 кОм", "Р1-12-0,125 10 кОм"},
-        {"R5", " Р1-12", " -0,125 ", "10 кОм", "", "Р1-12-0,125 10 кОм", "Р1-12-0,125 10 кОм"},
-        {"C4", "К10-17в", "", "0,1 мкФ", " -В ", "К10-17в 0,1 мкФ -В", "К10-17в 0,1 мкФ-В"},
+        // blanks at the ends of the parts print nothing, but for a blank before the subtype or
+        // the additional information: the separator where they are joined
+        {"R4", "Р1-12 ", "-0,125 ", "10 кОм", "-В ", "Р1-12-0,125 10 кОм -В", "Р1-12-0,125 10 кОм-В"},
+        {"R5", " Р1-12", " -0,125", "10 кОм", "", "Р1-12 -0,125 10 кОм", "Р1-12 -0,125 10 кОм"},
+        {"C4", "К10-17в", "", "0,1 мкФ", " (поставка) ", "К10-17в 0,1 мкФ (поставка)", "К10-17в 0,1 мкФ (поставка)"},
         {"C5", "X", "К10-17 @Б", "1 мкФ", "", "К10-17Б 1 мкФ", "К10-17Б 1 мкФ"},
     };
     const BlankSettings blanks = BlankSettingsOf(rig.settings);

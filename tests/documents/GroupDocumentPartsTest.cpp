@@ -560,7 +560,7 @@ TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
         {"R4", "47 кОм ±5%", Attr::Addit, "-В ", "-В", true},          // a blank after it
         {"R5", "56 кОм ±5%", Attr::SType, "-0,125  ", "-0,125", true}, // two
         {"R6", "62 кОм ±5%", Attr::Addit, "-В  А", "-В А", true},      // a doubled blank inside it
-        {"R7", "68 кОм ±5%", Attr::SType, " -0,125", "-0,125", true},  // a blank before it
+        {"R7", "68 кОм ±5%", Attr::SType, " -0,125", "-0,125", false}, // "Р1-12 -0,125"
         {"R8", "75 кОм ±5%", Attr::Addit, "-в", "-В", false},          // letter case prints
         {"R9", "", Attr::Value, "91 кОм ±10%", "91 кОм ±5%", false},
         // blanks at the ends of the texts that print beside the name or are joined to it
@@ -568,7 +568,7 @@ TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
         {"R11", "100 кОм ±5%", Attr::Title, " Резистор", "Резистор", true},
         {"R12", "120 кОм ±5%", Attr::Docum, "ШКАБ.434110.002 ТУ ", "ШКАБ.434110.002 ТУ", true},
         {"R13", "150 кОм ±5%", Attr::Docum, " ШКАБ.434110.002 ТУ", "ШКАБ.434110.002 ТУ", true},
-        {"R14", "180 кОм ±5%", Attr::Addit, " -В", "-В", true}, // the specification joins it to the value
+        {"R14", "180 кОм ±5%", Attr::Addit, "-В  ", "-В", true},
         {"R15", "220 кОм ±5%", Attr::Title, "Резистор", "резистор", false},
     };
     std::vector<CompText> comps;
