@@ -351,6 +351,12 @@ void frmMain::LoadData()
     panel(QStringLiteral("mtbf"))->setText(QStringLiteral("Средняя наработка на отказ "));
     lblState->setText(QStringLiteral("Загрузка данных..."));
     QApplication::processEvents();
+    const auto keepShown = [&] {
+        for (qsizetype i = 0; i < countPanels.size(); ++i)
+            panel(countPanels[i])->setText(heldCounts[i]);
+        lblState->clear();
+        ShowStateNotice(m_session.loaded() ? kReadRefusedKeptNotice : kReadRefusedNotice);
+    };
     bool read = false;
     try {
         LabelPanel all(panel(QStringLiteral("all")));
@@ -358,10 +364,7 @@ void frmMain::LoadData()
         QString prodsText;
         read = m_session.Read(*m_door, &all, &exc, prodsText);
         if (!read) {
-            for (qsizetype i = 0; i < countPanels.size(); ++i)
-                panel(countPanels[i])->setText(heldCounts[i]);
-            lblState->clear();
-            ShowStateNotice(m_session.loaded() ? kReadRefusedKeptNotice : kReadRefusedNotice);
+            keepShown();
             return;
         }
         // The reader replaced the components: no row may keep pointing into the old ones,
@@ -382,6 +385,8 @@ void frmMain::LoadData()
     } catch (const std::exception& e) {
         if (read)
             ListViewItemsClear();
+        else
+            keepShown();
         m_ctx.prompter.Message(QStringLiteral("LoadData: ") + QString::fromUtf8(e.what()));
     }
 }

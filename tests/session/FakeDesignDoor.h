@@ -58,6 +58,8 @@ public:
         if (duringRead)
             duringRead();
         model.garrComps.clear();
+        if (all) // the count runs from the start, as the reader's does
+            all->set_Text(QStringLiteral("Всего 0"));
         if (throwOnRead)
             throw std::runtime_error("design gone");
         if (readFails) {

@@ -244,11 +244,14 @@ TEST_F(MainWindow, AFailedLoadKeepsTheRowsItShowed)
 {
     door->throwOnRead = true;
     door->comps = {{"X1", "Вилка", "", ""}};
+    const QString selected = w->panel("sel")->text();
     w->LoadData();
+    EXPECT_EQ(w->panel("sel")->text(), selected);
     EXPECT_EQ(w->lvComp->topLevelItemCount(), 8);
     ASSERT_NE(w->RowByKey("kR1"), nullptr);
     EXPECT_EQ(w->session().model().garrComps.at(size_t(frmMain::RowTag(w->RowByKey("kR1"))))->aRefDes(),
               QStringLiteral("R1"));
+    EXPECT_EQ(w->panel("all")->text(), QStringLiteral("Всего 8"));
     EXPECT_EQ(prompter.texts(), QStringList{"LoadData: design gone"});
     EXPECT_TRUE(prompter.shown()[0].title.isEmpty());
 }
