@@ -43,15 +43,15 @@ QString linkedDesignPath(PcadContext& ctx, const QString& kind)
     return path;
 }
 
-// True when the open link reaches the design file the chosen window was chosen with, or
-// no such file is known; else the link is closed after words that name both files.
-bool reachesChosenDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
+// Leaves the open link, after words that name both files, unless it reaches the design file
+// the chosen window was chosen with (or no such file is known); gnDbxStatus says which.
+void keepToChosenDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
     if (ctx.gsDesignPath.isEmpty() || kind != ctx.gsPcadApp)
-        return true;
+        return;
     const QString reached = linkedDesignPath(ctx, kind);
     if (ctx.gnDbxStatus == DbxStatus::Ok && ComparablePath(reached) == ComparablePath(ctx.gsDesignPath))
-        return true;
+        return;
     TCloseDesign(ctx);
     const QString holds = reached.isEmpty() ? QStringLiteral("держит другой проект")
                                             : QStringLiteral("держит проект ") + QDir::toNativeSeparators(reached);
@@ -60,7 +60,6 @@ bool reachesChosenDesign(PcadContext& ctx, Prompter& prompter, const QString& ki
                          + kNoExchangeWords,
                      MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     ctx.gnDbxStatus = DbxStatus::ConnectionError;
-    return false;
 }
 
 } // namespace
@@ -78,7 +77,7 @@ DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind
                          + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
         return ctx.gnDbxStatus;
     }
-    reachesChosenDesign(ctx, prompter, kind);
+    keepToChosenDesign(ctx, prompter, kind);
     return ctx.gnDbxStatus;
 }
 
