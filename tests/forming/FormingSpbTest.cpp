@@ -387,6 +387,51 @@ TEST_F(GroupSpec, KeptRecordsLeaveNoEmptySheetBeforeAVariantBlock)
     }
 }
 
+// Wherever the page ends fall: the two-row record moved over every row of a table that
+// takes one to three sheets, with one block copy and with two. Every sheet shows records,
+// each copy begins the sheet right after the last one its table takes, the first sheet
+// names that sheet, and the two-row record is never cut by a page end.
+TEST_F(GroupSpec, BlockCopiesFollowTheirTableWhereverAKeptRecordFalls)
+{
+    for (const int rows : {11, 30, 40})
+        for (const int variants : {11, 25})
+            for (int goesOn = 6; goesOn < 5 + rows; ++goesOn) {
+                SCOPED_TRACE(QStringLiteral("%1 rows, %2 variants, record ending in row %3")
+                                 .arg(rows)
+                                 .arg(variants)
+                                 .arg(goesOn)
+                                 .toStdString());
+                NewBook();
+                FillWithTwoRowRecord(rows, variants, goesOn);
+                WorkbookPtr loaded = FormKeepingRecordsAndReload(QStringLiteral("group-spec-kept-records-sweep"));
+                Worksheet& read = *loaded->Worksheets(1);
+                const std::vector<int> starts = RowsShowing(read, QStringLiteral("Плата 1"));
+                ASSERT_EQ(starts.size(), variants > 20 ? 3u : 2u);
+                std::set<int> sheets;
+                int lastOfTable = 0;
+                read.ForEachStoredCell(read.UsedArea(), [&](int r, int col, const Cell&) {
+                    if (!read.CellText(r, col).startsWith(QStringLiteral("Плата ")))
+                        return;
+                    sheets.insert(SheetOf(read, r));
+                    if (r < starts[1])
+                        lastOfTable = std::max(lastOfTable, r);
+                });
+                const int pages = int(read.ManualBreaks().size()) + 1;
+                for (int k = 1; k <= pages; ++k)
+                    EXPECT_TRUE(sheets.count(k)) << "sheet " << k << " shows no record";
+                EXPECT_EQ(SheetOf(read, starts[1]), SheetOf(read, lastOfTable) + 1);
+                const QString reference = read.CellText(13, 1);
+                for (size_t b = 1; b < starts.size(); ++b)
+                    EXPECT_TRUE(reference.contains(QStringLiteral("см. лист %1").arg(SheetOf(read, starts[b]))))
+                        << reference.toStdString();
+                // The record: its name's first row and the row it goes on in.
+                const std::vector<int> record = RowsShowing(read, QStringLiteral("Плата %1").arg(goesOn - 5));
+                ASSERT_EQ(record.size(), starts.size());
+                for (const int row : record)
+                    EXPECT_EQ(SheetOf(read, row), SheetOf(read, row + 1)) << "row " << row;
+            }
+}
+
 TEST_F(GroupSpec, KeptRecordsBeginTheirSheetsInTheUsualColourWithoutPageEndLines)
 {
     // The sheet as its user left it: page ends marked, designations in a colour of their own.
