@@ -260,4 +260,34 @@ TEST_F(WindowsOwnDesign, ARefusedRefreshReplacesNothing)
     EXPECT_TRUE(main->lblState->text().isEmpty()) << main->lblState->text().toStdString();
 }
 
+// The design file is broken when the window opens: the window holds no design, says so in
+// its state line and writes nothing back; once the file is mended, "Обновить" reads it and
+// the words go.
+TEST(WindowWithoutADesign, RefusesToWriteBackUntilARefreshReadsIt)
+{
+    ExampleProgram program{QStringLiteral("zk-no-design-test-")};
+    const QString file = QDir(program.dir.path()).filePath("power-module.sch.json");
+    const QByteArray bytes = FileBytes(file);
+    WriteFile(file, bytes.left(bytes.size() / 3));
+    ASSERT_TRUE(program.windows->Start({}));
+    program.windows->loadDialog()->lstFiles->setCurrentRow(0);
+    program.windows->loadDialog()->cmdLoad_Click(); // held by the failed check
+    program.windows->loadDialog()->cmdLoad_Click();
+    frmMain* main = program.windows->mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->lblState->text(), QStringLiteral("Проект не прочитан: обновите данные, когда он будет доступен."));
+    EXPECT_FALSE(main->session().loaded());
+
+    program.prompter.clear();
+    main->mnuFileUnload_Click();
+    EXPECT_EQ(program.prompter.texts(), QStringList{"Проект не загружен.\r\nАтрибуты в файле не изменены."});
+    EXPECT_EQ(FileBytes(file), bytes.left(bytes.size() / 3));
+
+    WriteFile(file, bytes);
+    main->mnuViewRefresh_Click();
+    EXPECT_EQ(main->lvComp->topLevelItemCount(), 150);
+    EXPECT_TRUE(main->lblState->text().isEmpty()) << main->lblState->text().toStdString();
+    EXPECT_TRUE(main->session().loaded());
+}
+
 } // namespace
