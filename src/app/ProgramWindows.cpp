@@ -1,30 +1,58 @@
 #include "app/ProgramWindows.h"
 
+#include "platform/desktop/Prompter.h"
+#include "session/ProgramContext.h"
+#include "ui/DocumentGeneration.h"
+#include "ui/ProgramPanels.h"
 #include "ui/frmAster.h"
 #include "ui/frmLoad.h"
-#include "platform/desktop/Prompter.h"
-#include "ui/DocumentGeneration.h"
-#include "session/ProgramContext.h"
-#include "ui/ProgramPanels.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace zk {
+
+ProgramWindows::ProgramWindows(ProgramContext& ctx) : m_ctx(ctx)
+{
+    // Qt would end the program whenever no window is shown, as when the last question box
+    // closes while the main window is hidden for the load dialog. The program decides itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
 
 ProgramWindows::~ProgramWindows()
 {
     delete m_load;
     delete m_aster;
-    delete m_main;
-    delete m_hiddenMain;
+    for (const QPointer<frmMain>& w : std::exchange(m_mains, {}))
+        delete w;
 }
 
 bool ProgramWindows::Start(const QStringList& arguments)
 {
     m_lastOutcome = Main(m_ctx, arguments, [this] { ShowLoadDialog(false); });
     return m_lastOutcome == MainOutcome::LoadDialog;
+}
+
+frmMain* ProgramWindows::mainWindow() const
+{
+    if (m_main)
+        return m_main;
+    const std::vector<frmMain*> open = mainWindows();
+    return open.empty() ? nullptr : open.front();
+}
+
+std::vector<frmMain*> ProgramWindows::mainWindows() const
+{
+    std::vector<frmMain*> open;
+    for (const QPointer<frmMain>& w : m_mains)
+        if (w)
+            open.push_back(w);
+    return open;
 }
 
 void ProgramWindows::ShowLoadDialog(bool fromMain)
@@ -34,8 +62,10 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     host.closeHiddenMainWindow = [this] {
         // It deletes itself on close. A window that stays open (the user cancelled the
         // question, or its edits could not be written) is shown again beside the new one.
+        m_replaced = m_hiddenMain;
         if (m_hiddenMain && !m_hiddenMain->close())
             m_hiddenMain->show();
+        m_replaced = nullptr;
     };
     host.showHiddenMainWindow = [this] {
         if (m_hiddenMain) {
@@ -47,12 +77,14 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     host.showAsteriskDialog = [this] {
         m_aster = new frmAster(m_ctx.pcad, m_ctx.prompter, m_ctx.asterisks);
         m_aster->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(m_aster, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
         m_aster->show();
     };
     if (m_load)
         m_load->deleteLater();
     m_load = new frmLoad(m_ctx.pcad, m_ctx.prompter, m_ctx.AppDir(), std::move(host));
     m_load->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(m_load, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
     if (fromMain) {
         m_load->set_LoadFromMain(true);
         m_load->cmdAster->hide();
@@ -65,7 +97,11 @@ void ProgramWindows::ShowNewMainWindow()
     m_main = new frmMain(
         m_ctx, [this](frmMain* w) { RunMainAgain(w); },
         m_services.makePanels ? m_services.makePanels() : std::make_unique<ProgramPanels>(m_ctx));
+    m_mains.emplace_back(m_main);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
+    m_main->set_ProgramHost(
+        {[this](const frmMain& w) { return CloseEndsProgram(w); }, [this](frmMain& w) { ExitProgram(w); }});
+    QObject::connect(m_main, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
     m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();
 }
@@ -80,6 +116,36 @@ void ProgramWindows::RunMainAgain(frmMain* hiddenMain)
         m_hiddenMain->RestoreDesignBinding();
         m_hiddenMain->show();
     }
+}
+
+bool ProgramWindows::CloseEndsProgram(const frmMain& window) const
+{
+    if (&window == m_replaced)
+        return false;
+    const std::vector<frmMain*> open = mainWindows();
+    return std::none_of(open.begin(), open.end(), [&](const frmMain* w) { return w != &window; });
+}
+
+void ProgramWindows::ExitProgram(frmMain& from)
+{
+    std::vector<QPointer<frmMain>> order{&from};
+    for (frmMain* w : mainWindows())
+        if (w != &from)
+            order.emplace_back(w);
+    for (const QPointer<frmMain>& w : order)
+        if (w && !w->close())
+            return;
+}
+
+void ProgramWindows::EndWhenNoWindowLeft()
+{
+    QTimer::singleShot(0, &m_life, [this] {
+        std::erase_if(m_mains, [](const QPointer<frmMain>& w) { return w.isNull(); });
+        if (m_ended || m_load || m_aster || !m_mains.empty())
+            return;
+        m_ended = true;
+        QCoreApplication::quit();
+    });
 }
 
 } // namespace zk

@@ -4,10 +4,12 @@
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zk {
 
@@ -15,10 +17,15 @@ struct ProgramContext;
 
 // The program's windows and how they hand over to each other: the start shows the load
 // dialog, which opens the main window or the asterisk dialog; the main window's load
-// command runs the start again with the dialog opened from it.
+// command runs the start again with the dialog opened from it. Several main windows may be
+// open at once (the user kept the old one when loading another design).
+//
+// The program ends when the user ends it: when the last of its windows (a main window, the
+// load dialog of the first start, the asterisk dialog) is closed, or by "В&ыход". A message
+// box or dialog that closes while a main window is hidden ends nothing.
 class ProgramWindows {
 public:
-    explicit ProgramWindows(ProgramContext& ctx) : m_ctx(ctx) {}
+    explicit ProgramWindows(ProgramContext& ctx);
     ~ProgramWindows();
 
     // The first start. True when a window is open afterwards.
@@ -33,21 +40,36 @@ public:
     void set_MainWindowServices(MainWindowServices services) { m_services = std::move(services); }
 
     frmLoad* loadDialog() const { return m_load; }
-    frmMain* mainWindow() const { return m_main; }
+    // The main window opened or shown last that is still open, else the first one open.
+    frmMain* mainWindow() const;
+    // Every open main window, in the order they were opened.
+    std::vector<frmMain*> mainWindows() const;
     frmAster* asteriskDialog() const { return m_aster; }
 
 private:
     void ShowLoadDialog(bool fromMain);
     void ShowNewMainWindow();
     void RunMainAgain(frmMain* hiddenMain);
+    // True when closing `window` ends the program: no other main window stays open, and it
+    // does not make way for the new window of the load dialog.
+    bool CloseEndsProgram(const frmMain& window) const;
+    // "В&ыход" in `from`: closes it, then every other main window, until one stays open.
+    void ExitProgram(frmMain& from);
+    // Ends the program once none of its windows is left, after the events of the moment
+    // (a window that takes another's place is opened in the same event).
+    void EndWhenNoWindowLeft();
 
     ProgramContext& m_ctx;
+    QObject m_life; // the context of connections and checks that must not outlive this
     MainOutcome m_lastOutcome = MainOutcome::Failed;
     QPointer<frmLoad> m_load;
     QPointer<frmMain> m_main;
+    std::vector<QPointer<frmMain>> m_mains;
     QPointer<frmMain> m_hiddenMain; // hidden by the load command until the dialog closes
+    QPointer<frmMain> m_replaced;   // closing to make way for the dialog's new window
     QPointer<frmAster> m_aster;
     MainWindowServices m_services;
+    bool m_ended = false; // the end was asked for: several windows may close in one event
 };
 
 } // namespace zk

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace zk {
 
 namespace {
@@ -44,25 +46,33 @@ QString linkedDesignPath(PcadContext& ctx, const QString& kind)
 }
 
 // Leaves the open link, after words that name both files, unless it reaches the design file
-// the chosen window was chosen with (or no such file is known); gnDbxStatus says which.
+// learnt for `kind` (or none is known); gnDbxStatus says which.
 void keepToChosenDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
-    if (ctx.gsDesignPath.isEmpty() || kind != ctx.gsPcadApp)
+    const QString expected = ctx.DesignPathOf(kind);
+    if (expected.isEmpty())
         return;
     const QString reached = linkedDesignPath(ctx, kind);
-    if (ctx.gnDbxStatus == DbxStatus::Ok && ComparablePath(reached) == ComparablePath(ctx.gsDesignPath))
+    if (ctx.gnDbxStatus == DbxStatus::Ok && ComparablePath(reached) == ComparablePath(expected))
         return;
     TCloseDesign(ctx);
-    const QString holds = reached.isEmpty() ? QStringLiteral("держит другой проект")
-                                            : QStringLiteral("держит проект ") + QDir::toNativeSeparators(reached);
-    prompter.Message(QStringLiteral("Окно P-CAD \"%1\" %2, а не %3.\r\n")
-                             .arg(ctx.gsPcadTitle, holds, QDir::toNativeSeparators(ctx.gsDesignPath))
-                         + kNoExchangeWords,
-                     MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    prompter.Message(HoldsAnotherDesignWords(ctx, kind, reached, expected), MsgIcon::Warning, MsgButtons::Ok,
+                     kProgramTitle);
     ctx.gnDbxStatus = DbxStatus::ConnectionError;
 }
 
 } // namespace
+
+QString HoldsAnotherDesignWords(const PcadContext& ctx, const QString& kind, const QString& reached,
+                                const QString& expected)
+{
+    const QString editor = kind == ctx.gsPcadApp ? QStringLiteral("Окно P-CAD \"%1\"").arg(ctx.gsPcadTitle)
+                                                 : QStringLiteral("Редактор P-CAD (%1)").arg(kind);
+    const QString holds = reached.isEmpty() ? QStringLiteral("держит другой проект")
+                                            : QStringLiteral("держит проект ") + QDir::toNativeSeparators(reached);
+    return QStringLiteral("%1 %2, а не %3.\r\n").arg(editor, holds, QDir::toNativeSeparators(expected))
+           + kNoExchangeWords;
+}
 
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
@@ -90,29 +100,43 @@ DbxLong TCloseDesign(PcadContext& ctx)
 
 bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
-    if (OpenPcadDesign(ctx, prompter, kind) != DbxStatus::Ok)
+    // This is the look that learns what the editor holds, so the link may reach whatever it
+    // holds; what was learnt at the choice of its window stays when the look fails.
+    QString& learnt = kind == u"sch" ? ctx.gsSchPath : ctx.gsPcbPath;
+    const QString atChoice = std::exchange(learnt, QString());
+    const auto failed = [&] {
+        learnt = atChoice;
         return false;
+    };
+    if (OpenPcadDesign(ctx, prompter, kind) != DbxStatus::Ok)
+        return failed();
     const QString path = linkedDesignPath(ctx, kind);
     if (ctx.gnDbxStatus != DbxStatus::Ok) {
         prompter.Message(QStringLiteral("PcadIsOpen: ") + DbxStatusText(ctx.gnDbxStatus));
         TCloseDesign(ctx);
-        return false;
+        return failed();
     }
     TCloseDesign(ctx);
     if (!path.isEmpty() && !path.contains(QStringLiteral("Untitled"), Qt::CaseInsensitive)) {
-        const QString name = FileExists(path) ? QFileInfo(path).fileName() : QString();
-        if (!name.isEmpty())
-            ctx.gsDesignFolder = QFileInfo(path).absolutePath();
-        if (kind == u"sch")
-            ctx.gsSchFile = name;
-        else if (kind == u"pcb")
-            ctx.gsPcbFile = name;
-        if (kind == ctx.gsPcadApp)
-            ctx.gsDesignPath = path;
+        LearnDesignFile(ctx, kind, path);
         return true;
     }
     prompter.Message(QStringLiteral("PcadIsOpen: Файл ") + kind + QStringLiteral(" не доступен"));
-    return false;
+    return failed();
+}
+
+void LearnDesignFile(PcadContext& ctx, const QString& kind, const QString& path)
+{
+    const QString name = !path.isEmpty() && FileExists(path) ? QFileInfo(path).fileName() : QString();
+    if (!name.isEmpty())
+        ctx.gsDesignFolder = QFileInfo(path).absolutePath();
+    if (kind == u"sch") {
+        ctx.gsSchFile = name;
+        ctx.gsSchPath = path;
+    } else if (kind == u"pcb") {
+        ctx.gsPcbFile = name;
+        ctx.gsPcbPath = path;
+    }
 }
 
 DbxLong FirstSelectedItem16000(DbxApi& dbx, DbxContext& context, TItem& item)

@@ -26,9 +26,9 @@ class Prompter;
 // gnDbxVersion. On failure shows "PCADStatus: " and the status text (a plain box), with the
 // editor's reason on a line of its own when it gives one (the design file it could not
 // read, and why), and returns the status; with no library bound the status is No
-// Connection. When gsDesignPath is set and `kind` is gsPcadApp, the editor must hold that
-// design file: one that holds another is left at once, with words naming both files, and
-// the status is Connection Error.
+// Connection. When a design file was learnt for `kind` (DesignPathOf), the editor must hold
+// that file: one that holds another is left at once, with words naming both files, and the
+// status is Connection Error.
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind);
 
 // The last line of every refusal to exchange with a design the link cannot reach.
@@ -36,9 +36,19 @@ inline const QString kNoExchangeWords = QStringLiteral("Данные проек�
 // Ends the link; the status is stored in gnDbxStatus and returned.
 DbxLong TCloseDesign(PcadContext& ctx);
 
-// True when the editor of `kind` holds a design saved under a file name; records the
-// file name (no folder; empty when the file is gone) in gsSchFile or gsPcbFile.
+// The refusal of an exchange with the editor of `kind` that holds `reached` (empty: a
+// design it does not name) instead of `expected`, the design file it was chosen with.
+QString HoldsAnotherDesignWords(const PcadContext& ctx, const QString& kind, const QString& reached,
+                                const QString& expected);
+
+// True when the editor of `kind` holds a design saved under a file name; learns that file
+// (LearnDesignFile).
 bool PcadIsOpen(PcadContext& ctx, Prompter& prompter, const QString& kind);
+
+// Learns `path` as the design file the editor of `kind` holds (empty: an untitled design):
+// its path, its file name (no folder; empty when the file is not there) in gsSchFile or
+// gsPcbFile, and, when it is there, its folder as gsDesignFolder.
+void LearnDesignFile(PcadContext& ctx, const QString& kind, const QString& path);
 
 // The first selected item, for each of the two record layouts.
 DbxLong FirstSelectedItem16000(DbxApi& dbx, DbxContext& context, TItem& item);

@@ -10,8 +10,8 @@ namespace zk {
 
 QString DesignBinding::DesignName() const
 {
-    if (!designPath.isEmpty())
-        return QDir::toNativeSeparators(designPath);
+    if (!DesignPath().isEmpty())
+        return QDir::toNativeSeparators(DesignPath());
     if (!FileName().isEmpty())
         return FileName();
     return u'"' + title + u'"';
@@ -19,8 +19,8 @@ QString DesignBinding::DesignName() const
 
 DesignBinding CurrentBinding(const PcadContext& ctx)
 {
-    return {ctx.gsPcadTitle, ctx.gnDbxVersion, ctx.gsPcadApp,      ctx.gnPcadHwnd,  ctx.gnDbxLibHandle,
-            ctx.gsSchFile,   ctx.gsPcbFile,    ctx.gsDesignFolder, ctx.gsDesignPath};
+    return {ctx.gsPcadTitle, ctx.gnDbxVersion, ctx.gsPcadApp,      ctx.gnPcadHwnd, ctx.gnDbxLibHandle,
+            ctx.gsSchFile,   ctx.gsPcbFile,    ctx.gsDesignFolder, ctx.gsSchPath,  ctx.gsPcbPath};
 }
 
 QString PointLinkAt(PcadContext& ctx, const DesignBinding& binding)
@@ -37,10 +37,16 @@ QString PointLinkAt(PcadContext& ctx, const DesignBinding& binding)
     ctx.gsSchFile = binding.schFile;
     ctx.gsPcbFile = binding.pcbFile;
     ctx.gsDesignFolder = binding.designFolder;
-    ctx.gsDesignPath = binding.designPath;
-    if (ctx.desktop)
-        ctx.desktop->ActivateWindow(binding.hwnd);
-    return {};
+    ctx.gsSchPath = binding.schPath;
+    ctx.gsPcbPath = binding.pcbPath;
+    if (!ctx.desktop)
+        return {};
+    ctx.desktop->ActivateWindow(binding.hwnd);
+    const SimulatedEditor* editor = ctx.desktop->EditorByHandle(binding.hwnd);
+    const QString held = editor ? editor->ReportedDesignPath() : QString();
+    if (binding.DesignPath().isEmpty() || ComparablePath(held) == ComparablePath(binding.DesignPath()))
+        return {};
+    return HoldsAnotherDesignWords(ctx, binding.app, held, binding.DesignPath());
 }
 
 } // namespace zk

@@ -51,10 +51,16 @@ struct PcadContext {
     QString gsPcbFile;
     // The folder of the last design found saved; documents are saved beside it.
     QString gsDesignFolder;
-    // The design file the chosen window's editor held when the window was chosen (empty:
-    // unknown). While it is set, a link to an editor of kind gsPcadApp must reach that
-    // file: the editor the link reaches may have been pointed at another design since.
-    QString gsDesignPath;
+    // The design files the editors of each kind held when their window was last chosen
+    // (empty: unknown, or an untitled design). While one is set, a link to an editor of that
+    // kind must reach that file: the editor the link reaches may hold another design since.
+    QString gsSchPath;
+    QString gsPcbPath;
+
+    // The design file learnt for `kind` ("sch" or "pcb").
+    QString DesignPathOf(const QString& kind) const { return kind == u"sch" ? gsSchPath : gsPcbPath; }
+    // The file name learnt for `kind`.
+    QString FileNameOf(const QString& kind) const { return kind == u"sch" ? gsSchFile : gsPcbFile; }
 
     // The bound library, or null.
     DbxApi* dbx() const { return gnDbxLibHandle.get(); }

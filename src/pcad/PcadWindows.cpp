@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pcad/DbxLink.h"
 #include "platform/dbx/EditorDesktop.h"
 #include "platform/dbx/EditorRegistry.h"
 #include "platform/desktop/FileChecks.h"
@@ -110,13 +111,19 @@ bool SelectPcadWindow(PcadContext& ctx, int row)
     // the start fails here and leaves the current-design variables as they were.
     if (!PcadWindowIsOpen(ctx, r.handle.toLongLong()))
         return false;
-    ctx.gsDesignPath.clear();
     ctx.gsPcadTitle = r.title;
     ctx.gnDbxVersion = r.versionCode.toInt();
     ctx.gsPcadApp = r.kind;
     ctx.gnPcadHwnd = r.handle.toLongLong();
-    if (ctx.desktop)
+    // The window's design is the file its editor holds now, also when that file cannot be
+    // read yet: a window opened on it reads, writes and saves that file and no other.
+    QString held;
+    if (ctx.desktop) {
         ctx.desktop->ActivateWindow(ctx.gnPcadHwnd);
+        if (const SimulatedEditor* editor = ctx.desktop->EditorByHandle(ctx.gnPcadHwnd))
+            held = editor->ReportedDesignPath();
+    }
+    LearnDesignFile(ctx, r.kind, held);
     return true;
 }
 

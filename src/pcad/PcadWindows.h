@@ -21,8 +21,9 @@ void FindPcadWindows(PcadContext& ctx);
 bool EnumPcadWindowsProc(PcadContext& ctx, qint64 hwnd, const QString& title);
 
 // Copies row `row` of the window table into the current-design variables and brings that
-// window to the front; the design it holds is learnt anew (PcadIsOpen). False for a row
-// that does not exist or holds no window, or whose window is gone.
+// window to the front; the design file its editor holds is learnt (LearnDesignFile), and
+// PcadIsOpen learns it anew. False for a row that does not exist or holds no window, or
+// whose window is gone.
 bool SelectPcadWindow(PcadContext& ctx, int row);
 // True while the desktop still shows the window `hwnd` (always, without a desktop).
 bool PcadWindowIsOpen(const PcadContext& ctx, qint64 hwnd);

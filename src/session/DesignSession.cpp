@@ -23,14 +23,16 @@ bool DesignSession::WithOwnDesign(DesignDoor& door, const std::function<void()>&
         m_binding = before;
         m_bound = true;
     }
-    if (const QString why = door.PointAt(m_binding); !why.isEmpty()) {
-        m_prompter.Message(why, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-        return false;
-    }
+    // Back to where the link was found, also when the window's editor was found holding
+    // another design: the load dialog's choice stays the one a new window reads.
     const auto pointBack = qScopeGuard([&] {
         if (before != m_binding)
             door.PointAt(before);
     });
+    if (const QString why = door.PointAt(m_binding); !why.isEmpty()) {
+        m_prompter.Message(why, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return false;
+    }
     exchange();
     return true;
 }
@@ -137,17 +139,10 @@ WriteBackResult DesignSession::WriteBackToOwnDesign(DesignDoor& door, MainWindow
         m_prompter.Message(QStringLiteral("Атрибуты не изменялись."), MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     }
 
-    bool saveFailed = false;
-    // Only this window's own design is saved: a file name of the other kind belongs to
-    // another editor's design, which this window never read.
-    if (m_prompter.Message(QStringLiteral("Сохранить файл?"), MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
+    const bool saveFailed =
+        m_prompter.Message(QStringLiteral("Сохранить файл?"), MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
             == MsgAnswer::Yes
-        && !(m_binding.app == u"pcb" ? door.PcbFile() : door.SchFile()).isEmpty()) {
-        if (door.FileIsSaved(m_binding.app))
-            panels.SetDocProps();
-        else
-            saveFailed = true;
-    }
+        && !SaveDesignFiles(door, panels);
     if (result != WriteBackResult::Written)
         return result;
     if (saveFailed) {
@@ -161,6 +156,33 @@ WriteBackResult DesignSession::WriteBackToOwnDesign(DesignDoor& door, MainWindow
     m_notesChanged = false;
     panels.VariantsWritten();
     return result;
+}
+
+bool DesignSession::SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels)
+{
+    // A file of the window's own kind that is not known on disk cannot be saved: say so
+    // rather than pass over it, or the user takes the edits for kept.
+    const QString ownFile = m_binding.app == u"pcb" ? door.PcbFile() : door.SchFile();
+    if (ownFile.isEmpty()) {
+        m_prompter.Message(
+            QStringLiteral("Файл не сохранен!\r\nФайл проекта %1 не найден.").arg(m_binding.DesignName()),
+            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return false;
+    }
+    // The schematic first, then the board, each when the program knows its file: a design
+    // of the other kind chosen earlier is saved with this one. The link checks that each
+    // editor still holds the file it was chosen with.
+    bool ownSaved = false;
+    for (const QString kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
+        if ((kind == u"sch" ? door.SchFile() : door.PcbFile()).isEmpty())
+            continue;
+        const bool saved = door.FileIsSaved(kind);
+        if (saved)
+            panels.SetDocProps();
+        if (kind == m_binding.app)
+            ownSaved = saved;
+    }
+    return ownSaved;
 }
 
 bool DesignSession::MayClose(DesignDoor& door, MainWindowPanels& panels, const std::function<void(bool)>& working)

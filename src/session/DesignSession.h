@@ -115,6 +115,9 @@ private:
     bool WithOwnDesign(DesignDoor& door, const std::function<void()>& exchange);
     WriteBackResult WriteBackToOwnDesign(DesignDoor& door, MainWindowPanels& panels,
                                          const std::function<void(bool)>& working);
+    // "Да" to "Сохранить файл?": saves the schematic's and the board's files that the program
+    // knows. True when the window's own design file was saved.
+    bool SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels);
 
     std::shared_ptr<ModelContext> m_model;
     Prompter& m_prompter;

@@ -159,6 +159,10 @@ void frmLoad::cmdAster_Click()
 
 void frmLoad::cmdCancel_Click() { close(); }
 
+// The dialog's own reject would only hide it, and the main window hidden by the load
+// command would stay hidden: every way out without loading goes through the close.
+void frmLoad::reject() { close(); }
+
 void frmLoad::closeEvent(QCloseEvent* event)
 {
     hide();

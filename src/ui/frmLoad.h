@@ -43,6 +43,9 @@ public:
     void cmdAster_Click();
     void cmdCancel_Click();
 
+    // Esc: leaving the dialog without loading, as "Отмена" does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

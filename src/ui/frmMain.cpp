@@ -462,10 +462,11 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::editorsMayEnd()
 {
-    // Closed by the user, this window ends the program, and the editors running in it end
-    // too: they ask about what they hold unsaved. Closed hidden, it makes way for the window
-    // of another design, and the editors go on.
-    return !isVisible() || !m_ctx.pcad.desktop || m_ctx.pcad.desktop->MayEnd();
+    // The editors run inside the program and end only with it: a window that makes way for
+    // another design, or leaves another window open, must not take their unsaved changes
+    // along, which that other window still counts on.
+    const bool endsProgram = m_host.closeEndsProgram ? m_host.closeEndsProgram(*this) : isVisible();
+    return !endsProgram || !m_ctx.pcad.desktop || m_ctx.pcad.desktop->MayEnd();
 }
 
 } // namespace zk

@@ -28,6 +28,18 @@ class OpeningPlace;
 struct ProgramContext;
 class StatusPanel;
 
+class frmMain;
+
+// What the program around a main window decides for it (nothing: the window is alone).
+struct MainWindowHost {
+    // The window's close ends the program: no other main window stays open, and no new one
+    // takes its place. The editors then end with the program. Missing: a visible window's
+    // close does.
+    std::function<bool(const frmMain&)> closeEndsProgram;
+    // "В&ыход": ends the program, closing every main window. Missing: the window closes.
+    std::function<void(frmMain&)> exitProgram;
+};
+
 // The program's main window: the component list with its search boxes and selection
 // texts, the document notes, the status bar, the menus and the toolbar, the busy switch,
 // and the design's load, refresh and write-back. The panels beside the list (title
@@ -45,6 +57,8 @@ public:
             std::unique_ptr<MainWindowPanels> panels = nullptr, std::shared_ptr<DocumentCommands> docs = nullptr,
             std::unique_ptr<DesignDoor> door = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
+
+    void set_ProgramHost(MainWindowHost host) { m_host = std::move(host); }
 
     // Document generation for "Вы&полнить..." and the execute drop-down (none: both off).
     void set_DocumentCommands(std::shared_ptr<DocumentCommands> docs);
@@ -107,6 +121,7 @@ public:
     void mnuFileLoad_Click();
     void mnuFileExec_Click();
     void mnuFileUnload_Click();
+    void mnuFileExit_Click();
     void mnuViewRefresh_Click();
     void mnuViewWtop_Click();
     void mnuViewNotes_Click();
@@ -206,8 +221,9 @@ private:
     void FitDesignators();
     void PlaceWindow();
     void StoreWindowPlace();
-    // True when the program may end with this window's close, as far as the editors are
-    // concerned (see EditorDesktop::MayEnd).
+    // True when this window may close as far as the editors are concerned: a close that ends
+    // the program ends them, and they ask about what they hold unsaved (see
+    // EditorDesktop::MayEnd); a close that leaves another main window open asks nothing.
     bool editorsMayEnd();
     QIcon RowIcon(const QString& key);
     void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
@@ -231,6 +247,7 @@ private:
 
     ProgramContext& m_ctx;
     std::function<void(frmMain*)> m_runMainAgain;
+    MainWindowHost m_host;
     std::unique_ptr<MainWindowPanels> m_panels;
     std::shared_ptr<DocumentCommands> m_docs;
     std::unique_ptr<DesignDoor> m_door;

@@ -100,7 +100,7 @@ void frmMain::BuildMenus()
     mnuFile->addSeparator();
     mnuFileUnload = item(mnuFile, QStringLiteral("&Выгрузить"), "Ctrl+U", [this] { mnuFileUnload_Click(); });
     mnuFile->addSeparator();
-    mnuFileExit = item(mnuFile, QStringLiteral("В&ыход"), nullptr, [this] { close(); });
+    mnuFileExit = item(mnuFile, QStringLiteral("В&ыход"), nullptr, [this] { mnuFileExit_Click(); });
 
     mnuView = bar->addMenu(QStringLiteral("&Вид"));
     mnuViewWtop = item(

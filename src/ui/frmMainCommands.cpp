@@ -33,6 +33,14 @@ void frmMain::mnuFileLoad_Click()
         m_runMainAgain(this);
 }
 
+void frmMain::mnuFileExit_Click()
+{
+    if (m_host.exitProgram)
+        m_host.exitProgram(*this);
+    else
+        close();
+}
+
 void frmMain::mnuFileExec_Click()
 {
     if (!m_docs || !BeginCommand())

@@ -196,21 +196,22 @@ TEST_F(LinkTest, PcadIsOpenReportsAFailedDesignInfo)
     EXPECT_EQ(OpenLinks(), 0);
 }
 
-// The design file the chosen window held is learnt when the window is chosen; from then on
-// a link that reaches another design (its editor pointed elsewhere since) is left at once,
-// with words naming both files, and a new choice learns anew.
+// The design file the chosen window holds is learnt when the window is chosen, also before
+// its design could be read; from then on a link that reaches another design (its editor
+// pointed elsewhere since) is left at once, with words naming both files, and a new choice
+// learns anew.
 TEST_F(LinkTest, TheLinkReachesOnlyTheChosenWindowsDesign)
 {
     Start(18000, QStringLiteral("sch"));
     ASSERT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
     const QString held = QDir::toNativeSeparators(QFileInfo(design).absoluteFilePath());
-    EXPECT_EQ(ctx.gsDesignPath, held);
+    EXPECT_EQ(ctx.gsSchPath, held);
     ASSERT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::Ok);
     TCloseDesign(ctx);
     EXPECT_TRUE(prompter.texts().isEmpty());
 
     const QString other = QDir::toNativeSeparators(box.root() + QStringLiteral("/other.sch.json"));
-    ctx.gsDesignPath = other;
+    ctx.gsSchPath = other;
     EXPECT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::ConnectionError);
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [amp]\" держит проект %1, а не %2.\r\n"
@@ -218,10 +219,29 @@ TEST_F(LinkTest, TheLinkReachesOnlyTheChosenWindowsDesign)
                               .arg(held, other)});
     EXPECT_EQ(OpenLinks(), 0);
 
+    ctx.gsSchPath.clear();
+    ctx.gsSchFile.clear();
     ASSERT_TRUE(SelectPcadWindow(ctx, 0));
-    EXPECT_TRUE(ctx.gsDesignPath.isEmpty());
+    EXPECT_EQ(ctx.gsSchPath, held);
+    EXPECT_EQ(ctx.gsSchFile, QFileInfo(design).fileName());
     EXPECT_TRUE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
-    EXPECT_EQ(ctx.gsDesignPath, held);
+    EXPECT_EQ(ctx.gsSchPath, held);
+}
+
+// A design file that cannot be read is still the chosen window's design: the look at the
+// choice fails, and the window keeps the file it holds, so that nothing else is reached.
+TEST_F(LinkTest, AWindowWhoseDesignCannotBeReadKeepsItsFile)
+{
+    Start(18000, QStringLiteral("sch"));
+    QFile f(design);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{\"components\": [");
+    f.close();
+    ASSERT_TRUE(SelectPcadWindow(ctx, 0));
+    EXPECT_FALSE(PcadIsOpen(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(ctx.gsSchPath, QDir::toNativeSeparators(QFileInfo(design).absoluteFilePath()));
+    EXPECT_EQ(ctx.gsSchFile, QFileInfo(design).fileName());
+    EXPECT_EQ(OpenLinks(), 0);
 }
 
 struct SelectionCase {
@@ -319,6 +339,13 @@ TEST_F(LinkTest, FileIsSavedFailures)
 TEST_F(LinkTest, FileIsSavedShowsWhyTheEditorCouldNotSave)
 {
     Start(18000, QStringLiteral("sch"));
+    // A change the file lacks, which the save must write.
+    ASSERT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::Ok);
+    TAttribute a;
+    a.set_name(QStringLiteral("NOTES1"));
+    a.set_value(QStringLiteral("1 Новое"));
+    ASSERT_EQ(ctx.dbx()->TAddDesignAttribute(ctx.gtContext, a), DbxStatus::Ok);
+    TCloseDesign(ctx);
     const QByteArray folder = QFile::encodeName(box.root());
     ASSERT_EQ(::chmod(QFile::encodeName(design).constData(), 0666), 0); // only the folder refuses
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
@@ -335,6 +362,28 @@ TEST_F(LinkTest, FileIsSavedShowsWhyTheEditorCouldNotSave)
                   .arg(design, box.root()));
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Critical);
     EXPECT_EQ(OpenLinks(), 0);
+    QFile f(design);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(kSmallDesign));
+}
+
+// A design with nothing unsaved is its file already: the save says so and leaves the file
+// byte for byte, also where the folder would refuse a new one.
+TEST_F(LinkTest, FileIsSavedLeavesAnUnchangedDesignsFileAsItIs)
+{
+    Start(18000, QStringLiteral("sch"));
+    ASSERT_EQ(OpenPcadDesign(ctx, prompter, QStringLiteral("sch")), DbxStatus::Ok);
+    TCloseDesign(ctx);
+    const QByteArray folder = QFile::encodeName(box.root());
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    bool saved = false;
+    {
+        UnprivilegedFileAccess asUser;
+        saved = FileIsSaved(ctx, prompter, QStringLiteral("sch"));
+    }
+    ::chmod(folder.constData(), 0700);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Файл сохранен!") + QString(16, u' ')});
     QFile f(design);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(kSmallDesign));

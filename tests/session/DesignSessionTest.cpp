@@ -53,8 +53,7 @@ TEST_F(Session, NothingChangedStillOffersToSave)
     EXPECT_FALSE(session.HasUnsavedChanges(panels));
     prompter.Answer(MsgAnswer::Ok);
     prompter.Answer(MsgAnswer::Yes);
-    // A board's name known from an earlier choice is another editor's design: only this
-    // window's schematic is saved.
+    // A board chosen earlier in the program is saved after the schematic.
     door.pcbFile = QStringLiteral("fake.pcb");
     EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Unchanged);
     EXPECT_EQ(door.writes, 0);
@@ -62,7 +61,7 @@ TEST_F(Session, NothingChangedStillOffersToSave)
     EXPECT_EQ(prompter.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(prompter.shown()[1].icon, MsgIcon::Question);
     EXPECT_EQ(prompter.shown()[1].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(door.saved, QStringList{"sch"});
+    EXPECT_EQ(door.saved, (QStringList{"sch", "pcb"}));
 }
 
 TEST_F(Session, AnEditIsWrittenAndSummarised)
@@ -135,6 +134,24 @@ TEST_F(Session, AFailedWriteIsReportedAndKeepsTheWindowOpen)
     EXPECT_TRUE(session.HasUnsavedChanges(panels));
 }
 
+// The window's own design has no file the program knows (gone from the disk): "Да" to the
+// save says so instead of passing over it, and the written changes count as unsaved.
+TEST_F(Session, ASaveWithoutTheDesignsFileSaysWhy)
+{
+    R1().set_aTitle(QStringLiteral("Резистор новый"));
+    door.schFile.clear();
+    door.pcbFile = QStringLiteral("fake.pcb");
+    prompter.Answer(MsgAnswer::Ok);
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::NotSaved);
+    EXPECT_TRUE(door.saved.isEmpty());
+    ASSERT_EQ(prompter.texts().size(), 3);
+    EXPECT_EQ(prompter.texts()[2], QStringLiteral("Файл не сохранен!\r\nФайл проекта \"P-CAD 2004 Schematic - "
+                                                  "[fake]\" не найден."));
+    EXPECT_EQ(prompter.shown()[2].icon, MsgIcon::Warning);
+    EXPECT_TRUE(R1().TitleIsChanged());
+}
+
 // The changes went into the editor's design, but its file could not be saved: every mark
 // comes back, and closing asks again and stays open while the save keeps failing.
 TEST_F(Session, AFailedSaveKeepsTheChangesUnsaved)
@@ -143,12 +160,13 @@ TEST_F(Session, AFailedSaveKeepsTheChangesUnsaved)
     session.model().docProps.garrDocProps.SetText(1, 10, QStringLiteral("1"));
     session.NotesBoxChanged(QStringLiteral("1 Первое\r\n2 Другое"));
     panels.changed = true;
+    door.pcbFile = QStringLiteral("fake.pcb");
     door.saveResult = false;
     prompter.Answer(MsgAnswer::Ok);
     prompter.Answer(MsgAnswer::Yes);
     EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::NotSaved);
     EXPECT_EQ(door.writes, 1);
-    EXPECT_EQ(door.saved, QStringList{"sch"});
+    EXPECT_EQ(door.saved, (QStringList{"sch", "pcb"}));
     EXPECT_TRUE(R1().TitleIsChanged());
     EXPECT_EQ(session.model().docProps.garrDocProps.Text(1, 10), QStringLiteral("1"));
     EXPECT_TRUE(session.bNotesChanged());

@@ -22,8 +22,9 @@ namespace zk::test {
 
 class ExampleProgram {
 public:
-    // `name` makes the settings' application name of this test its own.
-    explicit ExampleProgram(const QString& name)
+    // `name` makes the settings' application name of this test its own. `boxes`: the
+    // program's message boxes (none: the scripted `prompter`).
+    explicit ExampleProgram(const QString& name, Prompter* boxes = nullptr) : m_boxes(boxes ? boxes : &prompter)
     {
         EXPECT_TRUE(QFile::copy(ZK_BINARY_DIR "/data/BAZA.mdb", dir.filePath("BAZA.mdb")));
         UseExampleIn(QDir(dir.path()));
@@ -63,11 +64,12 @@ public:
 private:
     void MakeContext()
     {
-        ctx = std::make_unique<ProgramContext>(prompter, SettingsStore::AtFile(dir.filePath("zk.ini")), m_name,
+        ctx = std::make_unique<ProgramContext>(*m_boxes, SettingsStore::AtFile(dir.filePath("zk.ini")), m_name,
                                                dir.path());
         windows = std::make_unique<ProgramWindows>(*ctx);
     }
 
+    Prompter* m_boxes;
     QString m_name;
 };
 

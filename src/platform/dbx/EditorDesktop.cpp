@@ -36,8 +36,10 @@ bool EditorDesktop::LoadRegistry(const QString& registryPath, QString* error)
     std::vector<Slot> old = std::move(m_windows);
     m_windows.clear();
     for (const EditorWindowEntry& e : reg.windows) {
-        auto kept = std::find_if(old.begin(), old.end(),
-                                 [&](const Slot& s) { return s.editor && e.isEditor() && SameEditor(s.entry, e); });
+        // A window the registry names by its handle is that window, whatever another one holds.
+        auto kept = std::find_if(old.begin(), old.end(), [&](const Slot& s) {
+            return s.editor && e.isEditor() && SameEditor(s.entry, e) && (e.handle <= 0 || e.handle == s.handle);
+        });
         if (kept != old.end()) {
             kept->entry.title = e.title;
             kept->editor->set_title(e.title);

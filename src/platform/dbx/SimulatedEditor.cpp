@@ -107,6 +107,10 @@ DbxLong SimulatedEditor::Save(Prompter* ask, QString* detail)
             *detail = QStringLiteral("у проекта нет файла");
         return DbxStatus::UnableToOpenFile;
     }
+    // Nothing to save: the file is what the editor holds, and the user's file stays as it
+    // is, byte for byte, rather than be rewritten in the editor's own layout.
+    if (!m_unsaved && versionOnDisk() == OnDisk::AsRead)
+        return DbxStatus::Ok;
     // Looked at before the design is written and again right before the file is replaced:
     // writing a large design takes a while, and a change made meanwhile is no less the
     // user's.

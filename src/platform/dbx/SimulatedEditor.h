@@ -42,7 +42,8 @@ public:
     SimDesign* design() { return m_design ? &*m_design : nullptr; }
     // The design path the editor reports (empty for an untitled design).
     QString ReportedDesignPath() const;
-    // Writes the design in memory to the design file, atomically. When the file changed on
+    // Writes the design in memory to the design file, atomically; a design without unsaved
+    // changes whose file is as it was read or saved leaves the file as it is. When the file changed on
     // disk since it was read or saved, `ask` is asked first whether to write over it; "Нет"
     // gives UnableToOpenFile with an empty `detail` (nothing to report), and without `ask`
     // the save is refused with the cause in `detail`. The file is looked at again once the

@@ -400,3 +400,38 @@ TEST(EditorDesktop, ReReadingTheRegistryKeepsRunningEditors)
 }
 
 } // namespace
+
+namespace {
+
+// A window the registry names by its handle stays that window: pointed at another design it
+// holds that design, also when another window held it before.
+TEST(EditorDesktop, AWindowNamedByItsHandleKeepsItAcrossADesignChange)
+{
+    EditorSandbox box;
+    box.AddInstallation(QStringLiteral("P-CAD 2004"));
+    box.WriteDesign(QStringLiteral("amp.sch.json"));
+    box.WriteDesign(QStringLiteral("psu.sch.json"));
+    const QString registry = box.root() + QStringLiteral("/editors.json");
+    const auto write = [&](const char* firstDesign) {
+        EditorSandbox::WriteFile(registry, QStringLiteral(R"({"windows": [
+            {"title": "P-CAD 2004 Schematic - [a]", "kind": "sch", "version": 18000,
+             "executable": "P-CAD 2004/Sch.exe", "design": "%1", "handle": 1001},
+            {"title": "P-CAD 2004 Schematic - [b]", "kind": "sch", "version": 18000,
+             "executable": "P-CAD 2004/Sch.exe", "design": "psu.sch.json", "handle": 1003}]})")
+                                               .arg(QLatin1String(firstDesign))
+                                               .toUtf8());
+    };
+    write("amp.sch.json");
+    auto& desktop = box.desktop();
+    ASSERT_TRUE(desktop->LoadRegistry(registry));
+    write("psu.sch.json");
+    ASSERT_TRUE(desktop->LoadRegistry(registry));
+    const auto windows = desktop->TopLevelWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].handle, 1001);
+    EXPECT_EQ(windows[1].handle, 1003);
+    ASSERT_NE(desktop->EditorByHandle(1001), nullptr);
+    EXPECT_TRUE(desktop->EditorByHandle(1001)->ReportedDesignPath().endsWith(QStringLiteral("psu.sch.json")));
+}
+
+} // namespace
