@@ -25,8 +25,9 @@ struct FailureRateInput {
 
 // "-" and "—" are the dash; a "~" anywhere makes the value approximate and its first
 // character is dropped before reading ("~3" is about 3, "5~" reads "~", no number); the
-// rest is read by ReadRateNumber. Zero, negative or unreadable numbers store nothing. A
-// stored number is written by RateNumberText, which every reader takes back.
+// rest is read by ReadRateNumber. Zero, negative or unreadable numbers store nothing, nor
+// do numbers of 10^11 or more, whose digits would not come back as typed. A stored number
+// is written by RateNumberText, which every reader takes back.
 FailureRateInput FailureRateFromInput(const QString& typed);
 
 // The key a component name is kept under in PCBFRS: no blanks, upper case.

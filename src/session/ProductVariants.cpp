@@ -177,6 +177,20 @@ QStringList ProductVariants::TickedNumbers() const
     return numbers;
 }
 
+QChar ProductVariants::CharNotKept(const QString& text)
+{
+    // The variant text is read back by splitting at "</" and taking a body from behind the
+    // last "<NN>", then splitting the body at "," into code and litera: a "," in either moves
+    // the split, and a "<" begins what is read as a tag where "/" or the variant's number
+    // follows it (the design reader looks for "<NN>" in the whole text as well); it is
+    // refused wherever it stands, as the one character that makes a tag. Every other
+    // character comes back as written (blanks around code and litera aside: the writer trims).
+    for (const QChar c : text)
+        if (c == u',' || c == u'<')
+            return c;
+    return {};
+}
+
 QString ProductVariants::CommonLitera() const
 {
     QString common;

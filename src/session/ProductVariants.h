@@ -58,6 +58,9 @@ public:
     QStringList TickedNumbers() const;
     // The litera every ticked entry has, or "—" when they differ.
     QString CommonLitera() const;
+    // The first character of `text` that the design's variant text cannot keep in a code or
+    // a litera, or a null character when it keeps them all. Edits refuse such a text.
+    static QChar CharNotKept(const QString& text);
 
     std::vector<VariantEntry>& entries() { return m_entries; }
     const std::vector<VariantEntry>& entries() const { return m_entries; }

@@ -369,7 +369,7 @@ void VariantsPanel::CodeChange()
         m_ctx.prompter.Input(QStringLiteral("Введите шифр (код) для исполнения -") + e->number + u':',
                              QStringLiteral("Изменение шифра (кода) исполнения"), e->code);
     // Cancel keeps the code; only an answer given with OK replaces it.
-    if (answer && *answer != e->code) {
+    if (answer && *answer != e->code && Keepable(QStringLiteral("шифр (код)"), *answer)) {
         e->code = *answer;
         ShowEntries();
     }
@@ -378,11 +378,25 @@ void VariantsPanel::CodeChange()
 void VariantsPanel::LiteChange(const QString& litera)
 {
     VariantEntry* e = m_vars.selectedEntry();
-    if (!e || !e->checked)
+    if (!e || !e->checked || !Keepable(QStringLiteral("литеру"), litera))
         return;
     e->litera = litera;
     ShowEntries();
     m_window->panels().TitleBlockLitera(m_vars.CommonLitera());
+}
+
+bool VariantsPanel::Keepable(const QString& what, const QString& text)
+{
+    const QChar c = ProductVariants::CharNotKept(text);
+    if (c.isNull())
+        return true;
+    const QString why =
+        c == u',' ? QStringLiteral("запятая «,» в списке исполнений проекта отделяет шифр (код) от литеры")
+                  : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
+    m_ctx.prompter.Message(
+        QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, text, why, QString(c)),
+        MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    return false;
 }
 
 void VariantsPanel::LiterasClear()

@@ -99,6 +99,9 @@ private:
     void RowChecksVisible(bool on);
     QString ForVarsText(const clsAttrComp& comp, bool rowTicked, const QString& current) const;
     int CheckedRowCount() const;
+    // Whether the variant text can keep `text` as a code or litera (`what`, as the message
+    // names it); says why not, naming the character, when it cannot.
+    bool Keepable(const QString& what, const QString& text);
 
     ProgramContext& m_ctx;
     frmMain* m_window;

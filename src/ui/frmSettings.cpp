@@ -11,6 +11,7 @@
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,6 +281,10 @@ QWidget* frmSettings::BuildGeneralPage()
     fraPosOfLite->setToolTip(kLiteTip);
     auto* lite = new QHBoxLayout(fraPosOfLite);
     lite->setSpacing(0);
+    // Each button sits in a cell of its own, so the buttons have no common parent to make
+    // them exclusive: the group does, and a click on the chosen one leaves it chosen.
+    auto* litePositions = new QButtonGroup(fraPosOfLite);
+    litePositions->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
         auto* cell = new QLabel;
         cell->setFrameShape(QFrame::Box);
@@ -291,6 +296,7 @@ QWidget* frmSettings::BuildGeneralPage()
         optPosOfLite[i] = new QRadioButton;
         optPosOfLite[i]->setToolTip(kLiteTip);
         cellLayout->addWidget(optPosOfLite[i]);
+        litePositions->addButton(optPosOfLite[i], i);
         lite->addWidget(cell);
         connect(optPosOfLite[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (!on || m_loading)

@@ -325,6 +325,32 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
             EXPECT_TRUE(printed.contains(QStringLiteral("Ведомостьпокупныхизделий")));
         }
     }
+
+    // The litera position as the settings store holds it (where "Настройки" puts it), read
+    // as the next start reads it: the list of elements prints the example's litera "О1" in
+    // that cell of its "Лит." box and leaves the other two empty.
+    const char* const literaCells[] = {"S33", "T33", "U33"};
+    for (int position = 0; position < 3; ++position) {
+        SCOPED_TRACE("PositionOfLite " + std::to_string(position));
+        store.Save(kSettingsSection, QStringLiteral("PositionOfLite"), QString::number(position));
+        ProgramSettings atStart;
+        LoadSettings(store, atStart);
+        settings.gsPositionOfLite = atStart.gsPositionOfLite;
+        dialog.Show();
+        dialog.ItemCheck(2, false);
+        dialog.ClickDocOut(0);
+        dialog.ClickOutFor(0);
+        dialog.cmdExecute_Click();
+        const QString kept = out + QStringLiteral("/litera %1 АБВГ.468332.015ПЭ3.xlsx").arg(position);
+        QFile::remove(kept);
+        ASSERT_TRUE(QFile::rename(workspace.LastSavedPath(), kept));
+        const QJsonObject cells =
+            ReadWithOpenpyxl(kept)[u"cells"].toObject()[QStringLiteral("АБВГ.468332.015ПЭ3")].toObject();
+        const auto text = [&](const char* cell) { return cells[QLatin1String(cell)].toArray().at(1).toString(); };
+        EXPECT_EQ(text("S32"), QStringLiteral("Лит."));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(text(literaCells[c]), c == position ? QStringLiteral("О1") : QString()) << literaCells[c];
+    }
 }
 
 // The example's documents, built for printing as one-variant and as group documents of the

@@ -20,7 +20,7 @@ void UnderEachLocale(Body body)
     QLocale::setDefault(before);
 }
 
-enum class Refusal { None, NoNumber, NotPositive };
+enum class Refusal { None, NoNumber, NotPositive, TooLarge };
 
 struct RateCase {
     const char* typed;
@@ -49,6 +49,10 @@ TEST_P(FailureRateInputTest, StoresPositiveNumbersAndTheDash_AndSaysWhyOfAnythin
             break;
         case Refusal::NotPositive:
             EXPECT_TRUE(got.refusal.contains(QStringLiteral("число должно быть больше нуля")))
+                << got.refusal.toStdString();
+            break;
+        case Refusal::TooLarge:
+            EXPECT_TRUE(got.refusal.contains(QStringLiteral("число должно быть меньше 100 000 000 000")))
                 << got.refusal.toStdString();
             break;
         }
@@ -82,7 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"", false, "", Refusal::NoNumber}, RateCase{"--", false, "--", Refusal::NoNumber},
         // Two marks make no number, nor does a grouped one.
         RateCase{"1,234.5", false, "1,234.5", Refusal::NoNumber}, RateCase{"inf", false, "inf", Refusal::NoNumber},
-        RateCase{"nan", false, "nan", Refusal::NoNumber}, RateCase{"1e400", false, "1e400", Refusal::NoNumber}));
+        RateCase{"nan", false, "nan", Refusal::NoNumber}, RateCase{"1e400", false, "1e400", Refusal::NoNumber},
+        // Below 10^11 a rate keeps its digits through every reader's double; from there on
+        // it would not ("1e23" would be stored as 99999999999999991611392,0000).
+        RateCase{"99999999999,9999", true, "99999999999,9999", Refusal::None},
+        RateCase{"~99999999999.9999", true, "~99999999999,9999", Refusal::None},
+        RateCase{"100000000000", false, "100000000000", Refusal::TooLarge},
+        RateCase{"99999999999,99999", false, "99999999999,99999", Refusal::TooLarge}, // rounds to 10^11
+        RateCase{"~1e11", false, "~1e11", Refusal::TooLarge},
+        RateCase{"99999999999999999999999", false, "99999999999999999999999", Refusal::TooLarge}));
 
 // Every stored form, and the stock database's "0,1000", reads back as the number it stands for.
 TEST(ReadRateNumber, ReadsEitherMarkUnderEveryLocale)

@@ -219,6 +219,14 @@ TEST_F(RefDbTest, AStoredFailureRateIsReadBack_AndARefusedOneStoresNothing)
     EXPECT_TRUE(edit.refusal.startsWith(QStringLiteral("Интенсивность отказов «слово» не принята")));
     EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"~3,0000"});
 
+    // 10^23 has no double that keeps its digits: refused, and the stored rate stays.
+    edit = StoreFailureRate(&db, key, QStringLiteral("99999999999999999999999"), kCmpu, kUser);
+    EXPECT_FALSE(edit.stored);
+    EXPECT_EQ(edit.shown, QStringLiteral("99999999999999999999999"));
+    EXPECT_TRUE(edit.refusal.contains(QStringLiteral("число должно быть меньше 100 000 000 000")))
+        << edit.refusal.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"~3,0000"});
+
     EXPECT_TRUE(StoreFailureRate(&db, key, QStringLiteral("-"), kCmpu, kUser).stored);
     EXPECT_EQ(Sql(QStringLiteral("SELECT FR FROM PCBFRS")), QVariantList{"—"});
     // The table read anew gives the row its rate.
@@ -241,7 +249,9 @@ TEST_F(RefDbTest, ATypedRateIsStoredInOneFormThatEveryReaderTakesBack)
                           {"1.5", "1,5000", 1.5, false},
                           {"~0,2", "~0,2000", 0.2, true},
                           {"~0.2", "~0,2000", 0.2, true},
-                          {"-", "—", 0, false}};
+                          {"-", "—", 0, false},
+                          // The largest rate kept: every reader gives back its digits.
+                          {"99999999999,9999", "99999999999,9999", 99999999999.9999, false}};
     clsPCADMSEDB& db = Db();
     const QString key = QStringLiteral("РЕЗИСТОРР1-12");
     const QLocale before;

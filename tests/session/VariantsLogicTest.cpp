@@ -136,6 +136,45 @@ TEST(ProductVariants, CurrentVariantPositionsAndChanges)
     EXPECT_TRUE(v.VariantsChanged());
 }
 
+// What a code or litera may hold is what the variant text gives back: each text the check
+// keeps comes back unchanged as the code and as the litera of variant 01 beside variant 02;
+// the refused ones name their character and come back otherwise.
+TEST(ProductVariants, RefusesExactlyWhatTheVariantTextCannotGiveBack)
+{
+    struct Case {
+        const char* text;
+        const char* refused; // the character named, empty when kept
+    };
+    const Case cases[] = {{"АБВГ.468332.015-01 исп. Б", ""},
+                          {"a>b 01>", ""},
+                          {"[ya] \"Б\" ~ . ; / 01", ""},
+                          {"", ""},
+                          {"АБВГ.468332.015-01, исп. Б", ","},
+                          {"О1,", ","},
+                          {"a</01>b", "<"},
+                          {"<01>", "<"},
+                          {"x</", "<"},
+                          {"a<01>b", "<"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QChar named = ProductVariants::CharNotKept(text);
+        EXPECT_EQ(named.isNull() ? QString() : QString(named), QString::fromUtf8(c.refused));
+        bool cameBack = true;
+        for (const bool asCode : {true, false}) {
+            ProductVariants v;
+            v.ListViewVarsCheck(QStringLiteral("<01>A,О1</01><02>B,Э</02>"));
+            (asCode ? v.entries()[1].code : v.entries()[1].litera) = text;
+            ProductVariants back;
+            back.ListViewVarsCheck(v.ProdsText());
+            const QStringList expected{"00:,", asCode ? "01:" + text + ",О1+" : "01:A," + text + "+", "02:B,Э+",
+                                       "03:,"};
+            cameBack = cameBack && Entries(back) == expected;
+        }
+        EXPECT_EQ(cameBack, *c.refused == 0);
+    }
+}
+
 // A change of which variants are active is a change of the design's variant list, in every
 // order of the steps that make it, also once the deactivated entry has left the list; the
 // list as written is the reference from then on.

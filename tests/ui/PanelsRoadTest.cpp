@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -235,6 +236,107 @@ TEST(PanelsRoad, MembershipCommandsPutComponentsIntoTheCurrentVariantAndTakeThem
         EXPECT_TRUE(inVariant(r)) << r.toStdString();
     EXPECT_TRUE(entryBold());
     EXPECT_TRUE(program.prompter.shown().empty()) << program.prompter.texts().join(u'\n').toStdString();
+}
+
+// A variant's code or litera holding a character the design's variant text cannot keep is
+// refused with words naming it, and nothing reaches the design: written back and saved, the
+// file keeps every byte. A code without such a character is kept, litera and all.
+TEST(PanelsRoad, ACodeOrLiteraTheVariantTextCannotKeepIsRefused)
+{
+    ExampleProgram program(QStringLiteral("zk-road-code-test-"));
+    ScriptedPrompter& prompter = program.prompter;
+    frmMain* main = program.Open();
+    ASSERT_NE(main, nullptr);
+    VariantsPanel* vars = static_cast<ProgramPanels&>(main->panels()).variantsPanel();
+    ASSERT_NE(vars, nullptr);
+    const QString file = program.dir.filePath("power-module.sch.json");
+    // The editor writes the file in its own layout: the design as saved without an edit is
+    // what every later save is compared with.
+    const auto writeBackAndSave = [&] {
+        prompter.Answer(MsgAnswer::Ok);  // the summary, or "Атрибуты не изменялись."
+        prompter.Answer(MsgAnswer::Yes); // "Сохранить файл?"
+        main->mnuFileUnload_Click();
+    };
+    writeBackAndSave();
+    const QByteArray original = FileBytes(file);
+    ASSERT_TRUE(original.contains(QStringLiteral("<01>АБВГ.468332.015-01,О1</01>").toUtf8()));
+    const QString code01 = QStringLiteral("АБВГ.468332.015-01");
+    const auto entry01 = [&]() -> const VariantEntry& {
+        const int at = vars->variants().IndexOf(QStringLiteral("01"));
+        EXPECT_GE(at, 0);
+        return vars->variants().entries().at(size_t(std::max(at, 0)));
+    };
+    const auto chooseVariant01 = [&] {
+        if (!main->mnuViewVars->isChecked())
+            main->mnuViewVars->trigger(); // "Вид > Групповой документ"
+        if (!vars->editingBox()->isChecked())
+            vars->editingBox()->click(); // "По исполнениям"
+        vars->EntryClick(vars->variants().IndexOf(QStringLiteral("01")));
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("01"));
+    };
+    QAction* codeCommand = nullptr;
+    for (QAction* a : main->mnuProd->actions())
+        if (a->text() == QStringLiteral("&Шифр (код)"))
+            codeCommand = a;
+    ASSERT_NE(codeCommand, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseVariant01());
+    prompter.clear();
+
+    struct Case {
+        bool code; // the code box, else the litera
+        const char* typed;
+        const char* named; // the character the message names
+    };
+    const Case cases[] = {{true, "АБВГ.468332.015-01, исп. Б", ","},
+                          {true, "АБВГ.468332.015-01</01>", "<"},
+                          {false, "О,1", ","},
+                          {false, "<01>", "<"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        prompter.clear();
+        if (c.code) {
+            prompter.AnswerInput(typed);
+            codeCommand->trigger();
+        } else {
+            vars->LiteChange(typed);
+        }
+        const auto& shown = prompter.shown();
+        ASSERT_EQ(shown.size(), c.code ? 2u : 1u);
+        const auto& refusal = shown.back();
+        EXPECT_EQ(refusal.title, QStringLiteral("Зорвик"));
+        EXPECT_EQ(refusal.text,
+                  QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».")
+                      .arg(c.code ? QStringLiteral("шифр (код)") : QStringLiteral("литеру"), typed,
+                           *c.named == ',' ? QStringLiteral("запятая «,» в списке исполнений проекта отделяет "
+                                                            "шифр (код) от литеры")
+                                           : QStringLiteral("знаком «<» в списке исполнений проекта начинаются "
+                                                            "метки исполнений"),
+                           QString::fromUtf8(c.named)));
+        EXPECT_EQ(entry01().code, code01);
+        EXPECT_EQ(entry01().litera, QStringLiteral("О1"));
+        EXPECT_FALSE(main->AttrIsChanged());
+    }
+
+    // Written back and saved: the design file is as it was.
+    prompter.clear();
+    writeBackAndSave();
+    EXPECT_EQ(FileBytes(file), original);
+
+    // A code the variant text can keep is written with the litera beside it.
+    ASSERT_NO_FATAL_FAILURE(chooseVariant01());
+    const QString kept = QStringLiteral("АБВГ.468332.015-01 исп. Б (>2)");
+    prompter.clear();
+    prompter.AnswerInput(kept);
+    codeCommand->trigger();
+    ASSERT_EQ(prompter.shown().size(), 1u); // the code box alone
+    writeBackAndSave();
+    EXPECT_TRUE(
+        SavedAttributes(file, {}).value("PRODS0").contains(QStringLiteral("<01>") + kept + QStringLiteral(",О1</01>")))
+        << SavedAttributes(file, {}).value("PRODS0").toStdString();
+    main->mnuViewRefresh_Click();
+    EXPECT_EQ(entry01().code, kept);
+    EXPECT_EQ(entry01().litera, QStringLiteral("О1"));
 }
 
 // The design's folder is read-only when the edits are written back: the user hears why the

@@ -20,7 +20,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -317,6 +320,51 @@ TEST_F(SettingsDialog, TheLogoPathIsCheckedAndACancelledFileDialogKeepsIt)
     EXPECT_EQ(ctx->settings.gsLogoPath, other);
 }
 
+// The three litera positions are one choice. From each stored position, clicked in every
+// order of three clicks: after each click exactly the clicked button is on (a click on the
+// chosen one keeps it), "Прин&ять" is offered exactly when it differs from the stored one,
+// and OK stores the position shown.
+TEST_F(SettingsDialog, TheLiteraPositionIsOneChoice_AndOkStoresTheOneShown)
+{
+    const QString key = QStringLiteral("PositionOfLite");
+    const auto click = [](QRadioButton* button) {
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, mark.center());
+    };
+    for (int stored = 0; stored < 3; ++stored) {
+        for (int order = 0; order < 27; ++order) {
+            const int clicks[3] = {order % 3, order / 3 % 3, order / 9};
+            SCOPED_TRACE(QStringLiteral("stored %1, clicks %2 %3 %4")
+                             .arg(stored)
+                             .arg(clicks[0])
+                             .arg(clicks[1])
+                             .arg(clicks[2])
+                             .toStdString());
+            ctx->store.Save(kSettingsSection, key, QString::number(stored));
+            ctx->settings.gsPositionOfLite = QString::number(stored);
+            auto d = Open();
+            const auto shown = [&] {
+                QList<int> on;
+                for (int i = 0; i < 3; ++i)
+                    if (d->optPosOfLite[i]->isChecked())
+                        on << i;
+                return on;
+            };
+            ASSERT_EQ(shown(), QList<int>{stored});
+            for (const int i : clicks) {
+                click(d->optPosOfLite[i]);
+                ASSERT_EQ(shown(), QList<int>{i});
+                EXPECT_EQ(d->cmdApplay->isEnabled(), i != stored);
+            }
+            d->cmdOK->click();
+            EXPECT_EQ(ctx->store.Get(kSettingsSection, key), QString::number(clicks[2]));
+            EXPECT_EQ(ctx->settings.gsPositionOfLite, QString::number(clicks[2]));
+        }
+    }
+}
+
 TEST_F(SettingsDialog, TheFailureRateListCountsItsRowsAndEveryHeaderClickTurnsTheOrder)
 {
     auto c = std::make_unique<clsAttrComp>();
@@ -462,7 +510,9 @@ TEST_F(SettingsDialog, TypedRatesTakeEitherMarkUnderAnyLocale_AndARefusedOneSays
                           {"-", "—", "—", ""},
                           {"abc", "—", "abc", "это не число"},
                           {"0", "—", "0", "число должно быть больше нуля"},
-                          {"-3", "—", "-3", "число должно быть больше нуля"}};
+                          {"-3", "—", "-3", "число должно быть больше нуля"},
+                          {"99999999999999999999999", "—", "99999999999999999999999",
+                           "число должно быть меньше 100 000 000 000 (большее не хранится точно)"}};
     const QLocale before;
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia)}) {
         QLocale::setDefault(locale);
