@@ -28,8 +28,8 @@ struct BuildSource {
 // Walks the records of a document of `variants` whose names are printed in `layout`: every
 // component its constant or its variable data takes (ConstOrVariSections over these variants
 // and the names as this document prints them, whatever the main window shows), once for each variant row it belongs to; a constant-data component gives one record
-// in all. A record reads the texts its variant reads (clsAttrComp::TextsForVariant), so a
-// segment of a variant that the document does not hold never reaches it. A constant record
+// in all. A record reads the texts its variant prints (clsAttrComp::PrintedTextsForVariant),
+// so a segment of a variant that the document does not hold never reaches it. A constant record
 // reads as the first variant row: every chosen variant prints it alike, or it would not be
 // constant, so it prints what each variant's own document prints. A document without
 // variants (one row with no number) reads the texts with no variant. `record` is given the

@@ -23,9 +23,9 @@ QString nameKey(const QString& name)
 
 // What a record of the component prints for a variant in documents of the given layouts: its
 // name (PrintedRecordName, what the builders write) and the record type its group heading
-// takes, as the documents compose them. Title, document and note print on as they are
-// stored (in group headings, in a column of their own), so they count exactly; so does
-// letter case ("-В" and "-в").
+// takes, as the documents compose them. Title and document as the documents print them
+// (PrintedTextsForVariant) and the note as stored print in group headings and in columns of
+// their own, so they count exactly; so does letter case ("-В" and "-в").
 struct Printed {
     QString title, docum, note;
     std::vector<RecordName> names; // one per layout
@@ -42,7 +42,7 @@ struct Printed {
 Printed printedFor(const clsAttrComp& comp, const QString& vn, const BlankSettings& blanks,
                    const std::vector<NameLayout>& layouts)
 {
-    VariantTexts t = comp.TextsForVariant(vn);
+    VariantTexts t = comp.PrintedTextsForVariant(vn);
     Printed p{std::move(t.title), std::move(t.docum), std::move(t.note), {}};
     for (NameLayout layout : layouts)
         p.names.push_back(PrintedRecordName(layout, comp.aType1(), t.stype, t.value, t.addit, comp.aRefDes(), blanks));

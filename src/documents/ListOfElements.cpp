@@ -52,7 +52,8 @@ void ForEachComponentRecord(const BuildSource& src, const VariantRows& variants,
         for (const VariantRow& v : variants) {
             if (!allVariants && !varNums.contains(v.number))
                 continue;
-            const RecordAnswer answer = record(*comp, index, comp->TextsForVariant(v.number), v, part.ConstantData);
+            const RecordAnswer answer =
+                record(*comp, index, comp->PrintedTextsForVariant(v.number), v, part.ConstantData);
             if (answer == RecordAnswer::Written && part.ConstantData)
                 break;
         }

@@ -118,21 +118,20 @@ QString ComposedNaimOfViews(QStringView title, QStringView type1, QStringView su
 RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QString& stype, const QString& value,
                              const QString& addit, const QString& refDes, const BlankSettings& blanks)
 {
-    RecordName r{type1, stype, value, {}, {}, {}};
-    SplitAtSign(r.type1, r.stype);
-    // A blank before the subtype or the additional information is the designer's separator
-    // where a document joins them to what stands before ("10 кОм (поставка ...)"), and it
-    // prints; every other blank at the ends of the parts prints nothing.
-    r.type1 = TrimBlanks(r.type1);
-    r.stype = RTrimBlanks(r.stype);
-    const QString add = RTrimBlanks(addit);
+    QString type = type1;
+    QString sub = stype;
+    SplitAtSign(type, sub);
+    RecordName r{CollapseSpaces(type), CollapseSpaces(sub), value, {}, {}, {}};
     const QString tolerance = FormatTolerance(refDes, SplitValueAndTolerance(r.nominal), blanks);
     r.value = FormatNominal(refDes, r.nominal);
     r.valueTol = (r.value + tolerance).trimmed();
+    // The parts are joined as typed: a blank at the end of one or at the start of the next is
+    // the designer's separator ("РЭС49 РС4.569.421-00", "0,1 мкФ (поставка ...)"). Only the
+    // whole name loses the blanks at its ends and its runs of blanks.
     if (layout == NameLayout::ListOfElements)
-        r.name = CollapseSpaces(r.type1 + r.stype + u' ' + r.value + tolerance + u' ' + add).trimmed();
+        r.name = CollapseSpaces(type + sub + u' ' + r.value + tolerance + u' ' + addit).trimmed();
     else
-        r.name = CollapseSpaces((r.type1 + r.stype + u' ' + r.valueTol + add).trimmed());
+        r.name = CollapseSpaces((type + sub + u' ' + r.valueTol + addit).trimmed());
     return r;
 }
 

@@ -26,8 +26,8 @@ enum class NameLayout { ListOfElements, Specification };
 // A record's name as a document prints it, with the parts the builder keeps beside it for
 // sorting, grouping and headings.
 struct RecordName {
-    QString type1;    // the record type, or the part of the subtype before "@"
-    QString stype;    // the subtype, after its "@"
+    QString type1;    // the record type, or the part of the subtype before "@", as printed
+    QString stype;    // the subtype, after its "@", as printed
     QString nominal;  // the value without its tolerance, as typed
     QString value;    // the value as printed (units normalised); empty without a value
     QString valueTol; // the value with its tolerance as printed, trimmed
@@ -38,9 +38,11 @@ struct RecordName {
 // the variant's subtype, value and additional information. The title and the document are
 // not part of it (they print in the group headings). Every builder that prints a record,
 // every decision whether records print alike and the record-by-rows editor take the name
-// from here. Blanks at the ends of a part print nothing, as for the value, so that a blank
-// left after a part changes no record and no variant's record; only a blank before the
-// subtype or the additional information prints, as the separator where they are joined.
+// from here. The parts are joined as typed, as the window's name joins them: a blank at the
+// end of one part or at the start of the next is the designer's separator and prints. The
+// name, and the record type and subtype kept beside it for the group headings, the groups and
+// the sort, are then written as every printed text is compared and printed (CollapseSpaces):
+// no blank at their ends, every run of blanks one blank.
 RecordName PrintedRecordName(NameLayout layout, const QString& type1, const QString& stype, const QString& value,
                              const QString& addit, const QString& refDes, const BlankSettings& blanks);
 

@@ -351,6 +351,14 @@ VariantTexts clsAttrComp::TextsForVariant(const QString& sVN) const
             TextForVariant(m_note, sVN)};
 }
 
+VariantTexts clsAttrComp::PrintedTextsForVariant(const QString& sVN) const
+{
+    VariantTexts t = TextsForVariant(sVN);
+    t.title = CollapseSpaces(t.title);
+    t.docum = CollapseSpaces(t.docum);
+    return t;
+}
+
 QString clsAttrComp::NaimForVariant(const QString& sVN, const BlankSettings& blanks) const
 {
     // The parts are read as views into the stored texts: the name is the only new text.

@@ -24,7 +24,7 @@ inline constexpr int kMaxCardRow = 100;
 
 // A component's texts in one variant, as its readers take them (TextForVariant); the title
 // and the document without the blanks at their ends, which print nothing. The parts of the
-// name lose theirs where the name is composed (PrintedRecordName).
+// name are joined as typed where the name is composed (PrintedRecordName).
 struct VariantTexts {
     QString title, stype, value, addit, docum, note;
     bool operator==(const VariantTexts&) const = default;
@@ -157,6 +157,12 @@ public:
     // when it has no segments (TextForVariant); with an empty sVN a tagged attribute gives
     // its first segment.
     VariantTexts TextsForVariant(const QString& sVN) const;
+    // The same texts as the documents compare and print them: the title and the document,
+    // which print beside the name (in group headings, around a record alone, in a column of
+    // their own) and by which records are grouped, merged and taken as constant data, written
+    // as the name is (CollapseSpaces), so that a run of blanks typed in one of them changes
+    // no record. The builders and the group-document sections read these.
+    VariantTexts PrintedTextsForVariant(const QString& sVN) const;
     QString NaimForVariant(const QString& sVN, const BlankSettings& blanks) const;
 
     // ---- names ----

@@ -66,12 +66,13 @@ RecordRows::Filled RecordRows::RecordsByRows(const QString& sVN, int index, int 
         return f;
     const clsAttrComp& c = *m_model.garrComps[static_cast<size_t>(index)];
     const BlankSettings blanks = m_blanks ? m_blanks() : BlankSettings{};
-    const QString T = c.TitleForTextBox(sVN, printing);
+    // Title and document as the documents print them beside the record (PrintedTextsForVariant).
+    const QString T = CollapseSpaces(c.TitleForTextBox(sVN, printing));
     const QString R = c.aType1();
     const QString S = c.STypeForTextBox(sVN, printing);
     const QString V = c.ValueForTextBox(sVN, printing);
     const QString A = c.AdditForTextBox(sVN, printing);
-    const QString D = c.DocumForTextBox(sVN, printing);
+    const QString D = CollapseSpaces(c.DocumForTextBox(sVN, printing));
     const QString N = c.NoteForTextBox(sVN, printing);
     const QString C = c.NaimForListView(sVN, blanks);
     f.type1 = R;

@@ -338,8 +338,9 @@ TEST_F(BuildersTest, NoteToSpKeepsTheNoteColumn)
 // builder writes, read back from the saved sheet (a record alone in its group carries its
 // title in front). The list of elements sets a blank between the value and the additional
 // information, the specification and the purchased-items list do not; a subtype and an
-// additional information of the same text print differently where the value is empty, and
-// blanks at the ends of the parts print nothing.
+// additional information of the same text print differently where the value is empty. The
+// parts are joined as typed: a blank at the end of one or at the start of the next prints as
+// their separator, and only the blanks at the ends of the whole name print nothing.
 TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
 {
     struct NameCase {
@@ -365,12 +366,14 @@ TEST_F(BuildersTest, EachDocumentPrintsTheRecordNameComposedForIt)
         {"C3", "X", "К10-17@Б", "1 мкФ ±10%", "", "К10-17Б 1 мкФ ± 10 %", "К10-17Б 1 мкФ ± 10 %"},
         // a doubled blank prints as one
         {"R3", "Р1-12", "-0,125  ", "10 кОм", "-В  А", "Р1-12-0,125 10 кОм -В А", "Р1-12-0,125 10 кОм-В А"},
-        // blanks at the ends of the parts print nothing, but for a blank before the subtype or
-        // the additional information: the separator where they are joined
-        {"R4", "Р1-12 ", "-0,125 ", "10 кОм", "-В ", "Р1-12-0,125 10 кОм -В", "Р1-12-0,125 10 кОм-В"},
+        // a blank at the end of a part or at the start of the next one is their separator; the
+        // blanks at the ends of the whole name print nothing
+        {"R4", "Р1-12 ", "-0,125 ", "10 кОм", "-В ", "Р1-12 -0,125 10 кОм -В", "Р1-12 -0,125 10 кОм-В"},
         {"R5", " Р1-12", " -0,125", "10 кОм", "", "Р1-12 -0,125 10 кОм", "Р1-12 -0,125 10 кОм"},
+        {"K1", "РЭС49 ", "РС4.569.421-00", "", "", "РЭС49 РС4.569.421-00", "РЭС49 РС4.569.421-00"},
+        {"K2", "РЭС49  ", "  РС4.569.421-00", "", "", "РЭС49 РС4.569.421-00", "РЭС49 РС4.569.421-00"},
         {"C4", "К10-17в", "", "0,1 мкФ", " (поставка) ", "К10-17в 0,1 мкФ (поставка)", "К10-17в 0,1 мкФ (поставка)"},
-        {"C5", "X", "К10-17 @Б", "1 мкФ", "", "К10-17Б 1 мкФ", "К10-17Б 1 мкФ"},
+        {"C5", "X", "К10-17 @Б", "1 мкФ", "", "К10-17 Б 1 мкФ", "К10-17 Б 1 мкФ"},
     };
     const BlankSettings blanks = BlankSettingsOf(rig.settings);
     for (const NameCase& c : cases) {

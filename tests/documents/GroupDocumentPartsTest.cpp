@@ -430,6 +430,115 @@ TEST(GroupDocumentParts, ATitlesEndBlankChangesNoDocumentOfTheExample)
     EXPECT_TRUE(rig.prompter.shown().empty()) << rig.prompter.texts().join(u'\n').toStdString();
 }
 
+// The components of the example with the designators given, in that order; fails the test
+// where one is missing.
+std::vector<clsAttrComp*> ExampleComps(ModelContext& model, const QStringList& refDes)
+{
+    std::vector<clsAttrComp*> found;
+    for (const QString& d : refDes) {
+        clsAttrComp* comp = nullptr;
+        for (const auto& c : model.garrComps)
+            if (c && c->aRefDes() == d)
+                comp = c.get();
+        EXPECT_TRUE(comp) << d.toStdString();
+        if (comp)
+            found.push_back(comp);
+    }
+    return found;
+}
+
+// Variant 00 of the example as its own document and as the group document of 00 and 01
+// (the constant part with the section of 00) tell it, by kind.
+std::vector<std::pair<std::string, Part>> VariantZeroParts(Documents& docs, const QString& kind)
+{
+    return {{"00 alone", docs.alone[kind][QStringLiteral("00")]},
+            {"00 in the group of 00 01",
+             WithConstantPart(docs.group[QStringLiteral("00 01")][kind], QStringLiteral("00"))}};
+}
+
+// The example's relays with a blank typed after their record type instead of before their
+// subtype, and C31...C36 with the subtype "К10-17 @Б": each document prints the record type
+// and the subtype joined as typed, blank and all, as the main window's list shows the name.
+TEST(GroupDocumentParts, ABlankBetweenTheRecordTypeAndTheSubtypePrintsAsTyped)
+{
+    DriverRig rig;
+    QString prods;
+    QStringList notes;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    const std::vector<clsAttrComp*> relays = ExampleComps(rig.model, {"K1", "K2"});
+    const std::vector<clsAttrComp*> capacitors = ExampleComps(rig.model, {"C31", "C32", "C33", "C34", "C35", "C36"});
+    ASSERT_EQ(relays.size() + capacitors.size(), 8u);
+    for (clsAttrComp* k : relays) {
+        k->set_aType1(QStringLiteral("РЭС49 "));
+        k->set_aSType(QStringLiteral("РС4.569.421-00"));
+    }
+    for (clsAttrComp* c : capacitors)
+        c->set_aSType(QStringLiteral("К10-17 @Б"));
+    Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-type-blank"), QStringLiteral("РЭС49РС"));
+
+    const BlankSettings blanks = BlankSettingsOf(rig.settings);
+    const QString relay = QStringLiteral("Реле РЭС49 РС4.569.421-00 РС0.452.043 ТУ");
+    EXPECT_EQ(relays[0]->NaimForListView(QStringLiteral("00"), blanks), relay);
+    const QString capacitor = QStringLiteral("К10-17 Б 1 мкФ");
+    EXPECT_TRUE(capacitors[0]->NaimForListView(QStringLiteral("00"), blanks).contains(capacitor));
+    for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
+        // The purchased-items list prints the document in a column of its own.
+        const QString printedRelay = kind == kKindVP ? QStringLiteral("Реле РЭС49 РС4.569.421-00") : relay;
+        for (const auto& [where, part] : VariantZeroParts(docs, kind)) {
+            SCOPED_TRACE(kind.toStdString() + ", " + where);
+            EXPECT_TRUE(part.printed.contains(printedRelay)) << part.printed.join(u'\n').toStdString();
+            const QStringList withCapacitor = part.printed.filter(QStringLiteral("К10-17"));
+            EXPECT_EQ(withCapacitor.filter(capacitor).size(), 1) << withCapacitor.join(u'\n').toStdString();
+            EXPECT_TRUE(withCapacitor.filter(QStringLiteral("К10-17Б")).isEmpty());
+        }
+    }
+}
+
+// DD6's document and HL2's title typed with a doubled blank, and DD4's document so in the
+// segment of 01 only: every document and every part of a group document prints them as the
+// others of their kind, DD5 and DD6 in one record, HL1 to HL4 in one (one line each in the
+// purchased-items list, with the quantities 2 and 4), DD4 in the constant data of 00 and 01,
+// and no cell of any document holds a doubled blank.
+TEST(GroupDocumentParts, ADoubledBlankInATitleOrADocumentSplitsNoRecord)
+{
+    DriverRig rig;
+    QString prods;
+    QStringList notes;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    const std::vector<clsAttrComp*> comps = ExampleComps(rig.model, {"DD4", "DD6", "HL2"});
+    ASSERT_EQ(comps.size(), 3u);
+    const QString doc = QStringLiteral("АЕЯР.431200.424-05 ТУ"), doubled = QStringLiteral("АЕЯР.431200.424-05  ТУ");
+    comps[0]->set_aDocum(QStringLiteral("<00>%1</00><01>%2</01><02>%1</02>").arg(doc, doubled));
+    comps[1]->set_aDocum(doubled);
+    comps[2]->set_aTitle(QStringLiteral("Индикатор  единичный"));
+    Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-doubled-blank"), QStringLiteral("  "));
+
+    struct Record {
+        const char* type1;
+        int quantity;
+    };
+    for (const QString& kind : {kKindPE, kKindSP, kKindVP}) {
+        for (const auto& [where, part] : VariantZeroParts(docs, kind)) {
+            SCOPED_TRACE(kind.toStdString() + ", " + where);
+            for (const Record& r : {Record{"1554ТМ2", 2}, Record{"3Л341Г", 4}}) {
+                const QString type1 = QString::fromUtf8(r.type1);
+                EXPECT_EQ(part.printed.filter(type1).size(), 1) << part.printed.join(u'\n').toStdString();
+                int quantity = 0;
+                for (const auto& [name, q] : part.quantityByName)
+                    if (name.contains(type1))
+                        quantity += q;
+                EXPECT_EQ(quantity, r.quantity) << r.type1;
+            }
+        }
+        if (kind != kKindVP) {
+            EXPECT_TRUE(docs.In(QStringLiteral("00 01"), kind, kConstantPart).contains(QStringLiteral("DD4")));
+        }
+    }
+    EXPECT_EQ(comps[1]->aDocum(), doubled);
+}
+
 // Hand-made parts whose notes differ between the variants, and parts that share a name with
 // them: each variant of the group document lists them as its own document does.
 TEST(GroupDocumentParts, EachVariantOfNotesThatDifferReadsAsItsOwnDocument)
@@ -570,6 +679,12 @@ TEST(GroupDocumentParts, TextsThatPrintAlikeAreConstantData)
         {"R13", "150 кОм ±5%", Attr::Docum, " ШКАБ.434110.002 ТУ", "ШКАБ.434110.002 ТУ", true},
         {"R14", "180 кОм ±5%", Attr::Addit, "-В  ", "-В", true},
         {"R15", "220 кОм ±5%", Attr::Title, "Резистор", "резистор", false},
+        // a doubled blank inside the texts that print beside the name
+        {"R16", "270 кОм ±5%", Attr::Title, "Резистор  постоянный", "Резистор постоянный", true},
+        {"R17", "330 кОм ±5%", Attr::Docum, "ШКАБ.434110.002  ТУ", "ШКАБ.434110.002 ТУ", true},
+        // the record type before "@" and the subtype after it, joined as typed
+        {"R18", "390 кОм ±5%", Attr::SType, "Р1-12 @-0,125", "Р1-12@ -0,125", true},
+        {"R19", "430 кОм ±5%", Attr::SType, "Р1-12 @-0,125", "Р1-12@-0,125", false}, // "Р1-12 -0,125"
     };
     std::vector<CompText> comps;
     for (const Stored& c : cases) {

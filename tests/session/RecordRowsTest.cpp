@@ -77,6 +77,24 @@ TEST_F(RecordEditor, TabsShowTheRecordOfTheirDocument)
     EXPECT_TRUE(rows.RecordsByRows(QStringLiteral("01"), v, 1).shown[0]);
 }
 
+// A title or a document typed with a doubled blank shows on every tab as its document prints
+// it, as the same texts with single blanks do, so that a break is learned under that text.
+TEST_F(RecordEditor, ADoubledBlankShowsAsTheDocumentPrintsIt)
+{
+    const int single = Add("R1", "Резистор постоянный", "2,0 кОм ±5%", "", "ШКАБ.434110.002 ТУ");
+    const int doubled = Add("R2", "Резистор  постоянный", "2,0 кОм ±5%", "", "ШКАБ.434110.002  ТУ");
+    for (int tab = 1; tab <= 4; ++tab) {
+        SCOPED_TRACE(tab);
+        const RecordRows::Filled expected = rows.RecordsByRows({}, single, tab);
+        const RecordRows::Filled shown = rows.RecordsByRows({}, doubled, tab);
+        for (size_t b = 0; b < expected.text.size(); ++b) {
+            EXPECT_EQ(shown.text[b], expected.text[b]) << b;
+            EXPECT_FALSE(shown.text[b].contains(QStringLiteral("  "))) << b;
+        }
+        EXPECT_EQ(shown.shown, expected.shown);
+    }
+}
+
 // Backspace and Delete next to a break join the lines, Enter next to a blank breaks there;
 // blanks shown as "•" count as blanks. Each edit is learned and put back by the mask.
 TEST_F(RecordEditor, BreakKeysNextToABlankAreLearned)

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace zk;
 using namespace zk::test;
@@ -95,6 +96,40 @@ TEST_F(ExampleVariants, TheListOfAVariantShowsFullNames)
         if (comp.Include()) {
             EXPECT_TRUE(row->text(1).startsWith(comp.aTitle())) << row->text(0).toStdString();
         }
+    }
+}
+
+// The list shows a name as the documents print it: a blank typed after the record type, or
+// before the "@" of a subtype, stays between the type and the subtype, and a doubled blank in
+// a title or a document is one; with no variant shown and with a variant shown.
+TEST_F(ExampleVariants, TheListShowsNamesAsTheDocumentsPrintThem)
+{
+    std::map<QString, clsAttrComp*> byRefDes;
+    for (const auto& c : comps())
+        if (c)
+            byRefDes[c->aRefDes()] = c.get();
+    for (const char* d : {"K1", "C31", "HL1", "HL2", "DD5", "DD6"})
+        ASSERT_TRUE(byRefDes.count(QString::fromLatin1(d))) << d;
+    byRefDes["K1"]->set_aType1(QStringLiteral("РЭС49 "));
+    byRefDes["K1"]->set_aSType(QStringLiteral("РС4.569.421-00"));
+    byRefDes["C31"]->set_aSType(QStringLiteral("К10-17 @Б"));
+    byRefDes["HL2"]->set_aTitle(QStringLiteral("Индикатор  единичный"));
+    byRefDes["DD6"]->set_aDocum(QStringLiteral("АЕЯР.431200.424-05  ТУ"));
+    for (int entry : {-1, 0}) {
+        SCOPED_TRACE(entry);
+        if (entry >= 0) {
+            vars->SetEditing(true);
+            vars->EntryClick(entry);
+            ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("00"));
+        }
+        main->ListViewCompRefresh();
+        for (const char* d : {"K1", "C31", "HL1", "HL2", "DD5", "DD6"})
+            ASSERT_NE(Row(QString::fromLatin1(d)), nullptr) << d;
+        EXPECT_EQ(Row(QStringLiteral("K1"))->text(1), QStringLiteral("Реле РЭС49 РС4.569.421-00 РС0.452.043 ТУ"));
+        EXPECT_TRUE(Row(QStringLiteral("C31"))->text(1).startsWith(QStringLiteral("Конденсатор К10-17 Б 1 мкФ")))
+            << Row(QStringLiteral("C31"))->text(1).toStdString();
+        EXPECT_EQ(Row(QStringLiteral("HL2"))->text(1), Row(QStringLiteral("HL1"))->text(1));
+        EXPECT_EQ(Row(QStringLiteral("DD6"))->text(1), Row(QStringLiteral("DD5"))->text(1));
     }
 }
 
