@@ -29,6 +29,14 @@ public:
     {
         QTreeWidget::scrollTo(index.siblingAtColumn(0), hint);
     }
+
+protected:
+    // Only values are edited. Tab in the editor edits the next row's current cell, which is
+    // its caption when the row was clicked there: that row's value is edited instead.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
+    }
 };
 
 QTreeWidget* MakeList(QWidget* parent)

@@ -285,6 +285,37 @@ TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
     EXPECT_TRUE(stamp->grab().save(QStringLiteral(ZK_BINARY_DIR "/test-artifacts/title-block-long-value.png")));
 }
 
+// Tab in the in-place editor edits the next row's value, also when the row was clicked on
+// its caption; the captions are never edited.
+TEST_F(PanelsInWindow, TitleBlockTabEditsTheNextValueNotItsCaption)
+{
+    TitleBlockPanel* stamp = panels->titleBlockPanel();
+    QTreeWidget* list = stamp->lvStamp;
+    w->resize(1000, 700);
+    w->show();
+    stamp->parentWidget()->show(); // shown with the stock database only
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QRect caption = list->visualRect(list->model()->index(4, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, caption.center());
+    ASSERT_EQ(list->currentIndex(), list->model()->index(4, 0));
+    QTest::keyClick(list, Qt::Key_F2);
+    const auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->text().isEmpty()); // the value, not "Разраб."
+    QTest::keyClicks(editor(), QStringLiteral("Ivanov"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->text().isEmpty()) << editor()->text().toStdString(); // not "Пров."
+    QTest::keyClicks(editor(), QStringLiteral("Petrov"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(list->topLevelItem(4)->text(0), QStringLiteral("Разраб."));
+    EXPECT_EQ(list->topLevelItem(5)->text(0), QStringLiteral("Пров."));
+    const clsAttDoc& doc = w->session().model().goAttDoc;
+    EXPECT_EQ(doc.aDesi(), QStringLiteral("Ivanov"));
+    EXPECT_EQ(doc.aChec(), QStringLiteral("Petrov"));
+}
+
 } // namespace
 
 namespace {
