@@ -18,9 +18,30 @@ namespace zk {
 
 namespace {
 
+// A list of captions and values. A value may be wider than the list, and is then read by
+// scrolling sideways by hand; moving to a row (a key, a click, the end of an edit, Tab to
+// the next row) brings the row into view with its caption, never the value column's start,
+// which would scroll every caption out of view.
+class CaptionValueList final : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        QTreeWidget::scrollTo(index.siblingAtColumn(0), hint);
+    }
+
+protected:
+    // Only values are edited. Tab in the editor edits the next row's current cell, which is
+    // its caption when the row was clicked there: that row's value is edited instead.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
+    }
+};
+
 QTreeWidget* MakeList(QWidget* parent)
 {
-    auto* list = new QTreeWidget(parent);
+    auto* list = new CaptionValueList(parent);
     list->setColumnCount(2);
     list->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     list->header()->hide();

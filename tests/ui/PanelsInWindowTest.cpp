@@ -1,6 +1,7 @@
 // The panels in the main window, offscreen, on a design read through a fake door: Enter
 // in a box writes the selected components and refreshes their rows, a drop-down choice is
-// applied like Enter, a title-block edit counts as an unsaved change.
+// applied like Enter, a title-block edit counts as an unsaved change and a long value keeps
+// the title block's captions in view.
 #include "session/FakeDesignDoor.h"
 #include "PanelTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +25,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zk;
 using namespace zk::test;
@@ -184,6 +188,132 @@ TEST_F(PanelsInWindow, TitleBlockEditIsAnUnsavedChange)
     stamp->cboTitle_Click(QStringLiteral("О1"));
     EXPECT_EQ(w->session().model().goAttDoc.aLite(), QStringLiteral("О1"));
     EXPECT_EQ(state.literasCleared, 1);
+}
+
+// A value wider than the panel ends its in-place edit in every way a user ends one: the
+// caption of the row at hand stays in view, the value is still there to be scrolled to.
+TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
+{
+    TitleBlockPanel* stamp = panels->titleBlockPanel();
+    QTreeWidget* list = stamp->lvStamp;
+    QScrollBar* sideways = list->horizontalScrollBar();
+    w->resize(1000, 700);
+    w->show();
+    stamp->parentWidget()->show(); // shown with the stock database only
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // A click scrolls its row into view once it is known not to be a double click.
+    const auto settle = [] { QTest::qWait(QApplication::doubleClickInterval() + 150); };
+    const auto valueAt = [list](int row) {
+        const QRect r = list->visualRect(list->model()->index(row, 1));
+        return QPoint(std::min(r.left() + 20, list->viewport()->width() - 5), r.center().y());
+    };
+    const auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, valueAt(row));
+        settle();
+    };
+    const auto editor = [list]() -> QLineEdit* {
+        for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const auto captionInView = [list](const char* after) {
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid())
+            return testing::AssertionFailure() << "no current row after " << after;
+        const QRect caption = list->visualRect(current.siblingAtColumn(0));
+        if (list->viewport()->rect().contains(caption))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "after " << after << " the caption of row " << current.row() << " is at x " << caption.left() << ".."
+               << caption.right() << " of a viewport " << list->viewport()->width() << " wide, scrolled "
+               << list->horizontalScrollBar()->value();
+    };
+    const auto press = [](Qt::Key key) { return [key](QLineEdit* e) { QTest::keyClick(e, key); }; };
+    struct Way {
+        const char* name;
+        int row;
+        std::function<void(QLineEdit*)> end;
+    };
+    const Way ways[] = {
+        {"Enter", 2, press(Qt::Key_Return)},
+        {"Tab", 4, press(Qt::Key_Tab)},
+        {"a click on another value", 6, [&](QLineEdit*) { click(7); }},
+        {"Down", 8, press(Qt::Key_Down)},
+        {"Esc", 9, press(Qt::Key_Escape)},
+    };
+    const QString organisation =
+        QStringLiteral("Акционерное общество «Научно-производственное объединение измерительной техники», Москва");
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        sideways->setValue(0);
+        if (list->currentItem() != list->topLevelItem(way.row))
+            click(way.row); // selects it
+        click(way.row);
+        QLineEdit* edit = editor();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(captionInView("the edit started"));
+        edit->selectAll();
+        // A long value typed key by key, each one different.
+        for (QChar c : QString::number(++n) + QLatin1Char(' ') + organisation)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        way.end(edit);
+        QTest::qWait(20); // a key scrolls at once, a click has waited
+        EXPECT_TRUE(captionInView(way.name));
+        if (QLineEdit* next = editor()) { // Tab edits the next row
+            QTest::keyClick(next, Qt::Key_Escape);
+            QTest::qWait(20);
+            EXPECT_TRUE(captionInView("Esc in the next row"));
+        }
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::qWait(20);
+        EXPECT_TRUE(captionInView("Down after the edit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editors
+        // The value is whole in its column, wider than the list: scrolled to by hand.
+        ASSERT_GT(list->columnWidth(1), list->viewport()->width());
+        EXPECT_GT(sideways->maximum(), 0);
+    }
+    const clsAttDoc& doc = w->session().model().goAttDoc;
+    EXPECT_EQ(doc.aSpra(), QStringLiteral("1 ") + organisation);
+    EXPECT_EQ(doc.aDesi(), QStringLiteral("2 ") + organisation);
+    EXPECT_EQ(doc.aAddb(), QStringLiteral("3 ") + organisation);
+    EXPECT_EQ(doc.aNcon(), QStringLiteral("4 ") + organisation);
+    EXPECT_TRUE(doc.aAppr().isEmpty()); // Esc keeps what was there
+
+    QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
+    EXPECT_TRUE(stamp->grab().save(QStringLiteral(ZK_BINARY_DIR "/test-artifacts/title-block-long-value.png")));
+}
+
+// Tab in the in-place editor edits the next row's value, also when the row was clicked on
+// its caption; the captions are never edited.
+TEST_F(PanelsInWindow, TitleBlockTabEditsTheNextValueNotItsCaption)
+{
+    TitleBlockPanel* stamp = panels->titleBlockPanel();
+    QTreeWidget* list = stamp->lvStamp;
+    w->resize(1000, 700);
+    w->show();
+    stamp->parentWidget()->show(); // shown with the stock database only
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QRect caption = list->visualRect(list->model()->index(4, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, caption.center());
+    ASSERT_EQ(list->currentIndex(), list->model()->index(4, 0));
+    QTest::keyClick(list, Qt::Key_F2);
+    const auto editor = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->text().isEmpty()); // the value, not "Разраб."
+    QTest::keyClicks(editor(), QStringLiteral("Ivanov"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->text().isEmpty()) << editor()->text().toStdString(); // not "Пров."
+    QTest::keyClicks(editor(), QStringLiteral("Petrov"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(list->topLevelItem(4)->text(0), QStringLiteral("Разраб."));
+    EXPECT_EQ(list->topLevelItem(5)->text(0), QStringLiteral("Пров."));
+    const clsAttDoc& doc = w->session().model().goAttDoc;
+    EXPECT_EQ(doc.aDesi(), QStringLiteral("Ivanov"));
+    EXPECT_EQ(doc.aChec(), QStringLiteral("Petrov"));
 }
 
 } // namespace
