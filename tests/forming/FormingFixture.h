@@ -60,6 +60,21 @@ protected:
         }
     }
 
+    // An editable group specification of ten variants with n content rows.
+    void FillGroupSpecification(int n)
+    {
+        kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
+        kalvex.ColumnsWidthAndHead_SPB(true, 10);
+        for (int k = 1; k <= 10; ++k)
+            ws->Cells(2, 5 + k).set_Value(k == 1 ? QStringLiteral("-") : QStringLiteral("0%1").arg(k - 1));
+        for (int i = 0; i < n; ++i) {
+            ws->Rows(5 + i).set_RowHeight(26);
+            ws->Cells(5 + i, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
+            ws->Cells(5 + i, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
+            ws->Cells(5 + i, 6).set_Value(1);
+        }
+    }
+
     // A record with every title-block text filled.
     static clsAttDoc Record()
     {
