@@ -220,6 +220,17 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     return fit;
 }
 
+double clsKalvexForming::PrintedRowsHeight(const Worksheet& sheet, int r1, int r2)
+{
+    const double titleBlockScale = kTitleBlockRowMm * kPointsPerMm / kTitleBlockRowPoints;
+    double height = 0;
+    for (int r = r1; r <= r2; ++r) {
+        const double h = sheet.RowHeight(r);
+        height += isTitleBlockRow(h) ? h * titleBlockScale : h;
+    }
+    return height;
+}
+
 void clsKalvexForming::ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const PageFrame& frame,
                                      const std::vector<int>& firstRows)
 {

@@ -9,15 +9,17 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/BookFixture.h"
+#include "support/LetteringFont.h"
 
 #include <QDir>
 
 namespace zk::test {
 
 // A formatter with page forming on a fresh application; boxes go to a scripted prompter.
+// Texts are measured in the font the print shows ISOCPEUR in, as the program arranges.
 class FormingTest : public BookTest {
 protected:
-    FormingTest() : kalvex(prompter) {}
+    FormingTest() : kalvex(prompter) { MeasureIsocpeurWithLetteringFont(); }
 
     // An editable list of elements (no zone column) with n content rows.
     void FillListOfElements(int n, bool withGost = false)

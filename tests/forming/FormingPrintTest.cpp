@@ -49,6 +49,9 @@ QImage RenderPage(const QString& pdf, int page, int dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+// Closer than this to a line, a text touches it on paper.
+constexpr double kClearOfLinesMm = 0.3;
+
 constexpr PrintedFrame kA4Frame{20, 5, 5, 5, 185, 287};
 constexpr PrintedFrame kA3Frame{20, 5, 5, 5, 395, 287};
 // A change sheet or title page laid out as on A4, at its place on the A3 paper.
@@ -217,6 +220,82 @@ TEST_F(FormingTest, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
         EXPECT_EQ(LineGaps(page, true, px(top), px(left) + band, px(right) - band, band), 0);
         EXPECT_EQ(LineGaps(page, false, px(left), px(top) + band, px(bottom) - band, band), 0);
         EXPECT_EQ(LineGaps(page, false, px(right), px(top) + band, px(bottom) - band, band), 0);
+    }
+}
+
+TEST_F(FormingTest, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet)
+{
+    // Texts longer than their columns at the sheet's font: the document number of a change
+    // was cut to "БВГ.17-2".
+    const QStringList record{QStringLiteral("АБВГ.17-25"), QStringLiteral("05.06.26"), QStringLiteral("12")};
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        double topBelowMm; // the frame's top lies below the accounting fields above it
+    };
+    const std::vector<Case> cases{
+        {"printed-change-record-list-of-elements", [this] { FillListOfElements(60); }, 0},
+        {"printed-change-record-purchased-items", [this] { FillPurchasedItems(60); }, 0},
+        {"printed-change-record-group-specification", [this] { FillGroupSpecification(40); }, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book = app.WorkbooksAdd();
+        ws = book->Worksheets(1);
+        c.fill();
+        clsAttDoc d = Record();
+        d.set_aIzme(record[2]);
+        d.set_aNdoc(record[0]);
+        d.set_aIzmd(record[1]);
+        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
+        const QString dir = ArtifactsDir();
+        const QString xlsx = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, xlsx);
+        const auto frames = PrintAndMeasureFile(xlsx, dir, c.topBelowMm);
+        if (!frames)
+            GTEST_SKIP() << "soffice or poppler is not installed";
+        const QString pdf = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QStringList measured =
+            RunProgram(QStringLiteral("/usr/bin/python3"),
+                       QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"), pdf,
+                                   QString::number(kClearOfLinesMm), QStringLiteral("регистрации")}
+                           + record)
+                .split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(static_cast<size_t>(measured.size()), frames->size());
+        // The change sheet is the page with its title; every record text in its table prints
+        // whole between the lines of its column (of its rows on the turned sheet). The
+        // title block under the table is every next sheet's.
+        int changeSheets = 0;
+        for (qsizetype p = 0; p < measured.size(); ++p) {
+            if (!measured[p].contains(QStringLiteral("\"регистрации\"")))
+                continue;
+            ++changeSheets;
+            const QJsonObject& frame = (*frames)[static_cast<size_t>(p)];
+            const double titleBlockTop =
+                frame[QStringLiteral("top")].toDouble() + frame[QStringLiteral("height")].toDouble() - 15;
+            QStringList printed;
+            for (const QJsonValue& value : QJsonDocument::fromJson(measured[p].toUtf8())[u"found"].toArray()) {
+                // [text, ink left, top, right, bottom, [line before, line after]], mm
+                const QJsonArray w = value.toArray();
+                const QString text = w[0].toString();
+                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
+                if (text == u"регистрации" || (!turned && w[2].toDouble() > titleBlockTop))
+                    continue;
+                printed << text;
+                const double start = turned ? w[2].toDouble() : w[1].toDouble();
+                const double end = turned ? w[4].toDouble() : w[3].toDouble();
+                const QJsonArray lines = w[5].toArray();
+                EXPECT_GE(start - lines[0].toDouble(), kClearOfLinesMm) << text.toStdString();
+                EXPECT_GE(lines[1].toDouble() - end, kClearOfLinesMm) << text.toStdString();
+            }
+            // The turned sheet shows each text twice: in its table and in its title block.
+            printed.removeDuplicates();
+            printed.sort();
+            QStringList expected = record;
+            expected.sort();
+            EXPECT_EQ(printed, expected);
+        }
+        EXPECT_EQ(changeSheets, 1);
     }
 }
 
