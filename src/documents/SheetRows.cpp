@@ -17,8 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kEndOfDataRows = 31;
-// The step of the font sizes a text is made smaller in, as a spreadsheet offers them.
-constexpr double kHalfPoint = 0.5;
 // Points per pixel of the measure (96 pixels to the inch).
 constexpr double kPointsPerPixel = 0.75;
 
@@ -217,18 +215,10 @@ void SheetRows::ShrinkToColumn(int col, int firstRow) const
         const QString text = Text(r, col);
         if (text.isEmpty())
             continue;
-        Style style = m_ws.EffectiveStyle(r, col);
-        const auto printedWidth = [&] {
-            double px = 0;
-            for (const QString& line : text.split(u'\n'))
-                px = std::max(px, m_measure->Pixels(line, style));
-            return px * kPointsPerPixel;
-        };
-        const double own = style.fontSize;
-        while (style.fontSize > kHalfPoint && printedWidth() > room)
-            style.fontSize -= kHalfPoint;
-        if (style.fontSize < own)
-            m_ws.Cells(r, col).Font().set_Size(style.fontSize);
+        const Style& style = m_ws.EffectiveStyle(r, col);
+        const double size = m_measure->FontSizeToFit(text, style, room);
+        if (size < style.fontSize)
+            m_ws.Cells(r, col).Font().set_Size(size);
     }
 }
 

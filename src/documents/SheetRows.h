@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "platform/spreadsheet/Worksheet.h"
+#include "workbook/ColumnAutoFit.h"
 
 namespace zk {
-
-class TextMeasure;
 
 // One product variant chosen for a document: its two-digit number, its code and litera.
 struct VariantRow {
@@ -38,10 +37,6 @@ using LineBreakLookup = std::function<QString(const QString& text, const QString
 // The printed width, in points, of a column of the sheet being built; 0 when it is not known,
 // and then no text of that column is broken to fit.
 using ColumnWidths = std::function<double(int col)>;
-
-// The room a printed cell keeps between its borders and its text, in points: the cell's own
-// indent on both sides and a little for the print's rounding.
-constexpr double kCellTextPadding = 5;
 
 // Where a build reports its progress: the state label's text and a turn of the message
 // loop. Either may be empty.

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/text/TextRules.h"
+#include "workbook/ColumnAutoFit.h"
 #include "workbook/SpisColumns.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,18 @@ void PutText(const Range& cell, const QString& v)
     }
     const Area a = cell.First();
     cell.Parent().SetValue(a.r1, a.c1, v.isEmpty() ? CellValue{} : CellValue::FromText(v), false);
+}
+
+void FitTextToRoom(const Range& cell, double room, TextMeasure& measure)
+{
+    const QString text = cell.Text().value_or(QString());
+    if (text.isEmpty())
+        return;
+    const Area a = cell.First();
+    const Style& style = cell.Parent().EffectiveStyle(a.r1, a.c1);
+    const double size = measure.FontSizeToFit(text, style, room - kCellTextPadding);
+    if (size < style.fontSize)
+        cell.Cells(1, 1).Font().set_Size(size);
 }
 
 void PlainFont(const Range& range)

@@ -10,6 +10,7 @@
 namespace zk {
 
 class clsAttDoc;
+class TextMeasure;
 class Worksheet;
 
 namespace forming {
@@ -55,6 +56,12 @@ QString TitleBlockLines(const QString& text);
 // Writes a multi-line title-block text as its lines (TitleBlockLines); a register link is
 // written as the link.
 void PutLines(const Range& cell, const QString& v);
+
+// Makes the text a cell shows (the top-left cell of a merged area) print whole in `room`
+// points, the cell's padding included: the cell gets the largest font size, in half points
+// down from its own, at which its widest line fits. A cell that shows nothing, or whose text
+// fits, keeps its font.
+void FitTextToRoom(const Range& cell, double room, TextMeasure& measure);
 
 // The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
 void PlainFont(const Range& range);

@@ -193,6 +193,15 @@ private:
     // columns of its boxes; a surname too long for its box runs on up to fitLastCol.
     void SignatureRows(clsAttDoc& oAD, int firstRow, int labelCol, int surnameCol, int dateCol, int fitLastCol,
                        bool bReduceFontSize);
+    // The printed width, in points, of grid columns c1..c2 of a formed sheet whose columns
+    // the print fit spreads over the frame (A4, or the A4 part of an A3 sheet that the change
+    // sheet and the title page take).
+    static double FramedColumnsWidth(int c1, int c2, const PageFrame& frame);
+    // The least height, in points, that rows r1..r2 print at after the print fit, for a text
+    // at its own font size (the fit's zoom only makes the text smaller): title-block rows at
+    // 5 mm a row of 15 points, the other rows at least as high as they are.
+    static double PrintedRowsHeight(const Worksheet& sheet, int r1, int r2);
+
     // The print set-up of an A4 or A3 formed sheet of p pages of 35 rows.
     void PrintSetUp(Worksheet& ws, int p, const PageFrame& frame);
     // The print set-up of a formed sheet whose pages begin at firstRows: the print area runs

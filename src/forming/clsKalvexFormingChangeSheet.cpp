@@ -3,6 +3,7 @@
 
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "workbook/ColumnAutoFit.h"
 
 namespace zk {
 
@@ -60,6 +61,17 @@ void clsKalvexForming::PageRevisions(const Range& oRange, clsAttDoc& oAD, int pa
     forming::PutValue(B(L("C5")), forming::Member(oAD, QStringLiteral("aIzme")));
     forming::PutValue(B(L("Q5")), forming::Member(oAD, QStringLiteral("aNdoc")));
     forming::PutText(B(L("Y5")), forming::Member(oAD, QStringLiteral("aIzmd")));
+    // Every record text prints whole in its column, in a smaller font where it needs one.
+    {
+        TextMeasure measure;
+        const auto fit = [&](const char* cell, const char* columns) {
+            const auto [c1, c2] = forming::GroupColumns(columns);
+            forming::FitTextToRoom(B(L(cell)), FramedColumnsWidth(c1, c2, kPaperA4), measure);
+        };
+        fit("C5", "C:D");
+        fit("Q5", "Q");
+        fit("Y5", "Y:Z");
+    }
     B(L("E5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-2]=\"\",\"\",\"-\")"));
     B(L("H5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-5]=\"\",\"\",\"Все\")"));
     B(L("O5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-7]=\"Все\",\"-\",\"\")"));

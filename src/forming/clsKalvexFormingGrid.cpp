@@ -23,7 +23,11 @@ double clsKalvexForming::FormedColumnWidth(int sod, int column) const
     const auto [c1, c2] = a3 ? A3ColumnGroup(sod, column) : A4ColumnGroup(sod, column);
     if (c1 == 0)
         return 0;
-    const PageFrame& frame = a3 ? kPaperA3 : kPaperA4;
+    return FramedColumnsWidth(c1, c2, a3 ? kPaperA3 : kPaperA4);
+}
+
+double clsKalvexForming::FramedColumnsWidth(int c1, int c2, const PageFrame& frame)
+{
     // A width as the file stores it: whole pixels of a 7-pixel digit plus the padding.
     const auto digits = [](int first, int last) {
         double sum = 0;

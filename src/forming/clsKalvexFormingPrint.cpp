@@ -4,6 +4,7 @@
 #include "forming/PrintedSizes.h"
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/CellRef.h"
+#include "platform/spreadsheet/SheetObjects.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 
@@ -30,10 +31,10 @@ constexpr double kTitleBlockRowPoints = 15;
 constexpr double kTitleBlockWidthMm = 185;
 
 // A row's printed height at 100 %, and the height that prints as the given points.
-double PrintedRowHeight(double points) { return std::floor(points / kRowPixel + 1e-9) * kPrintedRowPixel; }
-double RowHeightPrintingAs(double points) { return points / kPrintedRowPixel * kRowPixel; }
+double printedRowHeight(double points) { return std::floor(points / kRowPixel + 1e-9) * kPrintedRowPixel; }
+double rowHeightPrintingAs(double points) { return points / kPrintedRowPixel * kRowPixel; }
 
-bool IsTitleBlockRow(double points)
+bool isTitleBlockRow(double points)
 {
     return std::abs(points - 15) < 0.01 || std::abs(points - 9) < 0.01 || std::abs(points - 6) < 0.01;
 }
@@ -41,7 +42,7 @@ bool IsTitleBlockRow(double points)
 // Row heights in whole pixels whose running sum follows the wanted one, so that the page
 // adds up to within half a pixel; a row that would come out as a table row's height
 // (rollback keeps those) takes the pixel next to it.
-void PlaceRows(const std::vector<std::pair<int, double>>& wanted, std::vector<std::pair<int, double>>& out)
+void placeRows(const std::vector<std::pair<int, double>>& wanted, std::vector<std::pair<int, double>>& out)
 {
     double sum = 0, placed = 0;
     for (const auto& [row, points] : wanted) {
@@ -51,6 +52,55 @@ void PlaceRows(const std::vector<std::pair<int, double>>& wanted, std::vector<st
             h = sum - placed < 26 ? 25.5 : 27;
         placed += h;
         out.emplace_back(row, h);
+    }
+}
+
+// A picture held by its corners to the cells under them, each corner as its cell and how far
+// into the cell it lies (fractions of the cell's width and height), so that the picture keeps
+// its place among the cells when their sizes change.
+struct HeldCorner {
+    int row, col;
+    double fx, fy;
+};
+struct HeldPicture {
+    HeldCorner topLeft, bottomRight;
+};
+
+double columnPoints(const Worksheet& ws, int col) { return Worksheet::ColumnWidthToPoints(ws.ColumnWidth(col)); }
+
+HeldCorner holdCorner(const Worksheet& ws, double left, double top)
+{
+    const Worksheet::CellPoint at = ws.PointAt(left, top);
+    const double w = columnPoints(ws, at.col), h = ws.RowHeight(at.row);
+    return {at.row, at.col, w > 0 ? at.dx / w : 0, h > 0 ? at.dy / h : 0};
+}
+
+std::pair<double, double> cornerPoint(const Worksheet& ws, const HeldCorner& c)
+{
+    return {ws.ColumnLeft(c.col) + c.fx * columnPoints(ws, c.col), ws.RowTop(c.row) + c.fy * ws.RowHeight(c.row)};
+}
+
+std::vector<HeldPicture> holdPictures(const Worksheet& ws)
+{
+    std::vector<HeldPicture> held;
+    for (const PictureData& p : ws.PictureList()) {
+        const double x = ws.PictureLeft(p), y = ws.PictureTop(p);
+        held.push_back({holdCorner(ws, x, y), holdCorner(ws, x + p.width, y + p.height)});
+    }
+    return held;
+}
+
+void putPicturesBack(Worksheet& ws, const std::vector<HeldPicture>& held)
+{
+    zk::Shapes shapes = ws.Shapes();
+    for (size_t i = 0; i < held.size() && static_cast<int>(i) < shapes.Count(); ++i) {
+        const auto [x1, y1] = cornerPoint(ws, held[i].topLeft);
+        const auto [x2, y2] = cornerPoint(ws, held[i].bottomRight);
+        const Shape shape = shapes.Item(static_cast<int>(i) + 1);
+        shape.set_Left(x1);
+        shape.set_Top(y1);
+        shape.set_Width(std::max(0.0, x2 - x1));
+        shape.set_Height(std::max(0.0, y2 - y1));
     }
 }
 
@@ -84,7 +134,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
             page.tableFirst = i == 0 ? page.first : page.first + frame.headerRows;
         for (int r = page.first; r <= page.last; ++r) {
             const double h = sheet.RowHeight(r);
-            (page.Fixed(r) ? page.table : IsTitleBlockRow(h) ? page.titleBlock : page.other) += PrintedRowHeight(h);
+            (page.Fixed(r) ? page.table : isTitleBlockRow(h) ? page.titleBlock : page.other) += printedRowHeight(h);
         }
         pages.push_back(page);
     }
@@ -107,13 +157,13 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
         for (int r = page.first; r <= page.last; ++r) {
             const double h = sheet.RowHeight(r);
             if (!page.Fixed(r))
-                wanted.emplace_back(r, RowHeightPrintingAs(IsTitleBlockRow(h) ? h * titleBlockScale / scale
-                                                                              : PrintedRowHeight(h) * stretch));
+                wanted.emplace_back(r, rowHeightPrintingAs(isTitleBlockRow(h) ? h * titleBlockScale / scale
+                                                                              : printedRowHeight(h) * stretch));
         }
-        PlaceRows(wanted, fit.rowHeights);
+        placeRows(wanted, fit.rowHeights);
         // The rows under the frame stay within the 5 mm below it.
         const double below =
-            std::floor(RowHeightPrintingAs(kOutsideFrameMm * kPointsPerMm / scale) / kRowPixel) * kRowPixel;
+            std::floor(rowHeightPrintingAs(kOutsideFrameMm * kPointsPerMm / scale) / kRowPixel) * kRowPixel;
         for (int r = page.last + 1; r <= page.last + page.below; ++r)
             fit.rowHeights.emplace_back(r, std::min(sheet.RowHeight(r), below));
     }
@@ -165,9 +215,20 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     fit.leftMargin = std::max(0.0, (frame.leftMm - marginPixels * mmPerPixel) * kPointsPerMm);
     double above = 0;
     for (int r = pageFirstRows.front(); r < pageFirstRows.front() + frame.rowsAboveFrame; ++r)
-        above += PrintedRowHeight(sheet.RowHeight(r));
+        above += printedRowHeight(sheet.RowHeight(r));
     fit.topMargin = std::max(0.0, frame.topMm * kPointsPerMm - above * scale);
     return fit;
+}
+
+double clsKalvexForming::PrintedRowsHeight(const Worksheet& sheet, int r1, int r2)
+{
+    const double titleBlockScale = kTitleBlockRowMm * kPointsPerMm / kTitleBlockRowPoints;
+    double height = 0;
+    for (int r = r1; r <= r2; ++r) {
+        const double h = sheet.RowHeight(r);
+        height += isTitleBlockRow(h) ? h * titleBlockScale : h;
+    }
+    return height;
 }
 
 void clsKalvexForming::ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const PageFrame& frame,
@@ -195,6 +256,10 @@ void clsKalvexForming::ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const P
     step([&] { ps.set_Orientation(frame.orientation); });
     step([&] { ps.set_PaperSize(frame.paperSize); });
     step([&] { ps.set_Zoom(fit.zoom); });
+    // The pictures (the logo in its box) move and size with the rows and columns the fit
+    // sizes anew: placed for the sheet's sizes before the fit, a picture would run over the
+    // lines of its box.
+    const std::vector<HeldPicture> pictures = holdPictures(ws);
     step([&] {
         for (const auto& [row, height] : fit.rowHeights)
             ws.SetRowHeights(row, row, height);
@@ -203,6 +268,7 @@ void clsKalvexForming::ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const P
         for (const auto& [column, width] : fit.columnWidths)
             ws.SetColumnWidths(column, column, width);
     });
+    step([&] { putPicturesBack(ws, pictures); });
     const zk::Window window = ws.Window();
     step([&] {
         window.set_DisplayGridlines(false);

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "workbook/ColumnAutoFit.h"
 
 namespace zk {
 
@@ -98,6 +99,8 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
         ws.Rows(r + 5).set_RowHeight(24);
         ws.Rows(r + 11).set_RowHeight(9);
         at("E3:Z39").set_HorizontalAlignment(xl::xlRight);
+        // Every record text prints whole along its rows, in a smaller font where it needs one.
+        TextMeasure measure;
         for (const RegistrationCell& c : kRegistration) {
             const Range cells = at(c.cells);
             cells.Font().set_Size(c.size);
@@ -109,9 +112,11 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
             const Range first = cells.Cells(1, 1);
             if (c.text)
                 first.set_Value(QString::fromUtf8(c.text));
-            else if (c.member)
+            else if (c.member) {
                 PutValue(first, Member(oAD, QString::fromLatin1(c.member)));
-            else if (c.formula)
+                const Area a = cells.First();
+                forming::FitTextToRoom(first, PrintedRowsHeight(ws, a.r1, a.r2), measure);
+            } else if (c.formula)
                 first.set_FormulaR1C1(QString::fromUtf8(c.formula));
         }
         {

@@ -37,6 +37,22 @@ double TextMeasure::Pixels(const QString& line, const Style& st)
     return (*it)->horizontalAdvance(line);
 }
 
+double TextMeasure::FontSizeToFit(const QString& text, Style st, double room)
+{
+    constexpr double kHalfPoint = 0.5; // the step of font sizes a spreadsheet offers
+    constexpr double kPointsPerPixel = 0.75;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto width = [&] {
+        double px = 0;
+        for (const QString& line : lines)
+            px = std::max(px, Pixels(line, st));
+        return px * kPointsPerPixel;
+    };
+    while (st.fontSize > kHalfPoint && width() > room)
+        st.fontSize = std::max(kHalfPoint, st.fontSize - kHalfPoint);
+    return st.fontSize;
+}
+
 void AutoFitColumns(Worksheet& ws, int c1, int c2)
 {
     const Area used = ws.UsedArea();

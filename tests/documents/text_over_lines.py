@@ -1,14 +1,17 @@
-"""Finds the printed words of a PDF whose ink reaches a vertical line of their page.
+"""Finds the printed words of a PDF whose ink reaches a line of their page that runs across them.
 
 Usage: text_over_lines.py <file.pdf> <clearance in mm> [word ...]
 Prints one JSON object per page, in millimetres from the paper's left and top edges:
 'words', the number of words poppler reads on the page (pdftotext -bbox); 'lines', the
 number of vertical lines; 'over', every word with a glyph whose ink comes closer than the
-clearance to a vertical line that runs past its middle height (or crosses
-that line), as
-[text, ink left, ink right, ink top, ink bottom, the line's distance from the left edge];
+clearance to a line across its run (or crosses that line): for a word that runs left to
+right a vertical line that runs past its middle height, for a word turned upright (its ink
+taller than wide) a horizontal line that runs past its middle, as
+[text, ink left, ink top, ink right, ink bottom, the line's distance from the left edge
+(from the top edge for a horizontal line)];
 and 'found', the ink of every word named on the command line, in the same form with the
-nearest vertical lines left and right of it in place of the line.
+nearest such lines before and after its middle (left and right, or above and below) in
+place of the line: a line that crosses the word is one of them.
 The ink of a glyph is the box of its outline as pdftocairo draws the page as SVG (so that
 text turned upright is measured as printed, not by its font's line height); white glyphs
 (hidden texts) print nothing. Lines are the stroked segments (as tests/forming/frame_lines.py
@@ -62,6 +65,12 @@ def vertical_lines(svg):
             if abs(x1 - x2) < 0.05 and abs(y1 - y2) > 0.05]
 
 
+def horizontal_lines(svg):
+    """Horizontal segments as (y, left, right), points."""
+    return [(y1, min(x1, x2), max(x1, x2)) for x1, y1, x2, y2 in segments(svg)
+            if abs(y1 - y2) < 0.05 and abs(x1 - x2) > 0.05]
+
+
 def word_ink(word, inks):
     """The union of the ink of the glyphs whose middle lies in the word's box; None without any."""
     left, top, right, bottom = word[:4]
@@ -86,6 +95,7 @@ def main(pdf, clearance_mm, named):
             with open(svg_path, encoding='utf-8') as f:
                 svg = f.read()
             lines = vertical_lines(svg)
+            across = horizontal_lines(svg)
             inks = glyphs(svg)
             words = [(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in WORD.findall(page)]
             over, found = [], []
@@ -94,13 +104,19 @@ def main(pdf, clearance_mm, named):
                 if ink is None:
                     continue
                 left, top, right, bottom = ink
-                beside = [x for x, y1, y2 in lines if y1 < (top + bottom) / 2 < y2]
-                crossed = [x for x in beside if left - clearance < x < right + clearance]
+                if bottom - top > right - left:  # turned upright: runs from top to bottom
+                    beside = [y for y, x1, x2 in across if x1 < (left + right) / 2 < x2]
+                    start, end = top, bottom
+                else:
+                    beside = [x for x, y1, y2 in lines if y1 < (top + bottom) / 2 < y2]
+                    start, end = left, right
+                crossed = [x for x in beside if start - clearance < x < end + clearance]
                 if crossed:
                     over.append(in_mm(word[4], ink, crossed[0]))
                 if word[4] in named:
-                    nearest = [max([x / MM for x in beside if x <= left] or [0]),
-                               min([x / MM for x in beside if x >= right] or [0])]
+                    middle = (start + end) / 2
+                    nearest = [max([x / MM for x in beside if x <= middle] or [0]),
+                               min([x / MM for x in beside if x >= middle] or [0])]
                     found.append(in_mm(word[4], ink, nearest))
             print(json.dumps({'words': len(words), 'lines': len(lines), 'over': over, 'found': found},
                              ensure_ascii=False))

@@ -9,15 +9,17 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/BookFixture.h"
+#include "support/LetteringFont.h"
 
 #include <QDir>
 
 namespace zk::test {
 
 // A formatter with page forming on a fresh application; boxes go to a scripted prompter.
+// Texts are measured in the font the print shows ISOCPEUR in, as the program arranges.
 class FormingTest : public BookTest {
 protected:
-    FormingTest() : kalvex(prompter) {}
+    FormingTest() : kalvex(prompter) { MeasureIsocpeurWithLetteringFont(); }
 
     // An editable list of elements (no zone column) with n content rows.
     void FillListOfElements(int n, bool withGost = false)
@@ -57,6 +59,21 @@ protected:
             default:
                 ws->Cells(r, 10).set_Value(item % 4 + 3);
             }
+        }
+    }
+
+    // An editable group specification of ten variants with n content rows.
+    void FillGroupSpecification(int n)
+    {
+        kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
+        kalvex.ColumnsWidthAndHead_SPB(true, 10);
+        for (int k = 1; k <= 10; ++k)
+            ws->Cells(2, 5 + k).set_Value(k == 1 ? QStringLiteral("-") : QStringLiteral("0%1").arg(k - 1));
+        for (int i = 0; i < n; ++i) {
+            ws->Rows(5 + i).set_RowHeight(26);
+            ws->Cells(5 + i, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
+            ws->Cells(5 + i, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
+            ws->Cells(5 + i, 6).set_Value(1);
         }
     }
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace zk::test {
 namespace {
 
@@ -371,6 +373,46 @@ TEST_F(FormingTest, LogoIsPlacedOnePercentInsideItsBox)
     EXPECT_EQ(ws->Shapes().Count(), 1);
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_EQ(prompter.texts().front(), QStringLiteral("Файл логотипа не найден"));
+}
+
+TEST_F(FormingTest, LogoKeepsItsPlaceInItsBoxThroughThePrintFit)
+{
+    // The print fit sizes the title block's rows and columns anew after the logo is placed.
+    QTemporaryDir dir;
+    QImage img(200, 45, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(img.save(file, "PNG"));
+    struct Case {
+        const char* kind;
+        std::function<void()> fill;
+        const char* box;
+    };
+    const std::vector<Case> cases{
+        {"list of elements", [this] { FillListOfElements(60); }, "S34:Z36"},
+        {"purchased items", [this] { FillPurchasedItems(60); }, "AN34:AT36"},
+        {"group specification", [this] { FillGroupSpecification(40); }, "Y24:AE26"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ws = book->Add();
+        c.fill();
+        clsAttDoc d = Record();
+        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, false, false, false, false, false, false, file);
+        ASSERT_EQ(ws->Shapes().Count(), 1);
+        const Shape logo = ws->Shapes().Item(QStringLiteral("LOGO"));
+        const Range box = ws->GetRange(QString::fromLatin1(c.box));
+        // Inside by about 1 % of the box's width on every side, as placed.
+        const double d1 = box.Width() * 0.005, d2 = box.Width() * 0.015;
+        EXPECT_GE(logo.Left() - box.Left(), d1);
+        EXPECT_LE(logo.Left() - box.Left(), d2);
+        EXPECT_GE(logo.Top() - box.Top(), d1);
+        EXPECT_LE(logo.Top() - box.Top(), d2);
+        EXPECT_GE(box.Left() + box.Width() - logo.Left() - logo.Width(), d1);
+        EXPECT_LE(box.Left() + box.Width() - logo.Left() - logo.Width(), d2);
+        EXPECT_GE(box.Top() + box.Height() - logo.Top() - logo.Height(), d1);
+        EXPECT_LE(box.Top() + box.Height() - logo.Top() - logo.Height(), d2);
+    }
 }
 
 // ---- Sections moved to a new page -----------------------------------------------------------

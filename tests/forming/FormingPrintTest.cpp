@@ -9,6 +9,7 @@
 #include "workbook/SpisColumns.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace zk::test {
@@ -36,6 +38,19 @@ void ExpectPrintedSheets(Workbook& book, const QString& dir, const QString& name
     ExpectPrintedPages(*pages, sheets);
     ExpectFormatCaptionsEndAtTheFrame(dir + u'/' + name + QStringLiteral(".pdf"), *pages);
 }
+
+// The page of the PDF drawn at `dpi`; a null image when poppler could not draw it.
+QImage RenderPage(const QString& pdf, int page, int dpi)
+{
+    const QString prefix = pdf.left(pdf.size() - 4) + QStringLiteral("-page%1").arg(page);
+    RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                            QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                            QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// Closer than this to a line, a text touches it on paper.
+constexpr double kClearOfLinesMm = 0.3;
 
 constexpr PrintedFrame kA4Frame{20, 5, 5, 5, 185, 287};
 constexpr PrintedFrame kA3Frame{20, 5, 5, 5, 395, 287};
@@ -114,22 +129,174 @@ TEST_F(FormingTest, LibreOfficePrintsEveryA3SheetOnTheEskdFrame)
 TEST_F(FormingTest, LibreOfficePrintsEveryGroupSpecificationSheetOnTheEskdFrame)
 {
     // Three sheets of the table (8 + 17 + 15 rows) and the turned change-registration sheet.
-    kalvex.DocumentBlank(ws, ds::SPB_EDIT, 10, false);
-    kalvex.ColumnsWidthAndHead_SPB(true, 10);
-    for (int k = 1; k <= 10; ++k)
-        ws->Cells(2, 5 + k).set_Value(k == 1 ? QStringLiteral("-") : QStringLiteral("0%1").arg(k - 1));
-    for (int i = 0; i < 40; ++i) {
-        ws->Rows(5 + i).set_RowHeight(26);
-        ws->Cells(5 + i, 4).set_Value(QStringLiteral("АБВГ.758%1").arg(100 + i));
-        ws->Cells(5 + i, 5).set_Value(QStringLiteral("Плата %1").arg(i + 1));
-        ws->Cells(5 + i, 6).set_Value(1);
-    }
+    FillGroupSpecification(40);
     clsAttDoc d = Record();
     face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
     // The accounting fields above the frame are not the frame's top.
     ExpectPrintedSheets(
         *book, ArtifactsDir(), QStringLiteral("printed-group-specification-3"),
         {{kLandscapeA4Frame, 40}, {kLandscapeA4Frame, 15}, {kLandscapeA4Frame, 15}, {kLandscapeA4Frame, 0}}, 15);
+}
+
+// The places along a line of the page (from `from` to `to` across, at `at` plus or minus
+// `band` pixels) where no pixel is dark: where the line is broken.
+int LineGaps(const QImage& page, bool horizontal, int at, int from, int to, int band)
+{
+    int gaps = 0;
+    for (int t = from; t <= to; ++t) {
+        bool dark = false;
+        for (int d = -band; d <= band && !dark; ++d) {
+            const QColor c = horizontal ? page.pixelColor(t, at + d) : page.pixelColor(at + d, t);
+            dark = c.red() < 110 && c.green() < 110 && c.blue() < 110;
+        }
+        gaps += dark ? 0 : 1;
+    }
+    return gaps;
+}
+
+TEST_F(FormingTest, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
+{
+    // An opaque logo, red: where it covered a line, the line would not be dark.
+    QTemporaryDir tmp;
+    const QString logo = tmp.filePath(QStringLiteral("logo.png"));
+    QImage picture(300, 90, QImage::Format_RGB32);
+    picture.fill(QColor(230, 0, 0));
+    ASSERT_TRUE(picture.save(logo));
+
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        double topBelowMm; // the frame's top lies below the accounting fields above it
+    };
+    const std::vector<Case> cases{
+        {"printed-logo-list-of-elements", [this] { FillListOfElements(60); }, 0},
+        {"printed-logo-purchased-items", [this] { FillPurchasedItems(60); }, 0},
+        {"printed-logo-group-specification", [this] { FillGroupSpecification(40); }, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book = app.WorkbooksAdd();
+        ws = book->Worksheets(1);
+        c.fill();
+        clsAttDoc d = Record();
+        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, false, false, false, false, false, false, logo);
+        ASSERT_EQ(ws->Shapes().Count(), 1);
+        const QString dir = ArtifactsDir();
+        const QString xlsx = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, xlsx);
+        const auto pages = PrintAndMeasureFile(xlsx, dir, c.topBelowMm);
+        if (!pages || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            GTEST_SKIP() << "soffice or poppler is not installed";
+        ASSERT_FALSE(pages->empty());
+        const QJsonObject& frame = pages->front();
+        SCOPED_TRACE(QJsonDocument(frame).toJson(QJsonDocument::Compact).toStdString());
+        const QJsonArray pictures = frame[QStringLiteral("pictures")].toArray();
+        ASSERT_EQ(pictures.size(), 1);
+        const QJsonArray logoMm = pictures[0].toArray();
+        constexpr int kDpi = 200;
+        const QImage page = RenderPage(dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".pdf"), 1, kDpi);
+        ASSERT_FALSE(page.isNull());
+        // The organisation box, in millimetres from the paper's left and top edges: the title
+        // block's lowest 15 mm, from its last column line to the frame's right side.
+        const double paperWidth = page.width() * 25.4 / kDpi, paperHeight = page.height() * 25.4 / kDpi;
+        const double right = paperWidth - frame[QStringLiteral("right")].toDouble();
+        const double bottom = paperHeight - frame[QStringLiteral("bottom")].toDouble();
+        const double width = Nearest(frame[QStringLiteral("sides")].toArray(), 50);
+        ASSERT_NEAR(width, 50, 1);
+        const double left = right - width, top = bottom - 15;
+        // The logo fills its box and stays clear of the box's lines (0.26 mm wide).
+        constexpr double kClearOfLineMm = 0.15;
+        EXPECT_GE(logoMm[0].toDouble(), left + kClearOfLineMm);
+        EXPECT_GE(logoMm[1].toDouble(), top + kClearOfLineMm);
+        EXPECT_LE(logoMm[2].toDouble(), right - kClearOfLineMm);
+        EXPECT_LE(logoMm[3].toDouble(), bottom - kClearOfLineMm);
+        EXPECT_GT(logoMm[2].toDouble() - logoMm[0].toDouble(), 0.95 * width);
+        EXPECT_GT(logoMm[3].toDouble() - logoMm[1].toDouble(), 0.9 * 15);
+        // On the page as drawn, every line round the box is dark along its whole length: the
+        // frame's bottom and right side and the box's top and left side.
+        const auto px = [](double mm) { return static_cast<int>(std::lround(mm * kDpi / 25.4)); };
+        const int band = px(0.3);
+        EXPECT_EQ(LineGaps(page, true, px(bottom), px(left) + band, px(right) - band, band), 0);
+        EXPECT_EQ(LineGaps(page, true, px(top), px(left) + band, px(right) - band, band), 0);
+        EXPECT_EQ(LineGaps(page, false, px(left), px(top) + band, px(bottom) - band, band), 0);
+        EXPECT_EQ(LineGaps(page, false, px(right), px(top) + band, px(bottom) - band, band), 0);
+    }
+}
+
+TEST_F(FormingTest, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet)
+{
+    // Texts longer than their columns at the sheet's font: the document number of a change
+    // was cut to "БВГ.17-2".
+    const QStringList record{QStringLiteral("АБВГ.17-25"), QStringLiteral("05.06.26"), QStringLiteral("12")};
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        double topBelowMm; // the frame's top lies below the accounting fields above it
+    };
+    const std::vector<Case> cases{
+        {"printed-change-record-list-of-elements", [this] { FillListOfElements(60); }, 0},
+        {"printed-change-record-purchased-items", [this] { FillPurchasedItems(60); }, 0},
+        {"printed-change-record-group-specification", [this] { FillGroupSpecification(40); }, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book = app.WorkbooksAdd();
+        ws = book->Worksheets(1);
+        c.fill();
+        clsAttDoc d = Record();
+        d.set_aIzme(record[2]);
+        d.set_aNdoc(record[0]);
+        d.set_aIzmd(record[1]);
+        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
+        const QString dir = ArtifactsDir();
+        const QString xlsx = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        XlsxWriter::Save(*book, xlsx);
+        const auto frames = PrintAndMeasureFile(xlsx, dir, c.topBelowMm);
+        if (!frames)
+            GTEST_SKIP() << "soffice or poppler is not installed";
+        const QString pdf = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QStringList measured =
+            RunProgram(QStringLiteral("/usr/bin/python3"),
+                       QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"), pdf,
+                                   QString::number(kClearOfLinesMm), QStringLiteral("регистрации")}
+                           + record)
+                .split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(static_cast<size_t>(measured.size()), frames->size());
+        // The change sheet is the page with its title; every record text in its table prints
+        // whole between the lines of its column (of its rows on the turned sheet). The
+        // title block under the table is every next sheet's.
+        int changeSheets = 0;
+        for (qsizetype p = 0; p < measured.size(); ++p) {
+            if (!measured[p].contains(QStringLiteral("\"регистрации\"")))
+                continue;
+            ++changeSheets;
+            const QJsonObject& frame = (*frames)[static_cast<size_t>(p)];
+            const double titleBlockTop =
+                frame[QStringLiteral("top")].toDouble() + frame[QStringLiteral("height")].toDouble() - 15;
+            QStringList printed;
+            for (const QJsonValue& value : QJsonDocument::fromJson(measured[p].toUtf8())[u"found"].toArray()) {
+                // [text, ink left, top, right, bottom, [line before, line after]], mm
+                const QJsonArray w = value.toArray();
+                const QString text = w[0].toString();
+                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
+                if (text == u"регистрации" || (!turned && w[2].toDouble() > titleBlockTop))
+                    continue;
+                printed << text;
+                const double start = turned ? w[2].toDouble() : w[1].toDouble();
+                const double end = turned ? w[4].toDouble() : w[3].toDouble();
+                const QJsonArray lines = w[5].toArray();
+                EXPECT_GE(start - lines[0].toDouble(), kClearOfLinesMm) << text.toStdString();
+                EXPECT_GE(lines[1].toDouble() - end, kClearOfLinesMm) << text.toStdString();
+            }
+            // The turned sheet shows each text twice: in its table and in its title block.
+            printed.removeDuplicates();
+            printed.sort();
+            QStringList expected = record;
+            expected.sort();
+            EXPECT_EQ(printed, expected);
+        }
+        EXPECT_EQ(changeSheets, 1);
+    }
 }
 
 TEST_F(FormingTest, FormingAnA3SheetLeavesTheA4SheetOfTheSameWorkbookAsItWas)

@@ -54,6 +54,23 @@ def segments(svg):
     return out
 
 
+def pictures(svg):
+    """Rectangles of the pictures of one SVG page in points, y downward: each image drawn
+    where a <use> of it puts it."""
+    sizes = {m.group(1): (float(m.group(2)), float(m.group(3)))
+             for m in re.finditer(r'<image id="([^"]+)" width="([\d.]+)" height="([\d.]+)"', svg)}
+    out = []
+    for m in re.finditer(r'<use xlink:href="#([^"]+)" transform="matrix\(([^)]+)\)"', svg):
+        if m.group(1) not in sizes:
+            continue
+        w, h = sizes[m.group(1)]
+        a, b, c, d, e, f = map(float, m.group(2).split(','))
+        xs = [e, a * w + e, c * h + e, a * w + c * h + e]
+        ys = [f, b * w + f, d * h + f, b * w + d * h + f]
+        out.append((min(xs), min(ys), max(xs), max(ys)))
+    return out
+
+
 def covered(spans):
     """Length covered by a set of intervals (overlaps counted once)."""
     total, end = 0.0, None
@@ -99,6 +116,7 @@ def measure(svg, width, height, top_below=0.0):
         'width': (right - left) / MM, 'height': (bottom - top) / MM,
         'stamp_row': statistics.median(gaps) / MM if gaps else 0,
         'stamp_width': (right - min(inner)) / MM if inner else 0,
+        'pictures': [[x1 / MM, y1 / MM, x2 / MM, y2 / MM] for x1, y1, x2, y2 in pictures(svg)],
     }
 
 

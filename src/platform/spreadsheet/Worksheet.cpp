@@ -1767,32 +1767,39 @@ double Worksheet::RowTop(int row) const
     return y;
 }
 
-void Worksheet::PlacePicture(PictureData& p, double left, double top)
+Worksheet::CellPoint Worksheet::PointAt(double left, double top) const
 {
     left = std::max(0.0, left);
     top = std::max(0.0, top);
-    int col = 1;
+    CellPoint at;
     double x = 0;
-    while (col < kMaxCols) {
-        const double w = ColumnWidthToPoints(ColumnWidth(col));
+    while (at.col < kMaxCols) {
+        const double w = ColumnWidthToPoints(ColumnWidth(at.col));
         if (x + w > left)
             break;
         x += w;
-        ++col;
+        ++at.col;
     }
-    int row = 1;
     double y = 0;
-    while (row < kMaxRows) {
-        const double h = RowHeight(row);
+    while (at.row < kMaxRows) {
+        const double h = RowHeight(at.row);
         if (y + h > top)
             break;
         y += h;
-        ++row;
+        ++at.row;
     }
-    p.col = col;
-    p.dx = left - x;
-    p.row = row;
-    p.dy = top - y;
+    at.dx = left - x;
+    at.dy = top - y;
+    return at;
+}
+
+void Worksheet::PlacePicture(PictureData& p, double left, double top) const
+{
+    const CellPoint at = PointAt(left, top);
+    p.col = at.col;
+    p.dx = at.dx;
+    p.row = at.row;
+    p.dy = at.dy;
 }
 
 double Worksheet::PictureLeft(const PictureData& p) const { return ColumnLeft(p.col) + p.dx; }

@@ -145,7 +145,8 @@ public:
     int PictureIndex(const QString& name) const; // -1: none
     void DeletePicture(int index);
     void RenamePicture(int index, const QString& name);
-    void PlacePicture(PictureData& p, double left, double top);
+    // Ties the picture's top-left corner to the cell under the point (left, top).
+    void PlacePicture(PictureData& p, double left, double top) const;
     double PictureLeft(const PictureData& p) const;
     double PictureTop(const PictureData& p) const;
     void AddBreak(int row);
@@ -154,6 +155,13 @@ public:
     // Geometry in points.
     double ColumnLeft(int col) const; // of column col's left edge
     double RowTop(int row) const;
+    // The cell a point of the sheet lies in (a point on a line between cells: the cell right
+    // of or below it) and the point's distance from the cell's left and top edges.
+    struct CellPoint {
+        int row = 1, col = 1;
+        double dx = 0, dy = 0;
+    };
+    CellPoint PointAt(double left, double top) const;
     static int ColumnWidthToPixels(double chars);
     static double ColumnWidthToPoints(double chars) { return ColumnWidthToPixels(chars) * 0.75; }
 

@@ -38,6 +38,7 @@ namespace {
 
 constexpr double kDefaultRowHeight = 15.0;
 constexpr double kDefaultColumnWidth = 8.43;
+constexpr double kEmuPerPoint = 12700.0;
 constexpr int kMaxSheetNameLength = 31;
 
 [[noreturn]] void SaveFailed(const QString& why)
@@ -567,21 +568,52 @@ struct SheetWriter {
                                                     static_cast<size_t>(p.data.size()), &opt),
                   QStringLiteral("рисунок \"%1\"").arg(p.name));
         }
-        // libxlsxwriter names pictures "Picture N"; the names the program gave them are
-        // put in afterwards (they are how the program finds a picture again).
+        // libxlsxwriter names pictures "Picture N" and places them on its own grid of whole
+        // pixels (a corner up to half a pixel off, a picture's far corner past a line it
+        // should stop short of); the names the program gave them (how it finds a picture
+        // again) and their places in the sheet's own points are put in afterwards.
         ++*drawingNumber;
-        QStringList names;
-        for (const PictureData& p : pics)
-            names << p.name;
-        patches.push_back({QStringLiteral("xl/drawings/drawing%1.xml").arg(*drawingNumber), [names](QByteArray xml) {
-                               for (int i = 0; i < names.size(); ++i) {
+        std::vector<QByteArray> names, anchors, offsets, extents;
+        for (const PictureData& p : pics) {
+            QByteArray name = "name=\"";
+            xlsxtext::AppendEscaped(name, p.name, xlsxtext::Markup::Attribute);
+            names.push_back(name + '"');
+            const auto emu = [](double points) { return QByteArray::number(std::llround(points * kEmuPerPoint)); };
+            const auto corner = [&](const char* tag, int row, int col, double dx, double dy) {
+                return QByteArray("<xdr:") + tag + "><xdr:col>" + QByteArray::number(col - 1) + "</xdr:col><xdr:colOff>"
+                       + emu(dx) + "</xdr:colOff><xdr:row>" + QByteArray::number(row - 1) + "</xdr:row><xdr:rowOff>"
+                       + emu(dy) + "</xdr:rowOff></xdr:" + tag + '>';
+            };
+            const double left = sheet.PictureLeft(p), top = sheet.PictureTop(p);
+            const Worksheet::CellPoint end = sheet.PointAt(left + p.width, top + p.height);
+            anchors.push_back(corner("from", p.row, p.col, p.dx, p.dy)
+                              + corner("to", end.row, end.col, end.dx, end.dy));
+            offsets.push_back("<a:off x=\"" + emu(left) + "\" y=\"" + emu(top) + "\"/>");
+            extents.push_back("<a:ext cx=\"" + emu(p.width) + "\" cy=\"" + emu(p.height) + "\"/>");
+        }
+        patches.push_back({QStringLiteral("xl/drawings/drawing%1.xml").arg(*drawingNumber),
+                           [names, anchors, offsets, extents](QByteArray xml) {
+                               // The anchors stand in the order of the pictures.
+                               qsizetype at = 0;
+                               for (size_t i = 0; i < names.size(); ++i) {
                                    const QByteArray from = QStringLiteral("name=\"Picture %1\"").arg(i + 1).toUtf8();
-                                   QByteArray to = "name=\"";
-                                   xlsxtext::AppendEscaped(to, names[i], xlsxtext::Markup::Attribute);
-                                   to += '"';
-                                   const qsizetype at = xml.indexOf(from);
-                                   if (at >= 0)
-                                       xml.replace(at, from.size(), to);
+                                   const qsizetype n = xml.indexOf(from);
+                                   if (n >= 0)
+                                       xml.replace(n, from.size(), names[i]);
+                                   at = xml.indexOf("<xdr:twoCellAnchor", at);
+                                   if (at < 0)
+                                       break;
+                                   const auto replace = [&xml, at](const QByteArray& first, const QByteArray& last,
+                                                                   const QByteArray& with) {
+                                       const qsizetype a = xml.indexOf(first, at);
+                                       const qsizetype b = a < 0 ? -1 : xml.indexOf(last, a);
+                                       if (b >= 0)
+                                           xml.replace(a, b + last.size() - a, with);
+                                   };
+                                   replace("<xdr:from>", "</xdr:to>", anchors[i]);
+                                   replace("<a:off ", "/>", offsets[i]);
+                                   replace("<a:ext ", "/>", extents[i]);
+                                   ++at;
                                }
                                return xml;
                            }});

@@ -10,6 +10,8 @@
 #include "platform/spreadsheet/Formula.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/xlsx/XlsxFormats.h"
+#include "platform/xlsx/XlsxPackage.h"
+#include "platform/xlsx/XlsxParts.h"
 #include "XlsxFixture.h"
 
 namespace zk::test {
@@ -670,6 +672,51 @@ TEST_F(XlsxTest, ValuesUnderMergesStayInTheirCellsAcrossReadPieces)
         EXPECT_EQ(differ, 0);
         EXPECT_EQ(back.UsedArea(), (Area{1, 1, kRows, 3}));
         EXPECT_EQ(SortedMerges(back), SortedMerges(*ws));
+    }
+}
+
+TEST_F(XlsxTest, PicturesAreAnchoredAtTheSheetsOwnPoints)
+{
+    // Corners that fall between the pixels of the screen: a reader that places a picture by
+    // its cell anchors (LibreOffice does) gets it where the sheet has it, not up to half a
+    // pixel further, over a line it was put inside of.
+    ws->GetRange(QStringLiteral("A:A")).set_ColumnWidth(2);
+    ws->GetRange(QStringLiteral("5:5")).set_RowHeight(30);
+    ws->GetRange(QStringLiteral("7:7")).set_RowHeight(14.25);
+    const QString png = MakePng(40, 20);
+    struct Placed {
+        double left, top, width, height;
+    };
+    const Placed placed[] = {{36.4, 75.3, 60.2, 29.9}, {10.6, 101.1, 33.33, 20.05}};
+    for (const Placed& p : placed)
+        ws->Shapes().AddPicture(png, false, true, p.left, p.top, p.width, p.height);
+    const WorkbookPtr back = SaveAndLoad(QStringLiteral("pictures.xlsx"));
+
+    const XlsxPackage pkg = XlsxPackage::OpenFile(Path(QStringLiteral("pictures.xlsx")));
+    const auto drawn = xlsxparts::ReadDrawing(pkg, QStringLiteral("xl/drawings/drawing1.xml"));
+    ASSERT_EQ(drawn.size(), std::size(placed));
+    const auto emu = [](double points) { return points * 12700; };
+    const Worksheet& read = *back->Worksheets(1);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Placed& p = placed[i];
+        const xlsxparts::DrawingPicture& d = drawn[i];
+        const Worksheet::CellPoint from = ws->PointAt(p.left, p.top);
+        const Worksheet::CellPoint to = ws->PointAt(p.left + p.width, p.top + p.height);
+        EXPECT_EQ(std::pair(d.fromRow + 1, d.fromCol + 1), std::pair(from.row, from.col));
+        EXPECT_NEAR(d.fromColOff, emu(from.dx), 1);
+        EXPECT_NEAR(d.fromRowOff, emu(from.dy), 1);
+        EXPECT_EQ(std::pair(d.toRow + 1, d.toCol + 1), std::pair(to.row, to.col));
+        EXPECT_NEAR(d.toColOff, emu(to.dx), 1);
+        EXPECT_NEAR(d.toRowOff, emu(to.dy), 1);
+        EXPECT_NEAR(d.cx, emu(p.width), 1);
+        EXPECT_NEAR(d.cy, emu(p.height), 1);
+        // And read back as placed.
+        const PictureData& r = read.PictureList()[i];
+        EXPECT_NEAR(read.PictureLeft(r), p.left, 1e-4);
+        EXPECT_NEAR(read.PictureTop(r), p.top, 1e-4);
+        EXPECT_NEAR(r.width, p.width, 1e-4);
+        EXPECT_NEAR(r.height, p.height, 1e-4);
     }
 }
 
