@@ -173,7 +173,7 @@ bool DesignSession::SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels)
     // of the other kind chosen earlier is saved with this one. The link checks that each
     // editor still holds the file it was chosen with.
     bool ownSaved = false;
-    for (const QString kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
+    for (const QString& kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
         if ((kind == u"sch" ? door.SchFile() : door.PcbFile()).isEmpty())
             continue;
         const bool saved = door.FileIsSaved(kind);

@@ -20,7 +20,14 @@ struct FakeComp {
 
 class FakeDesignDoor final : public DesignDoor {
 public:
-    DesignBinding binding{QStringLiteral("P-CAD 2004 Schematic - [fake]"), 18000, QStringLiteral("sch"), 42};
+    DesignBinding binding = [] {
+        DesignBinding b;
+        b.title = QStringLiteral("P-CAD 2004 Schematic - [fake]");
+        b.version = 18000;
+        b.app = QStringLiteral("sch");
+        b.hwnd = 42;
+        return b;
+    }();
     std::vector<FakeComp> comps;
     QStringList notes{QString()};
     QString prods;

@@ -3,6 +3,7 @@
 // running event loop. No dialog or box ends the program, only the close of its last main
 // window does; every window keeps to its own design; and what the user did not touch stays
 // byte for byte.
+#include "DesignFileData.h"
 #include "ExampleProgram.h"
 #include "support/FileBytes.h"
 
@@ -132,32 +133,6 @@ protected:
     }
 };
 
-struct DesignData {
-    QList<QPair<QString, QString>> designAttributes;
-    QMap<QString, QMap<QString, QString>> components; // refDes -> name -> value
-    bool operator==(const DesignData&) const = default;
-};
-
-DesignData ReadDesign(const QString& file)
-{
-    SimDesign d;
-    EXPECT_EQ(LoadSimDesign(file, d), DbxStatus::Ok) << file.toStdString();
-    DesignData out;
-    for (const SimAttribute& a : d.designAttributes)
-        out.designAttributes.append({a.name, a.value});
-    for (const auto& c : d.components)
-        for (const SimAttribute& a : c.attributes)
-            out.components[c.refDes][a.name] = a.value;
-    return out;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 class ProgramWindowsLive : public testing::Test {
 protected:
     ProgramWindowsLive()
@@ -284,6 +259,25 @@ protected:
 
     int MainWindowCount() const { return int(program->windows->mainWindows().size()); }
 
+    // "Выгрузить" with nothing changed in the window and "Да" to the save: the schematic
+    // chosen in the program is saved, then the board.
+    void SaveBothFiles(frmMain* window)
+    {
+        answers.Expect(kUnchanged, QMessageBox::Ok);
+        answers.Expect(kSaveQuestion, QMessageBox::Yes);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        window->mnuFileUnload->trigger();
+    }
+
+    // The close of the program's last main window, which ends the program.
+    void CloseTheLastWindow(frmMain* window)
+    {
+        window->close();
+        QTest::qWait(50);
+        EXPECT_EQ(quit.quits, 1);
+    }
+
     // The workbooks under `folder` (not below it).
     static QStringList Workbooks(const QString& folder)
     {
@@ -339,9 +333,7 @@ TEST_P(EscapeFromTheLoadDialog, BringsTheWindowBackWithItsEdit)
         main->mnuFileUnload->trigger();
 
         // Nothing unsaved is left: the close of the last window ends the program at once.
-        main->close();
-        QTest::qWait(50);
-        EXPECT_EQ(quit.quits, 1);
+        CloseTheLastWindow(main);
     });
     ExpectOnlyNoteChanged(sch, before, "C1", note);
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
@@ -394,9 +386,7 @@ TEST_P(CloseQuestionOnLoad, OpensTheChosenDesign)
         EXPECT_EQ(board->session().binding().app, QStringLiteral("pcb"));
         EXPECT_GT(board->lvComp->topLevelItemCount(), 0);
 
-        board->close();
-        QTest::qWait(50);
-        EXPECT_EQ(quit.quits, 1);
+        CloseTheLastWindow(board);
     });
     if (yes)
         ExpectOnlyNoteChanged(sch, before, "C1", note);
@@ -453,16 +443,9 @@ TEST_F(ProgramWindowsLive, ClosingOneOfTwoWindowsKeepsTheOthersWrittenBackChange
         EXPECT_EQ(quit.quits, 0);
         ASSERT_EQ(MainWindowCount(), 1);
 
-        // The save of the board's window: the schematic chosen in the program, then the board.
-        answers.Expect(kUnchanged, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        board->mnuFileUnload->trigger();
+        SaveBothFiles(board);
 
-        board->close();
-        QTest::qWait(50);
-        EXPECT_EQ(quit.quits, 1);
+        CloseTheLastWindow(board);
     });
     ExpectOnlyNoteChanged(pcb, boardBefore, "C1", note);
     EXPECT_EQ(FileBytes(sch), schBytes);
@@ -491,15 +474,9 @@ TEST_F(ProgramWindowsLive, TheSaveAfterABoardIsLoadedSavesBothFiles)
         frmMain* board = program->windows->mainWindow();
         ASSERT_EQ(board->session().binding().app, QStringLiteral("pcb"));
 
-        answers.Expect(kUnchanged, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        board->mnuFileUnload->trigger();
+        SaveBothFiles(board);
 
-        board->close();
-        QTest::qWait(50);
-        EXPECT_EQ(quit.quits, 1);
+        CloseTheLastWindow(board);
     });
     ExpectOnlyNoteChanged(sch, before, "C1", note);
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
@@ -563,9 +540,7 @@ TEST_F(ProgramWindowsLive, AWindowWhoseFirstReadWasRefusedKeepsToItsDesign)
         EXPECT_EQ(FileBytes(second), secondBytes);
 
         answers.Expect(kCloseQuestion, QMessageBox::No);
-        main->close();
-        QTest::qWait(50);
-        EXPECT_EQ(quit.quits, 1);
+        CloseTheLastWindow(main);
     });
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
     // Refused words come once each: no second word about the link, no save question.

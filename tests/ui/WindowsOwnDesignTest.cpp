@@ -3,6 +3,7 @@
 // succeeds, every exchange of the window reaches its own design, and what the user did not
 // edit stays byte for byte, in its design and in the other one.
 #include "support/FileBytes.h"
+#include "DesignFileData.h"
 #include "ExampleProgram.h"
 
 #include "model/ModelContext.h"
@@ -33,32 +34,6 @@ const QString kSaveFile = QStringLiteral("Сохранить файл?");
 const QString kSaved = QStringLiteral("Файл сохранен!") + QString(16, u' ');
 const QString kNoExchange = QStringLiteral("Данные проекта не прочитаны и не записаны.");
 const QString kEdited = QStringLiteral("0,22 мкФ");
-
-// The design file as data: every design attribute and every component attribute by name.
-struct DesignData {
-    QList<QPair<QString, QString>> designAttributes;
-    QMap<QString, QMap<QString, QString>> components; // refDes -> name -> value
-};
-
-DesignData ReadDesign(const QString& file)
-{
-    SimDesign d;
-    EXPECT_EQ(LoadSimDesign(file, d), DbxStatus::Ok) << file.toStdString();
-    DesignData out;
-    for (const SimAttribute& a : d.designAttributes)
-        out.designAttributes.append({a.name, a.value});
-    for (const auto& c : d.components)
-        for (const SimAttribute& a : c.attributes)
-            out.components[c.refDes][a.name] = a.value;
-    return out;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class WindowsOwnDesign : public testing::Test {
 protected:
