@@ -59,8 +59,6 @@ struct PcadContext {
 
     // The design file learnt for `kind` ("sch" or "pcb").
     QString DesignPathOf(const QString& kind) const { return kind == u"sch" ? gsSchPath : gsPcbPath; }
-    // The file name learnt for `kind`.
-    QString FileNameOf(const QString& kind) const { return kind == u"sch" ? gsSchFile : gsPcbFile; }
 
     // The bound library, or null.
     DbxApi* dbx() const { return gnDbxLibHandle.get(); }

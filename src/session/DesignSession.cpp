@@ -160,10 +160,10 @@ WriteBackResult DesignSession::WriteBackToOwnDesign(DesignDoor& door, MainWindow
 
 bool DesignSession::SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels)
 {
+    const auto fileOf = [&](const QString& kind) { return kind == u"pcb" ? door.PcbFile() : door.SchFile(); };
     // A file of the window's own kind that is not known on disk cannot be saved: say so
     // rather than pass over it, or the user takes the edits for kept.
-    const QString ownFile = m_binding.app == u"pcb" ? door.PcbFile() : door.SchFile();
-    if (ownFile.isEmpty()) {
+    if (fileOf(m_binding.app).isEmpty()) {
         m_prompter.Message(
             QStringLiteral("Файл не сохранен!\r\nФайл проекта %1 не найден.").arg(m_binding.DesignName()),
             MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
@@ -174,7 +174,7 @@ bool DesignSession::SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels)
     // editor still holds the file it was chosen with.
     bool ownSaved = false;
     for (const QString& kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
-        if ((kind == u"sch" ? door.SchFile() : door.PcbFile()).isEmpty())
+        if (fileOf(kind).isEmpty())
             continue;
         const bool saved = door.FileIsSaved(kind);
         if (saved)
