@@ -334,14 +334,21 @@ Documents ExpectEachVariantAsAlone(DriverRig& rig, const QString& artifacts, con
     return docs;
 }
 
+// The example design read into the rig under its designation; its notes into `notes`, when
+// given (the documents then print them).
+void ReadTheExample(DriverRig& rig, QStringList* notes = nullptr)
+{
+    QString prods;
+    QStringList read;
+    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes ? *notes : read));
+    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+}
+
 // The example design: R58 is not fitted in 00 and fitted in 01 and 02.
 TEST(GroupDocumentParts, EachVariantOfTheExampleReadsAsItsOwnDocument)
 {
     DriverRig rig;
-    QString prods;
-    QStringList notes;
-    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
-    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    ASSERT_NO_FATAL_FAILURE(ReadTheExample(rig));
     Documents docs = ExpectEachVariantAsAlone(rig, QStringLiteral("group-parts-example"));
 
     // The documents of each variant alone: R58 listed as not fitted in 00, fitted in 01 and 02.
@@ -386,9 +393,7 @@ TEST(GroupDocumentParts, EachVariantOfTheExampleReadsAsItsOwnDocument)
 TEST(GroupDocumentParts, ATitlesEndBlankChangesNoDocumentOfTheExample)
 {
     DriverRig rig;
-    QString prods;
-    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, rig.host.notes));
-    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    ASSERT_NO_FATAL_FAILURE(ReadTheExample(rig, &rig.host.notes));
     rig.settings.gsOutPeFor = "2"; // editable
     const QString title = QStringLiteral("<00>Микросхема</00><01>Микросхема </01><02>Микросхема</02>");
     clsAttrComp* da1 = nullptr;
@@ -462,10 +467,7 @@ std::vector<std::pair<std::string, Part>> VariantZeroParts(Documents& docs, cons
 TEST(GroupDocumentParts, ABlankBetweenTheRecordTypeAndTheSubtypePrintsAsTyped)
 {
     DriverRig rig;
-    QString prods;
-    QStringList notes;
-    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
-    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    ASSERT_NO_FATAL_FAILURE(ReadTheExample(rig));
     const std::vector<clsAttrComp*> relays = ExampleComps(rig.model, {"K1", "K2"});
     const std::vector<clsAttrComp*> capacitors = ExampleComps(rig.model, {"C31", "C32", "C33", "C34", "C35", "C36"});
     ASSERT_EQ(relays.size() + capacitors.size(), 8u);
@@ -503,10 +505,7 @@ TEST(GroupDocumentParts, ABlankBetweenTheRecordTypeAndTheSubtypePrintsAsTyped)
 TEST(GroupDocumentParts, ADoubledBlankInATitleOrADocumentSplitsNoRecord)
 {
     DriverRig rig;
-    QString prods;
-    QStringList notes;
-    ASSERT_NO_FATAL_FAILURE(ReadExampleDesign(rig.model, rig.settings, rig.prompter, prods, notes));
-    rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+    ASSERT_NO_FATAL_FAILURE(ReadTheExample(rig));
     const std::vector<clsAttrComp*> comps = ExampleComps(rig.model, {"DD4", "DD6", "HL2"});
     ASSERT_EQ(comps.size(), 3u);
     const QString doc = QStringLiteral("АЕЯР.431200.424-05 ТУ"), doubled = QStringLiteral("АЕЯР.431200.424-05  ТУ");

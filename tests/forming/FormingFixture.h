@@ -11,7 +11,9 @@
 #include "support/BookFixture.h"
 #include "support/LetteringFont.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 
 namespace zk::test {
 
@@ -20,6 +22,16 @@ namespace zk::test {
 class FormingTest : public BookTest {
 protected:
     FormingTest() : kalvex(prompter) { MeasureIsocpeurWithLetteringFont(); }
+
+    // An opaque logo of one colour, saved as "logo.png" in `folder`; its path, or an empty
+    // text when it could not be saved.
+    static QString SaveLogo(const QString& folder, int width, int height, const QColor& colour)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString file = QDir(folder).filePath(QStringLiteral("logo.png"));
+        return picture.save(file, "PNG") ? file : QString();
+    }
 
     // An editable list of elements (no zone column) with n content rows.
     void FillListOfElements(int n, bool withGost = false)

@@ -355,10 +355,8 @@ TEST_F(FormingTest, TitleBlockTextsPrintAsLines)
 TEST_F(FormingTest, LogoIsPlacedOnePercentInsideItsBox)
 {
     QTemporaryDir dir;
-    QImage img(200, 45, QImage::Format_RGB32);
-    img.fill(Qt::darkBlue);
-    const QString file = dir.filePath(QStringLiteral("logo.png"));
-    ASSERT_TRUE(img.save(file, "PNG"));
+    const QString file = SaveLogo(dir.path(), 200, 45, Qt::darkBlue);
+    ASSERT_FALSE(file.isEmpty());
     kalvex.LogoInsert(*ws, file, 100, 50, 200, 45);
     ASSERT_EQ(ws->Shapes().Count(), 1);
     const Shape logo = ws->Shapes().Item(QStringLiteral("LOGO"));
@@ -379,10 +377,8 @@ TEST_F(FormingTest, LogoKeepsItsPlaceInItsBoxThroughThePrintFit)
 {
     // The print fit sizes the title block's rows and columns anew after the logo is placed.
     QTemporaryDir dir;
-    QImage img(200, 45, QImage::Format_RGB32);
-    img.fill(Qt::darkBlue);
-    const QString file = dir.filePath(QStringLiteral("logo.png"));
-    ASSERT_TRUE(img.save(file, "PNG"));
+    const QString file = SaveLogo(dir.path(), 200, 45, Qt::darkBlue);
+    ASSERT_FALSE(file.isEmpty());
     struct Case {
         const char* kind;
         std::function<void()> fill;

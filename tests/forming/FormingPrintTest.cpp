@@ -154,37 +154,56 @@ int LineGaps(const QImage& page, bool horizontal, int at, int from, int to, int 
     return gaps;
 }
 
-TEST_F(FormingTest, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
+// The first sheets of the three kinds of formed documents: A4, A3 and the group
+// specification, whose frame lies below the accounting fields above it.
+enum class Kind { ListOfElements, PurchasedItems, GroupSpecification };
+struct FirstSheetKind {
+    const char* name;
+    Kind kind;
+    double topBelowMm;
+};
+const FirstSheetKind kFirstSheetKinds[] = {
+    {"list-of-elements", Kind::ListOfElements, 0},
+    {"purchased-items", Kind::PurchasedItems, 0},
+    {"group-specification", Kind::GroupSpecification, 15},
+};
+
+class PrintedFirstSheets : public FormingTest {
+protected:
+    // A new workbook whose first sheet holds the rows of `kind`, to be formed.
+    void NewSheetOf(const FirstSheetKind& kind)
+    {
+        book = app.WorkbooksAdd();
+        ws = book->Worksheets(1);
+        switch (kind.kind) {
+        case Kind::ListOfElements:
+            return FillListOfElements(60);
+        case Kind::PurchasedItems:
+            return FillPurchasedItems(60);
+        case Kind::GroupSpecification:
+            return FillGroupSpecification(40);
+        }
+    }
+};
+
+TEST_F(PrintedFirstSheets, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
 {
     // An opaque logo, red: where it covered a line, the line would not be dark.
     QTemporaryDir tmp;
-    const QString logo = tmp.filePath(QStringLiteral("logo.png"));
-    QImage picture(300, 90, QImage::Format_RGB32);
-    picture.fill(QColor(230, 0, 0));
-    ASSERT_TRUE(picture.save(logo));
+    const QString logo = SaveLogo(tmp.path(), 300, 90, QColor(230, 0, 0));
+    ASSERT_FALSE(logo.isEmpty());
 
-    struct Case {
-        const char* name;
-        std::function<void()> fill;
-        double topBelowMm; // the frame's top lies below the accounting fields above it
-    };
-    const std::vector<Case> cases{
-        {"printed-logo-list-of-elements", [this] { FillListOfElements(60); }, 0},
-        {"printed-logo-purchased-items", [this] { FillPurchasedItems(60); }, 0},
-        {"printed-logo-group-specification", [this] { FillGroupSpecification(40); }, 15},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        book = app.WorkbooksAdd();
-        ws = book->Worksheets(1);
-        c.fill();
+    for (const FirstSheetKind& kind : kFirstSheetKinds) {
+        const QString name = QStringLiteral("printed-logo-") + QString::fromLatin1(kind.name);
+        SCOPED_TRACE(kind.name);
+        NewSheetOf(kind);
         clsAttDoc d = Record();
         face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, false, false, false, false, false, false, logo);
         ASSERT_EQ(ws->Shapes().Count(), 1);
         const QString dir = ArtifactsDir();
-        const QString xlsx = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
         XlsxWriter::Save(*book, xlsx);
-        const auto pages = PrintAndMeasureFile(xlsx, dir, c.topBelowMm);
+        const auto pages = PrintAndMeasureFile(xlsx, dir, kind.topBelowMm);
         if (!pages || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             GTEST_SKIP() << "soffice or poppler is not installed";
         ASSERT_FALSE(pages->empty());
@@ -194,7 +213,7 @@ TEST_F(FormingTest, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
         ASSERT_EQ(pictures.size(), 1);
         const QJsonArray logoMm = pictures[0].toArray();
         constexpr int kDpi = 200;
-        const QImage page = RenderPage(dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".pdf"), 1, kDpi);
+        const QImage page = RenderPage(dir + u'/' + name + QStringLiteral(".pdf"), 1, kDpi);
         ASSERT_FALSE(page.isNull());
         // The organisation box, in millimetres from the paper's left and top edges: the title
         // block's lowest 15 mm, from its last column line to the frame's right side.
@@ -223,38 +242,27 @@ TEST_F(FormingTest, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
     }
 }
 
-TEST_F(FormingTest, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet)
+TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet)
 {
     // Texts longer than their columns at the sheet's font: the document number of a change
     // was cut to "БВГ.17-2".
     const QStringList record{QStringLiteral("АБВГ.17-25"), QStringLiteral("05.06.26"), QStringLiteral("12")};
-    struct Case {
-        const char* name;
-        std::function<void()> fill;
-        double topBelowMm; // the frame's top lies below the accounting fields above it
-    };
-    const std::vector<Case> cases{
-        {"printed-change-record-list-of-elements", [this] { FillListOfElements(60); }, 0},
-        {"printed-change-record-purchased-items", [this] { FillPurchasedItems(60); }, 0},
-        {"printed-change-record-group-specification", [this] { FillGroupSpecification(40); }, 15},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        book = app.WorkbooksAdd();
-        ws = book->Worksheets(1);
-        c.fill();
+    for (const FirstSheetKind& kind : kFirstSheetKinds) {
+        const QString name = QStringLiteral("printed-change-record-") + QString::fromLatin1(kind.name);
+        SCOPED_TRACE(kind.name);
+        NewSheetOf(kind);
         clsAttDoc d = Record();
         d.set_aIzme(record[2]);
         d.set_aNdoc(record[0]);
         d.set_aIzmd(record[1]);
         face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
         const QString dir = ArtifactsDir();
-        const QString xlsx = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".xlsx");
+        const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
         XlsxWriter::Save(*book, xlsx);
-        const auto frames = PrintAndMeasureFile(xlsx, dir, c.topBelowMm);
+        const auto frames = PrintAndMeasureFile(xlsx, dir, kind.topBelowMm);
         if (!frames)
             GTEST_SKIP() << "soffice or poppler is not installed";
-        const QString pdf = dir + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
         const QStringList measured =
             RunProgram(QStringLiteral("/usr/bin/python3"),
                        QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"), pdf,

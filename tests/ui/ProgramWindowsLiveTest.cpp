@@ -38,6 +38,8 @@
 
 #include <deque>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 using namespace zk;
 using namespace zk::test;
@@ -52,6 +54,7 @@ const QString kSummary = QStringLiteral("Изменено:");
 const QString kSaveQuestion = QStringLiteral("Сохранить файл?");
 const QString kSaved = QStringLiteral("Файл сохранен!");
 const QString kUnchanged = QStringLiteral("Атрибуты не изменялись.");
+const QString kEditorsQuestion = QStringLiteral("Изменения, выгруженные в проект, не сохранены в файле");
 
 // Answers the program's message boxes as a user does, with a mouse click on a button: each
 // box that comes up must begin with the text of the next expected answer, whose button is
@@ -259,15 +262,63 @@ protected:
 
     int MainWindowCount() const { return int(program->windows->mainWindows().size()); }
 
-    // "Выгрузить" with nothing changed in the window and "Да" to the save: the schematic
-    // chosen in the program is saved, then the board.
-    void SaveBothFiles(frmMain* window)
+    // "Выгрузить" with nothing changed in the window and "Да" to the save: the files the
+    // program knows are saved, the schematic chosen in it first, then the board.
+    void SaveUnchanged(frmMain* window, int files)
     {
         answers.Expect(kUnchanged, QMessageBox::Ok);
         answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        answers.Expect(kSaved, QMessageBox::Ok);
+        for (int i = 0; i < files; ++i)
+            answers.Expect(kSaved, QMessageBox::Ok);
         window->mnuFileUnload->trigger();
+    }
+
+    // "Выгрузить" of the window's edits, and `save` to "Сохранить файл?" (one file saved).
+    void WriteBack(frmMain* window, bool save)
+    {
+        answers.Expect(kSummary, QMessageBox::Ok);
+        answers.Expect(kSaveQuestion, save ? QMessageBox::Yes : QMessageBox::No);
+        if (save)
+            answers.Expect(kSaved, QMessageBox::Ok);
+        window->mnuFileUnload->trigger();
+    }
+
+    // The schematic's window with an unsaved edit, the load command, a click on `line` and
+    // "Загрузить"; "Отмена" to the close question keeps it open beside the chosen design's.
+    void OpenBeside(const char* line, QPointer<frmMain>& first, QPointer<frmMain>& chosen)
+    {
+        first = Start(kSchTitle);
+        ASSERT_NE(first, nullptr);
+        EditNote(first, "C1", QStringLiteral("Правка схемы"));
+        LoadCommand(first);
+        ClickLine(line);
+        answers.Expect(kCloseQuestion, QMessageBox::Cancel);
+        ClickLoad();
+        ASSERT_EQ(MainWindowCount(), 2);
+        ASSERT_FALSE(first.isNull());
+        EXPECT_TRUE(first->isVisible());
+        chosen = program->windows->mainWindow();
+        ASSERT_NE(chosen, first);
+        ASSERT_EQ(chosen->session().binding().DesignPath(), QDir::toNativeSeparators(FileOfLine(line)));
+    }
+
+    // The design file the editor window of a line holds.
+    QString FileOfLine(const char* line) const
+    {
+        return QByteArray(line) == kPcbTitle ? pcb : QByteArray(line) == kSecondTitle ? second : sch;
+    }
+
+    // Every design file holds what it held but the edited note of `refDes` in `edited` (none:
+    // no file was written).
+    void ExpectOnlyNoteChangedIn(const QString& edited, const DesignData& before, const QString& note,
+                                 const QString& refDes = QStringLiteral("C1")) const
+    {
+        for (const auto& [file, bytes] :
+             {std::pair{sch, schBytes}, std::pair{pcb, pcbBytes}, std::pair{second, secondBytes}})
+            if (file == edited)
+                ExpectOnlyNoteChanged(file, before, refDes, note);
+            else
+                EXPECT_EQ(FileBytes(file), bytes) << file.toStdString();
     }
 
     // The close of the program's last main window, which ends the program.
@@ -292,31 +343,47 @@ protected:
     QByteArray schBytes, pcbBytes, secondBytes;
 };
 
-struct EscapeCase {
-    const char* label;
-    const char* lineClicked; // nullptr: none
-};
-void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.label; }
+// How the load dialog opened from the window is left without loading.
+enum class WayOut { Escape, CloseBox, Cancel };
+// What the window holds unsaved then: an edit, or its edit written back and not saved.
+enum class Unsaved { Edit, WrittenBack };
 
-class EscapeFromTheLoadDialog : public ProgramWindowsLive, public testing::WithParamInterface<EscapeCase> {};
+using LeaveCase = std::tuple<WayOut, Unsaved, const char*>; // the line clicked: none, or a title
 
-// Esc in the dialog opened from the window leaves it as "Отмена" does: the window comes
-// back with its edit, and its write-back and save reach its own design alone.
-TEST_P(EscapeFromTheLoadDialog, BringsTheWindowBackWithItsEdit)
+class LeavingTheLoadDialog : public ProgramWindowsLive, public testing::WithParamInterface<LeaveCase> {};
+
+// Esc, the close box and "Отмена" of the dialog opened from the window all bring the window
+// back with what it holds unsaved, whichever line was clicked (another design of the same
+// editor among them); its write-back and save, or the editors' question at the end, reach its
+// own design alone.
+TEST_P(LeavingTheLoadDialog, BringsTheWindowBackWithWhatItHolds)
 {
+    const auto [way, unsaved, line] = GetParam();
     const DesignData before = ReadDesign(sch);
     const QString note = QStringLiteral("Подбирают при настройке");
     Run([&] {
         frmMain* main = Start(kSchTitle);
         ASSERT_NE(main, nullptr);
         EditNote(main, "C1", note);
-        ASSERT_TRUE(main->AttrIsChanged());
+        if (unsaved == Unsaved::WrittenBack)
+            WriteBack(main, false);
 
         LoadCommand(main);
         ASSERT_FALSE(main->isVisible());
-        if (GetParam().lineClicked)
-            ClickLine(GetParam().lineClicked);
-        QTest::keyClick(Dialog(), Qt::Key_Escape);
+        if (line)
+            ClickLine(line);
+        switch (way) {
+        case WayOut::Escape:
+            QTest::keyClick(Dialog(), Qt::Key_Escape);
+            break;
+        case WayOut::CloseBox: // what the window manager's close box asks of the window
+            ASSERT_NE(Dialog()->windowHandle(), nullptr);
+            Dialog()->windowHandle()->close();
+            break;
+        case WayOut::Cancel:
+            QTest::mouseClick(Dialog()->cmdCancel, Qt::LeftButton);
+            break;
+        }
         QTest::qWait(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -325,53 +392,68 @@ TEST_P(EscapeFromTheLoadDialog, BringsTheWindowBackWithItsEdit)
         ASSERT_EQ(program->windows->mainWindow(), main);
         EXPECT_TRUE(main->isVisible());
         EXPECT_TRUE(Note(main, "C1").contains(note)) << Note(main, "C1").toStdString();
-        EXPECT_TRUE(main->AttrIsChanged());
-
-        answers.Expect(kSummary, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        main->mnuFileUnload->trigger();
-
-        // Nothing unsaved is left: the close of the last window ends the program at once.
+        if (unsaved == Unsaved::Edit) {
+            EXPECT_TRUE(main->AttrIsChanged());
+            WriteBack(main, true);
+        } else {
+            // Written back, the edit is the editor's: it asks at the program's end.
+            EXPECT_FALSE(main->AttrIsChanged());
+            answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        }
         CloseTheLastWindow(main);
     });
-    ExpectOnlyNoteChanged(sch, before, "C1", note);
-    EXPECT_EQ(FileBytes(pcb), pcbBytes);
-    EXPECT_EQ(FileBytes(second), secondBytes);
+    ExpectOnlyNoteChangedIn(sch, before, note);
 }
 
-INSTANTIATE_TEST_SUITE_P(Live, EscapeFromTheLoadDialog,
-                         testing::Values(EscapeCase{"NoLine", nullptr}, EscapeCase{"BoardsLine", kPcbTitle},
-                                         EscapeCase{"OtherSchematicsLine", kSecondTitle}),
-                         [](const auto& info) { return std::string(info.param.label); });
-
-struct CloseAnswerCase {
-    const char* label;
-    QMessageBox::StandardButton answer;
-};
-void PrintTo(const CloseAnswerCase& c, std::ostream* os) { *os << c.label; }
-
-class CloseQuestionOnLoad : public ProgramWindowsLive, public testing::WithParamInterface<CloseAnswerCase> {};
-
-// The board chosen while the schematic's window holds an edit: "Да" writes and saves the
-// edit into the schematic, "Нет" drops it, and either way the board's window opens and the
-// program goes on.
-TEST_P(CloseQuestionOnLoad, OpensTheChosenDesign)
+std::string LeaveCaseName(const testing::TestParamInfo<LeaveCase>& info)
 {
+    static const char* const ways[] = {"Escape", "CloseBox", "Cancel"};
+    const char* line = std::get<2>(info.param);
+    return std::string(ways[int(std::get<0>(info.param))])
+           + (std::get<1>(info.param) == Unsaved::Edit ? "_Edit_" : "_WrittenBack_")
+           + (!line               ? "NoLine"
+              : line == kPcbTitle ? "BoardsLine"
+                                  : "OtherSchematicsLine");
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, LeavingTheLoadDialog,
+                         testing::Combine(testing::Values(WayOut::Escape, WayOut::CloseBox, WayOut::Cancel),
+                                          testing::Values(Unsaved::Edit, Unsaved::WrittenBack),
+                                          testing::Values<const char*>(nullptr, kPcbTitle, kSecondTitle)),
+                         LeaveCaseName);
+
+// The answer to the close question, or none: the window's edit was written back unsaved,
+// and nothing is asked.
+enum class CloseAnswer { Yes, No, NothingAsked };
+
+using LoadCase = std::tuple<CloseAnswer, const char*>; // the line of the design chosen
+
+class LoadingAnotherDesign : public ProgramWindowsLive, public testing::WithParamInterface<LoadCase> {};
+
+// Another design chosen while the schematic's window holds an edit: "Да" writes and saves the
+// edit into the schematic, "Нет" drops it, an edit written back stays the editor's until the
+// program's end asks about it; every way the chosen design's window opens and the program
+// goes on, and no file but the schematic holds anything new.
+TEST_P(LoadingAnotherDesign, OpensTheChosenDesign)
+{
+    const auto [answer, line] = GetParam();
     const DesignData before = ReadDesign(sch);
     const QString note = QStringLiteral("Подбирают при настройке");
-    const bool yes = GetParam().answer == QMessageBox::Yes;
     Run([&] {
         QPointer<frmMain> first = Start(kSchTitle);
         ASSERT_NE(first, nullptr);
         EditNote(first, "C1", note);
+        if (answer == CloseAnswer::NothingAsked)
+            WriteBack(first, false);
         LoadCommand(first);
-        ClickLine(kPcbTitle);
-        answers.Expect(kCloseQuestion, GetParam().answer);
-        if (yes) {
+        ClickLine(line);
+        if (answer == CloseAnswer::Yes) {
+            answers.Expect(kCloseQuestion, QMessageBox::Yes);
             answers.Expect(kSummary, QMessageBox::Ok);
             answers.Expect(kSaveQuestion, QMessageBox::Yes);
             answers.Expect(kSaved, QMessageBox::Ok);
+        } else if (answer == CloseAnswer::No) {
+            answers.Expect(kCloseQuestion, QMessageBox::No);
         }
         ClickLoad();
         QTest::qWait(50);
@@ -380,77 +462,93 @@ TEST_P(CloseQuestionOnLoad, OpensTheChosenDesign)
         EXPECT_EQ(quit.quits, 0);
         EXPECT_TRUE(first.isNull());
         ASSERT_EQ(MainWindowCount(), 1);
-        frmMain* board = program->windows->mainWindow();
-        ASSERT_NE(board, nullptr);
-        EXPECT_TRUE(board->isVisible());
-        EXPECT_EQ(board->session().binding().app, QStringLiteral("pcb"));
-        EXPECT_GT(board->lvComp->topLevelItemCount(), 0);
+        frmMain* chosen = program->windows->mainWindow();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_TRUE(chosen->isVisible());
+        EXPECT_EQ(chosen->session().binding().DesignPath(), QDir::toNativeSeparators(FileOfLine(line)));
+        EXPECT_EQ(chosen->lvComp->topLevelItemCount(), line == kSecondTitle ? 5 : 150);
 
-        CloseTheLastWindow(board);
+        if (answer == CloseAnswer::NothingAsked)
+            answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        CloseTheLastWindow(chosen);
     });
-    if (yes)
-        ExpectOnlyNoteChanged(sch, before, "C1", note);
-    else
-        EXPECT_EQ(FileBytes(sch), schBytes);
-    EXPECT_EQ(FileBytes(pcb), pcbBytes);
-    EXPECT_EQ(FileBytes(second), secondBytes);
+    ExpectOnlyNoteChangedIn(answer == CloseAnswer::No ? QString() : sch, before, note);
 }
 
-INSTANTIATE_TEST_SUITE_P(Live, CloseQuestionOnLoad,
-                         testing::Values(CloseAnswerCase{"Yes", QMessageBox::Yes},
-                                         CloseAnswerCase{"No", QMessageBox::No}),
-                         [](const auto& info) { return std::string(info.param.label); });
-
-// "Отмена" to the close question keeps the schematic's window beside the board's. The board's
-// edit is written back unsaved; closing the schematic's window asks about its own design
-// alone and ends no editor, so the board's later save writes the note; the close of the last
-// window then ends the program.
-TEST_F(ProgramWindowsLive, ClosingOneOfTwoWindowsKeepsTheOthersWrittenBackChanges)
+std::string LoadCaseName(const testing::TestParamInfo<LoadCase>& info)
 {
-    const DesignData boardBefore = ReadDesign(pcb);
+    static const char* const answers[] = {"Yes", "No", "NothingAsked"};
+    return std::string(answers[int(std::get<0>(info.param))])
+           + (std::get<1>(info.param) == kPcbTitle ? "_Board" : "_OtherSchematic");
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, LoadingAnotherDesign,
+                         testing::Combine(testing::Values(CloseAnswer::Yes, CloseAnswer::No, CloseAnswer::NothingAsked),
+                                          testing::Values<const char*>(kPcbTitle, kSecondTitle)),
+                         LoadCaseName);
+
+using TwoWindowsCase = std::tuple<const char*, bool>; // the line chosen; the first window closed first
+
+class TwoWindows : public ProgramWindowsLive, public testing::WithParamInterface<TwoWindowsCase> {};
+
+// "Отмена" to the close question keeps the schematic's window beside the chosen design's,
+// whose edit is written back unsaved. Whichever window is closed first asks about its own
+// edits alone and ends no editor, so the chosen design's note reaches its file: by the chosen
+// window's save, or by the editors' question when the last window closes. The schematic's
+// unsaved edit, answered "Нет", reaches no file.
+TEST_P(TwoWindows, ClosingEitherKeepsTheOthersWrittenBackChanges)
+{
+    const auto [line, firstClosedFirst] = GetParam();
+    const QString chosenFile = FileOfLine(line);
+    const DesignData chosenBefore = ReadDesign(chosenFile);
     const QString note = QStringLiteral("Устанавливают при настройке");
     Run([&] {
-        QPointer<frmMain> schWindow = Start(kSchTitle);
-        ASSERT_NE(schWindow, nullptr);
-        EditNote(schWindow, "C1", QStringLiteral("Правка схемы"));
-        LoadCommand(schWindow);
-        ClickLine(kPcbTitle);
-        answers.Expect(kCloseQuestion, QMessageBox::Cancel);
-        ClickLoad();
-        ASSERT_EQ(MainWindowCount(), 2);
-        ASSERT_FALSE(schWindow.isNull());
-        EXPECT_TRUE(schWindow->isVisible());
-        frmMain* board = program->windows->mainWindow();
-        ASSERT_NE(board, schWindow.data());
-        ASSERT_EQ(board->session().binding().app, QStringLiteral("pcb"));
+        QPointer<frmMain> first, chosen;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(line, first, chosen));
+        if (line == kPcbTitle && firstClosedFirst) {
+            // The two windows as the user has them, to be looked at.
+            QTest::qWait(300);
+            const QString artifacts = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
+            QDir().mkpath(artifacts);
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(artifacts + "/two-main-windows.png"));
+        }
+        EditNote(chosen, "R1", note); // a component both designs have
+        WriteBack(chosen, false);
 
-        // The two windows as the user has them, to be looked at.
-        QTest::qWait(300);
-        const QString artifacts = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
-        QDir().mkpath(artifacts);
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(artifacts + "/two-main-windows.png"));
-
-        EditNote(board, "C1", note);
-        answers.Expect(kSummary, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::No);
-        board->mnuFileUnload->trigger();
-
-        answers.Expect(kCloseQuestion, QMessageBox::No);
-        schWindow->close();
+        if (firstClosedFirst) {
+            answers.Expect(kCloseQuestion, QMessageBox::No);
+            first->close();
+        } else {
+            chosen->close(); // nothing of its own unsaved, and the editors go on: no question
+        }
         QTest::qWait(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(schWindow.isNull());
         EXPECT_EQ(quit.quits, 0);
         ASSERT_EQ(MainWindowCount(), 1);
+        EXPECT_TRUE((firstClosedFirst ? first : chosen).isNull());
 
-        SaveBothFiles(board);
-
-        CloseTheLastWindow(board);
+        if (firstClosedFirst) {
+            // The board's window saves the schematic chosen in the program too.
+            SaveUnchanged(chosen, line == kPcbTitle ? 2 : 1);
+            CloseTheLastWindow(chosen);
+        } else {
+            answers.Expect(kCloseQuestion, QMessageBox::No);
+            answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+            CloseTheLastWindow(first);
+        }
     });
-    ExpectOnlyNoteChanged(pcb, boardBefore, "C1", note);
-    EXPECT_EQ(FileBytes(sch), schBytes);
-    EXPECT_EQ(FileBytes(second), secondBytes);
+    ExpectOnlyNoteChangedIn(chosenFile, chosenBefore, note, QStringLiteral("R1"));
 }
+
+std::string TwoWindowsCaseName(const testing::TestParamInfo<TwoWindowsCase>& info)
+{
+    return std::string(std::get<0>(info.param) == kPcbTitle ? "Board" : "OtherSchematic")
+           + (std::get<1>(info.param) ? "_SchematicsWindowClosedFirst" : "_ChosenWindowClosedFirst");
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TwoWindows,
+                         testing::Combine(testing::Values<const char*>(kPcbTitle, kSecondTitle), testing::Bool()),
+                         TwoWindowsCaseName);
 
 // The schematic written back but not saved, then the board loaded: "Да" to the board's save
 // saves the schematic chosen in the program and the board, as they stand in their editors.
@@ -462,9 +560,7 @@ TEST_F(ProgramWindowsLive, TheSaveAfterABoardIsLoadedSavesBothFiles)
         frmMain* first = Start(kSchTitle);
         ASSERT_NE(first, nullptr);
         EditNote(first, "C1", note);
-        answers.Expect(kSummary, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::No);
-        first->mnuFileUnload->trigger();
+        WriteBack(first, false);
         EXPECT_EQ(FileBytes(sch), schBytes);
 
         LoadCommand(first);
@@ -474,13 +570,10 @@ TEST_F(ProgramWindowsLive, TheSaveAfterABoardIsLoadedSavesBothFiles)
         frmMain* board = program->windows->mainWindow();
         ASSERT_EQ(board->session().binding().app, QStringLiteral("pcb"));
 
-        SaveBothFiles(board);
-
+        SaveUnchanged(board, 2);
         CloseTheLastWindow(board);
     });
-    ExpectOnlyNoteChanged(sch, before, "C1", note);
-    EXPECT_EQ(FileBytes(pcb), pcbBytes);
-    EXPECT_EQ(FileBytes(second), secondBytes);
+    ExpectOnlyNoteChangedIn(sch, before, note);
 }
 
 // The schematic's file cut short before it is chosen: the choice and the first read are
@@ -513,10 +606,7 @@ TEST_F(ProgramWindowsLive, AWindowWhoseFirstReadWasRefusedKeepsToItsDesign)
         ASSERT_TRUE(main->session().loaded());
         ASSERT_EQ(main->lvComp->topLevelItemCount(), 150);
         EditNote(main, "C1", note);
-        answers.Expect(kSummary, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        main->mnuFileUnload->trigger();
+        WriteBack(main, true);
         ExpectOnlyNoteChanged(sch, before, "C1", note);
 
         // The schematic's editor window now holds the second schematic: the program learns it
@@ -554,15 +644,8 @@ TEST_F(ProgramWindowsLive, EachWindowsDocumentLandsBesideItsOwnDesign)
 {
     const QString otherFolder = QFileInfo(second).absolutePath();
     Run([&] {
-        QPointer<frmMain> first = Start(kSchTitle);
-        ASSERT_NE(first, nullptr);
-        EditNote(first, "C1", QStringLiteral("Правка"));
-        LoadCommand(first);
-        ClickLine(kSecondTitle);
-        answers.Expect(kCloseQuestion, QMessageBox::Cancel);
-        ClickLoad();
-        ASSERT_EQ(MainWindowCount(), 2);
-        QPointer<frmMain> other = program->windows->mainWindow();
+        QPointer<frmMain> first, other;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kSecondTitle, first, other));
         ASSERT_EQ(other->lvComp->topLevelItemCount(), 5);
 
         // What the desktop's spreadsheet program would be handed, instead of opening it.

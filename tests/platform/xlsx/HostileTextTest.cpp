@@ -91,9 +91,16 @@ TEST_P(HardTexts, ComeBackFromEveryPlace)
     const QString linkText = text.left(34);
     s.Hyperlinks().Add(s.Cells(5, 1), address, QString(), linkText, QStringLiteral("ссылка"));
     s.Hyperlinks().Add(s.Cells(6, 1), QString(), linkText, QString(), QStringLiteral("место"));
+    // Two pictures, the first named by the text: the drawing part is written by libxlsxwriter
+    // and then given the names and the exact places, the second picture's after the first's.
+    const QString png = MakePng(40, 20);
+    s.Shapes().AddPicture(png, false, true, 36.3, 75.4, 60, 30).set_Name(shortText);
+    s.Shapes().AddPicture(png, false, true, 150, 300, 120.75, 45).set_Name(QStringLiteral("LOGO"));
 
     const QString file = Path(QStringLiteral("texts.xlsx"));
     XlsxWriter::Save(*book, file);
+    // Every part whole and well-formed, the drawing among them.
+    EXPECT_NO_THROW(XlsxPackage::OpenFile(file).CheckWhole());
     const WorkbookPtr back = XlsxReader::Load(file);
     Worksheet& b = *back->Worksheets(1);
     // A sheet's name is the format's plain string, where Excel allows no control character.
@@ -109,6 +116,11 @@ TEST_P(HardTexts, ComeBackFromEveryPlace)
     EXPECT_EQ(b.HyperlinkList()[0].address, xlsxtext::AddressForXml(address).replace(u' ', QStringLiteral("%20")));
     EXPECT_EQ(b.HyperlinkList()[0].screenTip, linkText);
     EXPECT_EQ(b.HyperlinkList()[1].subAddress, linkText);
+    ASSERT_EQ(b.PictureList().size(), 2u);
+    EXPECT_EQ(b.PictureList()[0].name, s.PictureList()[0].name);
+    EXPECT_EQ(b.PictureList()[1].name, QStringLiteral("LOGO"));
+    EXPECT_NEAR(b.PictureLeft(b.PictureList()[0]), 36.3, 1e-4);
+    EXPECT_NEAR(b.PictureTop(b.PictureList()[1]), 300, 1e-4);
 
     QString error;
     EXPECT_TRUE(OpenpyxlOpens(file, &error)) << error.toStdString();
