@@ -40,7 +40,7 @@ bool ProgramWindows::Start(const QStringList& arguments)
 
 frmMain* ProgramWindows::mainWindow() const
 {
-    if (m_main)
+    if (m_main && !m_main->closed())
         return m_main;
     const std::vector<frmMain*> open = mainWindows();
     return open.empty() ? nullptr : open.front();
@@ -50,7 +50,7 @@ std::vector<frmMain*> ProgramWindows::mainWindows() const
 {
     std::vector<frmMain*> open;
     for (const QPointer<frmMain>& w : m_mains)
-        if (w)
+        if (w && !w->closed())
             open.push_back(w);
     return open;
 }
@@ -77,6 +77,7 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
     host.showAsteriskDialog = [this] {
         m_aster = new frmAster(m_ctx.pcad, m_ctx.prompter, m_ctx.asterisks);
         m_aster->setAttribute(Qt::WA_DeleteOnClose);
+        m_aster->set_MayClose([this] { return MayClose(*m_aster); });
         QObject::connect(m_aster, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
         m_aster->show();
     };
@@ -99,8 +100,7 @@ void ProgramWindows::ShowNewMainWindow()
         m_services.makePanels ? m_services.makePanels() : std::make_unique<ProgramPanels>(m_ctx));
     m_mains.emplace_back(m_main);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    m_main->set_ProgramHost(
-        {[this](const frmMain& w) { return CloseEndsProgram(w); }, [this](frmMain& w) { ExitProgram(w); }});
+    m_main->set_ProgramHost({[this](const frmMain& w) { return MayClose(w); }, [this](frmMain& w) { ExitProgram(w); }});
     QObject::connect(m_main, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
     m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();
@@ -118,13 +118,19 @@ void ProgramWindows::RunMainAgain(frmMain* hiddenMain)
     }
 }
 
-bool ProgramWindows::CloseEndsProgram(const frmMain& window) const
+bool ProgramWindows::CloseEndsProgram(const QWidget& window) const
 {
     if (&window == m_replaced)
+        return false;
+    // A dialog that closed is hidden until it is deleted.
+    const auto staysOpen = [&](const QWidget* dialog) { return dialog && dialog != &window && dialog->isVisible(); };
+    if (staysOpen(m_load) || staysOpen(m_aster))
         return false;
     const std::vector<frmMain*> open = mainWindows();
     return std::none_of(open.begin(), open.end(), [&](const frmMain* w) { return w != &window; });
 }
+
+bool ProgramWindows::MayClose(const QWidget& window) { return !CloseEndsProgram(window) || m_ctx.pcad.EditorsMayEnd(); }
 
 void ProgramWindows::ExitProgram(frmMain& from)
 {

@@ -42,7 +42,7 @@ public:
     frmLoad* loadDialog() const { return m_load; }
     // The main window opened or shown last that is still open, else the first one open.
     frmMain* mainWindow() const;
-    // Every open main window, in the order they were opened.
+    // Every open main window, in the order they were opened (none whose close was accepted).
     std::vector<frmMain*> mainWindows() const;
     frmAster* asteriskDialog() const { return m_aster; }
 
@@ -50,9 +50,13 @@ private:
     void ShowLoadDialog(bool fromMain);
     void ShowNewMainWindow();
     void RunMainAgain(frmMain* hiddenMain);
-    // True when closing `window` ends the program: no other main window stays open, and it
-    // does not make way for the new window of the load dialog.
-    bool CloseEndsProgram(const frmMain& window) const;
+    // True when closing `window` ends the program: no other window of the program stays open
+    // (a main window whose close was accepted is gone, though not yet deleted), and it does
+    // not make way for the new window of the load dialog.
+    bool CloseEndsProgram(const QWidget& window) const;
+    // Whether `window` may close: when its close ends the program, the editors end too and
+    // ask about what they hold unsaved first.
+    bool MayClose(const QWidget& window);
     // "В&ыход" in `from`: closes it, then every other main window, until one stays open.
     void ExitProgram(frmMain& from);
     // Ends the program once none of its windows is left, after the events of the moment

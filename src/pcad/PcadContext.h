@@ -60,6 +60,10 @@ struct PcadContext {
     // The design file learnt for `kind` ("sch" or "pcb").
     QString DesignPathOf(const QString& kind) const { return kind == u"sch" ? gsSchPath : gsPcbPath; }
 
+    // The editors end with the program: true when they may, after asking about what they
+    // hold unsaved (false: the user cancelled, or a save failed).
+    bool EditorsMayEnd();
+
     // The bound library, or null.
     DbxApi* dbx() const { return gnDbxLibHandle.get(); }
 };

@@ -18,6 +18,8 @@
 
 namespace zk {
 
+bool PcadContext::EditorsMayEnd() { return !desktop || desktop->MayEnd(); }
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcPcad, "zk.pcad")

@@ -174,6 +174,10 @@ void frmAster::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    if (m_mayClose && !m_mayClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

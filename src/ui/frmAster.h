@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -33,6 +35,9 @@ public:
     QLabel* lblStat = nullptr;
 
     void cmdAster_Click();
+    // Asked when the dialog would otherwise close: false keeps it open (the program asks the
+    // editors, whose designs the dialog changed, when this close ends it).
+    void set_MayClose(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +52,7 @@ private:
     AsteriskTable& m_table;
     QStringList m_list; // the designators of the removal, kept for the restoration
     QLabel* m_image = nullptr;
+    std::function<bool()> m_mayClose;
 };
 
 } // namespace zk

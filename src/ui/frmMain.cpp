@@ -449,7 +449,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     ++m_commandDepth;
     const bool may = (!m_session.loaded() || m_session.MayClose(*m_door, *m_panels, [this](bool on) { Hourglass(on); }))
-                     && editorsMayEnd();
+                     && hostMayClose();
     --m_commandDepth;
     ForgetRefusalWhenIdle();
     if (!may) {
@@ -457,16 +457,15 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     }
     StoreWindowPlace();
+    m_closed = true;
     event->accept();
 }
 
-bool frmMain::editorsMayEnd()
+bool frmMain::hostMayClose()
 {
-    // The editors run inside the program and end only with it: a window that makes way for
-    // another design, or leaves another window open, must not take their unsaved changes
-    // along, which that other window still counts on.
-    const bool endsProgram = m_host.closeEndsProgram ? m_host.closeEndsProgram(*this) : isVisible();
-    return !endsProgram || !m_ctx.pcad.desktop || m_ctx.pcad.desktop->MayEnd();
+    if (m_host.mayClose)
+        return m_host.mayClose(*this);
+    return !isVisible() || m_ctx.pcad.EditorsMayEnd();
 }
 
 } // namespace zk

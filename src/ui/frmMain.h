@@ -32,10 +32,10 @@ class frmMain;
 
 // What the program around a main window decides for it (nothing: the window is alone).
 struct MainWindowHost {
-    // The window's close ends the program: no other main window stays open, and no new one
-    // takes its place. The editors then end with the program. Missing: a visible window's
-    // close does.
-    std::function<bool(const frmMain&)> closeEndsProgram;
+    // Asked when the window would otherwise close: false keeps it open. When the close ends
+    // the program, the editors end with it and ask about what they hold unsaved. Missing: a
+    // visible window's close ends the program.
+    std::function<bool(const frmMain&)> mayClose;
     // "В&ыход": ends the program, closing every main window. Missing: the window closes.
     std::function<void(frmMain&)> exitProgram;
 };
@@ -59,6 +59,9 @@ public:
     ~frmMain() override;
 
     void set_ProgramHost(MainWindowHost host) { m_host = std::move(host); }
+    // The window's close was accepted; it is deleted when the event loop comes round, and
+    // until then it must not count as open.
+    bool closed() const { return m_closed; }
 
     // Document generation for "Вы&полнить..." and the execute drop-down (none: both off).
     void set_DocumentCommands(std::shared_ptr<DocumentCommands> docs);
@@ -221,10 +224,9 @@ private:
     void FitDesignators();
     void PlaceWindow();
     void StoreWindowPlace();
-    // True when this window may close as far as the editors are concerned: a close that ends
-    // the program ends them, and they ask about what they hold unsaved (see
-    // EditorDesktop::MayEnd); a close that leaves another main window open asks nothing.
-    bool editorsMayEnd();
+    // True when this window may close as far as the program around it is concerned (see
+    // MainWindowHost::mayClose).
+    bool hostMayClose();
     QIcon RowIcon(const QString& key);
     void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
                      const QHash<QString, QString>& cardNumbers);
@@ -267,6 +269,7 @@ private:
     QAction* m_progressAction = nullptr; // the progress bar's place in the toolbar
     int nProgressStep = 0;
     bool m_ready = true;
+    bool m_closed = false;
     OpeningPlace* m_place = nullptr; // the window's own
     int m_commandDepth = 0;
     QString m_running; // what runs, as RunningCommand says it

@@ -13,6 +13,7 @@
 #include "ui/AttributePanel.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/ProgramPanels.h"
+#include "ui/frmAster.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
@@ -677,5 +678,146 @@ TEST_F(ProgramWindowsLive, EachWindowsDocumentLandsBesideItsOwnDesign)
     EXPECT_EQ(FileBytes(sch), schBytes);
     EXPECT_EQ(FileBytes(second), secondBytes);
 }
+
+using ExitCase = std::tuple<int, bool, QMessageBox::StandardButton>; // windows; "Выход" in the first; the
+                                                                     // answer to the editors' first question
+
+class ExitWithSeveralWindows : public ProgramWindowsLive, public testing::WithParamInterface<ExitCase> {};
+
+// Two or three windows, each with its own note written back and not saved. "Выход" in the first
+// or the last of them closes every window, and the close that ends the program asks the
+// editors about each design: "Да" puts every note into its own file. "Отмена" to the first
+// question keeps the program and the window closed last, with nothing written; its close asks
+// again.
+TEST_P(ExitWithSeveralWindows, AsksTheEditorsAboutEveryChangeWrittenBack)
+{
+    const auto [count, fromFirst, answer] = GetParam();
+    std::vector<const char*> lines{kSchTitle, kPcbTitle, kSecondTitle};
+    lines.resize(size_t(count));
+    std::vector<DesignData> before;
+    QStringList notes;
+    for (const char* line : lines) {
+        before.push_back(ReadDesign(FileOfLine(line)));
+        notes << QStringLiteral("Подбирают при настройке %1").arg(notes.size() + 1);
+    }
+    Run([&] {
+        // Each window but the last holds an edit, so that "Отмена" to the close question keeps
+        // it open beside the next design's.
+        std::vector<QPointer<frmMain>> windows{Start(lines.front())};
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_FALSE(windows[i].isNull());
+            EditNote(windows[i], "R1", notes[int(i)]); // a component every design has
+            if (i + 1 == lines.size())
+                break;
+            LoadCommand(windows[i]);
+            ClickLine(lines[i + 1]);
+            answers.Expect(kCloseQuestion, QMessageBox::Cancel);
+            ClickLoad();
+            windows.emplace_back(program->windows->mainWindow());
+            ASSERT_NE(windows.back(), windows[i]);
+        }
+        ASSERT_EQ(MainWindowCount(), count);
+        for (const QPointer<frmMain>& w : windows)
+            WriteBack(w, false);
+        ExpectOnlyNoteChangedIn({}, {}, {});
+
+        frmMain* from = fromFirst ? windows.front() : windows.back();
+        if (answer == QMessageBox::Cancel) {
+            answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
+            from->mnuFileExit->trigger();
+            QTest::qWait(50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(quit.quits, 0);
+            ASSERT_EQ(MainWindowCount(), 1);
+            // "Выход" closes its own window first, then the others in the order they opened.
+            frmMain* kept = program->windows->mainWindow();
+            EXPECT_EQ(kept, fromFirst ? windows.back() : windows[windows.size() - 2]);
+            EXPECT_TRUE(kept->isVisible());
+            ExpectOnlyNoteChangedIn({}, {}, {});
+            for (int i = 0; i < count; ++i)
+                answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+            CloseTheLastWindow(kept);
+        } else {
+            for (int i = 0; i < count; ++i)
+                answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+            from->mnuFileExit->trigger();
+            QTest::qWait(50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(quit.quits, 1);
+            EXPECT_EQ(MainWindowCount(), 0);
+        }
+    });
+    for (size_t i = 0; i < lines.size(); ++i)
+        ExpectOnlyNoteChanged(FileOfLine(lines[i]), before[i], QStringLiteral("R1"), notes[int(i)]);
+    if (count == 2)
+        EXPECT_EQ(FileBytes(second), secondBytes);
+}
+
+std::string ExitCaseName(const testing::TestParamInfo<ExitCase>& info)
+{
+    return std::to_string(std::get<0>(info.param)) + "Windows"
+           + (std::get<1>(info.param) ? "_FromTheFirst" : "_FromTheLast")
+           + (std::get<2>(info.param) == QMessageBox::Yes ? "_Yes" : "_Cancel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, ExitWithSeveralWindows,
+                         testing::Combine(testing::Values(2, 3), testing::Bool(),
+                                          testing::Values(QMessageBox::Yes, QMessageBox::Cancel)),
+                         ExitCaseName);
+
+class AsteriskDialogLast : public ProgramWindowsLive,
+                           public testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+// The asterisk dialog, opened from the first load dialog, takes the asterisks from the
+// schematic's designators and puts them back: the editor holds the change unsaved. The
+// dialog's close box, the end of the program, asks the editors about it: "Отмена" keeps the
+// dialog and the program; "Да" saves the schematic as it stands, "Нет" leaves its file as it
+// was.
+TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
+{
+    const QMessageBox::StandardButton answer = GetParam();
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        ASSERT_TRUE(program->windows->Start({}));
+        ClickLine(kSchTitle);
+        QTest::mouseClick(Dialog()->cmdAster, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<frmAster> aster = program->windows->asteriskDialog();
+        ASSERT_NE(aster, nullptr);
+        ASSERT_TRUE(aster->isVisible());
+        QTest::mouseClick(aster->cmdAster, Qt::LeftButton); // take the asterisks away
+        ASSERT_EQ(aster->cmdAster->text(), frmAster::kRestoreCaption);
+        QTest::mouseClick(aster->cmdAster, Qt::LeftButton); // and put them back
+        ASSERT_EQ(aster->cmdAster->text(), frmAster::kRemoveCaption);
+
+        const auto closeBox = [&] {
+            ASSERT_NE(aster->windowHandle(), nullptr);
+            aster->windowHandle()->close();
+            QTest::qWait(50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
+        closeBox();
+        ASSERT_FALSE(aster.isNull());
+        EXPECT_TRUE(aster->isVisible());
+        EXPECT_EQ(quit.quits, 0);
+        EXPECT_EQ(FileBytes(sch), schBytes);
+
+        answers.Expect(kEditorsQuestion, answer);
+        closeBox();
+        EXPECT_TRUE(aster.isNull());
+        EXPECT_EQ(quit.quits, 1);
+    });
+    if (answer == QMessageBox::Yes)
+        EXPECT_EQ(ReadDesign(sch), before);
+    else
+        EXPECT_EQ(FileBytes(sch), schBytes);
+    EXPECT_EQ(FileBytes(pcb), pcbBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, AsteriskDialogLast, testing::Values(QMessageBox::Yes, QMessageBox::No),
+                         [](const testing::TestParamInfo<QMessageBox::StandardButton>& info) {
+                             return std::string(info.param == QMessageBox::Yes ? "Yes" : "No");
+                         });
 
 } // namespace
