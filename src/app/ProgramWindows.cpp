@@ -134,6 +134,11 @@ bool ProgramWindows::MayClose(const QWidget& window) { return !CloseEndsProgram(
 
 void ProgramWindows::ExitProgram(frmMain& from)
 {
+    // A load dialog opened from another window goes first and brings that window back, so
+    // that the dialog is not left as the last window, whose close would end the program
+    // without the editors' question.
+    if (m_load)
+        m_load->close();
     std::vector<QPointer<frmMain>> order{&from};
     for (frmMain* w : mainWindows())
         if (w != &from)

@@ -57,7 +57,8 @@ private:
     // Whether `window` may close: when its close ends the program, the editors end too and
     // ask about what they hold unsaved first.
     bool MayClose(const QWidget& window);
-    // "В&ыход" in `from`: closes it, then every other main window, until one stays open.
+    // "В&ыход" in `from`: closes the load dialog, then `from`, then every other main window,
+    // until one stays open.
     void ExitProgram(frmMain& from);
     // Ends the program once none of its windows is left, after the events of the moment
     // (a window that takes another's place is opened in the same event).

@@ -765,6 +765,41 @@ INSTANTIATE_TEST_SUITE_P(Live, ExitWithSeveralWindows,
                                           testing::Values(QMessageBox::Yes, QMessageBox::Cancel)),
                          ExitCaseName);
 
+// The chosen design's window hidden behind the load dialog opened from it, "Выход" in the
+// other window: the dialog goes too, bringing its window back, and the end of the program
+// asks the editors about both designs' changes.
+TEST_F(ProgramWindowsLive, ExitWhileAnotherWindowsLoadDialogIsOpenAsksTheEditors)
+{
+    const DesignData schBefore = ReadDesign(sch);
+    const DesignData pcbBefore = ReadDesign(pcb);
+    const QString schNote = QStringLiteral("Подбирают при настройке");
+    const QString pcbNote = QStringLiteral("Устанавливают при настройке");
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        EditNote(first, "C1", schNote);
+        WriteBack(first, false);
+        EditNote(board, "C1", pcbNote);
+        WriteBack(board, false);
+        LoadCommand(board);
+        ASSERT_FALSE(board->isVisible());
+        ASSERT_NE(Dialog(), nullptr);
+
+        answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        first->mnuFileExit->trigger();
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_TRUE(first.isNull());
+        EXPECT_TRUE(board.isNull());
+        EXPECT_EQ(quit.quits, 1);
+    });
+    ExpectOnlyNoteChanged(sch, schBefore, QStringLiteral("C1"), schNote);
+    ExpectOnlyNoteChanged(pcb, pcbBefore, QStringLiteral("C1"), pcbNote);
+    EXPECT_EQ(FileBytes(second), secondBytes);
+}
+
 class AsteriskDialogLast : public ProgramWindowsLive,
                            public testing::WithParamInterface<QMessageBox::StandardButton> {};
 
