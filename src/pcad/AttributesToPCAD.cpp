@@ -4,6 +4,7 @@
 #include "model/NominalRules.h"
 #include "pcad/DbxLink.h"
 #include "pcad/DesignAttrFormat.h"
+#include "platform/dbx/DbxRecords.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/text/Cp1251.h"
 #include "settings/ProgramSettings.h"
@@ -296,7 +297,7 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
                 // The design holds the escaped text; compare like with like.
                 bool cut = false;
                 const QString toStore = FitDesignValue(EscapeYa(list[i]), &cut);
-                if (rec.value() != toStore) {
+                if (rec.value() != FieldTextAsRead(toStore)) {
                     if (cut)
                         Warn(x, TruncatedListText(name));
                     rec.set_value(toStore);
@@ -339,7 +340,7 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
         rec.set_value(escaped);
         ctx.gnDbxStatus = dbx.TModifyDesignAttribute(ctx.gtContext, rec);
         if (ctx.gnDbxStatus == 0) {
-            if (rec.value() == escaped) {
+            if (rec.value() == FieldTextAsRead(escaped)) {
                 ++count;
                 return true;
             }
@@ -387,7 +388,7 @@ bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& r
         Plain(x, QStringLiteral("AttributeCompUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
         return false;
     }
-    if (rec.value() == piece) {
+    if (rec.value() == FieldTextAsRead(piece)) {
         ++count;
         return true;
     }
@@ -420,7 +421,7 @@ bool CompAttribsAdd(DesignExchange& x, const QString& refDes, TAttribute& rec, c
             ctx.gnDbxStatus = dbx.TModifyCompAttribute(ctx.gtContext, ref, rec);
             // The add already carried the piece, so a failed change leaves an attribute that
             // exists but whose text is unconfirmed: the same words as a wrong read-back.
-            if (ctx.gnDbxStatus != 0 || rec.value() != piece)
+            if (ctx.gnDbxStatus != 0 || rec.value() != FieldTextAsRead(piece))
                 failure = QStringLiteral(" добавлен, но запись в нем не правильна");
         }
         if (failure.isEmpty()) {

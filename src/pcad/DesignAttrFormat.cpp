@@ -117,6 +117,21 @@ bool ReadsAsEmpty(const QString& value)
 
 QString ValueAsRead(const QString& stored) { return ReadsAsEmpty(stored) ? QString() : stored; }
 
+QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored)
+{
+    // The whole stored text is judged, though the writer may cut it into pieces that are read
+    // one by one: a text that keeps its braces apart only by where a cut falls is refused
+    // too, rather than kept or lost by its length.
+    if (!ReadsAsEmpty(stored))
+        return {};
+    QString words = QStringLiteral("Нельзя сохранить %1 «%2»: проект не хранит текст, в котором за знаком «{» "
+                                   "следует знак «}», — такой текст читается из проекта пустым.")
+                        .arg(what, typed);
+    if (!ReadsAsEmpty(typed))
+        words += QStringLiteral("\r\nВ проекте он хранится вместе с другими текстами: «%1».").arg(stored);
+    return words + QStringLiteral("\r\nУберите знак «{» или «}».");
+}
+
 int DesignListNumber(QStringView name, QStringView family)
 {
     const qsizetype rest = name.size() - family.size();

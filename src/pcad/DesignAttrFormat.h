@@ -54,6 +54,13 @@ QString UnescapeYa(const QString& text);
 // A stored value with "{" followed later by "}" is read as the empty text.
 bool ReadsAsEmpty(const QString& value);
 QString ValueAsRead(const QString& stored);
+// The words that refuse a text typed into a box that writes into the design, when the text
+// the design would store for it reads back as empty (ReadsAsEmpty): the typed text would be
+// lost at the next read. `what` names the typed text in the accusative ("примечание"),
+// `typed` is the text as typed, `stored` the whole text it becomes in the design (merged
+// with the other variants' texts, joined into the variant list). Empty when the design
+// keeps it.
+QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored);
 
 // The number of a design list attribute: `family` ("PRODS", "NOTES") followed by one or
 // two digits, letter case ignored; -1 for any other name.

@@ -53,6 +53,14 @@ FailureRateInput FailureRateFromInput(const QString& typed)
                                "(большее не хранится точно).\r\n")
                         .arg(typed)
                     + kWhatIsAccepted};
+    // Every reader takes a stored zero for a rate not known: a positive rate that the four
+    // decimals round to nothing would turn into one.
+    if (shown == 0)
+        return {false, typed,
+                QStringLiteral("Интенсивность отказов «%1» не принята: число должно быть не меньше 0,0001 "
+                               "(хранятся четыре знака после запятой, меньшее хранится как ноль).\r\n")
+                        .arg(typed)
+                    + kWhatIsAccepted};
     return {true, approximate ? u'~' + text : text, {}};
 }
 

@@ -26,7 +26,8 @@ struct FailureRateInput {
 // "-" and "—" are the dash; a "~" anywhere makes the value approximate and its first
 // character is dropped before reading ("~3" is about 3, "5~" reads "~", no number); the
 // rest is read by ReadRateNumber. Zero, negative or unreadable numbers store nothing, nor
-// do numbers of 10^11 or more, whose digits would not come back as typed. A stored number
+// do numbers of 10^11 or more, whose digits would not come back as typed, nor positive ones
+// that four decimals round to zero, which every reader takes for a rate not known. A stored number
 // is written by RateNumberText, which every reader takes back.
 FailureRateInput FailureRateFromInput(const QString& typed);
 

@@ -4,6 +4,7 @@
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
 #include "model/VarTaggedText.h"
+#include "pcad/DesignAttrFormat.h"
 #include "platform/text/Like.h"
 #include "platform/text/TextRules.h"
 #include "refdb/FailureRates.h"
@@ -28,15 +29,6 @@ QString SingleBlanks(QString text)
 {
     while (text.contains(QStringLiteral("  ")))
         text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    return text;
-}
-
-QString TrimEnd(QString text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ')
-        --n;
-    text.truncate(n);
     return text;
 }
 
@@ -96,7 +88,7 @@ QString variantText(const clsAttrComp& c, AttrBox box, const QString& v)
 // drops in front, without trailing blanks, every run of blanks made one.
 QString asApplied(const TaggedAttr& a, const QString& text)
 {
-    return SingleBlanks(TrimEnd(a.leadingBlanksShown ? text : LTrimBlanks(text)));
+    return SingleBlanks(RTrimBlanks(a.leadingBlanksShown ? text : LTrimBlanks(text)));
 }
 
 // Every variant that prints attribute `box` of the component for the target v already reads
@@ -137,6 +129,115 @@ void WriteVariant(clsAttrComp& comp, AttrBox box, const QString& text, const QSt
     (comp.*a.write)(text, v, true);
     if (!had)
         (comp.*a.write)(text, v, true);
+}
+
+// Every attribute but `except` gets the text it has without variants, in all variants.
+void makeVariantsEqual(clsAttrComp& comp, AttrBox except)
+{
+    if (except != AttrBox::Title)
+        comp.set_aTitle(clsAttrComp::TextByVarNum(comp.aTitle(), {}));
+    comp.set_aSType(clsAttrComp::TextByVarNum(comp.aSType(), {}));
+    comp.set_aValue(clsAttrComp::TextByVarNum(comp.aValue(), {}));
+    comp.set_aAddit(clsAttrComp::TextByVarNum(comp.aAddit(), {}));
+    comp.set_aDocum(clsAttrComp::TextByVarNum(comp.aDocum(), {}));
+    if (except != AttrBox::Note)
+        comp.set_aNote(clsAttrComp::TextByVarNum(comp.aNote(), {}));
+}
+
+// A confirmed edit of a tagged attribute box, as every component it reaches takes it.
+struct AttrEdit {
+    AttrBox box;
+    QString text; // the box's text tidied
+    // A value edit: the typed nominal and tolerance, and which of them differ from the shown ones.
+    QString nominal;
+    QString tolerance;
+    bool nominalChanged = false;
+    bool toleranceChanged = false;
+    QString selectedVariant;
+    QStringList printing;
+};
+
+// Writes the edit into the component for each variant of `targets`. `ticked` gets the row's
+// new tick; returns whether the component leaves the list. A database given learns a title.
+bool writeEdit(clsAttrComp& comp, const AttrEdit& e, const QStringList& targets, bool& ticked, clsPCADMSEDB* learning,
+               const QString& cmpu, const QString& user)
+{
+    const QString& newText = e.text;
+    const QStringList& printing = e.printing;
+    for (const QString& v : targets) {
+        switch (e.box) {
+        case AttrBox::Title: {
+            if (!v.isEmpty() && (newText.isEmpty() || newText == kNoTitle)
+                && !readsAlready(comp, AttrBox::Title, newText, v, printing)) {
+                comp.set_aTitle(newText);
+                makeVariantsEqual(comp, AttrBox::Title);
+                ticked = false;
+                if (v == e.selectedVariant)
+                    return true;
+            }
+            WriteVariant(comp, AttrBox::Title, newText, v, printing);
+            // Only a real title is worth proposing for the type.
+            if (learning && !newText.isEmpty() && newText != kNoTitle)
+                learning->TitleToDB(comp.aType(), newText, cmpu, user);
+            break;
+        }
+        case AttrBox::Value: {
+            auto [ownNominal, ownTolerance] = Split(variantText(comp, AttrBox::Value, v));
+            QString text = newText;
+            if (e.nominalChanged && e.toleranceChanged)
+                text = CollapseSpaces(e.nominal + u' ' + e.tolerance);
+            else if (e.nominalChanged)
+                text = CollapseSpaces(e.nominal + u' ' + ownTolerance);
+            else if (e.toleranceChanged)
+                text = CollapseSpaces(ownNominal + u' ' + e.tolerance);
+            WriteVariant(comp, AttrBox::Value, text.trimmed(), v, printing);
+            break;
+        }
+        case AttrBox::Note:
+            if ((TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted))
+                && !readsAlready(comp, AttrBox::Note, newText, v, printing)) {
+                makeVariantsEqual(comp, AttrBox::Note);
+                if (newText == kNotFitted || newText == kPrinted)
+                    comp.set_aNote(newText);
+                ticked = false;
+                if (!v.isEmpty() && v == e.selectedVariant)
+                    return true;
+            } else {
+                WriteVariant(comp, AttrBox::Note, newText, v, printing);
+            }
+            break;
+        case AttrBox::SType:
+        case AttrBox::Addit:
+        case AttrBox::Docum:
+            WriteVariant(comp, e.box, newText, v, printing);
+            break;
+        case AttrBox::Type1:
+            break;
+        }
+    }
+    return false;
+}
+
+// What the refusal words call the text of a box, in the accusative.
+QString boxTextName(AttrBox box)
+{
+    switch (box) {
+    case AttrBox::Title:
+        return QStringLiteral("название");
+    case AttrBox::Type1:
+        return QStringLiteral("тип для записи");
+    case AttrBox::SType:
+        return QStringLiteral("подтип");
+    case AttrBox::Value:
+        return QStringLiteral("номинал");
+    case AttrBox::Addit:
+        return QStringLiteral("дополнительную информацию");
+    case AttrBox::Docum:
+        return QStringLiteral("документ");
+    case AttrBox::Note:
+        return QStringLiteral("примечание");
+    }
+    return {};
 }
 
 } // namespace
@@ -253,40 +354,24 @@ QStringList AttributeEdits::Targets(const clsAttrComp& comp, const QString& grou
     return targets;
 }
 
-// Every attribute but `except` gets the text it has without variants, in all variants.
-void AttributeEdits::MakeVariantsEqual(clsAttrComp& comp, AttrBox except)
-{
-    if (except != AttrBox::Title)
-        comp.set_aTitle(clsAttrComp::TextByVarNum(comp.aTitle(), {}));
-    comp.set_aSType(clsAttrComp::TextByVarNum(comp.aSType(), {}));
-    comp.set_aValue(clsAttrComp::TextByVarNum(comp.aValue(), {}));
-    comp.set_aAddit(clsAttrComp::TextByVarNum(comp.aAddit(), {}));
-    comp.set_aDocum(clsAttrComp::TextByVarNum(comp.aDocum(), {}));
-    if (except != AttrBox::Note)
-        comp.set_aNote(clsAttrComp::TextByVarNum(comp.aNote(), {}));
-}
-
 bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, const QList<CompRowRef>& selected,
                            ApplyResult& result)
 {
     result = {};
     if (box == AttrBox::Type1 || selected.isEmpty())
         return false;
-    const QString newText = SingleBlanks(TrimEnd(FromBox(boxText)));
+    AttrEdit e{box, SingleBlanks(RTrimBlanks(FromBox(boxText)))};
     // The marker stands for texts that differ between variants; it is never a value.
-    if (newText.trimmed() == kVarDiffMarker)
+    if (e.text.trimmed() == kVarDiffMarker)
         return false;
 
     const bool group = m_variants.GroupDocumentEditing();
     const QString groupVariant = group ? m_variants.CurrentVarNumber().first : QString();
-    const QString selectedVariant = m_variants.CurrentVarNumber().first;
-    const QStringList printing = m_variants.ActiveNumbers();
-    result.listVariant = groupVariant;
+    e.selectedVariant = m_variants.CurrentVarNumber().first;
+    e.printing = m_variants.ActiveNumbers();
 
     // A value edit: which of nominal and tolerance the user changed, against the shown one.
-    bool nominalChanged = false;
-    bool toleranceChanged = false;
-    auto [newNominal, newTolerance] = Split(newText.trimmed());
+    std::tie(e.nominal, e.tolerance) = Split(e.text.trimmed());
     if (box == AttrBox::Value) {
         QString oldNominal, oldTolerance;
         if (const clsAttrComp* shown = Comp(shownIndex)) {
@@ -294,10 +379,13 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
             if (!old.isEmpty())
                 std::tie(oldNominal, oldTolerance) = Split(old);
         }
-        nominalChanged = newNominal != oldNominal;
-        toleranceChanged = newTolerance != oldTolerance;
+        e.nominalChanged = e.nominal != oldNominal;
+        e.toleranceChanged = e.tolerance != oldTolerance;
     }
 
+    // The components the edit reaches; every one is tried on a copy first, so that a text
+    // one of them would store as one read back empty changes none of them.
+    QList<std::pair<CompRowRef, clsAttrComp*>> reached;
     for (const CompRowRef& row : selected) {
         clsAttrComp* comp = Comp(row.index);
         if (!comp)
@@ -306,68 +394,21 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
             ++result.leftOut;
             continue;
         }
+        clsAttrComp trial = *comp;
         bool ticked = row.ticked;
-        bool removed = false;
-        for (const QString& v : Targets(*comp, groupVariant)) {
-            switch (box) {
-            case AttrBox::Title: {
-                if (!v.isEmpty() && (newText.isEmpty() || newText == kNoTitle)
-                    && !readsAlready(*comp, AttrBox::Title, newText, v, printing)) {
-                    comp->set_aTitle(newText);
-                    MakeVariantsEqual(*comp, AttrBox::Title);
-                    ticked = false;
-                    if (v == selectedVariant) {
-                        removed = true;
-                        break;
-                    }
-                }
-                WriteVariant(*comp, AttrBox::Title, newText, v, printing);
-                // Only a real title is worth proposing for the type.
-                if (clsPCADMSEDB* db = Db(); db && !newText.isEmpty() && newText != kNoTitle)
-                    db->TitleToDB(comp->aType(), newText, m_cmpu, m_user);
-                break;
-            }
-            case AttrBox::SType:
-                WriteVariant(*comp, AttrBox::SType, newText, v, printing);
-                break;
-            case AttrBox::Value: {
-                auto [ownNominal, ownTolerance] = Split(variantText(*comp, AttrBox::Value, v));
-                QString text = newText;
-                if (nominalChanged && toleranceChanged)
-                    text = CollapseSpaces(newNominal + u' ' + newTolerance);
-                else if (nominalChanged)
-                    text = CollapseSpaces(newNominal + u' ' + ownTolerance);
-                else if (toleranceChanged)
-                    text = CollapseSpaces(ownNominal + u' ' + newTolerance);
-                WriteVariant(*comp, AttrBox::Value, text.trimmed(), v, printing);
-                break;
-            }
-            case AttrBox::Addit:
-                WriteVariant(*comp, AttrBox::Addit, newText, v, printing);
-                break;
-            case AttrBox::Docum:
-                WriteVariant(*comp, AttrBox::Docum, newText, v, printing);
-                break;
-            case AttrBox::Note:
-                if ((TextEqualsNoCase(newText, kNotFitted) || TextEqualsNoCase(newText, kPrinted))
-                    && !readsAlready(*comp, AttrBox::Note, newText, v, printing)) {
-                    MakeVariantsEqual(*comp, AttrBox::Note);
-                    if (newText == kNotFitted || newText == kPrinted)
-                        comp->set_aNote(newText);
-                    ticked = false;
-                    if (!v.isEmpty() && v == selectedVariant)
-                        removed = true;
-                } else {
-                    WriteVariant(*comp, AttrBox::Note, newText, v, printing);
-                }
-                break;
-            case AttrBox::Type1:
-                break;
-            }
-            if (removed)
-                break;
+        writeEdit(trial, e, Targets(*comp, groupVariant), ticked, nullptr, m_cmpu, m_user);
+        result.refusal = TextNotKeptRefusal(boxTextName(box), e.text, (trial.*tagged(box).stored)());
+        if (!result.refusal.isEmpty()) {
+            result.leftOut = 0;
+            return false;
         }
-        if (removed)
+        reached.append({row, comp});
+    }
+
+    result.listVariant = groupVariant;
+    for (const auto& [row, comp] : reached) {
+        bool ticked = row.ticked;
+        if (writeEdit(*comp, e, Targets(*comp, groupVariant), ticked, Db(), m_cmpu, m_user))
             result.removed << row.index;
         else
             result.refreshed << CompRowRef{row.index, ticked};
@@ -375,7 +416,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
     return true;
 }
 
-QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList<int>* changed)
+QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList<int>* changed, QString* refusal)
 {
     const clsAttrComp* shown = Comp(shownIndex);
     if (!shown)
@@ -384,6 +425,12 @@ QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList
     QString type1 = SingleBlanks(FromBox(boxText)).trimmed();
     if (type1.isEmpty())
         type1 = type;
+    // The record type is stored whole, as it is.
+    if (QString words = TextNotKeptRefusal(boxTextName(AttrBox::Type1), type1, type1); !words.isEmpty()) {
+        if (refusal)
+            *refusal = std::move(words);
+        return {};
+    }
     for (size_t i = 0; i < m_model.garrComps.size(); ++i) {
         clsAttrComp* c = m_model.garrComps[i].get();
         if (c && TextEqualsNoCase(c->aType(), type)) {

@@ -71,20 +71,27 @@ public:
 
     // A confirmed edit of `box` (title, subtype, value, additional information, document or
     // note) applied to the selected rows that it may reach (EditReachOf); the others keep
-    // their texts. Returns false when the text is no edit or no row is selected.
+    // their texts. Returns false when the text is no edit, no row is selected, or the text
+    // is refused for every row (`refusal`).
     struct ApplyResult {
         QList<CompRowRef> refreshed; // rows to refresh, with their new ticks
         QList<int> removed;          // components whose rows leave the list (list order)
         QString listVariant;         // the variant the refreshed rows are named for
         int leftOut = 0;             // selected components the edit may not reach
+        // Why nothing was written: some component would store the text as one the design
+        // reads back empty (TextNotKeptRefusal). Apply then returns false.
+        QString refusal;
     };
     bool Apply(AttrBox box, const QString& boxText, int shownIndex, const QList<CompRowRef>& selected,
                ApplyResult& result);
 
     // The record type confirmed for the shown component: every component of its editor
     // type gets it (an empty text gives the type itself), and the database learns it.
-    // Returns the new record type; `changed` gets the components written.
-    QString ApplyType1(const QString& boxText, int shownIndex, QList<int>* changed = nullptr);
+    // Returns the new record type; `changed` gets the components written. A record type the
+    // design would read back empty changes nothing: the empty text is returned and `refusal`
+    // gets the words refusing it.
+    QString ApplyType1(const QString& boxText, int shownIndex, QList<int>* changed = nullptr,
+                       QString* refusal = nullptr);
 
     // The failure-rate box: the rate of the component name `listName` (the list row's name)
     // in garrProperties, "?" (`unknown` set) when there is none.
@@ -99,7 +106,6 @@ public:
 private:
     clsAttrComp* Comp(int index) const;
     QStringList Targets(const clsAttrComp& comp, const QString& groupVariant) const;
-    static void MakeVariantsEqual(clsAttrComp& comp, AttrBox except);
 
     ModelContext& m_model;
     const MainWindowPanels& m_variants;

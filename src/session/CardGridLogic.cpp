@@ -1,5 +1,8 @@
 #include "session/CardGridLogic.h"
 
+#include "model/clsAttrComp.h"
+#include "pcad/DesignAttrFormat.h"
+
 #include <QRegularExpression>
 #include <Qt>
 
@@ -108,6 +111,24 @@ QStringList CardChangeNames(const QStringList& rowNameKeys, const QList<bool>& r
             names.append(rowNameKeys[i]);
     }
     return names;
+}
+
+void SetCardValue(clsAttrComp& comp, bool pins, int n, int iVN, const QString& value)
+{
+    CardTexts values = pins ? comp.GetPinPropsByIndexVN(iVN) : comp.GetSchPropsByIndexVN(iVN);
+    values[size_t(n - 1)] = value;
+    if (pins)
+        comp.SetPinPropsByIndexVN(values, iVN);
+    else
+        comp.SetSchPropsByIndexVN(values, iVN);
+}
+
+QString CardValueRefusal(const clsAttrComp& comp, bool pins, int n, int iVN, const QString& value)
+{
+    clsAttrComp trial = comp;
+    SetCardValue(trial, pins, n, iVN, value);
+    const CardTexts stored = pins ? trial.GetArrayAttrPins() : trial.GetArrayAttrInSch();
+    return TextNotKeptRefusal(QStringLiteral("значение параметра"), value, stored[size_t(n - 1)]);
 }
 
 } // namespace zk

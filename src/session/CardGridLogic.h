@@ -8,6 +8,8 @@
 
 namespace zk {
 
+class clsAttrComp;
+
 // The text of a card form in the card combo box: the number aligned in a field of blanks,
 // then the card name without the words "Карта рабочих режимов".
 QString CardComboText(const QString& cardNumb, const QString& cardName);
@@ -40,5 +42,13 @@ bool MayEditPerStandard(bool dbIsBaza, const QString& userName, const QStringLis
 // listed name equal to `nameKey` and every selected one.
 QStringList CardChangeNames(const QStringList& rowNameKeys, const QList<bool>& rowSelected, const QString& nameKey,
                             QList<int>* changedRows = nullptr);
+
+// Card value n (1..31) of the component's row iVN set to `value`: in the schematic, or on
+// the pins.
+void SetCardValue(clsAttrComp& comp, bool pins, int n, int iVN, const QString& value);
+// The words that refuse `value` for card value n of row iVN when the card text it is stored
+// in (every row's values in one tagged text) would read back from the design as empty
+// (TextNotKeptRefusal); empty when the design keeps it.
+QString CardValueRefusal(const clsAttrComp& comp, bool pins, int n, int iVN, const QString& value);
 
 } // namespace zk

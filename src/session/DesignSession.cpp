@@ -2,6 +2,7 @@
 
 #include "model/ChangeMarks.h"
 #include "model/ModelContext.h"
+#include "pcad/DesignAttrFormat.h"
 #include "pcad/PcadContext.h"
 #include "platform/desktop/Prompter.h"
 #include "session/MainWindowLogic.h"
@@ -98,6 +99,16 @@ WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& pan
         m_prompter.Message(QStringLiteral("Проект не загружен.\r\nАтрибуты в файле не изменены."), MsgIcon::Warning,
                            MsgButtons::Ok, kProgramTitle);
         return WriteBackResult::Refused;
+    }
+    // The notes box takes its text as typed, with no step that confirms a line: a line the
+    // design would read back empty is refused here, before anything is written.
+    for (const QString& line : m_notes) {
+        const QString refusal = TextNotKeptRefusal(QStringLiteral("строку примечаний"), line, line);
+        if (!refusal.isEmpty()) {
+            m_prompter.Message(refusal + QStringLiteral("\r\nАтрибуты в файле не изменены."), MsgIcon::Warning,
+                               MsgButtons::Ok, kProgramTitle);
+            return WriteBackResult::Refused;
+        }
     }
     WriteBackResult result = WriteBackResult::Refused;
     if (!WithOwnDesign(door, [&] { result = WriteBackToOwnDesign(door, panels, working); }))

@@ -130,6 +130,18 @@ QString ProductVariants::ProdsText() const
     return text;
 }
 
+QString ProductVariants::ProdsTextWithSelected(const QString& code, const QString& litera) const
+{
+    ProductVariants trial = *this;
+    if (VariantEntry* e = trial.selectedEntry()) {
+        e->code = code;
+        e->litera = litera;
+    }
+    for (VariantEntry& e : trial.m_entries)
+        e.bold = e.bold || e.checked;
+    return trial.ProdsText();
+}
+
 std::pair<QString, int> ProductVariants::CurrentVarNumber() const
 {
     const VariantEntry* e = selectedEntry();

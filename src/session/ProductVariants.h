@@ -42,6 +42,10 @@ public:
     QStringList ActiveNumbers() const;
     // The active variants as the design's variant text; empty when none is active.
     QString ProdsText() const;
+    // The variant text the list would store with the selected entry's code and litera
+    // replaced, every ticked entry counted as active (an entry ticked now may be in use by
+    // the time the list is written): what an edit of a code or a litera must leave readable.
+    QString ProdsTextWithSelected(const QString& code, const QString& litera) const;
     // The selected entry's number and 1-based position when it is ticked; else ("", 0).
     std::pair<QString, int> CurrentVarNumber() const;
     // The 1-based position of the entry with that number in the whole list; 0 when none.

@@ -1,6 +1,7 @@
 #include "session/TitleBlockRows.h"
 
 #include "model/clsAttDoc.h"
+#include "pcad/DesignAttrFormat.h"
 
 #include <QRegularExpression>
 
@@ -86,15 +87,28 @@ void TitleBlockRows::GetDocProps(clsAttDoc& record, bool cardMode)
     }
 }
 
-void TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record)
+QString TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record)
 {
     if (r < 0 || r >= kDocPropsRows || IsSeparator(r))
-        return;
+        return {};
+    // Only the ordinary record goes into the design, as the record makes it of the text
+    // (the project keeps what stands before "_").
+    if (!cardMode) {
+        const QString member = DocPropsRows().at(static_cast<size_t>(r)).member;
+        clsAttDoc trial = record;
+        QString stored;
+        trial.SetByName(member, text);
+        trial.GetByName(member, stored);
+        const QString refusal = TextNotKeptRefusal(QStringLiteral("значение поля «%1»").arg(Caption(r)), text, stored);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
     StampRow& row = m_rows[static_cast<size_t>(r)];
     row.text = text;
     row.bold = text != row.ref[cardMode ? 1 : 0];
     Recolour(cardMode);
     GetDocProps(record, cardMode);
+    return {};
 }
 
 void TitleBlockRows::TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards)

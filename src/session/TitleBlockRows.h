@@ -46,8 +46,10 @@ public:
     void SetDocProps(const clsAttDoc& record, bool cardMode);
 
     // An edit of row `r` ended with `text`: the row shows it, and all rows are stored into
-    // the record of the mode.
-    void AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record);
+    // the record of the mode. A text that the ordinary record would write into the design as
+    // one read back empty (TextNotKeptRefusal) changes nothing: the words refusing it are
+    // returned, empty when the edit was taken.
+    QString AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record);
     // An edit of a title-page row ended; the rows are stored into the card set's record.
     void TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards);
     // The litera the variants share (or "—") shown in the "Лит." row, bold when it differs

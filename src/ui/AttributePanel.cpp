@@ -318,8 +318,12 @@ void AttributePanel::AttrToArrToLV(AttrBox b)
         rowOf.insert(index, r);
     }
     AttributeEdits::ApplyResult result;
-    if (!m_edits->Apply(b, m_boxes[At(b)]->text(), m_index, selected, result))
+    if (!m_edits->Apply(b, m_boxes[At(b)]->text(), m_index, selected, result)) {
+        // The box keeps the refused text, bold as not stored, for the user to mend.
+        if (!result.refusal.isEmpty())
+            m_ctx.prompter.Message(result.refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
         return;
+    }
     for (const CompRowRef& r : result.refreshed)
         m_window.CompItemRefresh(rowOf.value(r.index), result.listVariant, r.ticked);
     for (auto it = result.removed.crbegin(); it != result.removed.crend(); ++it)
@@ -350,7 +354,12 @@ void AttributePanel::TextBoxType1Enter()
     if (bFillingPanels || m_index < 0 || m_window.lvComp->topLevelItemCount() == 0)
         return;
     QList<int> changed;
-    const QString type1 = m_edits->ApplyType1(m_boxes[At(AttrBox::Type1)]->text(), m_index, &changed);
+    QString refusal;
+    const QString type1 = m_edits->ApplyType1(m_boxes[At(AttrBox::Type1)]->text(), m_index, &changed, &refusal);
+    if (!refusal.isEmpty()) {
+        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return;
+    }
     const auto& comps = m_window.session().model().garrComps;
     const QString sVN = m_variants.GroupDocumentEditing() ? m_variants.CurrentVarNumber().first : QString();
     for (int i : changed)

@@ -480,7 +480,8 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
     QTableWidgetItem* cell = fgCard->item(r, c);
     if (c == 2 || c == 4) {
         const bool pins = c == 4;
-        cell->setText(sNewProp);
+        // The components the value reaches, all judged before any takes it.
+        QList<clsAttrComp*> reached;
         int leftOut = 0;
         for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
             clsAttrComp* comp = m_window->RowComponent(selected);
@@ -490,13 +491,15 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
                 ++leftOut;
                 continue;
             }
-            CardTexts values = pins ? comp->GetPinPropsByIndexVN(iVN) : comp->GetSchPropsByIndexVN(iVN);
-            values[size_t(n - 1)] = sNewProp;
-            if (pins)
-                comp->SetPinPropsByIndexVN(values, iVN);
-            else
-                comp->SetSchPropsByIndexVN(values, iVN);
+            if (const QString refusal = CardValueRefusal(*comp, pins, n, iVN, sNewProp); !refusal.isEmpty()) {
+                Warn(m_ctx.prompter, refusal);
+                return;
+            }
+            reached << comp;
         }
+        cell->setText(sNewProp);
+        for (clsAttrComp* comp : reached)
+            SetCardValue(*comp, pins, n, iVN, sNewProp);
         CardFlags changed{};
         if (const clsAttrComp* comp = m_window->RowComponent(row))
             pins ? comp->GetPinPropsByIndexVN(iVN, &changed) : comp->GetSchPropsByIndexVN(iVN, &changed);

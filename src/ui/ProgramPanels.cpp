@@ -34,7 +34,7 @@ void ProgramPanels::Build(const MainWindowSlots& places)
             m_attr->recordsByRows = [rec = m_rec](const QString& sVN, int index) { rec->RecordsByRows(sVN, index); };
     }
     if (places.window && places.fraStamp) {
-        m_stamp = new TitleBlockPanel(*places.window, *this, places.fraStamp);
+        m_stamp = new TitleBlockPanel(m_ctx, *places.window, *this, places.fraStamp);
         FillPlace(places.fraStamp, m_stamp);
     }
 

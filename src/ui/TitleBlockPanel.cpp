@@ -2,6 +2,7 @@
 
 #include "model/ModelContext.h"
 #include "session/MainWindowPanels.h"
+#include "session/ProgramContext.h"
 #include "ui/ListEditing.h"
 #include "ui/frmMain.h"
 
@@ -64,8 +65,9 @@ void ShowRow(QTreeWidgetItem* item, const StampRow& row)
 
 } // namespace
 
-TitleBlockPanel::TitleBlockPanel(frmMain& window, MainWindowPanels& variants, QWidget* parent)
+TitleBlockPanel::TitleBlockPanel(ProgramContext& ctx, frmMain& window, MainWindowPanels& variants, QWidget* parent)
     : QGroupBox(QStringLiteral("Основная надпись ПЭ"), parent),
+      m_ctx(ctx),
       m_window(window),
       m_variants(variants),
       m_rows(window.session().model().docProps)
@@ -184,8 +186,11 @@ void TitleBlockPanel::SetDocProps()
 
 void TitleBlockPanel::lvStamp_AfterLabelEdit(int row, const QString& text)
 {
-    m_rows.AfterLabelEdit(row, text, CardMode(), Record());
+    const QString refusal = m_rows.AfterLabelEdit(row, text, CardMode(), Record());
+    // A refused text leaves the row as it was.
     ShowRows();
+    if (!refusal.isEmpty())
+        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
 }
 
 void TitleBlockPanel::lvTitlePage_AfterLabelEdit(int row, const QString& text)

@@ -12,6 +12,7 @@ namespace zk {
 
 class MainWindowPanels;
 class clsAttDoc;
+struct ProgramContext;
 class frmMain;
 
 // The title-block panel of the main window: the title block of the shown document record
@@ -20,7 +21,7 @@ class frmMain;
 class TitleBlockPanel : public QGroupBox {
     Q_OBJECT
 public:
-    TitleBlockPanel(frmMain& window, MainWindowPanels& variants, QWidget* parent);
+    TitleBlockPanel(ProgramContext& ctx, frmMain& window, MainWindowPanels& variants, QWidget* parent);
 
     // Shows goAttDocCards in card mode, goAttDoc otherwise.
     void SetDocProps();
@@ -52,6 +53,7 @@ private:
     clsAttDoc& Record() const;
     void ShowRows();
 
+    ProgramContext& m_ctx;
     frmMain& m_window;
     MainWindowPanels& m_variants;
     TitleBlockRows m_rows;

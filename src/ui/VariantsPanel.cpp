@@ -3,6 +3,7 @@
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
 #include "model/clsAttrComp.h"
+#include "pcad/DesignAttrFormat.h"
 #include "session/GroupDocumentSections.h"
 #include "session/ProgramContext.h"
 #include "platform/desktop/windows/WindowHelpers.h"
@@ -369,7 +370,8 @@ void VariantsPanel::CodeChange()
         m_ctx.prompter.Input(QStringLiteral("Введите шифр (код) для исполнения -") + e->number + u':',
                              QStringLiteral("Изменение шифра (кода) исполнения"), e->code);
     // Cancel keeps the code; only an answer given with OK replaces it.
-    if (answer && *answer != e->code && Keepable(QStringLiteral("шифр (код)"), *answer)) {
+    if (answer && *answer != e->code
+        && Keepable(QStringLiteral("шифр (код)"), *answer, m_vars.ProdsTextWithSelected(*answer, e->litera))) {
         e->code = *answer;
         ShowEntries();
     }
@@ -378,24 +380,28 @@ void VariantsPanel::CodeChange()
 void VariantsPanel::LiteChange(const QString& litera)
 {
     VariantEntry* e = m_vars.selectedEntry();
-    if (!e || !e->checked || !Keepable(QStringLiteral("литеру"), litera))
+    if (!e || !e->checked || !Keepable(QStringLiteral("литеру"), litera, m_vars.ProdsTextWithSelected(e->code, litera)))
         return;
     e->litera = litera;
     ShowEntries();
     m_window->panels().TitleBlockLitera(m_vars.CommonLitera());
 }
 
-bool VariantsPanel::Keepable(const QString& what, const QString& text)
+bool VariantsPanel::Keepable(const QString& what, const QString& text, const QString& prodsText)
 {
-    const QChar c = ProductVariants::CharNotKept(text);
-    if (c.isNull())
+    QString refusal;
+    if (const QChar c = ProductVariants::CharNotKept(text); !c.isNull()) {
+        const QString why =
+            c == u',' ? QStringLiteral("запятая «,» в списке исполнений проекта отделяет шифр (код) от литеры")
+                      : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
+        refusal =
+            QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, text, why, QString(c));
+    } else {
+        refusal = TextNotKeptRefusal(what, text, prodsText);
+    }
+    if (refusal.isEmpty())
         return true;
-    const QString why =
-        c == u',' ? QStringLiteral("запятая «,» в списке исполнений проекта отделяет шифр (код) от литеры")
-                  : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
-    m_ctx.prompter.Message(
-        QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, text, why, QString(c)),
-        MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     return false;
 }
 

@@ -99,9 +99,10 @@ private:
     void RowChecksVisible(bool on);
     QString ForVarsText(const clsAttrComp& comp, bool rowTicked, const QString& current) const;
     int CheckedRowCount() const;
-    // Whether the variant text can keep `text` as a code or litera (`what`, as the message
-    // names it); says why not, naming the character, when it cannot.
-    bool Keepable(const QString& what, const QString& text);
+    // Whether `text` may become the selected entry's code or litera (`what`): a character the
+    // variant text cannot keep, or a variant text `prodsText` that would read back empty, is
+    // refused with words.
+    bool Keepable(const QString& what, const QString& text, const QString& prodsText);
 
     ProgramContext& m_ctx;
     frmMain* m_window;

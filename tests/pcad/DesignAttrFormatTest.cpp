@@ -156,6 +156,43 @@ TEST(DesignAttrFormat, EscapesAndValuesReadAsEmpty)
     EXPECT_EQ(ValueAsRead(QStringLiteral("a{b")), QStringLiteral("a{b"));
 }
 
+// A text is refused when what the design would store for it reads back empty: the words name
+// the typed text and the braces, and the stored text too when the braces come together only
+// there (one variant's text beside another's).
+TEST(DesignAttrFormat, ATextStoredAsOneReadBackEmptyIsRefusedWithWords)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+        bool refused;
+    } cases[] = {{"{x}", "{x}", true},
+                 {"АБВГ.468332.015 {изм. 2}", "<00>АБВГ.468332.015 {изм. 2},О1</00>", true},
+                 {"b}", "<01>{a</01><02>b}</02>", true},
+                 {"{a", "<01>{a</01>", false},
+                 {"}x{", "}x{", false},
+                 {"обычный текст", "обычный текст", false},
+                 {"", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString stored = QString::fromUtf8(c.stored);
+        const QString words = TextNotKeptRefusal(QStringLiteral("примечание"), typed, stored);
+        if (!c.refused) {
+            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(words.startsWith(QStringLiteral("Нельзя сохранить примечание «%1»: проект не хранит текст, в "
+                                                    "котором за знаком «{» следует знак «}», — такой текст читается "
+                                                    "из проекта пустым.")
+                                         .arg(typed)))
+            << words.toStdString();
+        EXPECT_TRUE(words.endsWith(QStringLiteral("\r\nУберите знак «{» или «}».")));
+        EXPECT_EQ(words.contains(QStringLiteral("хранится вместе с другими текстами: «%1»").arg(stored)),
+                  !ReadsAsEmpty(typed))
+            << words.toStdString();
+    }
+}
+
 TEST(DesignAttrFormat, DesignListNumbers)
 {
     EXPECT_EQ(DesignListNumber(u"PRODS0", u"PRODS"), 0);

@@ -212,6 +212,42 @@ TEST_F(DesignWriter, AValueWithOuterBlanksIsUnchangedAfterTheWrite)
     EXPECT_EQ(nComps, 0);
 }
 
+// The link reads a value back without its trailing blanks. A value typed with blanks at its
+// ends is written as typed, and every read-back check takes it for written: a title-block
+// field, a note line and a card value, each written over an existing attribute and as a new
+// one, bring no failure words, and a second write finds the notes as written.
+TEST_F(DesignWriter, ValuesWithBlanksAtTheirEndsAreTakenAsWritten)
+{
+    const QString blanked = QStringLiteral("  Константинопольский  ");
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over an existing attribute" : "as a new one");
+        NameValues design;
+        NameValues card{{"Title", "Резистор"}};
+        if (existing) {
+            design = {{"DESI", "Иванов"}, {"NOTES0", "Было"}};
+            card.push_back({"1_InSch", "5"});
+        }
+        Start(DesignJson(design, {{"R1", "Р1-12_0805", card}}));
+        Read();
+        prompter.clear();
+        model.goAttDoc.set_aDesi(blanked);
+        Mark(4);
+        notes = {blanked};
+        CardTexts values = Comp("R1")->GetSchPropsByIndexVN(0);
+        values[0] = blanked;
+        Comp("R1")->SetSchPropsByIndexVN(values, 0);
+        ASSERT_TRUE(Write());
+        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+        EXPECT_EQ(DesignAttr("DESI"), blanked);
+        EXPECT_EQ(DesignAttr("NOTES0"), blanked);
+        EXPECT_EQ(Attr("R1", "1_InSch"), blanked);
+        EXPECT_EQ(nCompAttrs, 1);
+        ASSERT_TRUE(Write());
+        EXPECT_EQ(nDesign, 0);
+        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    }
+}
+
 struct PartNumberCase {
     const char* label;
     const char* mode;

@@ -20,7 +20,7 @@ void UnderEachLocale(Body body)
     QLocale::setDefault(before);
 }
 
-enum class Refusal { None, NoNumber, NotPositive, TooLarge };
+enum class Refusal { None, NoNumber, NotPositive, TooLarge, RoundsToZero };
 
 struct RateCase {
     const char* typed;
@@ -49,6 +49,10 @@ TEST_P(FailureRateInputTest, StoresPositiveNumbersAndTheDash_AndSaysWhyOfAnythin
             break;
         case Refusal::NotPositive:
             EXPECT_TRUE(got.refusal.contains(QStringLiteral("число должно быть больше нуля")))
+                << got.refusal.toStdString();
+            break;
+        case Refusal::RoundsToZero:
+            EXPECT_TRUE(got.refusal.contains(QStringLiteral("число должно быть не меньше 0,0001")))
                 << got.refusal.toStdString();
             break;
         case Refusal::TooLarge:
@@ -94,7 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"100000000000", false, "100000000000", Refusal::TooLarge},
         RateCase{"99999999999,99999", false, "99999999999,99999", Refusal::TooLarge}, // rounds to 10^11
         RateCase{"~1e11", false, "~1e11", Refusal::TooLarge},
-        RateCase{"99999999999999999999999", false, "99999999999999999999999", Refusal::TooLarge}));
+        RateCase{"99999999999999999999999", false, "99999999999999999999999", Refusal::TooLarge},
+        // Four decimals are stored, and a stored zero reads as a rate not known: the smallest
+        // positive rate kept is 0,0001.
+        RateCase{"0,0001", true, "0,0001", Refusal::None}, RateCase{"~0.0001", true, "~0,0001", Refusal::None},
+        RateCase{"0,00004", false, "0,00004", Refusal::RoundsToZero},
+        RateCase{"~0,00004", false, "~0,00004", Refusal::RoundsToZero},
+        RateCase{"1e-9", false, "1e-9", Refusal::RoundsToZero}));
 
 // Every stored form, and the stock database's "0,1000", reads back as the number it stands for.
 TEST(ReadRateNumber, ReadsEitherMarkUnderEveryLocale)

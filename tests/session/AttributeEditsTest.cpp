@@ -341,6 +341,78 @@ TEST_F(AttributeRules, NotFittedNoteMakesTheVariantsEqual)
     EXPECT_EQ(C(c).ValueForTextBox({}), QStringLiteral("1 кОм"));
 }
 
+// A text that some selected component would store as one the design reads back empty ("{"
+// followed by "}" in the whole tagged text) is refused with words naming the braces, and no
+// component takes it: typed whole into any box, or made with another variant's text.
+TEST_F(AttributeRules, ATextTheDesignWouldReadBackEmptyChangesNoComponent)
+{
+    const int r1 =
+        Add({"R1", "<01>Резистор</01><02>Резистор</02>", "<01>1 кОм</01><02>2 кОм</02>", "<01>{подбор</01><02></02>"});
+    const int r2 =
+        Add({"R2", "<01>Резистор</01><02>Резистор</02>", "<01>3 кОм</01><02>4 кОм</02>", "<01></01><02></02>"});
+    const auto texts = [&](int i) {
+        return QStringList{C(i).aTitle(), C(i).aType1(), C(i).aSType(), C(i).aValueUntrimmed(),
+                           C(i).aAddit(), C(i).aDocum(), C(i).aNote()};
+    };
+    const struct {
+        const char* label;
+        VariantState state;
+        AttrBox box;
+        const char* typed;
+        const char* named; // what the words call the text
+        bool refused;
+    } cases[] = {
+        {"title", {}, AttrBox::Title, "{x}", "название", true},
+        {"subtype", {}, AttrBox::SType, "{x}", "подтип", true},
+        {"value", {}, AttrBox::Value, "{x} кОм", "номинал", true},
+        {"additional", {}, AttrBox::Addit, "a{x}b", "дополнительную информацию", true},
+        {"document", {}, AttrBox::Docum, "{x}", "документ", true},
+        {"note", {}, AttrBox::Note, "{x}", "примечание", true},
+        // "}" alone, beside R1's "{" of variant 01: R2 would keep it, R1 would not.
+        {"note of 02 closing 01's brace",
+         {QStringLiteral("02"), true, 1, 0},
+         AttrBox::Note,
+         "до 5}",
+         "примечание",
+         true},
+        // Typed in 01 itself, the "{" is replaced.
+        {"note of 01", {QStringLiteral("01"), true, 1, 0}, AttrBox::Note, "до 5}", "", false},
+        // Apart, the braces come together once the text stands in both of R1's variants.
+        {"closing before opening", {}, AttrBox::Addit, "}x{", "дополнительную информацию", true},
+        {"opening alone", {}, AttrBox::Addit, "{x", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        variants.state = c.state;
+        const QList<QStringList> before{texts(r1), texts(r2)};
+        AttributeEdits::ApplyResult result;
+        const bool applied = edits.Apply(c.box, QString::fromUtf8(c.typed), r2, {{r2, true}, {r1, true}}, result);
+        EXPECT_EQ(applied, !c.refused);
+        if (!c.refused) {
+            EXPECT_TRUE(result.refusal.isEmpty()) << result.refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(result.refusal.startsWith(QStringLiteral("Нельзя сохранить %1 «%2»: проект не хранит текст, в "
+                                                             "котором за знаком «{» следует знак «}»")
+                                                  .arg(QString::fromUtf8(c.named), QString::fromUtf8(c.typed))))
+            << result.refusal.toStdString();
+        EXPECT_TRUE(result.refreshed.isEmpty());
+        EXPECT_EQ(texts(r1), before[0]);
+        EXPECT_EQ(texts(r2), before[1]);
+    }
+
+    // The record type is stored whole: "{x}" is refused for every component of the type.
+    variants.state = {};
+    const QStringList type1s{C(r1).aType1(), C(r2).aType1()};
+    QList<int> changed;
+    QString refusal;
+    EXPECT_EQ(edits.ApplyType1(QStringLiteral("Р1-12 {x}"), r1, &changed, &refusal), QString());
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Нельзя сохранить тип для записи «Р1-12 {x}»: проект не хранит")))
+        << refusal.toStdString();
+    EXPECT_EQ((QStringList{C(r1).aType1(), C(r2).aType1()}), type1s);
+}
+
 // An empty record type becomes the editor's type, for every component of that type.
 TEST_F(AttributeRules, RecordTypeGoesToEveryComponentOfTheType)
 {

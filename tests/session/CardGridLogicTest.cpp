@@ -1,6 +1,8 @@
-// The card grid's rules: the card combo's texts and look-ups, the editor's keys, and who may
-// edit the values per standard.
+// The card grid's rules: the card combo's texts and look-ups, the editor's keys, who may edit
+// the values per standard, and which component values the design would lose.
 #include "session/CardGridLogic.h"
+
+#include "model/clsAttrComp.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,39 @@ TEST(CardGridRules, PerStandardGateAndDistinctNames)
         CardChangeNames({"A", "B", "A", "C", "B"}, {false, false, false, true, false}, QStringLiteral("A"), &rows);
     EXPECT_EQ(names, (QStringList{"A", "C"})); // one update per distinct name
     EXPECT_EQ(rows, (QList<int>{0, 2, 3}));
+}
+
+// A card value is stored with the other rows' values of its number in one tagged text: a
+// value is refused when that text would read back from the design as empty, whether its own
+// braces or another row's "{" make it so. Row 0's value is the common text, which stands in
+// front of the rows' segments, so its "}" closes nothing. Judging changes nothing.
+TEST(CardGridRules, AValueTheDesignWouldReadBackEmptyIsRefused)
+{
+    clsAttrComp comp;
+    SetCardValue(comp, false, 3, 1, QStringLiteral("{5"));
+    SetCardValue(comp, true, 3, 1, QStringLiteral("{5"));
+    const CardTexts inSch = comp.GetArrayAttrInSch();
+    const CardTexts pins = comp.GetArrayAttrPins();
+    const struct {
+        bool pins;
+        int n;
+        int iVN;
+        const char* typed;
+        bool refused;
+    } cases[] = {{false, 1, 0, "{x}", true}, {true, 1, 2, "a{x}", true}, {false, 3, 2, "7}", true},
+                 {true, 3, 0, "7}", false},  {false, 3, 1, "7}", false}, {true, 4, 2, "7}", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString refusal = CardValueRefusal(comp, c.pins, c.n, c.iVN, QString::fromUtf8(c.typed));
+        EXPECT_EQ(!refusal.isEmpty(), c.refused) << refusal.toStdString();
+        if (c.refused)
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("Нельзя сохранить значение параметра «%1»: проект не "
+                                                          "хранит текст, в котором за знаком «{» следует знак «}»")
+                                               .arg(QString::fromUtf8(c.typed))))
+                << refusal.toStdString();
+    }
+    EXPECT_EQ(comp.GetArrayAttrInSch(), inSch);
+    EXPECT_EQ(comp.GetArrayAttrPins(), pins);
 }
 
 } // namespace

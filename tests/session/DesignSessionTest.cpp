@@ -100,6 +100,26 @@ TEST_F(Session, WrittenNotesAndVariantsCountAsSaved)
     EXPECT_TRUE(session.bNotesChanged());
 }
 
+// The notes box takes its text as typed: a line the design would read back empty refuses the
+// whole write-back with words naming it and the braces, before the design is reached or
+// saved; the notes stay unsaved.
+TEST_F(Session, ANoteLineTheDesignWouldReadBackEmptyRefusesTheWriteBack)
+{
+    R1().set_aValue(QStringLiteral("22 кОм"));
+    session.NotesBoxChanged(QStringLiteral("1 Первое\r\n2 {см. схему}"));
+    prompter.clear();
+    EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Refused);
+    EXPECT_EQ(door.writes, 0);
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral(
+        "Нельзя сохранить строку примечаний «2 {см. схему}»: проект не хранит текст, в котором за знаком «{» "
+        "следует знак «}»")))
+        << prompter.shown()[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown()[0].text.endsWith(QStringLiteral("Атрибуты в файле не изменены.")));
+    EXPECT_TRUE(session.bNotesChanged());
+    EXPECT_TRUE(session.HasUnsavedChanges(panels));
+}
+
 TEST_F(Session, OnlyTheNotesChangedStartsTheWriter)
 {
     session.NotesBoxChanged(QString());

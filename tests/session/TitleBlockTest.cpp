@@ -76,6 +76,55 @@ TEST_F(TitleBlock, ACommaInAValueIsNoChange)
     EXPECT_EQ(rows.row(kDesigner).ref[0], QStringLiteral("Иванов, Петров"));
 }
 
+// A value the ordinary record would write into the design as one read back empty is refused
+// with words, judged as the record keeps it (the project up to its "_"), and changes nothing:
+// not the row, not the record, not the change marks. The card set's record, which the design
+// never gets, takes any text.
+TEST_F(TitleBlock, AValueTheDesignWouldReadBackEmptyIsRefused)
+{
+    constexpr int kProject = 0;
+    const struct {
+        int row;
+        const char* typed;
+        bool refused;
+    } cases[] = {{kDesigner, "{x}", true},
+                 {kName, "Блок {изм. 2}", true},
+                 {kProject, "{AB}_01", true},
+                 {kProject, "{AB_01}", false},
+                 {kDesigner, "}x{", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rows.SetDocProps(doc, false);
+        const clsAttDoc before = doc;
+        const StampRow shown = rows.row(c.row);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString refusal = rows.AfterLabelEdit(c.row, typed, false, doc);
+        if (!c.refused) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            EXPECT_EQ(Flag(c.row), QStringLiteral("1"));
+            continue;
+        }
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("Нельзя сохранить значение поля «%1» «%2»: проект не хранит "
+                                                      "текст, в котором за знаком «{» следует знак «}»")
+                                           .arg(TitleBlockRows::Caption(c.row), typed)))
+            << refusal.toStdString();
+        EXPECT_EQ(rows.row(c.row).text, shown.text);
+        EXPECT_FALSE(rows.row(c.row).bold);
+        EXPECT_EQ(Flags(), QStringList(kDocPropsRows));
+        QString was, is;
+        for (const DocPropsRow& r : DocPropsRows()) {
+            if (r.member.isEmpty())
+                continue;
+            before.GetByName(r.member, was);
+            doc.GetByName(r.member, is);
+            EXPECT_EQ(is, was) << r.member.toStdString();
+        }
+    }
+    rows.SetDocProps(cards, true);
+    EXPECT_TRUE(rows.AfterLabelEdit(kDesigner, QStringLiteral("{x}"), true, cards).isEmpty());
+    EXPECT_EQ(cards.aDesi(), QStringLiteral("{x}"));
+}
+
 TEST_F(TitleBlock, DesignationColours)
 {
     struct Case {

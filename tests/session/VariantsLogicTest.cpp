@@ -175,6 +175,26 @@ TEST(ProductVariants, RefusesExactlyWhatTheVariantTextCannotGiveBack)
     }
 }
 
+// What an edit of the selected entry's code or litera would make of the variant text: the
+// other entries as they are, a ticked entry not yet in use counted in, the list itself left
+// untouched.
+TEST(ProductVariants, TheVariantTextAnEditWouldStoreHoldsEveryTickedEntry)
+{
+    ProductVariants v;
+    v.ListViewVarsCheck(QStringLiteral("<00>{А,О1</00><01>Б,Э</01>"));
+    v.entries()[2].checked = true; // "02" ticked, not yet in use
+    const QString before = v.ProdsText();
+    v.select(1);
+    EXPECT_EQ(v.ProdsTextWithSelected(QStringLiteral("Б}"), QStringLiteral("Э")),
+              QStringLiteral("<00>{А,О1</00><01>Б},Э</01><02>,</02>"));
+    v.select(2);
+    EXPECT_EQ(v.ProdsTextWithSelected(QStringLiteral("В}"), QString()),
+              QStringLiteral("<00>{А,О1</00><01>Б,Э</01><02>В},</02>"));
+    EXPECT_EQ(v.ProdsText(), before);
+    EXPECT_EQ(v.entries()[1].code, QStringLiteral("Б"));
+    EXPECT_FALSE(v.entries()[2].bold);
+}
+
 // A change of which variants are active is a change of the design's variant list, in every
 // order of the steps that make it, also once the deactivated entry has left the list; the
 // list as written is the reference from then on.

@@ -1,6 +1,7 @@
 #include "platform/dbx/DbxRecords.h"
 
 #include "platform/text/Cp1251.h"
+#include "platform/text/TextRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,13 +30,10 @@ QString TrimFixedString(const QByteArray& field) { return TrimFixedString(field.
 
 QString TrimFixedString(const char* field, int width)
 {
-    QByteArray bytes = FixedFieldBytes(field, width);
-    qsizetype n = bytes.size();
-    while (n > 0 && bytes[n - 1] == ' ')
-        --n;
-    bytes.truncate(n);
-    return DecodeCp1251(bytes);
+    return FieldTextAsRead(DecodeCp1251(FixedFieldBytes(field, width)));
 }
+
+QString FieldTextAsRead(const QString& text) { return RTrimBlanks(text); }
 
 DbxLong ReadDbxLong(const char* at)
 {

@@ -29,6 +29,9 @@ QByteArray FixedFieldBytes(const char* field, int width);
 // white space stay), decoded from Windows-1251.
 QString TrimFixedString(const char* field, int width);
 QString TrimFixedString(const QByteArray& field);
+// What a field written with `text` reads back as (TrimFixedString): the text without its
+// trailing blanks. Whoever checks a read-back compares with this, not with what it wrote.
+QString FieldTextAsRead(const QString& text);
 
 DbxLong ReadDbxLong(const char* at);
 void WriteDbxLong(char* at, DbxLong value);

@@ -1,0 +1,212 @@
+// Texts typed into the boxes that write into the example design, offscreen: one the design
+// would read back empty is refused by every box with words naming the braces, and the design
+// file, written back and saved, keeps every byte; one with blanks at its ends is written
+// without failure words.
+#include "ExampleWindow.h"
+#include "support/FileBytes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zk;
+using namespace zk::test;
+
+namespace {
+
+class SavedExample;
+
+// One box and how the user types a text into it and confirms it.
+struct TypedBox {
+    const char* name;
+    const char* what;  // what the refusal calls the text
+    const char* typed; // a text holding "{" followed by "}"
+    std::function<void(SavedExample&, const QString& typed)> type;
+};
+void PrintTo(const TypedBox& b, std::ostream* os) { *os << b.name; }
+
+// The example program with its first design written back and saved once: the editor writes
+// the file in its own layout, and the design as saved without an edit is what a later save
+// is compared with.
+class SavedExample : public ExampleWindow {
+public:
+    SavedExample() : ExampleWindow(QStringLiteral("zk-typed-texts-")) {}
+    void Open()
+    {
+        OpenWindow();
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        WriteBackAndSave();
+        original = FileBytes(file());
+        ASSERT_FALSE(original.isEmpty());
+        program.prompter.clear();
+    }
+    QString file() const { return program.dir.filePath(QStringLiteral("power-module.sch.json")); }
+    // "Выгрузить", the summary confirmed and "Сохранить файл?" answered "Да".
+    void WriteBackAndSave()
+    {
+        program.prompter.Answer(MsgAnswer::Ok);
+        program.prompter.Answer(MsgAnswer::Yes);
+        main->mnuFileUnload_Click();
+    }
+    // C1's box typed into and Enter pressed.
+    void TypeIntoAttributeBox(AttrBox b, const QString& typed)
+    {
+        ClickRow(QStringLiteral("C1"));
+        QLineEdit* box = attr->box(b);
+        ASSERT_TRUE(box->isEnabled());
+        box->setFocus();
+        box->selectAll();
+        box->insert(typed); // as typed: the test keyboard knows no Cyrillic letters
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // "По исполнениям", the variant's entry, "Изделие > Шифр (код)" and the code typed.
+    void TypeCode(const QString& number, const QString& typed)
+    {
+        if (!main->mnuViewVars->isChecked())
+            main->mnuViewVars->trigger();
+        if (!vars->editingBox()->isChecked())
+            vars->editingBox()->click();
+        ClickEntry(number);
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, number);
+        QAction* code = nullptr;
+        for (QAction* a : main->mnuProd->actions())
+            if (a->text() == QStringLiteral("&Шифр (код)"))
+                code = a;
+        ASSERT_NE(code, nullptr);
+        program.prompter.AnswerInput(typed);
+        code->trigger();
+    }
+    // "Разраб." of the title block edited in place.
+    void TypeIntoDesigner(const QString& typed) { stamp->lvStamp->topLevelItem(4)->setText(1, typed); }
+
+    QByteArray original;
+};
+
+class UnkeptTexts : public testing::TestWithParam<TypedBox>, public SavedExample {
+protected:
+    void SetUp() override { Open(); }
+};
+
+// The refusals among the boxes shown since the fixture was set up.
+QStringList Refusals(const ScriptedPrompter& prompter)
+{
+    QStringList found;
+    for (const auto& s : prompter.shown())
+        if (!s.isInput && s.text.startsWith(QStringLiteral("Нельзя сохранить")))
+            found << s.text;
+    return found;
+}
+
+TEST_P(UnkeptTexts, AreRefusedWithWordsAndTheDesignFileKeepsEveryByte)
+{
+    const TypedBox& b = GetParam();
+    const QString typed = QString::fromUtf8(b.typed);
+    GetParam().type(*this, typed);
+    ASSERT_FALSE(HasFatalFailure());
+    QApplication::processEvents();
+    WriteBackAndSave();
+    const QStringList refusals = Refusals(program.prompter);
+    ASSERT_EQ(refusals.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить %1 «%2»: проект не хранит текст, в котором "
+                                                      "за знаком «{» следует знак «}», — такой текст читается из "
+                                                      "проекта пустым.")
+                                           .arg(QString::fromUtf8(b.what), typed)))
+        << refusals[0].toStdString();
+    EXPECT_EQ(FileBytes(file()), original);
+}
+
+using U = SavedExample;
+const TypedBox kBoxes[] = {
+    {"Title", "название", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); }},
+    {"RecordType", "тип для записи", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Type1, t); }},
+    {"Subtype", "подтип", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::SType, t); }},
+    {"Value", "номинал", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Value, t); }},
+    {"Additional", "дополнительную информацию", "{x}",
+     [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Addit, t); }},
+    {"Document", "документ", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Docum, t); }},
+    {"Note", "примечание", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Note, t); }},
+    {"TitleBlock", "значение поля «Разраб.»", "{x}", [](U& u, const QString& t) { u.TypeIntoDesigner(t); }},
+    // R1's first card value in the schematic, typed into the grid's editor.
+    {"CardValue", "значение параметра", "{x}",
+     [](U& u, const QString& t) {
+         u.ClickRow(QStringLiteral("R1"));
+         ASSERT_GT(u.cards->grid()->rowCount(), 0);
+         u.cards->grid()->setCurrentCell(0, 2);
+         u.cards->PropEdit(QString());
+         ASSERT_FALSE(u.cards->editor()->isHidden());
+         u.cards->editor()->setText(t);
+         u.cards->EditKey(Qt::Key_Return);
+     }},
+    // "По исполнениям", 00, "Изделие > Шифр (код)".
+    {"VariantCode", "шифр (код)", "АБВГ.468332.015 {изм. 2}",
+     [](U& u, const QString& t) { u.TypeCode(QStringLiteral("00"), t); }},
+    // The document's notes: the box has no step that confirms a line, the write-back refuses.
+    {"DocumentNotes", "строку примечаний", "3. {см. схему}",
+     [](U& u, const QString& t) { u.main->txtNotes->setPlainText(QStringLiteral("1. Первая\n") + t); }},
+};
+INSTANTIATE_TEST_SUITE_P(Boxes, UnkeptTexts, ::testing::ValuesIn(kBoxes),
+                         [](const ::testing::TestParamInfo<TypedBox>& info) { return std::string(info.param.name); });
+
+class TypedTexts : public testing::Test, public SavedExample {
+protected:
+    void SetUp() override { Open(); }
+};
+
+// A title-block value typed with blanks at its ends is written as typed; the editor link reads
+// it back without its trailing blanks, and the write-back takes that for written: no failure
+// words, only the summary, the question about saving and the word that the file was saved.
+TEST_F(TypedTexts, ATitleBlockValueWithBlanksAtItsEndsIsWrittenWithoutFailureWords)
+{
+    const QString typed = QStringLiteral("  Константинопольский  ");
+    TypeIntoDesigner(typed);
+    WriteBackAndSave();
+    const QStringList texts = program.prompter.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Изменено:\r\n    атрибутов документа — 1\r\n")))
+        << texts[0].toStdString();
+    EXPECT_EQ(texts.mid(1),
+              (QStringList{QStringLiteral("Сохранить файл?"), QStringLiteral("Файл сохранен!") + QString(16, u' ')}));
+    const QJsonObject design = QJsonDocument::fromJson(FileBytes(file())).object();
+    QStringList designers;
+    for (const QJsonValue& a : design.value(QStringLiteral("designAttributes")).toArray())
+        if (a.toObject().value(QStringLiteral("name")).toString() == QStringLiteral("DESI"))
+            designers << a.toObject().value(QStringLiteral("value")).toString();
+    EXPECT_EQ(designers, QStringList{typed});
+}
+
+// The variants' codes and literas are stored in one variant text: a "}" typed into one code
+// after a "{" kept in another would empty the whole text, and is refused with words showing
+// it; written back, saved and read again, every variant keeps its code and litera.
+TEST_F(TypedTexts, ABraceClosedInAnotherVariantsCodeIsRefused)
+{
+    const QString opened = QStringLiteral("АБВГ.468332.015 {изм. 2");
+    TypeCode(QStringLiteral("00"), opened);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Refusals(program.prompter).isEmpty());
+    TypeCode(QStringLiteral("01"), QStringLiteral("x}"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList refusals = Refusals(program.prompter);
+    ASSERT_EQ(refusals.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(refusals[0].contains(
+        QStringLiteral("В проекте он хранится вместе с другими текстами: «<00>%1,О1</00>").arg(opened)))
+        << refusals[0].toStdString();
+    WriteBackAndSave();
+    main->mnuViewRefresh_Click();
+    const auto& entries = vars->variants().entries();
+    EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("00")))).code, opened);
+    EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("01")))).code, QStringLiteral("АБВГ.468332.015-01"));
+    EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("02")))).litera, QStringLiteral("О1"));
+}
+
+} // namespace
