@@ -295,6 +295,40 @@ TEST_F(Session, AnUnreachableDesignRefusesEveryExchange)
     EXPECT_TRUE(session.AttrIsChanged(panels));
 }
 
+// The window's editor (42) holds another design now, while the load dialog has pointed the
+// link at another window (43): every exchange is refused once, with the words naming both
+// files, nothing is reached, and the link is pointed back at the dialog's choice, which a
+// new window reads.
+TEST_F(Session, ARefusedExchangeLeavesTheLinkWhereItFoundIt)
+{
+    DesignBinding chosen = door.binding;
+    chosen.hwnd = 43;
+    chosen.title = QStringLiteral("P-CAD 2004 Schematic - [other]");
+    door.binding = chosen;
+    door.holdsAnother = 42;
+    door.holdsAnotherWords = QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [fake]\" держит проект other.sch, "
+                                            "а не fake.sch.\r\nДанные проекта не прочитаны и не записаны.");
+    door.reached.clear();
+    R1().set_aValue(QStringLiteral("22 кОм"));
+
+    QString prods;
+    const std::pair<const char*, std::function<void()>> exchanges[] = {
+        {"write-back", [&] { EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Refused); }},
+        {"selection", [&] { EXPECT_EQ(session.SelectedRefDes(door), QString()); }},
+        {"read", [&] { EXPECT_FALSE(session.Read(door, nullptr, nullptr, prods)); }},
+    };
+    for (const auto& [name, exchange] : exchanges) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        exchange();
+        EXPECT_EQ(prompter.texts(), QStringList{door.holdsAnotherWords});
+        EXPECT_EQ(door.binding, chosen);
+    }
+    EXPECT_TRUE(door.reached.isEmpty());
+    EXPECT_TRUE(door.saved.isEmpty());
+    EXPECT_TRUE(session.AttrIsChanged(panels));
+}
+
 struct FailedReadCase {
     const char* label;
     bool readFails;
