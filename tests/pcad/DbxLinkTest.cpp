@@ -266,6 +266,12 @@ protected:
         ASSERT_EQ(ctx.garrPcadWindows.size(), 3u);
         ASSERT_TRUE(Choose(kOwnRow));
     }
+    // Nothing here saves the first schematic or the board: both stay byte for byte.
+    void TearDown() override
+    {
+        EXPECT_EQ(FileBytes(own), QByteArray(kSmallDesign));
+        EXPECT_EQ(FileBytes(board), QByteArray(kSmallDesign));
+    }
 
     // A click on the line `row` of the load dialog.
     bool Choose(int row)
@@ -296,7 +302,7 @@ TEST_F(TwoSchematicsAndABoard, TheOtherKindsSaveReachesOnlyItsChosenFile)
     note.value = QStringLiteral("1 Новое");
     second->design()->designAttributes.push_back(note);
     second->NoteChange();
-    const QByteArray ownBytes = FileBytes(own), otherBytes = FileBytes(other);
+    const QByteArray otherBytes = FileBytes(other);
     prompter.clear();
 
     EXPECT_FALSE(FileIsSaved(ctx, prompter, QStringLiteral("sch")));
@@ -304,7 +310,6 @@ TEST_F(TwoSchematicsAndABoard, TheOtherKindsSaveReachesOnlyItsChosenFile)
                                                 .arg(QDir::toNativeSeparators(other), QDir::toNativeSeparators(own))
                                             + kNoExchangeWords});
     EXPECT_EQ(FileBytes(other), otherBytes);
-    EXPECT_EQ(FileBytes(own), ownBytes);
     EXPECT_EQ(box.desktop()->OpenLinkCount(), 0);
 }
 
@@ -324,6 +329,7 @@ TEST_F(TwoSchematicsAndABoard, PointingAtAWindowThatHoldsAnotherDesignStillPoint
     EXPECT_EQ(CurrentBinding(ctx), stale);
     EXPECT_EQ(PointLinkAt(ctx, chosen), QString());
     EXPECT_EQ(CurrentBinding(ctx), chosen);
+    EXPECT_EQ(FileBytes(other), QByteArray(kSmallDesign));
 }
 
 // Choosing a window learns the folder of its design, where its documents go, also when its
