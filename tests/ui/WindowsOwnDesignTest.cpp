@@ -61,7 +61,7 @@ protected:
         design.insert("components", comps);
         design.insert("selected", QJsonObject{{"item", "symbol"}, {"refDes", "R2"}, {"symbol", 0}});
         WriteFile(other, QJsonDocument(design).toJson());
-        WriteRegistry(true);
+        WriteRegistry("power-module.sch.json");
         ownBytes = FileBytes(own);
         otherBytes = FileBytes(other);
         boardBytes = FileBytes(board);
@@ -71,23 +71,22 @@ protected:
         program.prompter.clear();
     }
 
-    // The editor registry: the example's schematic (when `withOwn`), the second schematic in
-    // the same editor program, and the example's board.
-    void WriteRegistry(bool withOwn)
+    // The editor registry, each window with a handle of its own that stays across re-reads:
+    // the example schematic's window holding `ownWindowDesign` (none: that window is gone),
+    // the second schematic in the same editor program, and the example's board.
+    void WriteRegistry(const char* ownWindowDesign)
     {
         QJsonArray windows;
-        const auto sch = [](const char* title, const char* design) {
-            return QJsonObject{{"title", title},
-                               {"kind", "sch"},
-                               {"version", 18000},
-                               {"executable", "P-CAD 2004/Sch.exe"},
-                               {"design", design}};
+        const auto sch = [](const char* title, const char* design, int handle) {
+            return QJsonObject{{"title", title},   {"kind", "sch"},    {"version", 18000},
+                               {"handle", handle}, {"design", design}, {"executable", "P-CAD 2004/Sch.exe"}};
         };
-        if (withOwn)
-            windows.append(sch("P-CAD 2004 Schematic - [power-module.sch]", "power-module.sch.json"));
-        windows.append(sch("P-CAD 2004 Schematic - [second.sch]", "other/second.sch.json"));
+        if (ownWindowDesign)
+            windows.append(sch("P-CAD 2004 Schematic - [power-module.sch]", ownWindowDesign, 1));
+        windows.append(sch("P-CAD 2004 Schematic - [second.sch]", "other/second.sch.json", 2));
         windows.append(QJsonObject{{"title", "P-CAD 2004 PCB - [power-module.pcb]"},
                                    {"kind", "pcb"},
+                                   {"handle", 3},
                                    {"version", 18000},
                                    {"executable", "P-CAD 2004/PCB.exe"},
                                    {"design", "power-module.pcb.json"}});
@@ -140,9 +139,11 @@ protected:
         EXPECT_EQ(after.components, want.components);
     }
 
-    clsAttrComp& Comp(const QString& refDes) const
+    // The component `refDes` as `window` (none: `main`) holds it.
+    clsAttrComp& Comp(const QString& refDes, frmMain* window = nullptr) const
     {
-        return *main->session().model().garrComps.at(size_t(frmMain::RowTag(main->RowByKey("k" + refDes))));
+        frmMain& w = window ? *window : *main;
+        return *w.session().model().garrComps.at(size_t(frmMain::RowTag(w.RowByKey("k" + refDes))));
     }
 
     ExampleProgram program{QStringLiteral("zk-own-design-test-")};
@@ -203,7 +204,7 @@ TEST_F(WindowsOwnDesign, AnEditorWindowThatIsGoneIsNamedAndNothingIsWritten)
 {
     const QString title = QStringLiteral("P-CAD 2004 Schematic - [power-module.sch]");
     Comp("C2").set_aValue(kEdited);
-    WriteRegistry(false);
+    WriteRegistry(nullptr);
     ChooseTheOtherDesignAndCancel();
     program.prompter.clear();
 
@@ -323,6 +324,39 @@ TEST_F(WindowsOwnDesign, AWindowWhoseFirstReadWasRefusedBuildsBesideItsDesign)
     ASSERT_EQ(workbooks(folder).size(), 1) << program.prompter.texts().join('\n').toStdString();
     EXPECT_EQ(handedOver, QStringList{QDir(folder).filePath(workbooks(folder)[0])});
     EXPECT_TRUE(workbooks(program.dir.path()).isEmpty());
+    EXPECT_EQ(FileBytes(own), ownBytes);
+    EXPECT_EQ(FileBytes(other), otherBytes);
+    EXPECT_EQ(FileBytes(board), boardBytes);
+}
+
+// Loading the board while the window holds an edit and its editor window holds the second
+// schematic now: "Да" to the close question is refused with words naming both files, and the
+// window stays open with its edit. The link is pointed back at the board all the same, which
+// the new window reads; no design file is written.
+TEST_F(WindowsOwnDesign, ARefusedCloseQuestionLeavesTheChoiceToTheNewWindow)
+{
+    QPointer<frmMain> first = main;
+    Comp("C2").set_aValue(kEdited);
+    WriteRegistry("other/second.sch.json");
+    ASSERT_NO_FATAL_FAILURE(LoadCommandAndClick(kBoardTitle));
+    program.prompter.clear();
+    program.prompter.Answer(MsgAnswer::Yes); // write the edits
+    ASSERT_NO_FATAL_FAILURE(Load());
+
+    EXPECT_EQ(program.prompter.texts(),
+              (QStringList{QStringLiteral("Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в "
+                                          "файле?"),
+                           QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [power-module.sch]\" держит проект %1, "
+                                          "а не %2.\r\n")
+                                   .arg(QDir::toNativeSeparators(other), QDir::toNativeSeparators(own))
+                               + kNoExchange}));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(Comp("C2", first).aValue(), kEdited);
+    ASSERT_NE(main, first);
+    EXPECT_EQ(main->session().binding().app, QStringLiteral("pcb"));
+    EXPECT_TRUE(main->session().loaded());
+    EXPECT_GT(main->lvComp->topLevelItemCount(), 0);
     EXPECT_EQ(FileBytes(own), ownBytes);
     EXPECT_EQ(FileBytes(other), otherBytes);
     EXPECT_EQ(FileBytes(board), boardBytes);
