@@ -27,8 +27,9 @@ list_only=0
 # the packages and installs nothing.
 for extra in "$@"; do
   case "$extra" in
-    # openbox: the window manager some window tests run under (tests/support/with-window-manager.sh).
-    --tests) packages+=(poppler-utils clang-format fontconfig openbox) ;;
+    # openbox: the window manager some window tests run under (tests/support/with-window-manager.sh);
+    # x11-utils: xprop, which reads what the window manager allows on a window.
+    --tests) packages+=(poppler-utils clang-format fontconfig openbox x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --list) list_only=1 ;;
     *) echo "usage: $0 [--tests] [--fuzz] [--list]" >&2; exit 2 ;;

@@ -244,8 +244,11 @@ bool AttributesFromPCAD(DesignExchange& x, QString& sProdsText, QStringList& gar
     }
     PcadContext& ctx = x.pcad;
     if (OpenPcadDesign(ctx, x.prompter, ctx.gsPcadApp) != 0) {
-        x.prompter.Message(QStringLiteral("Не удалось соединиться с P-CAD"), MsgIcon::Warning, MsgButtons::Ok,
-                           kProgramTitle);
+        // An editor that answered with a refusal has been heard in its own words: saying
+        // that it could not be reached would be untrue.
+        if (!ctx.openRefusedByEditor)
+            x.prompter.Message(QStringLiteral("Не удалось соединиться с P-CAD"), MsgIcon::Warning, MsgButtons::Ok,
+                               kProgramTitle);
         return false;
     }
     bool linkOpen = true;

@@ -19,7 +19,8 @@ class StatusPanel;
 //
 // Progress goes to the two panels: "Всего N" every tenth component and at the end,
 // "Исключено N" for the components the documents leave out. Failures are shown through
-// the prompter: a link that cannot be opened ("Не удалось соединиться с P-CAD"),
+// the prompter: a link that cannot be opened ("Не удалось соединиться с P-CAD", unless the
+// editor answered with a refusal of its own, which alone is shown),
 // conflicting attribute names in the settings, and "AttributesFromPCAD: <description>"
 // for a component that cannot be taken into the model; that component is tried once more
 // and then left out with a message. False when the design could not be read (no link, the

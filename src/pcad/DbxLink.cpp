@@ -59,6 +59,7 @@ void keepToChosenDesign(PcadContext& ctx, Prompter& prompter, const QString& kin
     prompter.Message(HoldsAnotherDesignWords(ctx, kind, reached, expected), MsgIcon::Warning, MsgButtons::Ok,
                      kProgramTitle);
     ctx.gnDbxStatus = DbxStatus::ConnectionError;
+    ctx.openRefusedByEditor = true;
 }
 
 } // namespace
@@ -76,6 +77,7 @@ QString HoldsAnotherDesignWords(const PcadContext& ctx, const QString& kind, con
 
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind)
 {
+    ctx.openRefusedByEditor = false;
     if (DbxApi* dbx = ctx.dbx())
         ctx.gnDbxStatus = dbx->TOpenDesign(0, ctx.gnDbxVersion, EncodeCp1251(kind), ctx.gtContext);
     else
@@ -83,6 +85,7 @@ DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind
     if (ctx.gnDbxStatus != DbxStatus::Ok) {
         // The status alone does not tell the user what to mend; the editor's reason does.
         const QString reason = ctx.dbx() ? ctx.dbx()->LastOpenFailure() : QString();
+        ctx.openRefusedByEditor = !reason.isEmpty();
         prompter.Message(QStringLiteral("PCADStatus: ") + DbxStatusText(ctx.gnDbxStatus)
                          + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
         return ctx.gnDbxStatus;

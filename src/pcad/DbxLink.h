@@ -28,7 +28,8 @@ class Prompter;
 // read, and why), and returns the status; with no library bound the status is No
 // Connection. When a design file was learnt for `kind` (DesignPathOf), the editor must hold
 // that file: one that holds another is left at once, with words naming both files, and the
-// status is Connection Error.
+// status is Connection Error. openRefusedByEditor tells whether a failure was the editor's
+// own answer (its reason, or the design it holds) rather than no answer at all.
 DbxLong OpenPcadDesign(PcadContext& ctx, Prompter& prompter, const QString& kind);
 
 // The last line of every refusal to exchange with a design the link cannot reach.

@@ -57,6 +57,11 @@ struct PcadContext {
     QString gsSchPath;
     QString gsPcbPath;
 
+    // The last OpenPcadDesign was refused by the editor itself, which answered: it could not
+    // read its design file, or it holds another design than the one learnt. The refusal has
+    // been shown in the editor's words; nothing is left to say about the link.
+    bool openRefusedByEditor = false;
+
     // The design file learnt for `kind` ("sch" or "pcb").
     QString DesignPathOf(const QString& kind) const { return kind == u"sch" ? gsSchPath : gsPcbPath; }
 

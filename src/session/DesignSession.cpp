@@ -171,26 +171,25 @@ WriteBackResult DesignSession::WriteBackToOwnDesign(DesignDoor& door, MainWindow
 
 bool DesignSession::SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels)
 {
-    const auto fileOf = [&](const QString& kind) { return kind == u"pcb" ? door.PcbFile() : door.SchFile(); };
-    // A file of the window's own kind that is not known on disk cannot be saved: say so
-    // rather than pass over it, or the user takes the edits for kept.
-    if (fileOf(m_binding.app).isEmpty()) {
-        m_prompter.Message(
-            QStringLiteral("Файл не сохранен!\r\nФайл проекта %1 не найден.").arg(m_binding.DesignName()),
-            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-        return false;
-    }
     // The schematic first, then the board, each when the program knows its file: a design
     // of the other kind chosen earlier is saved with this one. The link checks that each
-    // editor still holds the file it was chosen with.
+    // editor still holds the file it was chosen with. The window's own file that is not
+    // known on disk cannot be saved: it is named in its turn rather than passed over, or the
+    // user takes the edits for kept, and the other file is saved all the same.
     bool ownSaved = false;
     for (const QString& kind : {QStringLiteral("sch"), QStringLiteral("pcb")}) {
-        if (fileOf(kind).isEmpty())
+        const bool own = kind == m_binding.app;
+        if ((kind == u"pcb" ? door.PcbFile() : door.SchFile()).isEmpty()) {
+            if (own)
+                m_prompter.Message(
+                    QStringLiteral("Файл не сохранен!\r\nФайл проекта %1 не найден.").arg(m_binding.DesignName()),
+                    MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
             continue;
+        }
         const bool saved = door.FileIsSaved(kind);
         if (saved)
             panels.SetDocProps();
-        if (kind == m_binding.app)
+        if (own)
             ownSaved = saved;
     }
     return ownSaved;

@@ -116,7 +116,8 @@ private:
     WriteBackResult WriteBackToOwnDesign(DesignDoor& door, MainWindowPanels& panels,
                                          const std::function<void(bool)>& working);
     // "Да" to "Сохранить файл?": saves the schematic's and the board's files that the program
-    // knows. True when the window's own design file was saved.
+    // knows, and says so when the window's own file is not known. True when the window's own
+    // design file was saved.
     bool SaveDesignFiles(DesignDoor& door, MainWindowPanels& panels);
 
     std::shared_ptr<ModelContext> m_model;

@@ -1,8 +1,10 @@
 #include "pcad/DbxLink.h"
+#include "pcad/DesignBinding.h"
 #include "pcad/PcadWindows.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
+#include "support/FileBytes.h"
 #include "support/UnprivilegedFileAccess.h"
 
 #include <QDir>
@@ -242,6 +244,111 @@ TEST_F(LinkTest, AWindowWhoseDesignCannotBeReadKeepsItsFile)
     EXPECT_EQ(ctx.gsSchPath, QDir::toNativeSeparators(QFileInfo(design).absoluteFilePath()));
     EXPECT_EQ(ctx.gsSchFile, QFileInfo(design).fileName());
     EXPECT_EQ(OpenLinks(), 0);
+}
+
+// Two schematics (the second one in a folder of its own) and a board, in the editors of one
+// installation, the link bound to it: the load dialog choosing one window after another.
+class TwoSchematicsAndABoard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString install = box.AddInstallation(QStringLiteral("P-CAD 2004"));
+        QDir().mkpath(box.root() + QStringLiteral("/other"));
+        own = box.WriteDesign(QStringLiteral("amp.sch.json"));
+        other = box.WriteDesign(QStringLiteral("other/second.sch.json"));
+        board = box.WriteDesign(QStringLiteral("amp.pcb.json"));
+        box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [amp]"), 18000, QStringLiteral("sch"), install, own);
+        otherHandle = box.AddEditor(QStringLiteral("P-CAD 2004 Schematic - [second]"), 18000, QStringLiteral("sch"),
+                                    install, other);
+        box.AddEditor(QStringLiteral("P-CAD 2004 PCB - [amp]"), 18000, QStringLiteral("pcb"), install, board);
+        ctx.desktop = box.desktop();
+        FindPcadWindows(ctx);
+        ASSERT_EQ(ctx.garrPcadWindows.size(), 3u);
+        ASSERT_TRUE(Choose(kOwnRow));
+    }
+    // Nothing here saves the first schematic or the board: both stay byte for byte.
+    void TearDown() override
+    {
+        EXPECT_EQ(FileBytes(own), QByteArray(kSmallDesign));
+        EXPECT_EQ(FileBytes(board), QByteArray(kSmallDesign));
+    }
+
+    // A click on the line `row` of the load dialog.
+    bool Choose(int row)
+    {
+        return SelectPcadWindow(ctx, row) && InstalDBXDLL(ctx, prompter) && PcadIsOpen(ctx, prompter, ctx.gsPcadApp);
+    }
+
+    static constexpr int kOwnRow = 0, kOtherRow = 1, kBoardRow = 2;
+    EditorSandbox box;
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    QString own, other, board;
+    qint64 otherHandle = 0;
+};
+
+// A board chosen after the first schematic; the schematic editor that the link reaches holds
+// the second schematic since (its window brought to the front), with a change unsaved. The
+// schematic's save is refused, naming both files, and the second schematic's file stays byte
+// for byte: only the schematic the program chose is ever saved.
+TEST_F(TwoSchematicsAndABoard, TheOtherKindsSaveReachesOnlyItsChosenFile)
+{
+    ASSERT_TRUE(Choose(kBoardRow));
+    box.desktop()->ActivateWindow(otherHandle);
+    SimulatedEditor* second = box.desktop()->EditorByHandle(otherHandle);
+    ASSERT_EQ(second->EnsureLoaded(), DbxStatus::Ok);
+    SimAttribute note;
+    note.name = QStringLiteral("NOTES1");
+    note.value = QStringLiteral("1 Новое");
+    second->design()->designAttributes.push_back(note);
+    second->NoteChange();
+    const QByteArray otherBytes = FileBytes(other);
+    prompter.clear();
+
+    EXPECT_FALSE(FileIsSaved(ctx, prompter, QStringLiteral("sch")));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Редактор P-CAD (sch) держит проект %1, а не %2.\r\n")
+                                                .arg(QDir::toNativeSeparators(other), QDir::toNativeSeparators(own))
+                                            + kNoExchangeWords});
+    EXPECT_EQ(FileBytes(other), otherBytes);
+    EXPECT_EQ(box.desktop()->OpenLinkCount(), 0);
+}
+
+// A window whose editor holds another design than the one it was chosen with: pointing the
+// link at it names both files, and points the link there all the same, so that an exchange
+// that points back afterwards leaves the link as it found it.
+TEST_F(TwoSchematicsAndABoard, PointingAtAWindowThatHoldsAnotherDesignStillPointsTheLink)
+{
+    DesignBinding stale = CurrentBinding(ctx);
+    stale.schPath = QDir::toNativeSeparators(box.root() + QStringLiteral("/gone.sch.json"));
+    ASSERT_TRUE(Choose(kOtherRow));
+    const DesignBinding chosen = CurrentBinding(ctx);
+
+    const QString words = PointLinkAt(ctx, stale);
+    EXPECT_EQ(words, HoldsAnotherDesignWords(ctx, QStringLiteral("sch"), own, stale.schPath));
+    EXPECT_TRUE(words.startsWith(QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [amp]\" держит проект ")));
+    EXPECT_EQ(CurrentBinding(ctx), stale);
+    EXPECT_EQ(PointLinkAt(ctx, chosen), QString());
+    EXPECT_EQ(CurrentBinding(ctx), chosen);
+    EXPECT_EQ(FileBytes(other), QByteArray(kSmallDesign));
+}
+
+// Choosing a window learns the folder of its design, where its documents go, also when its
+// file cannot be read yet: not the folder of the design chosen before.
+TEST_F(TwoSchematicsAndABoard, ChoosingAWindowLearnsTheFolderOfItsDesign)
+{
+    const QString ownFolder = QFileInfo(own).absolutePath();
+    ASSERT_EQ(ctx.gsDesignFolder, ownFolder);
+    const QByteArray cut = QByteArray(kSmallDesign).left(40);
+    EditorSandbox::WriteFile(other, cut);
+    prompter.clear();
+
+    EXPECT_FALSE(Choose(kOtherRow));
+    EXPECT_EQ(ctx.gsDesignFolder, QFileInfo(other).absolutePath());
+    EXPECT_EQ(CurrentBinding(ctx).designFolder, QFileInfo(other).absolutePath());
+    EXPECT_EQ(FileBytes(other), cut);
+
+    ASSERT_TRUE(Choose(kOwnRow));
+    EXPECT_EQ(ctx.gsDesignFolder, ownFolder);
 }
 
 struct SelectionCase {

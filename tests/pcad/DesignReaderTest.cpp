@@ -1,6 +1,7 @@
 #include "DesignFixture.h"
 
 #include "platform/dbx/DbxStatus.h"
+#include "support/FileBytes.h"
 
 using namespace zk;
 using namespace zk::test;
@@ -148,21 +149,65 @@ TEST_F(DesignReader, NoteLinesKeepALeadingGapButCloseInnerOnes)
     EXPECT_EQ(notes, (QStringList{QString(), "b", "d"}));
 }
 
-TEST_F(DesignReader, LinkFailureLeavesTheModelAsItWas)
+// How the link failed to open the design: no editor answered, or the editor answered with a
+// refusal of its own (a file it cannot read, another design than the one chosen).
+enum class LinkFailure { NoAnswer, FileCutShort, HoldsAnotherDesign };
+
+struct LinkFailureCase {
+    const char* name;
+    LinkFailure failure;
+    const char* firstWords; // how the one message of the link layer begins
+    bool saysNoConnection;  // "Не удалось соединиться с P-CAD" follows it
+};
+void PrintTo(const LinkFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkFailureRead : public DesignReader, public testing::WithParamInterface<LinkFailureCase> {};
+
+// The reader leaves the model as it was, and the user hears what happened once: the
+// editor's refusal alone when it answered, the link's failure after the status when not.
+TEST_P(LinkFailureRead, LeavesTheModelAsItWasAndSaysWhatHappened)
 {
     Start(RichDesign());
-    box.desktop()->faults().Add("TOpenDesign", {}, DbxStatus::ConnectionError, DbxFaultTable::Repeat::Once);
+    const QString file = box.desktop()->Editors().front()->entry().design;
+    const QByteArray bytes = FileBytes(file);
+    switch (GetParam().failure) {
+    case LinkFailure::NoAnswer:
+        box.desktop()->faults().Add("TOpenDesign", {}, DbxStatus::ConnectionError, DbxFaultTable::Repeat::Once);
+        break;
+    case LinkFailure::FileCutShort:
+        EditorSandbox::WriteFile(file, bytes.left(bytes.size() / 2));
+        break;
+    case LinkFailure::HoldsAnotherDesign:
+        ctx.gsSchPath = box.WriteDesign(QStringLiteral("other.sch.json"));
+        break;
+    }
+    const QByteArray onDisk = FileBytes(file);
     model.goAttDoc.set_aOboz(QStringLiteral("before"));
     prods = QStringLiteral("caller's");
     notes = QStringList{"x", "y"};
     Read();
-    EXPECT_EQ(prompter.texts(), (QStringList{"PCADStatus: Connection Error", "Не удалось соединиться с P-CAD"}));
-    EXPECT_EQ(prompter.shown().back().title, kProgramTitle);
+    const QStringList texts = prompter.texts();
+    ASSERT_EQ(texts.size(), GetParam().saysNoConnection ? 2 : 1) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.front().startsWith(QString::fromUtf8(GetParam().firstWords))) << texts.front().toStdString();
+    if (GetParam().saysNoConnection) {
+        EXPECT_EQ(texts.back(), QStringLiteral("Не удалось соединиться с P-CAD"));
+        EXPECT_EQ(prompter.shown().back().title, kProgramTitle);
+    }
     EXPECT_EQ(prods, QStringLiteral("caller's"));
     EXPECT_EQ(notes, QStringList{QString()});
     EXPECT_EQ(model.goAttDoc.aOboz(), QStringLiteral("before"));
     EXPECT_EQ(box.desktop()->OpenLinkCount(), 0);
+    EXPECT_EQ(FileBytes(file), onDisk);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LinkFailureRead,
+    testing::Values(LinkFailureCase{"NoAnswer", LinkFailure::NoAnswer, "PCADStatus: Connection Error", true},
+                    LinkFailureCase{"FileCutShort", LinkFailure::FileCutShort,
+                                    "PCADStatus: Bad Server Data\r\nФайл проекта ", false},
+                    LinkFailureCase{"HoldsAnotherDesign", LinkFailure::HoldsAnotherDesign,
+                                    "Окно P-CAD \"P-CAD 2004 Schematic - [rich]\" держит проект ", false}),
+    [](const testing::TestParamInfo<LinkFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DesignReader, ConflictingAttributeNamesAreRefusedBeforeTheDesignIsTouched)
 {

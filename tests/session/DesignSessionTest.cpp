@@ -154,23 +154,48 @@ TEST_F(Session, AFailedWriteIsReportedAndKeepsTheWindowOpen)
     EXPECT_TRUE(session.HasUnsavedChanges(panels));
 }
 
-// The window's own design has no file the program knows (gone from the disk): "Да" to the
-// save says so instead of passing over it, and the written changes count as unsaved.
-TEST_F(Session, ASaveWithoutTheDesignsFileSaysWhy)
+// The window's own design has no file the program knows (gone from the disk), the other
+// kind's has: "Да" to the save saves that one and says why the window's own was not saved,
+// and the written changes count as unsaved.
+struct UnknownOwnFileCase {
+    const char* app;   // the window's own kind
+    const char* title; // its editor window
+};
+void PrintTo(const UnknownOwnFileCase& c, std::ostream* os) { *os << c.app; }
+
+class SaveWithoutTheOwnFile : public Session, public testing::WithParamInterface<UnknownOwnFileCase> {
+protected:
+    void SetUp() override
+    {
+        door.binding.app = QString::fromLatin1(GetParam().app);
+        door.binding.title = QString::fromUtf8(GetParam().title);
+        Session::SetUp();
+    }
+};
+
+TEST_P(SaveWithoutTheOwnFile, SavesTheOtherFileAndSaysWhy)
 {
+    const QString own = door.binding.app;
+    const QString other = own == u"sch" ? QStringLiteral("pcb") : QStringLiteral("sch");
     R1().set_aTitle(QStringLiteral("Резистор новый"));
-    door.schFile.clear();
-    door.pcbFile = QStringLiteral("fake.pcb");
+    door.schFile = own == u"sch" ? QString() : QStringLiteral("fake.sch");
+    door.pcbFile = own == u"pcb" ? QString() : QStringLiteral("fake.pcb");
     prompter.Answer(MsgAnswer::Ok);
     prompter.Answer(MsgAnswer::Yes);
     EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::NotSaved);
-    EXPECT_TRUE(door.saved.isEmpty());
-    ASSERT_EQ(prompter.texts().size(), 3);
-    EXPECT_EQ(prompter.texts()[2], QStringLiteral("Файл не сохранен!\r\nФайл проекта \"P-CAD 2004 Schematic - "
-                                                  "[fake]\" не найден."));
-    EXPECT_EQ(prompter.shown()[2].icon, MsgIcon::Warning);
+    EXPECT_EQ(door.saved, QStringList{other});
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{kSummary, kSaveQuestion,
+                     QStringLiteral("Файл не сохранен!\r\nФайл проекта \"%1\" не найден.").arg(door.binding.title)}));
+    EXPECT_EQ(prompter.shown().back().icon, MsgIcon::Warning);
     EXPECT_TRUE(R1().TitleIsChanged());
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnKinds, SaveWithoutTheOwnFile,
+                         testing::Values(UnknownOwnFileCase{"sch", "P-CAD 2004 Schematic - [fake]"},
+                                         UnknownOwnFileCase{"pcb", "P-CAD 2004 PCB - [fake]"}),
+                         [](const auto& info) { return std::string(info.param.app); });
 
 // The changes went into the editor's design, but its file could not be saved: every mark
 // comes back, and closing asks again and stays open while the save keeps failing.
@@ -287,6 +312,40 @@ TEST_F(Session, AnUnreachableDesignRefusesEveryExchange)
     EXPECT_EQ(prompter.texts(), (QStringList{door.pointRefusal, kCloseQuestion, door.pointRefusal, door.pointRefusal,
                                              door.pointRefusal}));
     EXPECT_EQ(R1().aValue(), QStringLiteral("22 кОм"));
+    EXPECT_TRUE(session.AttrIsChanged(panels));
+}
+
+// The window's editor (42) holds another design now, while the load dialog has pointed the
+// link at another window (43): every exchange is refused once, with the words naming both
+// files, nothing is reached, and the link is pointed back at the dialog's choice, which a
+// new window reads.
+TEST_F(Session, ARefusedExchangeLeavesTheLinkWhereItFoundIt)
+{
+    DesignBinding chosen = door.binding;
+    chosen.hwnd = 43;
+    chosen.title = QStringLiteral("P-CAD 2004 Schematic - [other]");
+    door.binding = chosen;
+    door.holdsAnother = 42;
+    door.holdsAnotherWords = QStringLiteral("Окно P-CAD \"P-CAD 2004 Schematic - [fake]\" держит проект other.sch, "
+                                            "а не fake.sch.\r\nДанные проекта не прочитаны и не записаны.");
+    door.reached.clear();
+    R1().set_aValue(QStringLiteral("22 кОм"));
+
+    QString prods;
+    const std::pair<const char*, std::function<void()>> exchanges[] = {
+        {"write-back", [&] { EXPECT_EQ(session.WriteBack(door, panels), WriteBackResult::Refused); }},
+        {"selection", [&] { EXPECT_EQ(session.SelectedRefDes(door), QString()); }},
+        {"read", [&] { EXPECT_FALSE(session.Read(door, nullptr, nullptr, prods)); }},
+    };
+    for (const auto& [name, exchange] : exchanges) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        exchange();
+        EXPECT_EQ(prompter.texts(), QStringList{door.holdsAnotherWords});
+        EXPECT_EQ(door.binding, chosen);
+    }
+    EXPECT_TRUE(door.reached.isEmpty());
+    EXPECT_TRUE(door.saved.isEmpty());
     EXPECT_TRUE(session.AttrIsChanged(panels));
 }
 

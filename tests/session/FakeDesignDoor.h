@@ -37,6 +37,8 @@ public:
     bool throwOnRead = false;
     bool readFails = false;           // the reader reports a failure after it has emptied the model
     QString pointRefusal;             // not empty: the window's editor is gone, PointAt says this
+    qint64 holdsAnother = 0;          // the editor window that holds another design than its binding's:
+    QString holdsAnotherWords;        // PointAt points the link there all the same and says this
     std::function<void()> duringRead; // runs while the design is read, as the events of a long read do
     int counts[3] = {1, 2, 3};
 
@@ -54,7 +56,7 @@ public:
         if (!pointRefusal.isEmpty())
             return pointRefusal;
         binding = b;
-        return {};
+        return b.hwnd == holdsAnother ? holdsAnotherWords : QString();
     }
 
     bool AttributesFromPCAD(ModelContext& model, QString& sProdsText, QStringList& garrNotes, StatusPanel* all,

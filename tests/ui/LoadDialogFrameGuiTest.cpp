@@ -1,0 +1,102 @@
+// The load dialog on a virtual X server under a real window manager (openbox, see
+// tests/support/with-window-manager.sh). While it is open it is the program's only window
+// on the screen (the main window is hidden for the load command, or not there yet): it asks
+// for a title and a close box only, and minimised all the same by the window manager, which
+// may keep a minimise button of its own, it comes back at once.
+#include "pcad/PcadContext.h"
+#include "platform/desktop/ScriptedPrompter.h"
+#include "ui/frmLoad.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zk;
+
+namespace {
+
+// The property `name` of the X window `id` as xprop prints it; empty when it is not set.
+QString xProperty(WId id, const char* name)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QLatin1String(name)});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
+        return {};
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    return out.contains(QStringLiteral("not found")) ? QString() : out.trimmed();
+}
+
+// Waits up to ten seconds, turning the event loop, until `done` holds; whether it does.
+bool waitFor(const std::function<bool()>& done)
+{
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50))
+        if (done())
+            return true;
+    return done();
+}
+
+class LoadDialogFrame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+        ASSERT_GT(qEnvironmentVariableIntValue("ZK_WM_PID"), 0) << "needs a window manager (with-window-manager.sh)";
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // Framed once the window manager has said what it allows.
+        ASSERT_TRUE(waitFor([&] { return !xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }))
+            << "no _NET_WM_ALLOWED_ACTIONS (xprop comes with x11-utils: scripts/setup.sh --tests)";
+    }
+
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    frmLoad dialog{ctx, prompter, QString(), {}};
+};
+
+// The flags, and the Motif hints every window manager is handed (flags, functions,
+// decorations): a close box, no minimise or maximise. openbox, which keeps its minimise
+// button whatever the hints say, allows no maximise of the fixed-size dialog.
+TEST_F(LoadDialogFrame, AsksForACloseBoxOnly)
+{
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    const QString motif = xProperty(dialog.winId(), "_MOTIF_WM_HINTS");
+    const QRegularExpressionMatch hints =
+        QRegularExpression(QStringLiteral("= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)")).match(motif);
+    ASSERT_TRUE(hints.hasMatch()) << motif.toStdString();
+    const uint functions = hints.captured(2).toUInt(nullptr, 16);
+    const uint decorations = hints.captured(3).toUInt(nullptr, 16);
+    constexpr uint kFunctionsGiven = 0x1, kFuncMinimize = 0x8, kFuncMaximize = 0x10, kFuncClose = 0x20;
+    constexpr uint kDecorMinimize = 0x20, kDecorMaximize = 0x40;
+    EXPECT_TRUE(hints.captured(1).toUInt(nullptr, 16) & kFunctionsGiven) << motif.toStdString();
+    EXPECT_EQ(functions & (kFuncMinimize | kFuncMaximize | kFuncClose), kFuncClose) << motif.toStdString();
+    EXPECT_EQ(decorations & (kDecorMinimize | kDecorMaximize), 0u) << motif.toStdString();
+
+    const QString actions = xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << actions.toStdString();
+    EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
+}
+
+// Minimised as the window manager's button does it (a request to the window manager to
+// iconify the window): the dialog is back on the screen, in the window manager's eyes too.
+TEST_F(LoadDialogFrame, MinimisedComesBackAtOnce)
+{
+    dialog.windowHandle()->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Iconic")); }))
+        << "the window manager did not minimise the dialog";
+    EXPECT_TRUE(waitFor([&] {
+        return xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Normal")) && !dialog.isMinimized();
+    })) << xProperty(dialog.winId(), "WM_STATE").toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+} // namespace
