@@ -594,8 +594,7 @@ TEST_F(ProgramWindowsLive, AWindowWhoseFirstReadWasRefusedKeepsToItsDesign)
         ClickLine(kSchTitle);
         ClickLoad(); // the press the failed check blocks
         ASSERT_EQ(MainWindowCount(), 0);
-        answers.Expect(QStringLiteral("PCADStatus: "), QMessageBox::Ok);
-        answers.Expect(QStringLiteral("Не удалось соединиться с P-CAD"), QMessageBox::Ok);
+        answers.Expect(QStringLiteral("PCADStatus: "), QMessageBox::Ok); // the refusal alone: the editor answered
         ClickLoad();
         frmMain* main = program->windows->mainWindow();
         ASSERT_NE(main, nullptr);
@@ -634,8 +633,9 @@ TEST_F(ProgramWindowsLive, AWindowWhoseFirstReadWasRefusedKeepsToItsDesign)
         CloseTheLastWindow(main);
     });
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
-    // Refused words come once each: no second word about the link, no save question.
-    EXPECT_EQ(answers.Seen().filter(QStringLiteral("Не удалось соединиться")).size(), 1);
+    // Refused words come once each: no word about the link, which the editor answered, and no
+    // save question.
+    EXPECT_TRUE(answers.Seen().filter(QStringLiteral("Не удалось соединиться")).isEmpty());
 }
 
 // Two windows on designs in two folders: a list of elements built from either lands beside
@@ -749,8 +749,9 @@ TEST_P(ExitWithSeveralWindows, AsksTheEditorsAboutEveryChangeWrittenBack)
     });
     for (size_t i = 0; i < lines.size(); ++i)
         ExpectOnlyNoteChanged(FileOfLine(lines[i]), before[i], QStringLiteral("R1"), notes[int(i)]);
-    if (count == 2)
+    if (count == 2) {
         EXPECT_EQ(FileBytes(second), secondBytes);
+    }
 }
 
 std::string ExitCaseName(const testing::TestParamInfo<ExitCase>& info)
@@ -843,10 +844,11 @@ TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
         EXPECT_TRUE(aster.isNull());
         EXPECT_EQ(quit.quits, 1);
     });
-    if (answer == QMessageBox::Yes)
+    if (answer == QMessageBox::Yes) {
         EXPECT_EQ(ReadDesign(sch), before);
-    else
+    } else {
         EXPECT_EQ(FileBytes(sch), schBytes);
+    }
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
 }
 
