@@ -142,6 +142,52 @@ TEST_F(FormingTest, CertificateSheetKeepsEveryValueOfItsLastRows)
 
 // ---- First-sheet title block ------------------------------------------------------------
 
+TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
+{
+    // A notice number wider than its column at the title block's font, in boxes of one line
+    // and of two, and a change number that fits as it is.
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026");
+    Style st;
+    st.fontName = QStringLiteral("ISOCPEUR");
+    st.fontSize = 11;
+    st.vertical = xl::xlCenter;
+    TextMeasure measure;
+    const auto width = [&](const QString& text, double size) {
+        Style at = st;
+        at.fontSize = size;
+        double widest = 0;
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, measure.Pixels(line, at) * 0.75);
+        return widest;
+    };
+    const double oneLine = 15, twoLines = 60; // points: a 5 mm row, a box of four
+    struct Case {
+        const char* name;
+        QString text;
+        double width, height;
+        bool broken;   // set on two lines
+        bool readable; // in lettering no smaller than the least
+    };
+    const Case cases[] = {
+        {"fits as it is", QStringLiteral("123"), width(QStringLiteral("123"), 11) + 1, oneLine, false, true},
+        {"smaller, one line", notice, width(notice, 9), oneLine, false, true},
+        {"two lines where the box holds them", notice, width(notice, kLeastLetteringSize) * 0.7, twoLines, true, true},
+        {"whole before readable in a box of one line", notice, width(notice, kLeastLetteringSize) * 0.7, oneLine, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FittedText fitted = measure.FitText(c.text, st, c.width, c.height, kLeastLetteringSize);
+        EXPECT_LE(width(fitted.text, fitted.size), c.width);
+        EXPECT_EQ(fitted.text.contains(u'\n'), c.broken);
+        EXPECT_EQ(QString(fitted.text).remove(u'\n'), c.text);
+        EXPECT_EQ(fitted.size >= kLeastLetteringSize, c.readable) << fitted.size;
+        // Half a point larger it would not fit as it is set.
+        if (fitted.size < st.fontSize && !c.broken)
+            EXPECT_GT(width(fitted.text, fitted.size + kHalfPoint), c.width);
+    }
+}
+
 TEST_F(FormingTest, SurnameFitting)
 {
     struct Case {
