@@ -219,7 +219,7 @@ void SheetRows::ShrinkToColumn(int col, int firstRow) const
         const Style& style = m_ws.EffectiveStyle(r, col);
         // A table's texts are only made smaller: their rows keep one line for each.
         const double size =
-            m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint).size;
+            m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
         if (size < style.fontSize)
             m_ws.Cells(r, col).Font().set_Size(size);
     }

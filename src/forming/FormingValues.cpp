@@ -80,13 +80,14 @@ void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& 
     const Area a = cell.First();
     Worksheet& ws = cell.Parent();
     const Style style = ws.EffectiveStyle(a.r1, a.c1);
-    const FittedText fitted =
-        measure.FitText(text, style, width - kCellTextPadding, height - kCellLinePadding, kLeastLetteringSize);
+    // A formula's text cannot be broken; a text broken onto two lines holds its break, not
+    // one the print would place.
+    const bool formula = !ws.FormulaText(a.r1, a.c1).isEmpty();
+    const FittedText fitted = measure.FitText(text, style, width - kCellTextPadding, height - kCellLinePadding,
+                                              kLeastLetteringSize, !formula);
     if (fitted.size < style.fontSize)
         cell.Cells(1, 1).Font().set_Size(fitted.size);
-    // A text broken onto two lines keeps its break where the print would place another;
-    // a formula's text cannot be broken.
-    if (fitted.text != text && ws.FormulaText(a.r1, a.c1).isEmpty()) {
+    if (fitted.text != text) {
         ws.SetValue(a.r1, a.c1, CellValue::FromText(fitted.text), false);
         const Area box = ws.MergeAt(a.r1, a.c1).value_or(Area{a.r1, a.c1, a.r1, a.c1});
         ws.GetRange(ws.Cells(box.r1, box.c1), ws.Cells(box.r2, box.c2)).set_WrapText(true);

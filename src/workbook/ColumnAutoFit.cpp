@@ -96,7 +96,8 @@ double TextMeasure::heightOfLines(int lines, const Style& st)
     }
 }
 
-FittedText TextMeasure::FitText(const QString& text, const Style& own, double width, double height, double least)
+FittedText TextMeasure::FitText(const QString& text, const Style& own, double width, double height, double least,
+                                bool mayBreak)
 {
     Style st = own;
     const double floor = std::min(own.fontSize, least);
@@ -107,7 +108,7 @@ FittedText TextMeasure::FitText(const QString& text, const Style& own, double wi
     for (; st.fontSize >= floor; st.fontSize -= kHalfPoint)
         if (fits(lines))
             return {st.fontSize, text};
-    if (lines.size() == 1) {
+    if (mayBreak && lines.size() == 1) {
         st.fontSize = own.fontSize;
         QString best;
         double bestWidth = 0;

@@ -165,19 +165,21 @@ TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
         const char* name;
         QString text;
         double width, height;
+        bool mayBreak;
         bool broken;   // set on two lines
         bool readable; // in lettering no smaller than the least
     };
+    const double narrow = width(notice, kLeastLetteringSize) * 0.7;
     const Case cases[] = {
-        {"fits as it is", QStringLiteral("123"), width(QStringLiteral("123"), 11) + 1, oneLine, false, true},
-        {"smaller, one line", notice, width(notice, 9), oneLine, false, true},
-        {"two lines where the box holds them", notice, width(notice, kLeastLetteringSize) * 0.7, twoLines, true, true},
-        {"whole before readable in a box of one line", notice, width(notice, kLeastLetteringSize) * 0.7, oneLine, false,
-         false},
+        {"fits as it is", QStringLiteral("123"), width(QStringLiteral("123"), 11) + 1, oneLine, true, false, true},
+        {"smaller, one line", notice, width(notice, 9), oneLine, true, false, true},
+        {"two lines where the box holds them", notice, narrow, twoLines, true, true, true},
+        {"whole before readable in a box of one line", notice, narrow, oneLine, true, false, false},
+        {"whole before readable for a text that cannot be broken", notice, narrow, twoLines, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FittedText fitted = measure.FitText(c.text, st, c.width, c.height, kLeastLetteringSize);
+        const FittedText fitted = measure.FitText(c.text, st, c.width, c.height, kLeastLetteringSize, c.mayBreak);
         EXPECT_LE(width(fitted.text, fitted.size), c.width);
         EXPECT_EQ(fitted.text.contains(u'\n'), c.broken);
         EXPECT_EQ(QString(fitted.text).remove(u'\n'), c.text);
