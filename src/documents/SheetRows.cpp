@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace zk {
@@ -216,7 +217,9 @@ void SheetRows::ShrinkToColumn(int col, int firstRow) const
         if (text.isEmpty())
             continue;
         const Style& style = m_ws.EffectiveStyle(r, col);
-        const double size = m_measure->FontSizeToFit(text, style, room);
+        // A table's texts are only made smaller: their rows keep one line for each.
+        const double size =
+            m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
         if (size < style.fontSize)
             m_ws.Cells(r, col).Font().set_Size(size);
     }

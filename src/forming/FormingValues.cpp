@@ -27,10 +27,12 @@ bool IsLink(const QString& v) { return v.startsWith(u'=') && IsSpisLinkText(v); 
 
 void PutValue(const Range& cell, const QString& v)
 {
-    if (IsLink(v))
+    if (IsLink(v)) {
         cell.set_Formula(v);
-    else
-        cell.set_Value(v);
+        return;
+    }
+    const Area a = cell.First();
+    cell.Parent().SetValue(a.r1, a.c1, v.isEmpty() ? CellValue{} : CellValue::FromText(v), false);
 }
 
 std::optional<QString> FormulaString(const QString& text)
@@ -70,26 +72,26 @@ bool MergeKeepingContent(const Range& range)
     return true;
 }
 
-void PutText(const Range& cell, const QString& v)
-{
-    if (IsLink(v)) {
-        cell.set_Formula(v);
-        return;
-    }
-    const Area a = cell.First();
-    cell.Parent().SetValue(a.r1, a.c1, v.isEmpty() ? CellValue{} : CellValue::FromText(v), false);
-}
-
-void FitTextToRoom(const Range& cell, double room, TextMeasure& measure)
+void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& measure)
 {
     const QString text = cell.Text().value_or(QString());
     if (text.isEmpty())
         return;
     const Area a = cell.First();
-    const Style& style = cell.Parent().EffectiveStyle(a.r1, a.c1);
-    const double size = measure.FontSizeToFit(text, style, room - kCellTextPadding);
-    if (size < style.fontSize)
-        cell.Cells(1, 1).Font().set_Size(size);
+    Worksheet& ws = cell.Parent();
+    const Style style = ws.EffectiveStyle(a.r1, a.c1);
+    // A formula's text cannot be broken; a text broken onto two lines holds its break, not
+    // one the print would place.
+    const bool formula = !ws.FormulaText(a.r1, a.c1).isEmpty();
+    const FittedText fitted = measure.FitText(text, style, width - kCellTextPadding, height - kCellLinePadding,
+                                              kLeastLetteringSize, !formula);
+    if (fitted.size < style.fontSize)
+        cell.Cells(1, 1).Font().set_Size(fitted.size);
+    if (fitted.text != text) {
+        ws.SetValue(a.r1, a.c1, CellValue::FromText(fitted.text), false);
+        const Area box = ws.MergeAt(a.r1, a.c1).value_or(Area{a.r1, a.c1, a.r1, a.c1});
+        ws.GetRange(ws.Cells(box.r1, box.c1), ws.Cells(box.r2, box.c2)).set_WrapText(true);
+    }
 }
 
 void PlainFont(const Range& range)
@@ -246,15 +248,13 @@ void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD)
     }
 }
 
-void PutChangeCell(const Range& cell, const QString& c, const QString& v, bool asText)
+void PutChangeCell(const Range& cell, const QString& c, const QString& v)
 {
     // Only the formula ChangeCellIfReplaced builds is written as one; a record text that
     // merely looks like a formula stays text.
     const QString value = clsKalvexForming::ChangeCellIfReplaced(c, v);
     if (value != v)
         cell.set_Formula(value);
-    else if (asText)
-        PutText(cell, value);
     else
         PutValue(cell, value);
 }

@@ -19,7 +19,10 @@ namespace forming {
 QString Member(const clsAttDoc& oAD, const QString& name);
 
 // Writes a record value into a cell: a register link becomes a formula showing the
-// register's cell, every other text (also one beginning with "=") is stored as text.
+// register's cell, every other text (also one beginning with "=") is stored as text, so that
+// it shows as typed whatever the cell's number format: "123" as "123", not as a number that
+// a narrow column prints as "###", and "12" in a date field not as a day of 1900. An empty
+// text leaves the cell empty.
 void PutValue(const Range& cell, const QString& v);
 
 // True for a record value that is a register link ("=список!R<n>C<m>").
@@ -42,11 +45,6 @@ void PutUpper(const Range& cell, const QString& v);
 // never drops a value; gives whether it merged.
 bool MergeKeepingContent(const Range& range);
 
-// Writes a record text that must show as typed, whatever the cell's number format: a date
-// field holding "12" shows "12", not a day of 1900. A register link becomes a formula; an
-// empty text leaves the cell empty.
-void PutText(const Range& cell, const QString& v);
-
 // The lines a multi-line title-block text (name, organisation, document type) prints on:
 // CR-LF and "_" both end a line; at most three lines, the third taking the rest with every
 // further separator as a blank; each line trimmed, empty lines at the end left out. The
@@ -57,11 +55,12 @@ QString TitleBlockLines(const QString& text);
 // written as the link.
 void PutLines(const Range& cell, const QString& v);
 
-// Makes the text a cell shows (the top-left cell of a merged area) print whole in `room`
-// points, the cell's padding included: the cell gets the largest font size, in half points
-// down from its own, at which its widest line fits. A cell that shows nothing, or whose text
-// fits, keeps its font.
-void FitTextToRoom(const Range& cell, double room, TextMeasure& measure);
+// Makes the text a cell shows (the top-left cell of a merged area) print whole in a box of
+// `width` by `height` points along and across its lines, the cell's padding included, by
+// the rule of TextMeasure::FitText with the smallest lettering of a document: the cell gets
+// the font size it gives and, for a text it breaks, the text on its two lines, wrapped. A
+// cell that shows nothing, or whose text fits, stays as it is.
+void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& measure);
 
 // The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
 void PlainFont(const Range& range);
@@ -110,8 +109,8 @@ void PutFirstUse(const Range& cell, const QString& p, const QString& j, bool tri
 void FirstSheetMargin(Worksheet& ws, const clsAttDoc& oAD);
 
 // Writes what clsKalvexForming::ChangeCellIfReplaced makes of the change field v: its own
-// formula as a formula, any other text as the record value it is (asText: as PutText).
-void PutChangeCell(const Range& cell, const QString& c, const QString& v, bool asText = false);
+// formula as a formula, any other text as the record value it is.
+void PutChangeCell(const Range& cell, const QString& c, const QString& v);
 
 } // namespace forming
 } // namespace zk

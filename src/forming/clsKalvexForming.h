@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "workbook/ColumnAutoFit.h"
 #include "workbook/clsKalvex.h"
 
 namespace zk {
@@ -158,6 +159,13 @@ public:
                                         .orientation = xl::xlLandscape,
                                         .paperSize = xl::xlPaperA3,
                                         .titleBlockColumn = 28};
+    // A run of a frame's columns that the print fit spreads over `mm` millimetres: the part up
+    // to the split column, a title block that stands apart, the rest.
+    struct FramePart {
+        int first, last;
+        double mm;
+    };
+    static std::vector<FramePart> FrameParts(const PageFrame& frame);
     static PrintFit ComputePrintFit(const Worksheet& sheet, const std::vector<int>& pageFirstRows, int lastRow,
                                     const PageFrame& frame);
 
@@ -193,10 +201,15 @@ private:
     // columns of its boxes; a surname too long for its box runs on up to fitLastCol.
     void SignatureRows(clsAttDoc& oAD, int firstRow, int labelCol, int surnameCol, int dateCol, int fitLastCol,
                        bool bReduceFontSize);
-    // The printed width, in points, of grid columns c1..c2 of a formed sheet whose columns
-    // the print fit spreads over the frame (A4, or the A4 part of an A3 sheet that the change
-    // sheet and the title page take).
-    static double FramedColumnsWidth(int c1, int c2, const PageFrame& frame);
+    // The printed width, in points, of columns c1..c2 of a formed sheet printed on `frame`,
+    // column c being chars(c) characters wide: the print fit spreads the frame's columns over
+    // it part by part (FrameParts); a column outside the frame prints as wide as it is.
+    static double FramedColumnsWidth(const std::function<double(int)>& chars, int c1, int c2, const PageFrame& frame);
+    // Makes every text of the cells of `area` print whole in its box, the cell's merged area
+    // or the cell, on a sheet printed on `frame` (forming::FitTextToRoom); a text turned
+    // upright runs along the box's rows. For the title blocks and the fields round them,
+    // whose boxes the print keeps at their sizes.
+    void FitTitleBlockTexts(const Range& area, const PageFrame& frame);
     // The least height, in points, that rows r1..r2 print at after the print fit, for a text
     // at its own font size (the fit's zoom only makes the text smaller): title-block rows at
     // 5 mm a row of 15 points, the other rows at least as high as they are.
@@ -220,6 +233,8 @@ private:
     void SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumber, bool bForPrint, bool bPageRevi);
     void MergeSpbContentRow(int row, bool withLeftColumns);
     void PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, int lastRow);
+    // The landscape frame of a group specification whose frame begins at column frameColumn.
+    static PageFrame SpbFrame(int frameColumn);
 
     // Sections and records moved to new pages before an A4 or A3 engine forms the sheet.
     // MovingSectionsOnNewPage, with beforeMove(heading row, row to follow) called right before
@@ -247,6 +262,8 @@ private:
     int m_sheetNumberOffset = 0;
     // The formed state being rolled back: tells RowsExtraDelete where the content rows lie.
     int m_rollbackState = 0;
+    // Measures the texts fitted to their boxes.
+    TextMeasure m_measure;
 };
 
 } // namespace zk

@@ -3,7 +3,6 @@
 
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/Worksheet.h"
-#include "workbook/ColumnAutoFit.h"
 
 namespace zk {
 
@@ -60,18 +59,7 @@ void clsKalvexForming::PageRevisions(const Range& oRange, clsAttDoc& oAD, int pa
     entry.set_WrapText(false);
     forming::PutValue(B(L("C5")), forming::Member(oAD, QStringLiteral("aIzme")));
     forming::PutValue(B(L("Q5")), forming::Member(oAD, QStringLiteral("aNdoc")));
-    forming::PutText(B(L("Y5")), forming::Member(oAD, QStringLiteral("aIzmd")));
-    // Every record text prints whole in its column, in a smaller font where it needs one.
-    {
-        TextMeasure measure;
-        const auto fit = [&](const char* cell, const char* columns) {
-            const auto [c1, c2] = forming::GroupColumns(columns);
-            forming::FitTextToRoom(B(L(cell)), FramedColumnsWidth(c1, c2, kPaperA4), measure);
-        };
-        fit("C5", "C:D");
-        fit("Q5", "Q");
-        fit("Y5", "Y:Z");
-    }
+    forming::PutValue(B(L("Y5")), forming::Member(oAD, QStringLiteral("aIzmd")));
     B(L("E5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-2]=\"\",\"\",\"-\")"));
     B(L("H5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-5]=\"\",\"\",\"Все\")"));
     B(L("O5")).set_FormulaR1C1(QStringLiteral("=IF(RC[-7]=\"Все\",\"-\",\"\")"));
@@ -79,6 +67,7 @@ void clsKalvexForming::PageRevisions(const Range& oRange, clsAttDoc& oAD, int pa
     for (const char* a :
          {"C5:D31", "E5:G31", "H5:I31", "J5:L31", "M5:N31", "O5:P31", "Q5:Q31", "R5:U31", "V5:X31", "Y5:Z31"})
         B(L(a)).Merge();
+    FitTitleBlockTexts(B(L("C5:Z5")), kPaperA4);
 
     TitleBlockA4Next(oRange, pageNumber, oAD, false);
     if (bAccoFields) {

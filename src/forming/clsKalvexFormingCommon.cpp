@@ -81,11 +81,32 @@ void clsKalvexForming::SignatureRows(clsAttDoc& oAD, int firstRow, int labelCol,
         else
             forming::PutValue(label, forming::Member(oAD, QString::fromLatin1(s.labelMember)));
         forming::PutValue(ws.Cells(row, surnameCol), forming::Member(oAD, QString::fromLatin1(s.surname)));
-        forming::PutText(ws.Cells(row, dateCol), forming::Member(oAD, QString::fromLatin1(s.date)));
+        forming::PutValue(ws.Cells(row, dateCol), forming::Member(oAD, QString::fromLatin1(s.date)));
         // A surname too long for its box runs on into the empty signature box.
         if (bReduceFontSize && FontSizeByTextLen(ws.Cells(row, surnameCol)) > 14)
             ws.GetRange(ws.Cells(row, surnameCol), ws.Cells(row, fitLastCol)).Merge();
         ++row;
+    }
+}
+
+void clsKalvexForming::FitTitleBlockTexts(const Range& area, const PageFrame& frame)
+{
+    Worksheet& ws = area.Parent();
+    // The boxes first: fitting writes cells, which the walk over the stored cells must not see.
+    std::vector<Area> boxes;
+    ws.ForEachStoredCell(area.First(), [&](int r, int c, const Cell& cell) {
+        if (!cell.HasContent())
+            return;
+        const std::optional<Area> merged = ws.MergeAt(r, c);
+        if (!merged || (merged->r1 == r && merged->c1 == c))
+            boxes.push_back(merged.value_or(Area{r, c, r, c}));
+    });
+    const auto chars = [&ws](int c) { return ws.ColumnWidth(c); };
+    for (const Area& box : boxes) {
+        const double width = FramedColumnsWidth(chars, box.c1, box.c2, frame);
+        const double height = PrintedRowsHeight(ws, box.r1, box.r2);
+        const bool upright = ws.EffectiveStyle(box.r1, box.c1).orientation != 0;
+        forming::FitTextToRoom(ws.Cells(box.r1, box.c1), upright ? height : width, upright ? width : height, m_measure);
     }
 }
 

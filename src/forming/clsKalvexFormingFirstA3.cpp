@@ -86,7 +86,7 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, const QString& kindName
     PutValue(R("AB30"), M("aIzme"));
     PutValue(R("AC30"), M("aIzml"));
     PutValue(R("AD30"), M("aNdoc"));
-    forming::PutText(R("AG30"), M("aIzmd"));
+    forming::PutValue(R("AG30"), M("aIzmd"));
     R("AB31:AG31")
         .set_Value(QVariantList{QStringLiteral("Изм."), QStringLiteral("Лист"), QStringLiteral("№ докум."), QString(),
                                 QStringLiteral("Подп."), QStringLiteral("Дата")});
@@ -118,6 +118,8 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, const QString& kindName
     field("AN37:AT37", 0, xl::xlRight).Cells(1, 1).set_Value(QStringLiteral("Формат А3"));
 
     forming::FirstSheetMargin(ws, oAD);
+    FitTitleBlockTexts(R("A1:B36"), kPaperA3);
+    FitTitleBlockTexts(R("AB26:AT36"), kPaperA3);
 }
 
 } // namespace zk

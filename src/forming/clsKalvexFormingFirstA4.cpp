@@ -90,7 +90,7 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         PutValue(R("C30"), M("aIzme"));
         PutValue(R("D30"), M("aIzml"));
         PutValue(R("F30"), M("aNdoc"));
-        forming::PutText(R("K30"), M("aIzmd"));
+        forming::PutValue(R("K30"), M("aIzmd"));
         R("C31").set_Value(QStringLiteral("Изм."));
         R("D31").set_Value(QStringLiteral("Лист"));
         R("F31").set_Value(QStringLiteral("№ докум."));
@@ -136,6 +136,8 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         R("S37").set_Value(QStringLiteral("Формат А4"));
 
         forming::FirstSheetMargin(ws, oAD);
+        FitTitleBlockTexts(R("A1:B36"), kPaperA4);
+        FitTitleBlockTexts(R("C25:Z36"), kPaperA4);
     } catch (const SheetError& e) {
         prompter().Message(QStringLiteral("PageFirstA4: ") + e.Description(), MsgIcon::None, MsgButtons::Ok);
     }

@@ -1,10 +1,13 @@
 #include "forming/clsKalvexForming.h"
 
+#include "forming/PrintedSizes.h"
+
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "workbook/DocumentState.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zk {
@@ -23,23 +26,32 @@ double clsKalvexForming::FormedColumnWidth(int sod, int column) const
     const auto [c1, c2] = a3 ? A3ColumnGroup(sod, column) : A4ColumnGroup(sod, column);
     if (c1 == 0)
         return 0;
-    return FramedColumnsWidth(c1, c2, a3 ? kPaperA3 : kPaperA4);
+    const auto grid = [](int c) {
+        const size_t i = static_cast<size_t>(c - 1);
+        return i < kBaseWidths.size() ? kBaseWidths[i] : kA3Widths.at(i - kBaseWidths.size());
+    };
+    return FramedColumnsWidth(grid, c1, c2, a3 ? kPaperA3 : kPaperA4);
 }
 
-double clsKalvexForming::FramedColumnsWidth(int c1, int c2, const PageFrame& frame)
+double clsKalvexForming::FramedColumnsWidth(const std::function<double(int)>& chars, int c1, int c2,
+                                            const PageFrame& frame)
 {
     // A width as the file stores it: whole pixels of a 7-pixel digit plus the padding.
-    const auto digits = [](int first, int last) {
+    const auto digits = [&chars](int first, int last) {
         double sum = 0;
-        for (int c = first; c <= last; ++c) {
-            const size_t i = static_cast<size_t>(c - 1);
-            const double chars = i < kBaseWidths.size() ? kBaseWidths[i] : kA3Widths.at(i - kBaseWidths.size());
-            sum += Worksheet::ColumnWidthToPixels(chars) / 7.0;
-        }
+        for (int c = first; c <= last; ++c)
+            sum += Worksheet::ColumnWidthToPixels(chars(c)) / 7.0;
         return sum;
     };
-    // The print fit makes the frame's columns as wide as ESKD's frame.
-    return digits(c1, c2) / digits(frame.firstColumn, frame.lastColumn) * frame.widthMm * 72.0 / 25.4;
+    const std::vector<FramePart> parts = FrameParts(frame);
+    double mm = 0;
+    for (int c = c1; c <= c2; ++c) {
+        const auto part =
+            std::find_if(parts.begin(), parts.end(), [c](const FramePart& p) { return c >= p.first && c <= p.last; });
+        mm += part == parts.end() ? digits(c, c) * 7 * printed::kMmPerWidthPixel11
+                                  : digits(c, c) / digits(part->first, part->last) * part->mm;
+    }
+    return mm * 72.0 / 25.4;
 }
 
 void clsKalvexForming::ColumnsWidthBase()

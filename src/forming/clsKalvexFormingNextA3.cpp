@@ -44,7 +44,7 @@ void clsKalvexForming::TitleBlockA3Next(int pageNumber, const Range& oRange, cls
         date.Font().set_Size(7);
         date.set_HorizontalAlignment(xl::xlGeneral);
         date.set_NumberFormat(QStringLiteral("dd.mm.yy"));
-        PutChangeCell(date.Cells(1, 1), izml, M("aIzmd"), true);
+        PutChangeCell(date.Cells(1, 1), izml, M("aIzmd"));
     }
     B("AB35").Font().set_Size(10);
     B("AB35").set_ShrinkToFit(false);
@@ -91,6 +91,8 @@ void clsKalvexForming::TitleBlockA3Next(int pageNumber, const Range& oRange, cls
         PutValue(value.Cells(1, 1), M(m.member));
     }
     ws.GetRange(QStringLiteral("A16:B22")).Copy(B("A17:B24"));
+    FitTitleBlockTexts(B("A17:B35"), kPaperA3);
+    FitTitleBlockTexts(B("AB32:AT35"), kPaperA3);
 }
 
 } // namespace zk

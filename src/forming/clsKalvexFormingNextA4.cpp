@@ -70,7 +70,7 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
         date.Font().set_Size(8);
         date.set_HorizontalAlignment(xl::xlCenter);
         date.set_NumberFormat(QStringLiteral("dd.mm.yy"));
-        PutChangeCell(B("K33"), izml, M("aIzmd"), true);
+        PutChangeCell(B("K33"), izml, M("aIzmd"));
         B("C35").Font().set_Size(10);
         B("C35").set_ShrinkToFit(false);
         for (const char* a : {"D32:E32", "F32:H32", "I32:J32", "K32:L32", "D35:E35", "F35:H35", "I35:J35", "K35:L35"})
@@ -116,6 +116,9 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
         PutValue(value.Cells(1, 1), M(m.member));
     }
     ws.GetRange(QStringLiteral("A16:B22")).Copy(B("A17:B24"));
+    FitTitleBlockTexts(B("A17:B35"), kPaperA4);
+    if (!bTitlePage)
+        FitTitleBlockTexts(B("C32:Z35"), kPaperA4);
 }
 
 } // namespace zk

@@ -190,19 +190,8 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
             fit.columnWidths.emplace_back(c, printed::CharsOfPixels(static_cast<int>(n)));
         }
     };
-    int restFirst = frame.firstColumn;
-    double restMm = frame.widthMm;
-    if (frame.splitColumn > 0) {
-        spread(frame.firstColumn, frame.splitColumn, frame.splitWidthMm);
-        restFirst = frame.splitColumn + 1;
-        restMm -= frame.splitWidthMm;
-    }
-    if (frame.titleBlockColumn > restFirst) {
-        spread(restFirst, frame.titleBlockColumn - 1, restMm - kTitleBlockWidthMm);
-        spread(frame.titleBlockColumn, frame.lastColumn, kTitleBlockWidthMm);
-    } else {
-        spread(restFirst, frame.lastColumn, restMm);
-    }
+    for (const FramePart& part : FrameParts(frame))
+        spread(part.first, part.last, part.mm);
     double marginPixels = 0;
     for (int c = 1; c < frame.firstColumn; ++c)
         marginPixels += Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
@@ -218,6 +207,25 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
         above += printedRowHeight(sheet.RowHeight(r));
     fit.topMargin = std::max(0.0, frame.topMm * kPointsPerMm - above * scale);
     return fit;
+}
+
+std::vector<clsKalvexForming::FramePart> clsKalvexForming::FrameParts(const PageFrame& frame)
+{
+    std::vector<FramePart> parts;
+    int restFirst = frame.firstColumn;
+    double restMm = frame.widthMm;
+    if (frame.splitColumn > 0) {
+        parts.push_back({frame.firstColumn, frame.splitColumn, frame.splitWidthMm});
+        restFirst = frame.splitColumn + 1;
+        restMm -= frame.splitWidthMm;
+    }
+    if (frame.titleBlockColumn > restFirst) {
+        parts.push_back({restFirst, frame.titleBlockColumn - 1, restMm - kTitleBlockWidthMm});
+        parts.push_back({frame.titleBlockColumn, frame.lastColumn, kTitleBlockWidthMm});
+    } else {
+        parts.push_back({restFirst, frame.lastColumn, restMm});
+    }
+    return parts;
 }
 
 double clsKalvexForming::PrintedRowsHeight(const Worksheet& sheet, int r1, int r2)

@@ -7,7 +7,6 @@
 #include "platform/spreadsheet/Application.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
-#include "workbook/ColumnAutoFit.h"
 
 namespace zk {
 
@@ -99,8 +98,6 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
         ws.Rows(r + 5).set_RowHeight(24);
         ws.Rows(r + 11).set_RowHeight(9);
         at("E3:Z39").set_HorizontalAlignment(xl::xlRight);
-        // Every record text prints whole along its rows, in a smaller font where it needs one.
-        TextMeasure measure;
         for (const RegistrationCell& c : kRegistration) {
             const Range cells = at(c.cells);
             cells.Font().set_Size(c.size);
@@ -112,11 +109,9 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
             const Range first = cells.Cells(1, 1);
             if (c.text)
                 first.set_Value(QString::fromUtf8(c.text));
-            else if (c.member) {
+            else if (c.member)
                 PutValue(first, Member(oAD, QString::fromLatin1(c.member)));
-                const Area a = cells.First();
-                forming::FitTextToRoom(first, PrintedRowsHeight(ws, a.r1, a.r2), measure);
-            } else if (c.formula)
+            else if (c.formula)
                 first.set_FormulaR1C1(QString::fromUtf8(c.formula));
         }
         {
@@ -126,6 +121,7 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
             number.Cells(1, 1).set_Value(QString::number(nFirstPageNumber + pages));
         }
         at("A3:AE39").Borders().set_LineStyle(xl::xlContinuous);
+        FitTitleBlockTexts(at("A3:AE39"), SpbFrame(1));
 
         // The column in front of the whole worksheet carries the change sheet's own line
         // under the frame.
@@ -170,30 +166,35 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
 
 void clsKalvexForming::PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, int lastRow)
 {
-    // A landscape sheet whose accounting fields lie across its top: the binding margin of
-    // 20 mm above the frame, 5 mm on the other sides, a frame 287 mm wide (columns frameColumn
-    // to frameColumn + 30) whose title block, from its tenth column on, is 185 mm wide. The
-    // change-registration sheet, turned, ends with its frame.
     std::vector<int> firstRows{1};
     for (int i = 1; i < pages; ++i)
         firstRows.push_back(26 * i + 2);
-    const bool registration = frameColumn == 2;
-    const PageFrame frame{.leftMm = 5,
-                          .topMm = 20,
-                          .widthMm = 287,
-                          .heightMm = 185,
-                          .firstColumn = frameColumn,
-                          .lastColumn = frameColumn + 30,
-                          .splitColumn = frameColumn + 8,
-                          .splitWidthMm = 287 - 185,
-                          .rowsAboveFrame = 2,
-                          .rowsBelowFrame = 1,
-                          .lastPageRowsBelowFrame = registration ? 0 : 1,
-                          .headerRows = 2,
-                          .orientation = xl::xlLandscape,
-                          .paperSize = xl::xlPaperA4,
-                          .titleBlockColumn = 0};
+    const PageFrame frame = SpbFrame(frameColumn);
     ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, lastRow, frame), frame, firstRows);
+}
+
+clsKalvexForming::PageFrame clsKalvexForming::SpbFrame(int frameColumn)
+{
+    // A landscape sheet whose accounting fields lie across its top: the binding margin of
+    // 20 mm above the frame, 5 mm on the other sides, a frame 287 mm wide (columns frameColumn
+    // to frameColumn + 30) whose title block, from its tenth column on, is 185 mm wide. The
+    // change-registration sheet, turned, ends with its frame (frameColumn 2).
+    const bool registration = frameColumn == 2;
+    return PageFrame{.leftMm = 5,
+                     .topMm = 20,
+                     .widthMm = 287,
+                     .heightMm = 185,
+                     .firstColumn = frameColumn,
+                     .lastColumn = frameColumn + 30,
+                     .splitColumn = frameColumn + 8,
+                     .splitWidthMm = 287 - 185,
+                     .rowsAboveFrame = 2,
+                     .rowsBelowFrame = 1,
+                     .lastPageRowsBelowFrame = registration ? 0 : 1,
+                     .headerRows = 2,
+                     .orientation = xl::xlLandscape,
+                     .paperSize = xl::xlPaperA4,
+                     .titleBlockColumn = 0};
 }
 
 } // namespace zk

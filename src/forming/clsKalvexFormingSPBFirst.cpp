@@ -88,7 +88,7 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
     PutValue(L("J20"), M("aIzme"));
     PutValue(L("K20"), M("aIzml"));
     PutValue(L("L20"), M("aNdoc"));
-    forming::PutText(L("O20"), M("aIzmd"));
+    forming::PutValue(L("O20"), M("aIzmd"));
     L("J21").Font().set_Size(10);
     dateCells(L("O20"));
     for (int r = 22; r <= 26; ++r)
@@ -186,6 +186,7 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
         for (const char* a : {"A5:AE12", "J19:O20", "J22:O26"})
             L(a).Borders(xl::xlInsideHorizontal).set_Weight(xl::xlHairline);
     }
+    FitTitleBlockTexts(L("J17:AE26"), SpbFrame(1));
     ws.Activate();
     L("A27").Select();
 }

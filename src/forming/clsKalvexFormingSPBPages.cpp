@@ -120,7 +120,7 @@ int clsKalvexForming::SpbPages(clsAttDoc& oAD, int nFirstPageNumber, bool bThinL
         PutChangeCell(at("J24"), c, Member(oAD, QStringLiteral("aIzme")));
         PutChangeCell(at("K24"), c, c);
         PutChangeCell(at("L24"), c, Member(oAD, QStringLiteral("aNdoc")));
-        PutChangeCell(at("O24"), c, Member(oAD, QStringLiteral("aIzmd")), true);
+        PutChangeCell(at("O24"), c, Member(oAD, QStringLiteral("aIzmd")));
         {
             const Range oboz = at("P23:AD26");
             oboz.Font().set_Size(20);
@@ -135,6 +135,7 @@ int clsKalvexForming::SpbPages(clsAttDoc& oAD, int nFirstPageNumber, bool bThinL
             number.Merge();
             number.Cells(1, 1).set_Value(QString::number(nFirstPageNumber + n - 1));
         }
+        FitTitleBlockTexts(at("J23:AE26"), SpbFrame(1));
         ws.Rows(27).Copy(ws.Rows(row(27)));
         for (int k = 6; k <= 22; ++k)
             MergeSpbContentRow(row(k), true);

@@ -20,10 +20,10 @@ TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
 
 TextMeasure::~TextMeasure() = default;
 
-double TextMeasure::Pixels(const QString& line, const Style& st)
+const QFontMetricsF* TextMeasure::metrics(const Style& st)
 {
-    if (!m_haveFonts) // no font system: an average character of the font
-        return line.size() * st.fontSize * 96.0 / 72.0 * 0.55;
+    if (!m_haveFonts)
+        return nullptr;
     const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize) + (st.bold ? u'b' : u'-')
                         + (st.italic ? u'i' : u'-');
     auto it = m_metrics.find(key);
@@ -34,23 +34,100 @@ double TextMeasure::Pixels(const QString& line, const Style& st)
         font.setItalic(st.italic);
         it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, &m_device));
     }
-    return (*it)->horizontalAdvance(line);
+    return it->get();
 }
 
-double TextMeasure::FontSizeToFit(const QString& text, Style st, double room)
+double TextMeasure::Pixels(const QString& line, const Style& st)
 {
-    constexpr double kHalfPoint = 0.5; // the step of font sizes a spreadsheet offers
-    constexpr double kPointsPerPixel = 0.75;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const auto width = [&] {
-        double px = 0;
-        for (const QString& line : lines)
-            px = std::max(px, Pixels(line, st));
-        return px * kPointsPerPixel;
+    if (const QFontMetricsF* m = metrics(st))
+        return m->horizontalAdvance(line);
+    return line.size() * st.fontSize * 96.0 / 72.0 * 0.55; // no font system: an average character
+}
+
+namespace {
+
+constexpr double kPointsPerPixel = 0.75;
+
+// Where a text of one line may be broken: after a separator of its parts, the blank at the
+// break left out; without one, after any character.
+QStringList breakCandidates(const QString& text)
+{
+    QStringList broken;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const QChar c = text[i - 1];
+        if (c == u'.' || c == u'-' || c == u',' || c == u' ')
+            broken << text.left(i).trimmed() + u'\n' + text.mid(i).trimmed();
+    }
+    if (broken.isEmpty())
+        for (qsizetype i = 1; i < text.size(); ++i)
+            broken << text.left(i) + u'\n' + text.mid(i);
+    return broken;
+}
+
+} // namespace
+
+double TextMeasure::widestLine(const QStringList& lines, const Style& st)
+{
+    double px = 0;
+    for (const QString& line : lines)
+        px = std::max(px, Pixels(line, st));
+    return px * kPointsPerPixel;
+}
+
+double TextMeasure::heightOfLines(int lines, const Style& st)
+{
+    // A print lays the lines out at the font's line spacing, as a block aligned in the box;
+    // the capitals of a line stand from its baseline (its ascent below its top) up to the
+    // capital height.
+    const QFontMetricsF* m = metrics(st);
+    const double scale = m ? kPointsPerPixel : st.fontSize / 72.0 * 96.0 * kPointsPerPixel;
+    const double ascent = (m ? m->ascent() : 1.32) * scale;
+    const double spacing = (m ? m->height() : 1.66) * scale;
+    const double capital = (m ? m->capHeight() : 0.74) * scale;
+    const double block = lines * spacing;
+    switch (st.vertical) {
+    case xl::xlTop:
+        return (lines - 1) * spacing + ascent;
+    case xl::xlCenter:
+        // Centred: the first line's capitals and the last line's baseline inside.
+        return std::max(block - 2 * (ascent - capital), (lines - 2) * spacing + 2 * ascent);
+    default: // bottom
+        return block - ascent + capital;
+    }
+}
+
+FittedText TextMeasure::FitText(const QString& text, const Style& own, double width, double height, double least,
+                                bool mayBreak)
+{
+    Style st = own;
+    const double floor = std::min(own.fontSize, least);
+    const auto fits = [&](const QStringList& lines) {
+        return widestLine(lines, st) <= width && heightOfLines(static_cast<int>(lines.size()), st) <= height;
     };
-    while (st.fontSize > kHalfPoint && width() > room)
-        st.fontSize = std::max(kHalfPoint, st.fontSize - kHalfPoint);
-    return st.fontSize;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (; st.fontSize >= floor; st.fontSize -= kHalfPoint)
+        if (fits(lines))
+            return {st.fontSize, text};
+    if (mayBreak && lines.size() == 1) {
+        st.fontSize = own.fontSize;
+        QString best;
+        double bestWidth = 0;
+        for (const QString& broken : breakCandidates(text)) {
+            const double w = widestLine(broken.split(QLatin1Char('\n')), st);
+            if (best.isEmpty() || w < bestWidth) {
+                best = broken;
+                bestWidth = w;
+            }
+        }
+        const QStringList two = best.split(QLatin1Char('\n'));
+        for (; !best.isEmpty() && st.fontSize >= floor; st.fontSize -= kHalfPoint)
+            if (fits(two))
+                return {st.fontSize, best};
+    }
+    st.fontSize = std::max(kHalfPoint, floor - kHalfPoint);
+    while (st.fontSize > kHalfPoint && !fits(lines))
+        st.fontSize -= kHalfPoint;
+    return {st.fontSize, text};
 }
 
 void AutoFitColumns(Worksheet& ws, int c1, int c2)

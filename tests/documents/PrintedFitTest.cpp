@@ -1,8 +1,9 @@
 // Texts that cannot be broken print within their columns' lines: a design of 67 switches of
 // one type (the designator range "SW1...SW67"), indicators too far apart to make a range
 // (pairs of designators on a row), 1200 capacitors of one type (a quantity of four digits)
-// and a microcircuit whose type and document have no blank to break at, built for printing as every document kind, printed by LibreOffice and
-// measured on paper. The workbooks and PDFs stay in test-artifacts/printed-fit/.
+// and a microcircuit whose type and document have no blank to break at, and a change record
+// whose number is digits and whose notice number is wider than its title-block column,
+// built for printing as every document kind, printed by LibreOffice and measured on paper. The workbooks and PDFs stay in test-artifacts/printed-fit/.
 #include "DocumentsFixture.h"
 
 #include "forming/clsKalvexForming.h"
@@ -77,6 +78,9 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         {"specification", kKindSP, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
         {"purchased-items", kKindVP, false, {"АЛС324А", "1200"}},
     };
+    // The change record every sheet's title block shows: a number once printed as "###", a
+    // notice number once cut at both edges of its column.
+    const QStringList changeRecord{QStringLiteral("123"), QStringLiteral("АБВГ.468332.015-2026")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         ScriptedPrompter prompter;
@@ -86,6 +90,8 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         settings.gbPEWithFieldZona = c.zone;
         SetComps(model, DesignWithLongTexts());
         model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.016"));
+        model.goAttDoc.set_aIzme(changeRecord[0]);
+        model.goAttDoc.set_aNdoc(changeRecord[1]);
         TestHost host;
         DocumentWorkspace workspace;
         const QString out = ArtifactDir() + QStringLiteral("/printed-fit/") + c.folder;
@@ -100,11 +106,17 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
 
         const QString pdf = PrintToPdf(path, out);
         ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not print " << path.toStdString();
-        const std::vector<QJsonObject> pages = WordsAtLines(pdf, c.inFull);
+        EXPECT_FALSE(RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(u'#'));
+        const std::vector<QJsonObject> pages = WordsAtLines(pdf, c.inFull + changeRecord);
         ASSERT_FALSE(pages.empty());
         QStringList found;
         for (size_t p = 0; p < pages.size(); ++p) {
             const QJsonObject& page = pages[p];
+            QStringList onPage;
+            for (const QJsonValue& word : page[u"found"].toArray())
+                onPage << word.toArray()[0].toString();
+            for (const QString& text : changeRecord)
+                EXPECT_TRUE(onPage.contains(text)) << "page " << p + 1 << ": " << text.toStdString() << " is not whole";
             EXPECT_GT(page[u"words"].toInt(), 0);
             EXPECT_GT(page[u"lines"].toInt(), 0);
             // [text, ink left, top, right, bottom, line], mm

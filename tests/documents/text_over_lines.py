@@ -9,9 +9,12 @@ right a vertical line that runs past its middle height, for a word turned uprigh
 taller than wide) a horizontal line that runs past its middle, as
 [text, ink left, ink top, ink right, ink bottom, the line's distance from the left edge
 (from the top edge for a horizontal line)];
-and 'found', the ink of every word named on the command line, in the same form with the
+and 'found', the ink of every text named on the command line, in the same form with the
 nearest such lines before and after its middle (left and right, or above and below) in
-place of the line: a line that crosses the word is one of them.
+place of the line (a line that crosses the text is one of them), and then the height of
+its lettering (its tallest glyph, across the run for a text turned upright). A named text
+a cell breaks onto lines of its own is found as its pieces, each on the next line of the
+one before and going on with the text; its ink is theirs together.
 The ink of a glyph is the box of its outline as pdftocairo draws the page as SVG (so that
 text turned upright is measured as printed, not by its font's line height); white glyphs
 (hidden texts) print nothing. Lines are the stroked segments (as tests/forming/frame_lines.py
@@ -71,13 +74,53 @@ def horizontal_lines(svg):
             if abs(y1 - y2) < 0.05 and abs(x1 - x2) > 0.05]
 
 
+def word_glyphs(word, inks):
+    """The ink boxes of the glyphs whose middle lies in the word's box."""
+    left, top, right, bottom = word[:4]
+    return [g for g in inks if left <= (g[0] + g[2]) / 2 <= right and top <= (g[1] + g[3]) / 2 <= bottom]
+
+
+def union(boxes):
+    return (min(g[0] for g in boxes), min(g[1] for g in boxes), max(g[2] for g in boxes), max(g[3] for g in boxes))
+
+
 def word_ink(word, inks):
     """The union of the ink of the glyphs whose middle lies in the word's box; None without any."""
-    left, top, right, bottom = word[:4]
-    mine = [g for g in inks if left <= (g[0] + g[2]) / 2 <= right and top <= (g[1] + g[3]) / 2 <= bottom]
-    if not mine:
-        return None
-    return (min(g[0] for g in mine), min(g[1] for g in mine), max(g[2] for g in mine), max(g[3] for g in mine))
+    mine = word_glyphs(word, inks)
+    return union(mine) if mine else None
+
+
+def is_upright(box):
+    return box[3] - box[1] > box[2] - box[0]
+
+
+def pieces_of(text, words):
+    """Lists of words that print `text` as it is or broken onto lines: a word holding all of
+    it, or a word it begins with and the pieces of the rest, each on the next line of the
+    word before: overlapping its run, about a line's height across it."""
+    found = [[w] for w in words if w[4] == text]
+    for first in words:
+        if not (0 < len(first[4]) < len(text) and text.startswith(first[4])):
+            continue
+        chain, rest = [first], text[len(first[4]):]
+        while rest:
+            last = chain[-1]
+            upright = is_upright(last)
+            run = (1, 3) if upright else (0, 2)
+            across = (0, 2) if upright else (1, 3)
+            middle = (last[across[0]] + last[across[1]]) / 2
+            pitch = last[across[1]] - last[across[0]]
+            after = [w for w in words if w not in chain and rest.startswith(w[4]) and w[4]
+                     and w[run[0]] < last[run[1]] and w[run[1]] > last[run[0]]
+                     and 0.5 * pitch < abs((w[across[0]] + w[across[1]]) / 2 - middle) < 1.5 * pitch]
+            if not after:
+                break
+            nearest = min(after, key=lambda w: abs((w[across[0]] + w[across[1]]) / 2 - middle))
+            chain.append(nearest)
+            rest = rest[len(nearest[4]):]
+        if not rest:
+            found.append(chain)
+    return found
 
 
 def in_mm(text, box, x):
@@ -113,11 +156,23 @@ def main(pdf, clearance_mm, named):
                 crossed = [x for x in beside if start - clearance < x < end + clearance]
                 if crossed:
                     over.append(in_mm(word[4], ink, crossed[0]))
-                if word[4] in named:
-                    middle = (start + end) / 2
+            for text in named:
+                for chain in pieces_of(text, words):
+                    mine = [g for w in chain for g in word_glyphs(w, inks)]
+                    if not mine:
+                        continue
+                    left, top, right, bottom = ink = union(mine)
+                    if is_upright(word_ink(chain[0], inks)):
+                        beside = [y for y, x1, x2 in across if x1 < (left + right) / 2 < x2]
+                        middle = (top + bottom) / 2
+                        height = max(g[2] - g[0] for g in mine)
+                    else:
+                        beside = [x for x, y1, y2 in lines if y1 < (top + bottom) / 2 < y2]
+                        middle = (left + right) / 2
+                        height = max(g[3] - g[1] for g in mine)
                     nearest = [max([x / MM for x in beside if x <= middle] or [0]),
                                min([x / MM for x in beside if x >= middle] or [0])]
-                    found.append(in_mm(word[4], ink, nearest))
+                    found.append(in_mm(text, ink, nearest) + [height / MM])
             print(json.dumps({'words': len(words), 'lines': len(lines), 'over': over, 'found': found},
                              ensure_ascii=False))
 

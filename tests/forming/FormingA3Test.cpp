@@ -244,7 +244,7 @@ TEST_F(FormingTest, A3TitleBlockOptions)
         for (int r = 3; r <= 30; ++r)
             sheet->Cells(r, 2).set_Value(QStringLiteral("Изделие %1").arg(r));
         clsAttDoc d = Record();
-        d.set_aChec(QString(15, QChar(u'Ж')));
+        d.set_aChec(QString(15, QChar(u'с'))); // fits its box at 11 and at 8 points
         d.set_aAlit(QStringLiteral("О1"));
         d.set_aLitePos(c.litePos);
         face.Forming(d, sheet, {}, 1, c.cust, c.acco, false, false, false, c.fit, false, false, c.italic);

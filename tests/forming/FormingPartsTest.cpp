@@ -142,6 +142,54 @@ TEST_F(FormingTest, CertificateSheetKeepsEveryValueOfItsLastRows)
 
 // ---- First-sheet title block ------------------------------------------------------------
 
+TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
+{
+    // A notice number wider than its column at the title block's font, in boxes of one line
+    // and of two, and a change number that fits as it is.
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026");
+    Style st;
+    st.fontName = QStringLiteral("ISOCPEUR");
+    st.fontSize = 11;
+    st.vertical = xl::xlCenter;
+    TextMeasure measure;
+    const auto width = [&](const QString& text, double size) {
+        Style at = st;
+        at.fontSize = size;
+        double widest = 0;
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, measure.Pixels(line, at) * 0.75);
+        return widest;
+    };
+    const double oneLine = 15, twoLines = 60; // points: a 5 mm row, a box of four
+    struct Case {
+        const char* name;
+        QString text;
+        double width, height;
+        bool mayBreak;
+        bool broken;   // set on two lines
+        bool readable; // in lettering no smaller than the least
+    };
+    const double narrow = width(notice, kLeastLetteringSize) * 0.7;
+    const Case cases[] = {
+        {"fits as it is", QStringLiteral("123"), width(QStringLiteral("123"), 11) + 1, oneLine, true, false, true},
+        {"smaller, one line", notice, width(notice, 9), oneLine, true, false, true},
+        {"two lines where the box holds them", notice, narrow, twoLines, true, true, true},
+        {"whole before readable in a box of one line", notice, narrow, oneLine, true, false, false},
+        {"whole before readable for a text that cannot be broken", notice, narrow, twoLines, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FittedText fitted = measure.FitText(c.text, st, c.width, c.height, kLeastLetteringSize, c.mayBreak);
+        EXPECT_LE(width(fitted.text, fitted.size), c.width);
+        EXPECT_EQ(fitted.text.contains(u'\n'), c.broken);
+        EXPECT_EQ(QString(fitted.text).remove(u'\n'), c.text);
+        EXPECT_EQ(fitted.size >= kLeastLetteringSize, c.readable) << fitted.size;
+        // Half a point larger it would not fit as it is set.
+        if (fitted.size < st.fontSize && !c.broken)
+            EXPECT_GT(width(fitted.text, fitted.size + kHalfPoint), c.width);
+    }
+}
+
 TEST_F(FormingTest, SurnameFitting)
 {
     struct Case {
@@ -156,7 +204,7 @@ TEST_F(FormingTest, SurnameFitting)
         WorksheetPtr sheet = book->Add();
         kalvex.DocumentBlank(sheet, ds::PE_EDIT, 10, false);
         clsAttDoc d = Record();
-        d.set_aChec(QString(c.length, QChar(u'Ж')));
+        d.set_aChec(QString(c.length, QChar(u'с'))); // narrow enough to fit its box at every size here
         face.Forming(d, sheet, {}, 1, true, true, false, false, false, c.fit);
         EXPECT_EQ(sheet->GetRange("F33").Font().Size(), c.size) << c.length << " " << c.fit;
         EXPECT_EQ(sheet->GetRange("F33").MergeArea().Address(false, false), c.merged ? u"F33:J33" : u"F33:H33")
@@ -262,15 +310,12 @@ TEST_F(FormingTest, ChangeCellTakesOnlyItsOwnFormulaAsAFormula)
     const QString izml = SpisLinkText(4, 6);
     // Too long for a string constant, so kept as it is; it merely looks like the formula.
     const QString lookalike = QStringLiteral("=IF(") + izml.mid(1) + u'=' + QString(300, u'а');
-    for (bool asText : {false, true}) {
-        SCOPED_TRACE(asText);
-        const Range own = ws->Cells(1, 1), text = ws->Cells(2, 1);
-        forming::PutChangeCell(own, izml, QStringLiteral("5"), asText);
-        forming::PutChangeCell(text, izml, lookalike, asText);
-        EXPECT_TRUE(own.HasFormula());
-        EXPECT_FALSE(text.HasFormula());
-        EXPECT_EQ(ws->CellText(2, 1), lookalike);
-    }
+    const Range own = ws->Cells(1, 1), text = ws->Cells(2, 1);
+    forming::PutChangeCell(own, izml, QStringLiteral("5"));
+    forming::PutChangeCell(text, izml, lookalike);
+    EXPECT_TRUE(own.HasFormula());
+    EXPECT_FALSE(text.HasFormula());
+    EXPECT_EQ(ws->CellText(2, 1), lookalike);
 }
 
 TEST_F(FormingTest, LinkedChangeEntryShowsOnNextSheetsOnlyForReplacingChanges)

@@ -242,11 +242,15 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
     }
 }
 
-TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet)
+TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
 {
-    // Texts longer than their columns at the sheet's font: the document number of a change
-    // was cut to "БВГ.17-2".
-    const QStringList record{QStringLiteral("АБВГ.17-25"), QStringLiteral("05.06.26"), QStringLiteral("12")};
+    // A change number that a narrow column printed as "###" while it was stored as a number,
+    // and a notice number wider than its column at every sheet's font: it was cut at both
+    // edges of its column in the title blocks and set at 4.5 pt on the change sheet, whose
+    // box holds it on two lines.
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026");
+    const QStringList record{notice, QStringLiteral("05.06.26"), QStringLiteral("123")};
+    constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
     for (const FirstSheetKind& kind : kFirstSheetKinds) {
         const QString name = QStringLiteral("printed-change-record-") + QString::fromLatin1(kind.name);
         SCOPED_TRACE(kind.name);
@@ -260,9 +264,10 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet
         const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
         XlsxWriter::Save(*book, xlsx);
         const auto frames = PrintAndMeasureFile(xlsx, dir, kind.topBelowMm);
-        if (!frames)
+        if (!frames || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             GTEST_SKIP() << "soffice or poppler is not installed";
         const QString pdf = dir + u'/' + name + QStringLiteral(".pdf");
+        EXPECT_FALSE(RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(u'#'));
         const QStringList measured =
             RunProgram(QStringLiteral("/usr/bin/python3"),
                        QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"), pdf,
@@ -270,38 +275,38 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnTheChangeSheet
                            + record)
                 .split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(static_cast<size_t>(measured.size()), frames->size());
-        // The change sheet is the page with its title; every record text in its table prints
-        // whole between the lines of its column (of its rows on the turned sheet). The
-        // title block under the table is every next sheet's.
+        // Every sheet shows every record text whole between the lines of its box: in its
+        // title block, and on the change sheet (the page with its title) in its table too.
         int changeSheets = 0;
         for (qsizetype p = 0; p < measured.size(); ++p) {
-            if (!measured[p].contains(QStringLiteral("\"регистрации\"")))
-                continue;
-            ++changeSheets;
-            const QJsonObject& frame = (*frames)[static_cast<size_t>(p)];
-            const double titleBlockTop =
-                frame[QStringLiteral("top")].toDouble() + frame[QStringLiteral("height")].toDouble() - 15;
+            SCOPED_TRACE(QStringLiteral("page %1").arg(p + 1).toStdString());
+            const bool changeSheet = measured[p].contains(QStringLiteral("\"регистрации\""));
+            changeSheets += changeSheet ? 1 : 0;
             QStringList printed;
+            double noticeLettering = 0;
             for (const QJsonValue& value : QJsonDocument::fromJson(measured[p].toUtf8())[u"found"].toArray()) {
-                // [text, ink left, top, right, bottom, [line before, line after]], mm
+                // [text, ink left, top, right, bottom, [line before, line after], lettering], mm
                 const QJsonArray w = value.toArray();
                 const QString text = w[0].toString();
-                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
-                if (text == u"регистрации" || (!turned && w[2].toDouble() > titleBlockTop))
+                if (text == u"регистрации")
                     continue;
                 printed << text;
+                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
                 const double start = turned ? w[2].toDouble() : w[1].toDouble();
                 const double end = turned ? w[4].toDouble() : w[3].toDouble();
                 const QJsonArray lines = w[5].toArray();
                 EXPECT_GE(start - lines[0].toDouble(), kClearOfLinesMm) << text.toStdString();
                 EXPECT_GE(lines[1].toDouble() - end, kClearOfLinesMm) << text.toStdString();
+                if (text == notice)
+                    noticeLettering = std::max(noticeLettering, w[6].toDouble());
             }
-            // The turned sheet shows each text twice: in its table and in its title block.
             printed.removeDuplicates();
             printed.sort();
             QStringList expected = record;
             expected.sort();
             EXPECT_EQ(printed, expected);
+            if (changeSheet)
+                EXPECT_GE(noticeLettering, kLeastLetteringMm);
         }
         EXPECT_EQ(changeSheets, 1);
     }
