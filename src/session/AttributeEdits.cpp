@@ -146,7 +146,7 @@ void makeVariantsEqual(clsAttrComp& comp, AttrBox except)
 
 // A confirmed edit of a tagged attribute box, as every component it reaches takes it.
 struct AttrEdit {
-    AttrBox box;
+    AttrBox box = AttrBox::Title;
     QString text; // the box's text tidied
     // A value edit: the typed nominal and tolerance, and which of them differ from the shown ones.
     QString nominal;
@@ -360,7 +360,9 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
     result = {};
     if (box == AttrBox::Type1 || selected.isEmpty())
         return false;
-    AttrEdit e{box, SingleBlanks(RTrimBlanks(FromBox(boxText)))};
+    AttrEdit e;
+    e.box = box;
+    e.text = SingleBlanks(RTrimBlanks(FromBox(boxText)));
     // The marker stands for texts that differ between variants; it is never a value.
     if (e.text.trimmed() == kVarDiffMarker)
         return false;

@@ -86,13 +86,37 @@ TEST_F(LoadDialogFrame, AsksForACloseBoxOnly)
     EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
 }
 
+// Notes whether the watched window was ever minimised. The dialog comes back at once, so its
+// minimised state may be over before anyone outside could look at it.
+class MinimisedWatch final : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized())
+            seen = true;
+        return false;
+    }
+};
+
 // Minimised as the window manager's button does it (a request to the window manager to
 // iconify the window): the dialog is back on the screen, in the window manager's eyes too.
 TEST_F(LoadDialogFrame, MinimisedComesBackAtOnce)
 {
-    dialog.windowHandle()->showMinimized();
-    ASSERT_TRUE(waitFor([&] { return xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Iconic")); }))
-        << "the window manager did not minimise the dialog";
+    MinimisedWatch watch;
+    dialog.installEventFilter(&watch);
+    // A busy window manager may let a request go by, as a click on its button may: asked
+    // again each second.
+    QDeadlineTimer again;
+    ASSERT_TRUE(waitFor([&] {
+        if (!watch.seen && again.hasExpired()) {
+            dialog.windowHandle()->showMinimized();
+            again.setRemainingTime(1000);
+        }
+        return watch.seen;
+    })) << "the dialog was never minimised";
     EXPECT_TRUE(waitFor([&] {
         return xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Normal")) && !dialog.isMinimized();
     })) << xProperty(dialog.winId(), "WM_STATE").toStdString();
