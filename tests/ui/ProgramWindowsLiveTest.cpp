@@ -322,6 +322,14 @@ protected:
                 EXPECT_EQ(FileBytes(file), bytes) << file.toStdString();
     }
 
+    // What a window's close sets going has come about: the boxes answered, closed windows
+    // deleted.
+    static void Settle()
+    {
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The close of the program's last main window, which ends the program.
     void CloseTheLastWindow(frmMain* window)
     {
@@ -385,8 +393,7 @@ TEST_P(LeavingTheLoadDialog, BringsTheWindowBackWithWhatItHolds)
             QTest::mouseClick(Dialog()->cmdCancel, Qt::LeftButton);
             break;
         }
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
 
         EXPECT_EQ(quit.quits, 0);
         EXPECT_EQ(Dialog(), nullptr);
@@ -457,8 +464,7 @@ TEST_P(LoadingAnotherDesign, OpensTheChosenDesign)
             answers.Expect(kCloseQuestion, QMessageBox::No);
         }
         ClickLoad();
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
 
         EXPECT_EQ(quit.quits, 0);
         EXPECT_TRUE(first.isNull());
@@ -522,8 +528,7 @@ TEST_P(TwoWindows, ClosingEitherKeepsTheOthersWrittenBackChanges)
         } else {
             chosen->close(); // nothing of its own unsaved, and the editors go on: no question
         }
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
         EXPECT_EQ(quit.quits, 0);
         ASSERT_EQ(MainWindowCount(), 1);
         EXPECT_TRUE((firstClosedFirst ? first : chosen).isNull());
@@ -669,8 +674,7 @@ TEST_F(ProgramWindowsLive, EachWindowsDocumentLandsBesideItsOwnDesign)
 
         answers.Expect(kCloseQuestion, QMessageBox::No);
         first->mnuFileExit->trigger();
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
         EXPECT_TRUE(first.isNull());
         EXPECT_TRUE(other.isNull());
         EXPECT_EQ(quit.quits, 1);
@@ -687,8 +691,8 @@ class ExitWithSeveralWindows : public ProgramWindowsLive, public testing::WithPa
 // Two or three windows, each with its own note written back and not saved. "Выход" in the first
 // or the last of them closes every window, and the close that ends the program asks the
 // editors about each design: "Да" puts every note into its own file. "Отмена" to the first
-// question keeps the program and the window closed last, with nothing written; its close asks
-// again.
+// question keeps the program and the window closed last, with nothing written; "Выход" there
+// asks again.
 TEST_P(ExitWithSeveralWindows, AsksTheEditorsAboutEveryChangeWrittenBack)
 {
     const auto [count, fromFirst, answer] = GetParam();
@@ -725,27 +729,21 @@ TEST_P(ExitWithSeveralWindows, AsksTheEditorsAboutEveryChangeWrittenBack)
         if (answer == QMessageBox::Cancel) {
             answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
             from->mnuFileExit->trigger();
-            QTest::qWait(50);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Settle();
             EXPECT_EQ(quit.quits, 0);
             ASSERT_EQ(MainWindowCount(), 1);
             // "Выход" closes its own window first, then the others in the order they opened.
-            frmMain* kept = program->windows->mainWindow();
-            EXPECT_EQ(kept, fromFirst ? windows.back() : windows[windows.size() - 2]);
-            EXPECT_TRUE(kept->isVisible());
+            from = program->windows->mainWindow();
+            EXPECT_EQ(from, fromFirst ? windows.back() : windows[windows.size() - 2]);
+            EXPECT_TRUE(from->isVisible());
             ExpectOnlyNoteChangedIn({}, {}, {});
-            for (int i = 0; i < count; ++i)
-                answers.Expect(kEditorsQuestion, QMessageBox::Yes);
-            CloseTheLastWindow(kept);
-        } else {
-            for (int i = 0; i < count; ++i)
-                answers.Expect(kEditorsQuestion, QMessageBox::Yes);
-            from->mnuFileExit->trigger();
-            QTest::qWait(50);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_EQ(quit.quits, 1);
-            EXPECT_EQ(MainWindowCount(), 0);
         }
+        for (int i = 0; i < count; ++i)
+            answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        from->mnuFileExit->trigger();
+        Settle();
+        EXPECT_EQ(quit.quits, 1);
+        EXPECT_EQ(MainWindowCount(), 0);
     });
     for (size_t i = 0; i < lines.size(); ++i)
         ExpectOnlyNoteChanged(FileOfLine(lines[i]), before[i], QStringLiteral("R1"), notes[int(i)]);
@@ -789,8 +787,7 @@ TEST_F(ProgramWindowsLive, ExitWhileAnotherWindowsLoadDialogIsOpenAsksTheEditors
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         first->mnuFileExit->trigger();
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
         EXPECT_EQ(Dialog(), nullptr);
         EXPECT_TRUE(first.isNull());
         EXPECT_TRUE(board.isNull());
@@ -829,8 +826,7 @@ TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
         const auto closeBox = [&] {
             ASSERT_NE(aster->windowHandle(), nullptr);
             aster->windowHandle()->close();
-            QTest::qWait(50);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Settle();
         };
         answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
         closeBox();
