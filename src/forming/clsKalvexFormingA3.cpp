@@ -137,6 +137,10 @@ bool clsKalvexForming::FormingA3(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
     ws.GetRange(QStringLiteral("C1:AT36")).Borders().set_LineStyle(xl::xlContinuous);
     Yield();
     ws.GetRange(QStringLiteral("AB26:AG28")).Borders(xl::xlEdgeLeft).set_LineStyle(xl::xlLineStyleNone);
+    // The title block's left side lies beside the merged area left of it, whose right edge
+    // LibreOffice does not print (a merged area prints the borders of its first cell): the
+    // block's own cells carry it.
+    ws.GetRange(QStringLiteral("AB29:AB36")).Borders(xl::xlEdgeLeft).set_LineStyle(xl::xlContinuous);
     if (!bCustFields) {
         const Range box = ws.GetRange(QStringLiteral("AB26:AT28"));
         box.Borders(xl::xlInsideHorizontal).set_LineStyle(xl::xlLineStyleNone);

@@ -185,8 +185,9 @@ TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
         EXPECT_EQ(QString(fitted.text).remove(u'\n'), c.text);
         EXPECT_EQ(fitted.size >= kLeastLetteringSize, c.readable) << fitted.size;
         // Half a point larger it would not fit as it is set.
-        if (fitted.size < st.fontSize && !c.broken)
+        if (fitted.size < st.fontSize && !c.broken) {
             EXPECT_GT(width(fitted.text, fitted.size + kHalfPoint), c.width);
+        }
     }
 }
 

@@ -305,8 +305,9 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
             QStringList expected = record;
             expected.sort();
             EXPECT_EQ(printed, expected);
-            if (changeSheet)
+            if (changeSheet) {
                 EXPECT_GE(noticeLettering, kLeastLetteringMm);
+            }
         }
         EXPECT_EQ(changeSheets, 1);
     }

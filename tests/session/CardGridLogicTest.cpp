@@ -93,11 +93,12 @@ TEST(CardGridRules, AValueTheDesignWouldReadBackEmptyIsRefused)
         SCOPED_TRACE(c.typed);
         const QString refusal = CardValueRefusal(comp, c.pins, c.n, c.iVN, QString::fromUtf8(c.typed));
         EXPECT_EQ(!refusal.isEmpty(), c.refused) << refusal.toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(refusal.startsWith(QStringLiteral("Нельзя сохранить значение параметра «%1»: проект не "
                                                           "хранит текст, в котором за знаком «{» следует знак «}»")
                                                .arg(QString::fromUtf8(c.typed))))
                 << refusal.toStdString();
+        }
     }
     EXPECT_EQ(comp.GetArrayAttrInSch(), inSch);
     EXPECT_EQ(comp.GetArrayAttrPins(), pins);

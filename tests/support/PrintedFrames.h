@@ -78,10 +78,15 @@ inline double Nearest(const QJsonArray& values, double wanted)
 }
 
 // A title block 185 mm wide and `height` high at the frame's lower right: a line that high
-// above the frame's bottom, and the block's left side 185 mm from the frame's right side,
-// drawn as a line of its own or as where the block's top line begins.
+// above the frame's bottom, and the block's left side 185 mm from the frame's right side.
+// On a frame wider than the block that side is a line of its own; on an A4 frame it is the
+// frame's left side, and the block's top line begins there.
 inline void ExpectTitleBlock(const QJsonObject& page, double height)
 {
+    if (page[QStringLiteral("width")].toDouble() > 185 + 2 * kFrameTolerance) {
+        EXPECT_NEAR(Nearest(page[QStringLiteral("sides")].toArray(), 185), 185, kFrameTolerance)
+            << "the title block's left side is not drawn";
+    }
     QJsonArray tops, lengths;
     for (const QJsonValue& line : page[QStringLiteral("blocks")].toArray())
         tops.append(line.toArray()[0]);
