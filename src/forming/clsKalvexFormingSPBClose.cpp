@@ -129,7 +129,9 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
         const Range a = ws.GetRange(QStringLiteral("A:A"));
         a.set_Orientation(-90);
         a.set_ColumnWidth(2);
-        a.set_HorizontalAlignment(xl::xlGeneral);
+        // Centred across the column: LibreOffice prints a turned text of general alignment
+        // only as far as the column is wide.
+        a.set_HorizontalAlignment(xl::xlCenter);
         a.Font().set_Name(QStringLiteral("ISOCPEUR"));
         a.Font().set_Size(11);
         ws.GetRange(QStringLiteral("A%1:A%2").arg(r + 1).arg(r + 16)).Merge();

@@ -308,6 +308,13 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
             if (changeSheet) {
                 EXPECT_GE(noticeLettering, kLeastLetteringMm);
             }
+            // The line under the frame prints whole too, turned on a landscape change sheet.
+            const QString page = QString::number(p + 1);
+            const QString text =
+                RunProgram(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-f"), page, QStringLiteral("-l"), page, pdf, QStringLiteral("-")});
+            EXPECT_TRUE(text.contains(QStringLiteral("Копировал:"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Формат А[34]")))) << text.toStdString();
         }
         EXPECT_EQ(changeSheets, 1);
     }
