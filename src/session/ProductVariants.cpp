@@ -1,5 +1,7 @@
 #include "session/ProductVariants.h"
 
+#include "pcad/DesignAttrFormat.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -187,6 +189,18 @@ QStringList ProductVariants::TickedNumbers() const
         if (e.checked)
             numbers << e.number;
     return numbers;
+}
+
+QString ProductVariants::SelectedEntryRefusal(const QString& what, const QString& typed, const QString& code,
+                                              const QString& litera) const
+{
+    if (const QChar c = CharNotKept(typed); !c.isNull()) {
+        const QString why =
+            c == u',' ? QStringLiteral("запятая «,» в списке исполнений проекта отделяет шифр (код) от литеры")
+                      : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
+        return QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, typed, why, QString(c));
+    }
+    return TextNotKeptRefusal(what, typed, ProdsTextWithSelected(code, litera));
 }
 
 QChar ProductVariants::CharNotKept(const QString& text)

@@ -65,6 +65,12 @@ public:
     // The first character of `text` that the design's variant text cannot keep in a code or
     // a litera, or a null character when it keeps them all. Edits refuse such a text.
     static QChar CharNotKept(const QString& text);
+    // The words refusing `typed` (what the words call it: "шифр (код)", "литеру") as the
+    // selected entry's new code or litera, which makes the entry `code`, `litera`: a character
+    // the variant text cannot keep, or a variant text that would read back empty
+    // (ProdsTextWithSelected, TextNotKeptRefusal). Empty when the edit may be taken.
+    QString SelectedEntryRefusal(const QString& what, const QString& typed, const QString& code,
+                                 const QString& litera) const;
 
     std::vector<VariantEntry>& entries() { return m_entries; }
     const std::vector<VariantEntry>& entries() const { return m_entries; }

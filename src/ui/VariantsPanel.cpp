@@ -3,7 +3,6 @@
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
 #include "model/clsAttrComp.h"
-#include "pcad/DesignAttrFormat.h"
 #include "session/GroupDocumentSections.h"
 #include "session/ProgramContext.h"
 #include "platform/desktop/windows/WindowHelpers.h"
@@ -371,7 +370,7 @@ void VariantsPanel::CodeChange()
                              QStringLiteral("Изменение шифра (кода) исполнения"), e->code);
     // Cancel keeps the code; only an answer given with OK replaces it.
     if (answer && *answer != e->code
-        && Keepable(QStringLiteral("шифр (код)"), *answer, m_vars.ProdsTextWithSelected(*answer, e->litera))) {
+        && Keepable(m_vars.SelectedEntryRefusal(QStringLiteral("шифр (код)"), *answer, *answer, e->litera))) {
         e->code = *answer;
         ShowEntries();
     }
@@ -380,25 +379,15 @@ void VariantsPanel::CodeChange()
 void VariantsPanel::LiteChange(const QString& litera)
 {
     VariantEntry* e = m_vars.selectedEntry();
-    if (!e || !e->checked || !Keepable(QStringLiteral("литеру"), litera, m_vars.ProdsTextWithSelected(e->code, litera)))
+    if (!e || !e->checked || !Keepable(m_vars.SelectedEntryRefusal(QStringLiteral("литеру"), litera, e->code, litera)))
         return;
     e->litera = litera;
     ShowEntries();
     m_window->panels().TitleBlockLitera(m_vars.CommonLitera());
 }
 
-bool VariantsPanel::Keepable(const QString& what, const QString& text, const QString& prodsText)
+bool VariantsPanel::Keepable(const QString& refusal)
 {
-    QString refusal;
-    if (const QChar c = ProductVariants::CharNotKept(text); !c.isNull()) {
-        const QString why =
-            c == u',' ? QStringLiteral("запятая «,» в списке исполнений проекта отделяет шифр (код) от литеры")
-                      : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
-        refusal =
-            QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, text, why, QString(c));
-    } else {
-        refusal = TextNotKeptRefusal(what, text, prodsText);
-    }
     if (refusal.isEmpty())
         return true;
     m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);

@@ -99,10 +99,9 @@ private:
     void RowChecksVisible(bool on);
     QString ForVarsText(const clsAttrComp& comp, bool rowTicked, const QString& current) const;
     int CheckedRowCount() const;
-    // Whether `text` may become the selected entry's code or litera (`what`): a character the
-    // variant text cannot keep, or a variant text `prodsText` that would read back empty, is
-    // refused with words.
-    bool Keepable(const QString& what, const QString& text, const QString& prodsText);
+    // Whether an edit of the selected entry's code or litera may be taken: the words refusing
+    // it (ProductVariants::SelectedEntryRefusal) are shown when there are any.
+    bool Keepable(const QString& refusal);
 
     ProgramContext& m_ctx;
     frmMain* m_window;
