@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
 #include "platform/xlsx/XlsxFormats.h"
+#include "platform/xlsx/XlsxText.h"
 
 namespace zk::xlsxparts {
 
@@ -416,7 +417,7 @@ bool PlainXml::Text(QByteArrayView raw, QString* out)
         i += n;
     }
     if (!entities) {
-        *out = QString::fromUtf8(raw);
+        *out = xlsxtext::FromUtf8(raw);
         return true;
     }
     static constexpr std::pair<QByteArrayView, char> kEntities[] = {
@@ -440,7 +441,7 @@ bool PlainXml::Text(QByteArrayView raw, QString* out)
         if (!known)
             return false;
     }
-    *out = QString::fromUtf8(decoded);
+    *out = xlsxtext::FromUtf8(decoded);
     return true;
 }
 

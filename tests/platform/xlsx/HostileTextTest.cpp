@@ -62,6 +62,8 @@ const HardText kTexts[] = {
     // An escape-like text that the code of the next character would close.
     {"EscapeClosedByACode", QStringLiteral("b_x005F") + QChar(0xFFFF) + QStringLiteral("x0041_ _x0041\r_x1234\x01")},
     {"EmojiAcrossARunBoundary", kEmoji},
+    // A decoder takes it at the start for the mark of the encoding, not for a character.
+    {"ByteOrderMarks", QChar(0xFEFF) + QStringLiteral("x") + QChar(0xFEFF)},
     {"Longest", QString(32767 - 9, u'Ж') + QStringLiteral("_x0041_\x01\x02")},
 };
 

@@ -37,12 +37,13 @@ using namespace zk;
 }
 
 // Texts weighted towards what is hard to carry: control characters, the non-characters,
-// halves of surrogate pairs, whole pairs, escape-like sequences and markup.
+// halves of surrogate pairs, whole pairs, escape-like sequences, markup and the byte
+// order mark (which a decoder may take for the mark of the encoding at a text's start).
 QString Text(FuzzedDataProvider& in, int maxLength)
 {
-    static const char16_t kHard[] = {0x0,    0x1,  0x9,  0xA,   0xD,  0x1F, 0xFFFE, 0xFFFF, 0xD83D,
-                                     0xDE00, u'_', u'x', u'0',  u'4', u'1', u'F',   u'+',   u'&',
-                                     u'<',   u'>', u'"', u'\'', u' ', u'Я', u'=',   0x7F,   0xFFFD};
+    static const char16_t kHard[] = {0x0,  0x1,   0x9,  0xA,  0xD,  0x1F, 0xFFFE, 0xFFFF, 0xD83D, 0xDE00,
+                                     u'_', u'x',  u'0', u'4', u'1', u'F', u'+',   u'&',   u'<',   u'>',
+                                     u'"', u'\'', u' ', u'Я', u'=', 0x7F, 0xFFFD, 0xFEFF};
     QString s;
     const int n = in.ConsumeIntegralInRange(0, maxLength);
     for (int i = 0; i < n && in.remaining_bytes() > 0; ++i) {
@@ -168,12 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int s = 1; s <= book->Count(); ++s) {
         Worksheet& a = *book->Worksheets(s);
         Worksheet& b = *loaded->Worksheets(s);
-        Check(b.Name() == fileNames[s - 1], "sheet name", [&] { return b.Name(); });
+        Check(b.Name() == fileNames[s - 1], "sheet name",
+              [&] { return Shown(fileNames[s - 1]) + u' ' + Shown(b.Name()); });
         // Over both used areas: a value the load put where none was is a difference too.
         const Area ua = a.UsedArea(), ub = b.UsedArea();
         for (int r = 1; r <= std::max(ua.r2, ub.r2); ++r)
             for (int c = 1; c <= std::max(ua.c2, ub.c2); ++c) {
-                auto where = [&] { return QStringLiteral("%1!R%2C%3").arg(a.Name()).arg(r).arg(c); };
+                // By number: a name may hold characters the report cannot print.
+                auto where = [&] { return QStringLiteral("sheet %1 R%2C%3").arg(s).arg(r).arg(c); };
                 const CellValue va = a.RawValue(r, c), vb = b.RawValue(r, c);
                 Check(va.kind == vb.kind, "kind", where);
                 Check(va.text == vb.text, "text",
@@ -194,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto byPos = [](const Area& x, const Area& y) { return std::tie(x.r1, x.c1) < std::tie(y.r1, y.c1); };
         std::sort(ma.begin(), ma.end(), byPos);
         std::sort(mb.begin(), mb.end(), byPos);
-        Check(ma == mb, "merged areas", [&] { return a.Name(); });
+        Check(ma == mb, "merged areas", [&] { return QStringLiteral("sheet %1").arg(s); });
     }
     loaded->Close();
     book->Close();

@@ -15,7 +15,7 @@ import sys
 # The fuzzer's table of hard characters, in its order.
 HARD = [0x0, 0x1, 0x9, 0xA, 0xD, 0x1F, 0xFFFE, 0xFFFF, 0xD83D, 0xDE00, ord("_"), ord("x"), ord("0"), ord("4"),
         ord("1"), ord("F"), ord("+"), ord("&"), ord("<"), ord(">"), ord('"'), ord("'"), ord(" "), ord("Я"),
-        ord("="), 0x7F, 0xFFFD]
+        ord("="), 0x7F, 0xFFFD, 0xFEFF]
 
 # What one cell step does (the fuzzer's switch).
 TEXT, NUMBER, FORMULA, FONT, FORMAT, MERGE = range(6)
