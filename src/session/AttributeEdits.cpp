@@ -218,8 +218,9 @@ bool writeEdit(clsAttrComp& comp, const AttrEdit& e, const QStringList& targets,
     return false;
 }
 
-// What the refusal words call the text of a box, in the accusative.
-QString boxTextName(AttrBox box)
+} // namespace
+
+QString AttrBoxTextName(AttrBox box)
 {
     switch (box) {
     case AttrBox::Title:
@@ -239,8 +240,6 @@ QString boxTextName(AttrBox box)
     }
     return {};
 }
-
-} // namespace
 
 AttributeEdits::AttributeEdits(ModelContext& model, const MainWindowPanels& variants, DatabaseGetter db,
                                QString computerName, QString userName)
@@ -399,7 +398,7 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
         clsAttrComp trial = *comp;
         bool ticked = row.ticked;
         writeEdit(trial, e, Targets(*comp, groupVariant), ticked, nullptr, m_cmpu, m_user);
-        result.refusal = TextNotKeptRefusal(boxTextName(box), e.text, (trial.*tagged(box).stored)());
+        result.refusal = TextNotKeptRefusal(AttrBoxTextName(box), e.text, (trial.*tagged(box).stored)());
         if (!result.refusal.isEmpty()) {
             result.leftOut = 0;
             return false;
@@ -428,7 +427,7 @@ QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList
     if (type1.isEmpty())
         type1 = type;
     // The record type is stored whole, as it is.
-    if (QString words = TextNotKeptRefusal(boxTextName(AttrBox::Type1), type1, type1); !words.isEmpty()) {
+    if (QString words = TextNotKeptRefusal(AttrBoxTextName(AttrBox::Type1), type1, type1); !words.isEmpty()) {
         if (refusal)
             *refusal = std::move(words);
         return {};

@@ -23,6 +23,9 @@ inline constexpr int kAttrBoxCount = 7;
 // The marker a box shows where the variants of a component hold different texts.
 inline const QString kVarDiffMarker = QStringLiteral("<>");
 
+// What refusal words call the text of a box, in the accusative ("примечание").
+QString AttrBoxTextName(AttrBox box);
+
 // A row of the component list as the panel sees it: the component's index and whether the
 // row is ticked.
 struct CompRowRef {

@@ -2,35 +2,55 @@
 
 #include "model/VarTaggedText.h"
 #include "model/clsAttrComp.h"
+#include "pcad/DesignAttrFormat.h"
 #include "platform/text/TextRules.h"
+#include "session/AttributeEdits.h"
 
 namespace zk {
 namespace {
 
 bool HasSegment(const QString& text, const QString& sVN) { return VarNumsOfText(text).contains(sVN); }
 
+// The attributes that membership of a variant gives a segment of their own.
+struct MemberAttr {
+    AttrBox box;
+    QString (clsAttrComp::*text)() const;
+    QString (clsAttrComp::*set)(const QString&, const QString&, bool);
+};
+const MemberAttr kMemberAttrs[] = {
+    {AttrBox::Title, &clsAttrComp::aTitle, &clsAttrComp::TitleNewVarNum},
+    {AttrBox::SType, &clsAttrComp::aSType, &clsAttrComp::STypeNewVarNum},
+    {AttrBox::Value, &clsAttrComp::aValueUntrimmed, &clsAttrComp::ValueNewVarNum},
+    {AttrBox::Addit, &clsAttrComp::aAddit, &clsAttrComp::AdditNewVarNum},
+    {AttrBox::Docum, &clsAttrComp::aDocum, &clsAttrComp::DocumNewVarNum},
+    {AttrBox::Note, &clsAttrComp::aNote, &clsAttrComp::NoteNewVarNum},
+};
+
 } // namespace
 
 void AttribsAddDelVarNum(clsAttrComp& comp, const QString& sVN, bool bAdd)
 {
-    using Setter = QString (clsAttrComp::*)(const QString&, const QString&, bool);
-    struct Attr {
-        QString text;
-        Setter set;
-    };
     if (TextEqualsNoCase(comp.aNote(), QStringLiteral("Не устанавливается"))
         || TextEqualsNoCase(comp.aNote(), QStringLiteral("Элемент печатного монтажа")))
         comp.set_aNote(QString());
-    const Attr attrs[] = {
-        {comp.aTitle(), &clsAttrComp::TitleNewVarNum},          {comp.aSType(), &clsAttrComp::STypeNewVarNum},
-        {comp.aValueUntrimmed(), &clsAttrComp::ValueNewVarNum}, {comp.aAddit(), &clsAttrComp::AdditNewVarNum},
-        {comp.aDocum(), &clsAttrComp::DocumNewVarNum},          {comp.aNote(), &clsAttrComp::NoteNewVarNum}};
-    for (const Attr& a : attrs) {
-        const bool has = HasSegment(a.text, sVN);
+    for (const MemberAttr& a : kMemberAttrs) {
+        const bool has = HasSegment((comp.*a.text)(), sVN);
         // Adding seeds a missing segment from the text itself; an existing one stays.
         if (bAdd != has)
             (comp.*a.set)(QString(), sVN, bAdd);
     }
+}
+
+QString VariantJoinRefusal(const clsAttrComp& comp, const QString& sVN)
+{
+    clsAttrComp trial = comp;
+    AttribsAddDelVarNum(trial, sVN, true);
+    for (const MemberAttr& a : kMemberAttrs) {
+        const QString refusal = TextNotKeptRefusal(AttrBoxTextName(a.box), (comp.*a.text)(), (trial.*a.text)());
+        if (!refusal.isEmpty())
+            return QStringLiteral("%1 не включается в исполнение %2.\r\n").arg(comp.aRefDes(), sVN) + refusal;
+    }
+    return {};
 }
 
 bool VarNumberIsUsed(const std::vector<std::unique_ptr<clsAttrComp>>& comps, const QString& sVN)

@@ -14,6 +14,11 @@ class clsAttrComp;
 // of the board) is emptied first, so the component's note in the variant starts empty.
 void AttribsAddDelVarNum(clsAttrComp& comp, const QString& sVN, bool bAdd);
 
+// The words refusing to put the component into variant sVN when a segment seeded from its
+// text would make a stored text the design reads back empty (TextNotKeptRefusal): "a}b{c"
+// with its copy beside it holds a "{" before a "}". Empty when the component may join.
+QString VariantJoinRefusal(const clsAttrComp& comp, const QString& sVN);
+
 // Whether some component's note names variant sVN (an empty number is never used).
 bool VarNumberIsUsed(const std::vector<std::unique_ptr<clsAttrComp>>& comps, const QString& sVN);
 

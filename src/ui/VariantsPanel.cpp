@@ -595,18 +595,27 @@ void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
     if (!comp.Include())
         return untick();
     QString number = m_vars.CurrentVarNumber().first;
-    bool entryTicked = false;
+    VariantEntry* chosen = nullptr; // the entry a tick makes active
     if (number.isEmpty()) {
-        VariantEntry* e = m_vars.selectedEntry();
-        if (!e) {
+        chosen = m_vars.selectedEntry();
+        if (!chosen) {
             m_ctx.prompter.Message(QStringLiteral("Не выбрано исполение"), MsgIcon::Warning, MsgButtons::Ok,
                                    kProgramTitle);
             return untick();
         }
-        e->checked = true;
-        e->bold = true;
-        entryTicked = true;
-        number = e->number;
+        number = chosen->number;
+    }
+    if (ticked) {
+        if (const QString refusal = VariantJoinRefusal(comp, number); !refusal.isEmpty()) {
+            untick();
+            m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+            return;
+        }
+    }
+    bool entryTicked = chosen != nullptr;
+    if (chosen) {
+        chosen->checked = true;
+        chosen->bold = true;
     }
     AttribsAddDelVarNum(comp, number, ticked);
     if (!m_checkingInBatch)

@@ -59,10 +59,10 @@ public:
         program.prompter.Answer(MsgAnswer::Yes);
         main->mnuFileUnload_Click();
     }
-    // C1's box typed into and Enter pressed.
-    void TypeIntoAttributeBox(AttrBox b, const QString& typed)
+    // The component's box typed into and Enter pressed.
+    void TypeIntoAttributeBox(AttrBox b, const QString& typed, const QString& refDes = QStringLiteral("C1"))
     {
-        ClickRow(QStringLiteral("C1"));
+        ClickRow(refDes);
         QLineEdit* box = attr->box(b);
         ASSERT_TRUE(box->isEnabled());
         box->setFocus();
@@ -207,6 +207,45 @@ TEST_F(TypedTexts, ABraceClosedInAnotherVariantsCodeIsRefused)
     EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("00")))).code, opened);
     EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("01")))).code, QStringLiteral("АБВГ.468332.015-01"));
     EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("02")))).litera, QStringLiteral("О1"));
+}
+
+// A component joins a variant with a copy of each text as its segment of the variant: C44's
+// additional information "a}b{c" (C44 is in no variant), kept as it is, would be stored as
+// "a}b{c<03>a}b{c</03>", whose "{" comes before a "}". The tick is refused with words naming
+// the variant and the braces; the row stays unticked, the component as it was (its note
+// "Не устанавливается" too, which joining empties), and the design file keeps every byte.
+TEST_F(TypedTexts, AComponentWhoseTextsCopyWouldReadEmptyDoesNotJoinAVariant)
+{
+    const QString typed = QStringLiteral("a}b{c");
+    TypeIntoAttributeBox(AttrBox::Addit, typed, QStringLiteral("C44"));
+    ASSERT_FALSE(HasFatalFailure());
+    WriteBackAndSave();
+    ASSERT_TRUE(Refusals(program.prompter).isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    const QByteArray saved = FileBytes(file());
+    ASSERT_TRUE(saved.contains("a}b{c"));
+    const clsAttrComp& c44 = *main->RowComponent(Row(QStringLiteral("C44")));
+    const QStringList before = Texts(c44);
+
+    // "По исполнениям", "Выбор", the spare entry behind the used ones and C44's check box.
+    vars->SetEditing(true);
+    vars->SetSelection(true);
+    const QString spare = vars->variants().entries().back().number;
+    vars->EntryClick(EntryOf(spare));
+    program.prompter.clear();
+    ClickCheckBox(QStringLiteral("C44"));
+    ASSERT_EQ(program.prompter.texts().size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(program.prompter.texts()[0],
+              QStringLiteral("C44 не включается в исполнение %1.\r\nНельзя сохранить дополнительную информацию "
+                             "«a}b{c»: проект не хранит текст, в котором за знаком «{» следует знак «}», — такой "
+                             "текст читается из проекта пустым.\r\nВ проекте он хранится вместе с другими "
+                             "текстами: «a}b{c<%1>a}b{c</%1>».\r\nУберите знак «{» или «}».")
+                  .arg(spare));
+    EXPECT_EQ(Row(QStringLiteral("C44"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(Texts(c44), before);
+    EXPECT_FALSE(c44.InVariant(spare));
+
+    WriteBackAndSave();
+    EXPECT_EQ(FileBytes(file()), saved);
 }
 
 } // namespace
