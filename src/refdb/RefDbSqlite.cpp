@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/text/TextRules.h"
+
 namespace zk {
 
 namespace {
@@ -69,8 +71,8 @@ int NoCaseCollationCompare(const char* a, int aLength, const char* b, int bLengt
     }
     if (i == n)
         return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
-    const QString sa = QString::fromUtf8(a + i, aLength - i);
-    const QString sb = QString::fromUtf8(b + i, bLength - i);
+    const QString sa = TextFromUtf8(QByteArrayView(a + i, aLength - i));
+    const QString sb = TextFromUtf8(QByteArrayView(b + i, bLength - i));
     const int c = sa.compare(sb, Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -53,14 +53,15 @@ TEST_F(RefDbTest, DemoDatabaseHoldsWhatTheProgramReads)
 
 TEST(RefDbCollation, OrdersAsTheProgramComparesText)
 {
-    const char* words[] = {"",           "a",          "A",    "ab",   "AB",   "abc",      "b",        "B",
-                           "R1-12_0805", "r1-12_0805", "Ёлка", "ёЛКА", "елка", "Резистор", "РЕЗИСТОР", "резистор_2",
-                           "ZЯ",         "zя",         "Ω",    "ω",    "é",    "É",        "~",        "_"};
+    const char* words[] = {"", "a", "A", "ab", "AB", "abc", "b", "B", "R1-12_0805", "r1-12_0805", "Ёлка", "ёЛКА",
+                           "елка", "Резистор", "РЕЗИСТОР", "резистор_2", "ZЯ", "zя", "Ω", "ω", "é", "É", "~", "_",
+                           // A byte order mark after the plain letters is a character of the text.
+                           "x\xEF\xBB\xBFy", "xy"};
     for (const char* a : words) {
         for (const char* b : words) {
             const QByteArray ua(a), ub(b);
             const int got = NoCaseCollationCompare(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
-            EXPECT_EQ(got, TextCompareNoCase(QString::fromUtf8(ua), QString::fromUtf8(ub))) << a << " vs " << b;
+            EXPECT_EQ(got, TextCompareNoCase(TextFromUtf8(ua), TextFromUtf8(ub))) << a << " vs " << b;
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/text/TextRules.h"
 
+#include <QStringDecoder>
+
 namespace zk {
 
 QString LTrimBlanks(const QString& s)
@@ -19,6 +21,14 @@ QString RTrimBlanks(const QString& s)
 }
 
 QString TrimBlanks(const QString& s) { return LTrimBlanks(RTrimBlanks(s)); }
+
+QString TextFromUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
 
 bool TextEqualsNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 
 namespace zk {
@@ -8,6 +9,10 @@ namespace zk {
 QString TrimBlanks(const QString& s);
 QString LTrimBlanks(const QString& s);
 QString RTrimBlanks(const QString& s);
+
+// UTF-8 bytes as text. A byte order mark at the start is a character of the text
+// (QString::fromUtf8 takes it for the mark of the encoding and drops it).
+QString TextFromUtf8(QByteArrayView bytes);
 
 // Case-blind comparison and upper-casing that cover Cyrillic (full Unicode case folding).
 bool TextEqualsNoCase(const QString& a, const QString& b);

@@ -7,7 +7,7 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/XlConstants.h"
 #include "platform/xlsx/XlsxFormats.h"
-#include "platform/xlsx/XlsxText.h"
+#include "platform/text/TextRules.h"
 
 namespace zk::xlsxparts {
 
@@ -417,7 +417,7 @@ bool PlainXml::Text(QByteArrayView raw, QString* out)
         i += n;
     }
     if (!entities) {
-        *out = xlsxtext::FromUtf8(raw);
+        *out = TextFromUtf8(raw);
         return true;
     }
     static constexpr std::pair<QByteArrayView, char> kEntities[] = {
@@ -441,7 +441,7 @@ bool PlainXml::Text(QByteArrayView raw, QString* out)
         if (!known)
             return false;
     }
-    *out = xlsxtext::FromUtf8(decoded);
+    *out = TextFromUtf8(decoded);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/xlsx/XlsxText.h"
 
-#include <QStringDecoder>
-
 namespace zk::xlsxtext {
 
 namespace {
@@ -95,14 +93,6 @@ QByteArray Escaped(QStringView text)
     QByteArray out;
     AppendEscaped(out, text, Markup::None);
     return out;
-}
-
-QString FromUtf8(QByteArrayView bytes)
-{
-    if (!bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(bytes);
 }
 
 QString WithoutForbidden(QStringView text, QChar with)

@@ -23,10 +23,6 @@ void AppendEscaped(QByteArray& out, QStringView text, Markup markup);
 // The same for libxlsxwriter, as UTF-8 it takes as it is.
 QByteArray Escaped(QStringView text);
 
-// UTF-8 bytes as characters. A byte order mark at the start is a character of the text
-// (QString::fromUtf8 would take it for the mark of the encoding and drop it).
-QString FromUtf8(QByteArrayView bytes);
-
 // Where the escape is not read (sheet names, which Excel keeps free of control characters),
 // each control character (tab and line breaks too) and each other character XML cannot
 // hold is replaced by `with`.

@@ -493,7 +493,7 @@ struct SheetWriter {
             // The address goes into a relationship's target, which takes no escape; the
             // place inside the workbook and the tip are the format's strings.
             const QString address = xlsxtext::AddressForXml(h.address);
-            const QString place = xlsxtext::FromUtf8(xlsxtext::Escaped(h.subAddress));
+            const QString place = TextFromUtf8(xlsxtext::Escaped(h.subAddress));
             QString url;
             if (!address.isEmpty()) {
                 const bool scheme = address.contains(QStringLiteral("://")) || address.startsWith(u"mailto:");
