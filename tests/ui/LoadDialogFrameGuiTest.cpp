@@ -107,13 +107,16 @@ TEST_F(LoadDialogFrame, MinimisedComesBackAtOnce)
 {
     MinimisedWatch watch;
     dialog.installEventFilter(&watch);
-    // A busy window manager may let a request go by, as a click on its button may: asked
-    // again each second.
+    // openbox now and then lets the first request go by: asked again while the window manager
+    // still shows the window, but not before a busy one has had time to act on the last
+    // request. Two requests acted on at once would minimise the dialog again while it comes
+    // back, which no click on a minimise button can do.
     QDeadlineTimer again;
     ASSERT_TRUE(waitFor([&] {
-        if (!watch.seen && again.hasExpired()) {
+        if (!watch.seen && again.hasExpired()
+            && xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Normal"))) {
             dialog.windowHandle()->showMinimized();
-            again.setRemainingTime(1000);
+            again.setRemainingTime(3000);
         }
         return watch.seen;
     })) << "the dialog was never minimised";
