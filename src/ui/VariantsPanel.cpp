@@ -608,7 +608,10 @@ void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
     if (ticked) {
         if (const QString refusal = VariantJoinRefusal(comp, number); !refusal.isEmpty()) {
             untick();
-            m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+            if (m_checkingInBatch)
+                m_batchRefusals << refusal;
+            else
+                m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
             return;
         }
     }
@@ -687,6 +690,13 @@ void VariantsPanel::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
     if (QTreeWidgetItem* row = rememberedKey.isEmpty() ? nullptr : m_window->RowByKey(rememberedKey))
         m_window->lvComp_ItemClick(row);
     comps->setFocus();
+    // The rows a tick would have given a text the design reads back empty, in one box once
+    // the batch is done.
+    if (!m_batchRefusals.isEmpty()) {
+        const QString words = m_batchRefusals.join(QStringLiteral("\r\n\r\n"));
+        m_batchRefusals.clear();
+        m_ctx.prompter.Message(words, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    }
 }
 
 void VariantsPanel::EntryChecked(int index, bool checked)

@@ -125,6 +125,7 @@ private:
     bool m_showing = false;       // the list is being filled by the program
     bool m_settingChecks = false; // component check marks set by the program
     bool m_checkingInBatch = false;
+    QStringList m_batchRefusals; // ticks a batch refused, said together at its end
     bool m_checkJustHandled = false;
 };
 

@@ -209,16 +209,40 @@ TEST_F(TypedTexts, ABraceClosedInAnotherVariantsCodeIsRefused)
     EXPECT_EQ(entries.at(size_t(EntryOf(QStringLiteral("02")))).litera, QStringLiteral("О1"));
 }
 
+// The attributes of a component as the design file holds them.
+QJsonArray FileAttributes(const QByteArray& file, const QString& refDes)
+{
+    for (const QJsonValue& c : QJsonDocument::fromJson(file).object().value(QStringLiteral("components")).toArray())
+        if (c.toObject().value(QStringLiteral("refDes")).toString() == refDes)
+            return c.toObject().value(QStringLiteral("attributes")).toArray();
+    ADD_FAILURE() << "no component " << refDes.toStdString();
+    return {};
+}
+
+// The two ways a component is put into the chosen variant: a click on its check box, and
+// "Компоненты > Выделенные в исполнение" over the selected rows.
+enum class JoinRoad { CheckBox, SelectedIntoVariant };
+void PrintTo(JoinRoad r, std::ostream* os) { *os << (r == JoinRoad::CheckBox ? "CheckBox" : "SelectedIntoVariant"); }
+
+class VariantJoin : public testing::TestWithParam<JoinRoad>, public SavedExample {
+protected:
+    void SetUp() override { Open(); }
+};
+
 // A component joins a variant with a copy of each text as its segment of the variant: C44's
 // additional information "a}b{c" (C44 is in no variant), kept as it is, would be stored as
 // "a}b{c<03>a}b{c</03>", whose "{" comes before a "}". The tick is refused with words naming
-// the variant and the braces; the row stays unticked, the component as it was (its note
-// "Не устанавливается" too, which joining empties), and the design file keeps every byte.
-TEST_F(TypedTexts, AComponentWhoseTextsCopyWouldReadEmptyDoesNotJoinAVariant)
+// the variant and the braces; the row stays unticked and the component as it was (its note
+// "Не устанавливается" too, which joining empties), in the design file too. The command over
+// C42 (given the same text), C43 and C44 says both refusals in one box once it is done, and
+// C43 joins.
+TEST_P(VariantJoin, IsRefusedWhereACopyOfATextWouldReadBackEmpty)
 {
     const QString typed = QStringLiteral("a}b{c");
-    TypeIntoAttributeBox(AttrBox::Addit, typed, QStringLiteral("C44"));
-    ASSERT_FALSE(HasFatalFailure());
+    for (const char* refDes : {"C42", "C44"}) {
+        TypeIntoAttributeBox(AttrBox::Addit, typed, QString::fromLatin1(refDes));
+        ASSERT_FALSE(HasFatalFailure());
+    }
     WriteBackAndSave();
     ASSERT_TRUE(Refusals(program.prompter).isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
     const QByteArray saved = FileBytes(file());
@@ -226,26 +250,55 @@ TEST_F(TypedTexts, AComponentWhoseTextsCopyWouldReadEmptyDoesNotJoinAVariant)
     const clsAttrComp& c44 = *main->RowComponent(Row(QStringLiteral("C44")));
     const QStringList before = Texts(c44);
 
-    // "По исполнениям", "Выбор", the spare entry behind the used ones and C44's check box.
+    // "По исполнениям", "Выбор" and the spare entry behind the used ones.
     vars->SetEditing(true);
     vars->SetSelection(true);
     const QString spare = vars->variants().entries().back().number;
     vars->EntryClick(EntryOf(spare));
     program.prompter.clear();
-    ClickCheckBox(QStringLiteral("C44"));
+    if (GetParam() == JoinRoad::CheckBox) {
+        ClickCheckBox(QStringLiteral("C44"));
+    } else {
+        ClickRow(QStringLiteral("C42"));
+        ClickRow(QStringLiteral("C43"), Qt::ControlModifier);
+        ClickRow(QStringLiteral("C44"), Qt::ControlModifier);
+        QAction* command = nullptr;
+        for (QAction* a : main->mnuComps->actions())
+            if (a->text() == QStringLiteral("В&ыделенные в исполнение"))
+                command = a;
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isVisible());
+        command->trigger();
+    }
+    const auto refusal = [&](const char* refDes) {
+        return QStringLiteral("%1 не включается в исполнение %2.\r\nНельзя сохранить дополнительную информацию "
+                              "«a}b{c»: проект не хранит текст, в котором за знаком «{» следует знак «}», — такой "
+                              "текст читается из проекта пустым.\r\nВ проекте он хранится вместе с другими "
+                              "текстами: «a}b{c<%2>a}b{c</%2>».\r\nУберите знак «{» или «}».")
+            .arg(QString::fromLatin1(refDes), spare);
+    };
     ASSERT_EQ(program.prompter.texts().size(), 1) << program.prompter.texts().join(u'\n').toStdString();
-    EXPECT_EQ(program.prompter.texts()[0],
-              QStringLiteral("C44 не включается в исполнение %1.\r\nНельзя сохранить дополнительную информацию "
-                             "«a}b{c»: проект не хранит текст, в котором за знаком «{» следует знак «}», — такой "
-                             "текст читается из проекта пустым.\r\nВ проекте он хранится вместе с другими "
-                             "текстами: «a}b{c<%1>a}b{c</%1>».\r\nУберите знак «{» или «}».")
-                  .arg(spare));
+    EXPECT_EQ(program.prompter.texts()[0], GetParam() == JoinRoad::CheckBox
+                                               ? refusal("C44")
+                                               : refusal("C42") + QStringLiteral("\r\n\r\n") + refusal("C44"));
     EXPECT_EQ(Row(QStringLiteral("C44"))->checkState(0), Qt::Unchecked);
     EXPECT_EQ(Texts(c44), before);
     EXPECT_FALSE(c44.InVariant(spare));
 
     WriteBackAndSave();
-    EXPECT_EQ(FileBytes(file()), saved);
+    const QByteArray after = FileBytes(file());
+    if (GetParam() == JoinRoad::CheckBox) {
+        EXPECT_EQ(after, saved);
+    } else {
+        EXPECT_EQ(FileAttributes(after, QStringLiteral("C44")), FileAttributes(saved, QStringLiteral("C44")));
+        EXPECT_EQ(Row(QStringLiteral("C43"))->checkState(0), Qt::Checked);
+        EXPECT_TRUE(main->RowComponent(Row(QStringLiteral("C43")))->InVariant(spare));
+        EXPECT_NE(FileAttributes(after, QStringLiteral("C43")), FileAttributes(saved, QStringLiteral("C43")));
+    }
 }
+INSTANTIATE_TEST_SUITE_P(Roads, VariantJoin, ::testing::Values(JoinRoad::CheckBox, JoinRoad::SelectedIntoVariant),
+                         [](const ::testing::TestParamInfo<JoinRoad>& info) {
+                             return info.param == JoinRoad::CheckBox ? "CheckBox" : "SelectedIntoVariant";
+                         });
 
 } // namespace
