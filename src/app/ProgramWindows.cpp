@@ -100,14 +100,36 @@ void ProgramWindows::ShowNewMainWindow()
         m_services.makePanels ? m_services.makePanels() : std::make_unique<ProgramPanels>(m_ctx));
     m_mains.emplace_back(m_main);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    m_main->set_ProgramHost({[this](const frmMain& w) { return MayClose(w); }, [this](frmMain& w) { ExitProgram(w); }});
+    m_main->set_ProgramHost({[this](const frmMain& w) { return MayClose(w); }, [this](frmMain& w) { ExitProgram(w); },
+                             [this](const frmMain& w) { return LoadRefusal(w); }});
     QObject::connect(m_main, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
     m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();
 }
 
+QString ProgramWindows::LoadRefusal(const frmMain& from) const
+{
+    for (const frmMain* w : mainWindows()) {
+        const QString running = w->RunningCommand();
+        if (w == &from || running.isEmpty())
+            continue;
+        return QStringLiteral("Загрузить данные сейчас нельзя: в окне \"%1\" %2.\r\nДождитесь окончания.")
+            .arg(w->windowTitle(), running.left(1).toLower() + running.mid(1));
+    }
+    return {};
+}
+
+void ProgramWindows::CloseLoadDialog()
+{
+    if (m_load)
+        m_load->close();
+}
+
 void ProgramWindows::RunMainAgain(frmMain* hiddenMain)
 {
+    // One load dialog at a time: one that another window's load command opened goes first,
+    // and its close brings back the window it hid, which nothing else would show again.
+    CloseLoadDialog();
     m_hiddenMain = hiddenMain;
     m_lastOutcome = Main(m_ctx, {}, [this] { ShowLoadDialog(true); });
     // With no dialog to come back from, the hidden window is shown again so that the
@@ -122,10 +144,10 @@ bool ProgramWindows::CloseEndsProgram(const QWidget& window) const
 {
     if (&window == m_replaced)
         return false;
-    // A dialog that closed is hidden until it is deleted.
-    const auto staysOpen = [&](const QWidget* dialog) { return dialog && dialog != &window && dialog->isVisible(); };
-    if (staysOpen(m_load) || staysOpen(m_aster))
-        return false;
+    // The dialogs need no counting. The load dialog is shown at the first start, before any
+    // main window, or while the window it was opened from is hidden behind it and so counts as
+    // open; "Загрузить" hides it and "Выход" closes it before a main window is closed. The
+    // asterisk dialog comes only from the first start's dialog, and no main window after it.
     const std::vector<frmMain*> open = mainWindows();
     return std::none_of(open.begin(), open.end(), [&](const frmMain* w) { return w != &window; });
 }
@@ -137,8 +159,7 @@ void ProgramWindows::ExitProgram(frmMain& from)
     // A load dialog opened from another window goes first and brings that window back, so
     // that the dialog is not left as the last window, whose close would end the program
     // without the editors' question.
-    if (m_load)
-        m_load->close();
+    CloseLoadDialog();
     std::vector<QPointer<frmMain>> order{&from};
     for (frmMain* w : mainWindows())
         if (w != &from)

@@ -50,6 +50,12 @@ private:
     void ShowLoadDialog(bool fromMain);
     void ShowNewMainWindow();
     void RunMainAgain(frmMain* hiddenMain);
+    // Why `from`'s load command may not start now: another main window runs an operation
+    // (a document build, a write-back) with the program-wide objects the command makes anew.
+    // Empty: it may.
+    QString LoadRefusal(const frmMain& from) const;
+    // Closes the open load dialog, which brings back the window it hid.
+    void CloseLoadDialog();
     // True when closing `window` ends the program: no other window of the program stays open
     // (a main window whose close was accepted is gone, though not yet deleted), and it does
     // not make way for the new window of the load dialog.

@@ -78,6 +78,8 @@ frmAster::frmAster(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, Q
     m_image->setPixmap(StarrySkyPicture(m_image->size()));
 
     SetFormTopmost(this, true);
+    // Once the load dialog has made way for it, it is the program's only window.
+    ComeBackWhenMinimisedAlone(*this);
 }
 
 void frmAster::layOutControls()
@@ -160,6 +162,9 @@ void frmAster::cmdAster_Click()
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
 }
+
+// The dialog's own reject would only hide it, past its question and the editors'.
+void frmAster::reject() { close(); }
 
 void frmAster::closeEvent(QCloseEvent* event)
 {

@@ -38,6 +38,8 @@ public:
     // Asked when the dialog would otherwise close: false keeps it open (the program asks the
     // editors, whose designs the dialog changed, when this close ends it).
     void set_MayClose(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
+    // Esc: closing, as the close box does.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

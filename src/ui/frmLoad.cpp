@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 
 namespace zk {
 namespace {
@@ -89,6 +88,8 @@ frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, L
     connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
 
     cmdAster->setVisible(!m_loadFromMain);
+    // While the dialog is open the main window is hidden, or not there yet.
+    ComeBackWhenMinimisedAlone(*this);
 }
 
 void frmLoad::lstFiles_Click()
@@ -163,19 +164,6 @@ void frmLoad::cmdCancel_Click() { close(); }
 // The dialog's own reject would only hide it, and the main window hidden by the load
 // command would stay hidden: every way out without loading goes through the close.
 void frmLoad::reject() { close(); }
-
-void frmLoad::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    // The dialog asks for no minimise button, but a window manager may keep its own (openbox
-    // does). Minimised, the dialog would leave nothing of the program on the screen (the main
-    // window is hidden while it is open, or not there yet), so it comes back at once.
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] {
-            if (isMinimized())
-                showNormal();
-        });
-}
 
 void frmLoad::closeEvent(QCloseEvent* event)
 {

@@ -38,6 +38,9 @@ struct MainWindowHost {
     std::function<bool(const frmMain&)> mayClose;
     // "В&ыход": ends the program, closing every main window. Missing: the window closes.
     std::function<void(frmMain&)> exitProgram;
+    // Why the load command may not start now, in words (empty: it may). The command makes
+    // the program's shared objects anew, which another window's running operation uses.
+    std::function<QString(const frmMain&)> loadRefusal;
 };
 
 // The program's main window: the component list with its search boxes and selection

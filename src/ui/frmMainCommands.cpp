@@ -2,6 +2,7 @@
 // execute drop-down and the designators copied to the clipboard.
 #include "ui/frmMain.h"
 
+#include "platform/desktop/Prompter.h"
 #include "platform/desktop/windows/Clipboard.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "documents/DocumentHost.h"
@@ -28,6 +29,10 @@ void frmMain::mnuFileLoad_Click()
     if (!BeginCommand())
         return;
     EndCommand();
+    if (const QString refusal = m_host.loadRefusal ? m_host.loadRefusal(*this) : QString(); !refusal.isEmpty()) {
+        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        return;
+    }
     hide();
     if (m_runMainAgain)
         m_runMainAgain(this);

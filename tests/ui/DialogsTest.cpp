@@ -1,6 +1,7 @@
 #include "pcad/PcadWindows.h"
 #include "ui/frmAster.h"
 #include "ui/frmLoad.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
@@ -284,3 +285,26 @@ TEST(AsteriskDialog, RemoveThenRestoreThroughTheButton)
     EXPECT_EQ(dialog.lblStat->text(), QStringLiteral("БПО не найдены."));
     EXPECT_TRUE(dialog.lblStat->alignment() & Qt::AlignHCenter);
 }
+
+namespace {
+
+// A window minimised while no other window of the program is shown comes back: nothing else
+// of the program would be on the screen. Beside a shown window it stays minimised, as asked.
+TEST(MinimisedWindow, ComesBackOnlyWhileNoOtherWindowIsShown)
+{
+    QWidget other;
+    QWidget window;
+    ComeBackWhenMinimisedAlone(window);
+    window.show();
+    window.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+
+    other.show();
+    window.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_TRUE(window.isMinimized());
+}
+
+} // namespace

@@ -2,10 +2,20 @@
 // tests/support/with-window-manager.sh). While it is open it is the program's only window
 // on the screen (the main window is hidden for the load command, or not there yet): it asks
 // for a title and a close box only, and minimised all the same by the window manager, which
-// may keep a minimise button of its own, it comes back at once.
+// may keep a minimise button of its own, it comes back at once. So do the asterisk dialog,
+// the program's only window once it is open, and a question box asked while the windows
+// behind it are hidden.
+#include "pcad/AsteriskMarks.h"
 #include "pcad/PcadContext.h"
 #include "platform/desktop/ScriptedPrompter.h"
+#include "platform/desktop/windows/QtPrompter.h"
+#include "ui/frmAster.h"
 #include "ui/frmLoad.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -86,7 +96,7 @@ TEST_F(LoadDialogFrame, AsksForACloseBoxOnly)
     EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
 }
 
-// Notes whether the watched window was ever minimised. The dialog comes back at once, so its
+// Notes whether the watched window was ever minimised. The window comes back at once, so its
 // minimised state may be over before anyone outside could look at it.
 class MinimisedWatch final : public QObject {
 public:
@@ -101,29 +111,106 @@ protected:
     }
 };
 
-// Minimised as the window manager's button does it (a request to the window manager to
-// iconify the window): the dialog is back on the screen, in the window manager's eyes too.
-TEST_F(LoadDialogFrame, MinimisedComesBackAtOnce)
+// Minimises `window` as the window manager's button does it (a request to the window manager
+// to iconify the window); whether it was minimised.
+bool minimise(QWidget& window)
 {
     MinimisedWatch watch;
-    dialog.installEventFilter(&watch);
+    window.installEventFilter(&watch);
     // openbox now and then lets the first request go by: asked again while the window manager
     // still shows the window, but not before a busy one has had time to act on the last
-    // request. Two requests acted on at once would minimise the dialog again while it comes
+    // request. Two requests acted on at once would minimise the window again while it comes
     // back, which no click on a minimise button can do.
     QDeadlineTimer again;
-    ASSERT_TRUE(waitFor([&] {
+    const bool seen = waitFor([&] {
         if (!watch.seen && again.hasExpired()
-            && xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Normal"))) {
-            dialog.windowHandle()->showMinimized();
+            && xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal"))) {
+            window.windowHandle()->showMinimized();
             again.setRemainingTime(3000);
         }
         return watch.seen;
-    })) << "the dialog was never minimised";
-    EXPECT_TRUE(waitFor([&] {
-        return xProperty(dialog.winId(), "WM_STATE").contains(QStringLiteral("Normal")) && !dialog.isMinimized();
-    })) << xProperty(dialog.winId(), "WM_STATE").toStdString();
-    EXPECT_TRUE(dialog.isVisible());
+    });
+    window.removeEventFilter(&watch);
+    return seen;
 }
+
+// The window is back on the screen, in the window manager's eyes too.
+void expectBack(QWidget& window)
+{
+    EXPECT_TRUE(waitFor([&] {
+        return xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal")) && !window.isMinimized();
+    })) << xProperty(window.winId(), "WM_STATE").toStdString();
+    EXPECT_TRUE(window.isVisible());
+}
+
+void showFramed(QWidget& window)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitFor([&] { return !xProperty(window.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }));
+}
+
+TEST_F(LoadDialogFrame, MinimisedComesBackAtOnce)
+{
+    ASSERT_TRUE(minimise(dialog)) << "the dialog was never minimised";
+    expectBack(dialog);
+}
+
+// The program's windows other than the load dialog, minimised while no other window of the
+// program is shown.
+enum class Alone { AsteriskDialog, QuestionBox };
+
+class MinimisedAlone : public testing::TestWithParam<Alone> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("offscreen")) << "needs a display (xvfb-run)";
+        ASSERT_GT(qEnvironmentVariableIntValue("ZK_WM_PID"), 0) << "needs a window manager (with-window-manager.sh)";
+    }
+
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    AsteriskTable table;
+};
+
+TEST_P(MinimisedAlone, ComesBackAtOnce)
+{
+    if (GetParam() == Alone::AsteriskDialog) {
+        frmAster aster(ctx, prompter, table);
+        ASSERT_NO_FATAL_FAILURE(showFramed(aster));
+        ASSERT_TRUE(minimise(aster)) << "the dialog was never minimised";
+        expectBack(aster);
+        return;
+    }
+    // The box is asked as the program asks (its own event loop runs until it is answered),
+    // while the window it was asked for is hidden, as the window a load replaces is.
+    QWidget hidden;
+    hidden.setWindowTitle(QStringLiteral("Зорвик"));
+    hidden.resize(300, 200);
+    ASSERT_NO_FATAL_FAILURE(showFramed(hidden));
+    hidden.hide();
+    QtPrompter boxes;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        waitFor([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible() && !xProperty(box->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();
+        });
+        if (!box)
+            return;
+        EXPECT_TRUE(minimise(*box)) << "the box was never minimised";
+        expectBack(*box);
+        checked = true;
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(boxes.Message(QStringLiteral("Закрыть окно?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
+    EXPECT_TRUE(checked) << "no box came up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MinimisedAlone, testing::Values(Alone::AsteriskDialog, Alone::QuestionBox),
+                         [](const testing::TestParamInfo<Alone>& info) {
+                             return std::string(info.param == Alone::AsteriskDialog ? "AsteriskDialog" : "QuestionBox");
+                         });
 
 } // namespace

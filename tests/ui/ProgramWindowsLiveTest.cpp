@@ -56,6 +56,8 @@ const QString kSaveQuestion = QStringLiteral("Сохранить файл?");
 const QString kSaved = QStringLiteral("Файл сохранен!");
 const QString kUnchanged = QStringLiteral("Атрибуты не изменялись.");
 const QString kEditorsQuestion = QStringLiteral("Изменения, выгруженные в проект, не сохранены в файле");
+const QString kSchNote = QStringLiteral("Подбирают при настройке");
+const QString kPcbNote = QStringLiteral("Устанавливают при настройке");
 
 // Answers the program's message boxes as a user does, with a mouse click on a button: each
 // box that comes up must begin with the text of the next expected answer, whose button is
@@ -301,6 +303,17 @@ protected:
         chosen = program->windows->mainWindow();
         ASSERT_NE(chosen, first);
         ASSERT_EQ(chosen->session().binding().DesignPath(), QDir::toNativeSeparators(FileOfLine(line)));
+    }
+
+    // The schematic's window and the board's beside it, each with C1's note written back and
+    // not saved (kSchNote, kPcbNote).
+    void TwoWindowsWrittenBack(QPointer<frmMain>& first, QPointer<frmMain>& board)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        EditNote(first, "C1", kSchNote);
+        WriteBack(first, false);
+        EditNote(board, "C1", kPcbNote);
+        WriteBack(board, false);
     }
 
     // The design file the editor window of a line holds.
@@ -771,15 +784,9 @@ TEST_F(ProgramWindowsLive, ExitWhileAnotherWindowsLoadDialogIsOpenAsksTheEditors
 {
     const DesignData schBefore = ReadDesign(sch);
     const DesignData pcbBefore = ReadDesign(pcb);
-    const QString schNote = QStringLiteral("Подбирают при настройке");
-    const QString pcbNote = QStringLiteral("Устанавливают при настройке");
     Run([&] {
         QPointer<frmMain> first, board;
-        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
-        EditNote(first, "C1", schNote);
-        WriteBack(first, false);
-        EditNote(board, "C1", pcbNote);
-        WriteBack(board, false);
+        ASSERT_NO_FATAL_FAILURE(TwoWindowsWrittenBack(first, board));
         LoadCommand(board);
         ASSERT_FALSE(board->isVisible());
         ASSERT_NE(Dialog(), nullptr);
@@ -793,22 +800,146 @@ TEST_F(ProgramWindowsLive, ExitWhileAnotherWindowsLoadDialogIsOpenAsksTheEditors
         EXPECT_TRUE(board.isNull());
         EXPECT_EQ(quit.quits, 1);
     });
-    ExpectOnlyNoteChanged(sch, schBefore, QStringLiteral("C1"), schNote);
-    ExpectOnlyNoteChanged(pcb, pcbBefore, QStringLiteral("C1"), pcbNote);
+    ExpectOnlyNoteChanged(sch, schBefore, QStringLiteral("C1"), kSchNote);
+    ExpectOnlyNoteChanged(pcb, pcbBefore, QStringLiteral("C1"), kPcbNote);
     EXPECT_EQ(FileBytes(second), secondBytes);
 }
 
-class AsteriskDialogLast : public ProgramWindowsLive,
-                           public testing::WithParamInterface<QMessageBox::StandardButton> {};
+// How the dialog of the second load command is left: Esc, or another design chosen and
+// "Загрузить", which takes the place of the window it was opened from.
+enum class SecondDialogEnd { Escape, LoadAnother };
+
+class TwoLoadCommands : public ProgramWindowsLive, public testing::WithParamInterface<SecondDialogEnd> {};
+
+// The schematic's window and the board's, each with its note written back and not saved. The
+// load command in the schematic's window hides it behind the dialog; the board's load command
+// then takes the dialog over and brings the schematic's window back. Left by Esc, the dialog
+// brings the board's window back; left by another design, the board's window makes way for
+// it. Closed one by one with their close boxes, the windows end the program with the last one,
+// which asks the editors about both notes: "Да" puts each into its own file.
+TEST_P(TwoLoadCommands, BringEveryHiddenWindowBack)
+{
+    const DesignData schBefore = ReadDesign(sch);
+    const DesignData pcbBefore = ReadDesign(pcb);
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(TwoWindowsWrittenBack(first, board));
+
+        LoadCommand(first);
+        ASSERT_FALSE(first->isVisible());
+        const QPointer<frmLoad> firstDialog = Dialog();
+        ASSERT_NE(firstDialog, nullptr);
+        LoadCommand(board);
+        Settle();
+        EXPECT_TRUE(firstDialog.isNull());
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_TRUE(Dialog()->isVisible());
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_FALSE(board->isVisible());
+
+        std::vector<QPointer<frmMain>> open{first};
+        if (GetParam() == SecondDialogEnd::Escape) {
+            QTest::keyClick(Dialog(), Qt::Key_Escape);
+            Settle();
+            ASSERT_FALSE(board.isNull());
+            EXPECT_TRUE(board->isVisible());
+            open.push_back(board);
+        } else {
+            ClickLine(kSecondTitle);
+            ClickLoad();
+            Settle();
+            EXPECT_TRUE(board.isNull());
+            open.emplace_back(program->windows->mainWindow());
+        }
+        EXPECT_EQ(Dialog(), nullptr);
+        ASSERT_EQ(MainWindowCount(), 2);
+        for (const QPointer<frmMain>& w : open) {
+            ASSERT_FALSE(w.isNull());
+            EXPECT_TRUE(w->isVisible());
+        }
+
+        open.front()->windowHandle()->close();
+        Settle();
+        EXPECT_TRUE(open.front().isNull());
+        EXPECT_EQ(quit.quits, 0);
+        answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        open.back()->windowHandle()->close();
+        Settle();
+        EXPECT_EQ(MainWindowCount(), 0);
+        EXPECT_EQ(quit.quits, 1);
+    });
+    ExpectOnlyNoteChanged(sch, schBefore, QStringLiteral("C1"), kSchNote);
+    ExpectOnlyNoteChanged(pcb, pcbBefore, QStringLiteral("C1"), kPcbNote);
+    EXPECT_EQ(FileBytes(second), secondBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TwoLoadCommands, testing::Values(SecondDialogEnd::Escape, SecondDialogEnd::LoadAnother),
+                         [](const testing::TestParamInfo<SecondDialogEnd>& info) {
+                             return std::string(info.param == SecondDialogEnd::Escape ? "Escape" : "LoadAnother");
+                         });
+
+// While the schematic's window builds a list of elements (the event loop turns, the board's
+// menus are live), the board's load command, which makes the program-wide objects anew, is
+// refused with words naming the building window; the board's window stays, the build goes on
+// with what it holds and saves its workbook.
+TEST_F(ProgramWindowsLive, ALoadCommandWaitsForAnotherWindowsBuild)
+{
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        dynamic_cast<DocumentGeneration&>(*first->documentCommands()).workspace().set_HandOver([](const QString&) {
+            return true;
+        });
+        const auto* formatter = program->ctx->goKalvex.get();
+        bool loadTried = false;
+        QTimer::singleShot(0, [&] {
+            loadTried = true;
+            EXPECT_FALSE(first->RunningCommand().isEmpty());
+            answers.Expect(QStringLiteral("Загрузить данные сейчас нельзя: в окне \"%1\" идёт формирование документа.")
+                               .arg(first->windowTitle()),
+                           QMessageBox::Ok);
+            LoadCommand(board);
+            EXPECT_TRUE(board->isVisible());
+            EXPECT_EQ(Dialog(), nullptr);
+            EXPECT_EQ(program->ctx->goKalvex.get(), formatter);
+        });
+        first->ExecuteDropDown_Click(QStringLiteral("pe"));
+        EXPECT_TRUE(loadTried);
+        EXPECT_EQ(Workbooks(program->dir.path()).size(), 1);
+        EXPECT_TRUE(first->RunningCommand().isEmpty());
+
+        // Once the build is over the command runs.
+        LoadCommand(board);
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_FALSE(board->isVisible());
+        QTest::keyClick(Dialog(), Qt::Key_Escape);
+        Settle();
+        EXPECT_TRUE(board->isVisible());
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        first->mnuFileExit->trigger();
+        Settle();
+        EXPECT_EQ(quit.quits, 1);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+    EXPECT_EQ(FileBytes(pcb), pcbBytes);
+}
+
+// How the asterisk dialog is closed; whether the asterisks were put back before.
+enum class AsterClose { CloseBox, Escape };
+using AsterCase = std::tuple<QMessageBox::StandardButton, AsterClose, bool>;
+
+class AsteriskDialogLast : public ProgramWindowsLive, public testing::WithParamInterface<AsterCase> {};
 
 // The asterisk dialog, opened from the first load dialog, takes the asterisks from the
-// schematic's designators and puts them back: the editor holds the change unsaved. The
-// dialog's close box, the end of the program, asks the editors about it: "Отмена" keeps the
-// dialog and the program; "Да" saves the schematic as it stands, "Нет" leaves its file as it
-// was.
+// schematic's designators, and may put them back: the editor holds the change unsaved. The
+// dialog's close box and Esc alike, the end of the program, ask the dialog's own question
+// while the asterisks are not back ("Да": close all the same), then the editors' about the
+// change: "Отмена" keeps the dialog and the program; "Да" saves the schematic as it stands,
+// "Нет" leaves its file as it was.
 TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
 {
-    const QMessageBox::StandardButton answer = GetParam();
+    const auto [answer, way, restored] = GetParam();
     const DesignData before = ReadDesign(sch);
     Run([&] {
         ASSERT_TRUE(program->windows->Start({}));
@@ -820,37 +951,55 @@ TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
         ASSERT_TRUE(aster->isVisible());
         QTest::mouseClick(aster->cmdAster, Qt::LeftButton); // take the asterisks away
         ASSERT_EQ(aster->cmdAster->text(), frmAster::kRestoreCaption);
-        QTest::mouseClick(aster->cmdAster, Qt::LeftButton); // and put them back
-        ASSERT_EQ(aster->cmdAster->text(), frmAster::kRemoveCaption);
+        if (restored) {
+            QTest::mouseClick(aster->cmdAster, Qt::LeftButton); // and put them back
+            ASSERT_EQ(aster->cmdAster->text(), frmAster::kRemoveCaption);
+        }
 
-        const auto closeBox = [&] {
-            ASSERT_NE(aster->windowHandle(), nullptr);
-            aster->windowHandle()->close();
+        const auto close = [&, way = way] {
+            if (way == AsterClose::Escape) {
+                QTest::keyClick(aster, Qt::Key_Escape);
+            } else {
+                ASSERT_NE(aster->windowHandle(), nullptr);
+                aster->windowHandle()->close();
+            }
             Settle();
         };
+        const auto expectOwnQuestion = [&, restored = restored] {
+            if (!restored)
+                answers.Expect(QStringLiteral("Звездочки не возвращены."), QMessageBox::Yes);
+        };
+        expectOwnQuestion();
         answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
-        closeBox();
+        close();
         ASSERT_FALSE(aster.isNull());
         EXPECT_TRUE(aster->isVisible());
         EXPECT_EQ(quit.quits, 0);
         EXPECT_EQ(FileBytes(sch), schBytes);
 
+        expectOwnQuestion();
         answers.Expect(kEditorsQuestion, answer);
-        closeBox();
+        close();
         EXPECT_TRUE(aster.isNull());
         EXPECT_EQ(quit.quits, 1);
     });
-    if (answer == QMessageBox::Yes) {
+    if (answer == QMessageBox::Yes && restored) {
         EXPECT_EQ(ReadDesign(sch), before);
+    } else if (answer == QMessageBox::Yes) {
+        EXPECT_LT(FileBytes(sch).count("*\""), schBytes.count("*\"")); // the asterisks are gone
     } else {
         EXPECT_EQ(FileBytes(sch), schBytes);
     }
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Live, AsteriskDialogLast, testing::Values(QMessageBox::Yes, QMessageBox::No),
-                         [](const testing::TestParamInfo<QMessageBox::StandardButton>& info) {
-                             return std::string(info.param == QMessageBox::Yes ? "Yes" : "No");
+INSTANTIATE_TEST_SUITE_P(Live, AsteriskDialogLast,
+                         testing::Combine(testing::Values(QMessageBox::Yes, QMessageBox::No),
+                                          testing::Values(AsterClose::CloseBox, AsterClose::Escape), testing::Bool()),
+                         [](const testing::TestParamInfo<AsterCase>& info) {
+                             return std::string(std::get<0>(info.param) == QMessageBox::Yes ? "Yes" : "No")
+                                    + (std::get<1>(info.param) == AsterClose::Escape ? "_Escape" : "_CloseBox")
+                                    + (std::get<2>(info.param) ? "_Restored" : "_Removed");
                          });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/desktop/windows/QtPrompter.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -75,6 +76,7 @@ MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons butt
     const ButtonSet set = toQt(buttons);
     QMessageBox box(toQt(icon), title.isEmpty() ? kProgramTitle : title, text, set.buttons, m_parent);
     box.setDefaultButton(set.defaultButton);
+    ComeBackWhenMinimisedAlone(box);
     return fromQt(box.exec());
 }
 

@@ -1,14 +1,17 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -28,6 +31,41 @@ bool SetFormTopmost(QWidget* window, bool topmost)
     window->show();
     return true;
 }
+
+namespace {
+
+bool otherWindowShown(const QWidget& window)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWidget* w) {
+        return w != &window && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen)
+               && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+    });
+}
+
+class ComeBackWhenMinimised final : public QObject {
+public:
+    explicit ComeBackWhenMinimised(QWidget& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the event: the window's state is known only once the change is through.
+        if (watched == &m_window && event->type() == QEvent::WindowStateChange && m_window.isMinimized())
+            QTimer::singleShot(0, this, [this] {
+                if (m_window.isMinimized() && m_window.isVisible() && !otherWindowShown(m_window))
+                    m_window.showNormal();
+            });
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+void ComeBackWhenMinimisedAlone(QWidget& window) { window.installEventFilter(new ComeBackWhenMinimised(window)); }
 
 void SetEnglishKeyboardLayout() {}
 
