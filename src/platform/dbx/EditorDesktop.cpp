@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zk {
 
@@ -35,6 +36,8 @@ bool EditorDesktop::LoadRegistry(const QString& registryPath, QString* error)
     const EditorRegistry reg = ReadEditorRegistry(registryPath);
     std::vector<Slot> old = std::move(m_windows);
     m_windows.clear();
+    std::move(m_unlisted.begin(), m_unlisted.end(), std::back_inserter(old));
+    m_unlisted.clear();
     for (const EditorWindowEntry& e : reg.windows) {
         // A window the registry names by its handle is that window, whatever another one holds.
         auto kept = std::find_if(old.begin(), old.end(), [&](const Slot& s) {
@@ -49,6 +52,12 @@ bool EditorDesktop::LoadRegistry(const QString& registryPath, QString* error)
             AddWindow(e);
         }
     }
+    // An editor the registry no longer lists as it was (a file read at a bad moment, a window
+    // that now names another design) still runs with what it holds: changes written back and
+    // not saved stay until it saves them or the user drops them at the end.
+    for (Slot& s : old)
+        if (s.editor && s.editor->HasUnsavedChanges())
+            m_unlisted.push_back(std::move(s));
     if (error) {
         QStringList problems;
         if (!reg.error.isEmpty())
@@ -184,9 +193,10 @@ bool EditorDesktop::MayEnd()
 std::vector<SimulatedEditor*> EditorDesktop::Editors()
 {
     std::vector<SimulatedEditor*> out;
-    for (Slot& s : m_windows)
-        if (s.editor)
-            out.push_back(s.editor.get());
+    for (std::vector<Slot>* list : {&m_windows, &m_unlisted})
+        for (Slot& s : *list)
+            if (s.editor)
+                out.push_back(s.editor.get());
     return out;
 }
 

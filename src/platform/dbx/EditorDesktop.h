@@ -21,8 +21,9 @@ class EditorDesktop : public std::enable_shared_from_this<EditorDesktop> {
 public:
     static std::shared_ptr<EditorDesktop> Create();
 
-    // Reads the registry file. Windows no longer listed go away; an editor still listed
-    // (same kind, executable and design file) keeps its state. Returns false with `error`
+    // Reads the registry file. Windows no longer listed go away, but for editors that hold
+    // unsaved changes (see Editors); an editor still listed (same kind, executable and
+    // design file) keeps its state. Returns false with `error`
     // when the file cannot be read; the desktop then has no windows.
     bool LoadRegistry(const QString& registryPath, QString* error = nullptr);
     // Adds one window (tests; or a registry read by other means). Returns its handle.
@@ -72,6 +73,8 @@ public:
     // The editor of `kind` whose executable lies in `installFolder`: the one activated
     // last, else the first listed; null when none.
     SimulatedEditor* EditorFor(const QString& installFolder, const QString& kind);
+    // Every editor: those the registry lists, then those it no longer lists that still hold
+    // unsaved changes.
     std::vector<SimulatedEditor*> Editors();
 
     DbxLong NextLinkSerial() { return ++m_linkSerial; }
@@ -84,6 +87,9 @@ private:
         std::unique_ptr<SimulatedEditor> editor; // null for a window that is no editor
     };
     std::vector<Slot> m_windows;
+    // Editors no longer listed that hold changes not saved in their design files: no window
+    // of the desktop, but asked at the end (MayEnd) and taken back when listed again.
+    std::vector<Slot> m_unlisted;
     DbxFaultTable m_faults;
     qint64 m_nextHandle = 0x00020010;
     int m_activations = 0;

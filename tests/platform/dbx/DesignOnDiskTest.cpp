@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
@@ -574,6 +575,58 @@ TEST_P(EditorsEnd, LoseNothingWithoutTheUsersWord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorsEnd, testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How a re-read of the editor registry stops listing the editor as it was.
+struct UnlistedCase {
+    const char* name;
+    const char* registry; // the file's text
+};
+constexpr UnlistedCase kUnlistedCases[] = {
+    {"Unreadable", "not json"},
+    {"Empty", R"({"windows": []})"},
+    {"NamingAnotherDesign", R"({"windows": [{"title": "P-CAD 2004 Schematic - [other.sch]", "kind": "sch",
+        "version": 18000, "executable": "P-CAD 2004/Sch.exe", "design": "other.sch.json"}]})"},
+};
+
+class UnlistedEditor : public DesignOnDisk, public testing::WithParamInterface<UnlistedCase> {};
+
+// An editor with a change written back and not saved still runs with it when the registry no
+// longer lists it: it is no window to choose any more, but the end asks about it and "Да"
+// saves the change into its file; listed again as it was, it is the same editor with the same
+// change.
+TEST_P(UnlistedEditor, KeepsItsUnsavedChangeForTheEnd)
+{
+    const QString listed = box.root() + QStringLiteral("/listed.json");
+    EditorSandbox::WriteFile(listed, R"({"windows": [{"title": "P-CAD 2004 Schematic - [amp.sch]", "kind": "sch",
+        "version": 18000, "executable": "P-CAD 2004/Sch.exe", "design": "amp.sch.json"}]})");
+    const QString unlisted = box.root() + QStringLiteral("/unlisted.json");
+    EditorSandbox::WriteFile(unlisted, GetParam().registry);
+    box.WriteDesign(QStringLiteral("other.sch.json"));
+    const auto reRead = [&](const QString& registry) {
+        box.desktop()->LoadRegistry(registry);
+        const auto windows = box.desktop()->TopLevelWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const auto& w) { return box.desktop()->EditorByHandle(w.handle) == editor; });
+    };
+    ASSERT_TRUE(reRead(listed));
+    WriteBack("R1", "Title", QStringLiteral("Резистор МЛТ"));
+
+    EXPECT_FALSE(reRead(unlisted));
+    EXPECT_TRUE(reRead(listed));
+    EXPECT_EQ(ValueOf("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_FALSE(reRead(unlisted));
+    EXPECT_EQ(FileBytes(design), original);
+
+    prompter.Answer(MsgAnswer::Yes);
+    EXPECT_TRUE(box.desktop()->MayEnd());
+    ASSERT_EQ(prompter.shown().size(), 1u) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(prompter.shown()[0].text, kEndQuestion.arg(editor->DesignFileName()));
+    EXPECT_EQ(SavedValue("R1", "Title"), QStringLiteral("Резистор МЛТ"));
+    EXPECT_EQ(SavedValue("R1", "Value"), QStringLiteral("10 кОм"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnlistedEditor, testing::ValuesIn(kUnlistedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a change made while the design is saved ----
