@@ -659,8 +659,7 @@ void VariantsPanel::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
     QTreeWidgetItem* remembered =
         comps->currentItem() && comps->currentItem()->isSelected() ? comps->currentItem() : nullptr;
     const QString rememberedKey = remembered ? QStringLiteral("k") + remembered->text(0) : QString();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_checkingInBatch = true;
+    BeginBatch();
     comps->setUpdatesEnabled(false);
     for (int i = 0; i < comps->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = comps->topLevelItem(i);
@@ -682,21 +681,36 @@ void VariantsPanel::ListViewItemsCheckUncheck(bool bChk, bool bOnlySel)
     }
     comps->setUpdatesEnabled(true);
     RecomputeSections();
-    m_checkingInBatch = false;
-    QApplication::restoreOverrideCursor();
+    EndBatch();
     m_vars.LastVarNumberAddOrDel();
     ShowEntries();
     VarsButtonMenuFill();
     if (QTreeWidgetItem* row = rememberedKey.isEmpty() ? nullptr : m_window->RowByKey(rememberedKey))
         m_window->lvComp_ItemClick(row);
     comps->setFocus();
-    // The rows a tick would have given a text the design reads back empty, in one box once
-    // the batch is done.
-    if (!m_batchRefusals.isEmpty()) {
-        const QString words = m_batchRefusals.join(QStringLiteral("\r\n\r\n"));
-        m_batchRefusals.clear();
-        m_ctx.prompter.Message(words, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-    }
+    SayBatchRefusals();
+}
+
+void VariantsPanel::BeginBatch()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_checkingInBatch = true;
+    m_batchRefusals.clear();
+}
+
+void VariantsPanel::EndBatch()
+{
+    m_checkingInBatch = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void VariantsPanel::SayBatchRefusals()
+{
+    if (m_batchRefusals.isEmpty())
+        return;
+    const QString words = m_batchRefusals.join(QStringLiteral("\r\n\r\n"));
+    m_batchRefusals.clear();
+    m_ctx.prompter.Message(words, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
 }
 
 void VariantsPanel::EntryChecked(int index, bool checked)
@@ -724,8 +738,7 @@ void VariantsPanel::EntryChecked(int index, bool checked)
         e->bold = true;
     }
     if (checked) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_checkingInBatch = true;
+        BeginBatch();
         for (int i = 0; i < comps->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = comps->topLevelItem(i);
             m_settingChecks = true;
@@ -733,9 +746,8 @@ void VariantsPanel::EntryChecked(int index, bool checked)
             m_settingChecks = false;
             ComponentRowChecked(row);
         }
-        m_checkingInBatch = false;
+        EndBatch();
         RecomputeSections();
-        QApplication::restoreOverrideCursor();
     } else if (VarNumberIsUsed(m_window->session().model().garrComps, number)) {
         e->checked = true;
         e->bold = true;
@@ -773,6 +785,7 @@ void VariantsPanel::EntryChecked(int index, bool checked)
     ShowEntries();
     comps->setFocus();
     VarsButtonMenuFill();
+    SayBatchRefusals();
 }
 
 // ---------------------------------------------------------------- sections and MTBF

@@ -102,6 +102,12 @@ private:
     // Whether an edit of the selected entry's code or litera may be taken: the words refusing
     // it (ProductVariants::SelectedEntryRefusal) are shown when there are any.
     bool Keepable(const QString& refusal);
+    // A batch ticks or unticks rows one after another under the wait cursor; the ticks it
+    // refuses are gathered and said in one box once the batch is done (SayBatchRefusals), and
+    // never carried into another batch.
+    void BeginBatch();
+    void EndBatch();
+    void SayBatchRefusals();
 
     ProgramContext& m_ctx;
     frmMain* m_window;

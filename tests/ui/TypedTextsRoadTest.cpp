@@ -219,10 +219,32 @@ QJsonArray FileAttributes(const QByteArray& file, const QString& refDes)
     return {};
 }
 
-// The two ways a component is put into the chosen variant: a click on its check box, and
-// "Компоненты > Выделенные в исполнение" over the selected rows.
-enum class JoinRoad { CheckBox, SelectedIntoVariant };
-void PrintTo(JoinRoad r, std::ostream* os) { *os << (r == JoinRoad::CheckBox ? "CheckBox" : "SelectedIntoVariant"); }
+// The ways a component is put into the chosen variant: a click on its check box,
+// "Компоненты > Выделенные в исполнение" over the selected rows, and the tick of the variant's
+// entry, which puts every listed component in.
+enum class JoinRoad { CheckBox, SelectedIntoVariant, EntryTick };
+const char* JoinRoadName(JoinRoad r)
+{
+    switch (r) {
+    case JoinRoad::CheckBox:
+        return "CheckBox";
+    case JoinRoad::SelectedIntoVariant:
+        return "SelectedIntoVariant";
+    case JoinRoad::EntryTick:
+        break;
+    }
+    return "EntryTick";
+}
+void PrintTo(JoinRoad r, std::ostream* os) { *os << JoinRoadName(r); }
+
+// The menu command of the components' context menu with this text.
+QAction* ComponentsCommand(frmMain* main, const QString& text)
+{
+    for (QAction* a : main->mnuComps->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
 
 class VariantJoin : public testing::TestWithParam<JoinRoad>, public SavedExample {
 protected:
@@ -234,8 +256,8 @@ protected:
 // "a}b{c<03>a}b{c</03>", whose "{" comes before a "}". The tick is refused with words naming
 // the variant and the braces; the row stays unticked and the component as it was (its note
 // "Не устанавливается" too, which joining empties), in the design file too. The command over
-// C42 (given the same text), C43 and C44 says both refusals in one box once it is done, and
-// C43 joins.
+// C42 (given the same text), C43 and C44, and the entry's tick over every row, say both
+// refusals in one box once they are done, and C43 joins; the next batch says nothing of them.
 TEST_P(VariantJoin, IsRefusedWhereACopyOfATextWouldReadBackEmpty)
 {
     const QString typed = QStringLiteral("a}b{c");
@@ -258,17 +280,19 @@ TEST_P(VariantJoin, IsRefusedWhereACopyOfATextWouldReadBackEmpty)
     program.prompter.clear();
     if (GetParam() == JoinRoad::CheckBox) {
         ClickCheckBox(QStringLiteral("C44"));
-    } else {
+    } else if (GetParam() == JoinRoad::SelectedIntoVariant) {
         ClickRow(QStringLiteral("C42"));
         ClickRow(QStringLiteral("C43"), Qt::ControlModifier);
         ClickRow(QStringLiteral("C44"), Qt::ControlModifier);
-        QAction* command = nullptr;
-        for (QAction* a : main->mnuComps->actions())
-            if (a->text() == QStringLiteral("В&ыделенные в исполнение"))
-                command = a;
+        QAction* command = ComponentsCommand(main, QStringLiteral("В&ыделенные в исполнение"));
         ASSERT_NE(command, nullptr);
         ASSERT_TRUE(command->isVisible());
         command->trigger();
+    } else {
+        QTreeWidgetItem* entry = vars->list()->topLevelItem(EntryOf(spare));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->checkState(0), Qt::Unchecked);
+        entry->setCheckState(0, Qt::Checked);
     }
     const auto refusal = [&](const char* refDes) {
         return QStringLiteral("%1 не включается в исполнение %2.\r\nНельзя сохранить дополнительную информацию "
@@ -284,6 +308,18 @@ TEST_P(VariantJoin, IsRefusedWhereACopyOfATextWouldReadBackEmpty)
     EXPECT_EQ(Row(QStringLiteral("C44"))->checkState(0), Qt::Unchecked);
     EXPECT_EQ(Texts(c44), before);
     EXPECT_FALSE(c44.InVariant(spare));
+    if (GetParam() != JoinRoad::CheckBox) {
+        program.prompter.clear();
+        ClickRow(QStringLiteral("C43"));
+        QAction* out = ComponentsCommand(main, QStringLiteral("Вы&деленные из исполнения"));
+        ASSERT_NE(out, nullptr);
+        out->trigger();
+        EXPECT_TRUE(program.prompter.texts().isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+        EXPECT_FALSE(main->RowComponent(Row(QStringLiteral("C43")))->InVariant(spare));
+        ClickRow(QStringLiteral("C43"));
+        ComponentsCommand(main, QStringLiteral("В&ыделенные в исполнение"))->trigger();
+        EXPECT_TRUE(program.prompter.texts().isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    }
 
     WriteBackAndSave();
     const QByteArray after = FileBytes(file());
@@ -296,9 +332,8 @@ TEST_P(VariantJoin, IsRefusedWhereACopyOfATextWouldReadBackEmpty)
         EXPECT_NE(FileAttributes(after, QStringLiteral("C43")), FileAttributes(saved, QStringLiteral("C43")));
     }
 }
-INSTANTIATE_TEST_SUITE_P(Roads, VariantJoin, ::testing::Values(JoinRoad::CheckBox, JoinRoad::SelectedIntoVariant),
-                         [](const ::testing::TestParamInfo<JoinRoad>& info) {
-                             return info.param == JoinRoad::CheckBox ? "CheckBox" : "SelectedIntoVariant";
-                         });
+INSTANTIATE_TEST_SUITE_P(Roads, VariantJoin,
+                         ::testing::Values(JoinRoad::CheckBox, JoinRoad::SelectedIntoVariant, JoinRoad::EntryTick),
+                         [](const ::testing::TestParamInfo<JoinRoad>& info) { return JoinRoadName(info.param); });
 
 } // namespace
