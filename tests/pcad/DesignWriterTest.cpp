@@ -215,38 +215,44 @@ TEST_F(DesignWriter, AValueWithOuterBlanksIsUnchangedAfterTheWrite)
 // The link reads a value back without its trailing blanks. A value typed with blanks at its
 // ends is written as typed, and every read-back check takes it for written: a title-block
 // field, a note line and a card value, each written over an existing attribute and as a new
-// one, bring no failure words, and a second write finds the notes as written.
-TEST_F(DesignWriter, ValuesWithBlanksAtTheirEndsAreTakenAsWritten)
+// one, bring no failure words, and a second write finds the notes as written. Each case has
+// an editor of its own: a second one started on the same file would not be the one chosen.
+class ValuesWithBlanks : public DesignWriter, public testing::WithParamInterface<bool> {};
+
+TEST_P(ValuesWithBlanks, AreTakenAsWritten)
 {
+    const bool existing = GetParam();
     const QString blanked = QStringLiteral("  Константинопольский  ");
-    for (const bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "over an existing attribute" : "as a new one");
-        NameValues design;
-        NameValues card{{"Title", "Резистор"}};
-        if (existing) {
-            design = {{"DESI", "Иванов"}, {"NOTES0", "Было"}};
-            card.push_back({"1_InSch", "5"});
-        }
-        Start(DesignJson(design, {{"R1", "Р1-12_0805", card}}));
-        Read();
-        prompter.clear();
-        model.goAttDoc.set_aDesi(blanked);
-        Mark(4);
-        notes = {blanked};
-        CardTexts values = Comp("R1")->GetSchPropsByIndexVN(0);
-        values[0] = blanked;
-        Comp("R1")->SetSchPropsByIndexVN(values, 0);
-        ASSERT_TRUE(Write());
-        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
-        EXPECT_EQ(DesignAttr("DESI"), blanked);
-        EXPECT_EQ(DesignAttr("NOTES0"), blanked);
-        EXPECT_EQ(Attr("R1", "1_InSch"), blanked);
-        EXPECT_EQ(nCompAttrs, 1);
-        ASSERT_TRUE(Write());
-        EXPECT_EQ(nDesign, 0);
-        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    NameValues design;
+    NameValues card{{"Title", "Резистор"}};
+    if (existing) {
+        design = {{"DESI", "Иванов"}, {"NOTES0", "Было"}};
+        card.push_back({"1_InSch", "5"});
     }
+    Start(DesignJson(design, {{"R1", "Р1-12_0805", card}}));
+    Read();
+    ASSERT_EQ(Attr("R1", "1_InSch").has_value(), existing);
+    prompter.clear();
+    model.goAttDoc.set_aDesi(blanked);
+    Mark(4);
+    notes = {blanked};
+    CardTexts values = Comp("R1")->GetSchPropsByIndexVN(0);
+    values[0] = blanked;
+    Comp("R1")->SetSchPropsByIndexVN(values, 0);
+    ASSERT_TRUE(Write());
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(DesignAttr("DESI"), blanked);
+    EXPECT_EQ(DesignAttr("NOTES0"), blanked);
+    EXPECT_EQ(Attr("R1", "1_InSch"), blanked);
+    EXPECT_EQ(nCompAttrs, 1);
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(nDesign, 0);
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Attributes, ValuesWithBlanks, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "OverAnExistingOne" : "AsANewOne");
+});
 
 struct PartNumberCase {
     const char* label;
