@@ -213,4 +213,48 @@ INSTANTIATE_TEST_SUITE_P(Windows, MinimisedAlone, testing::Values(Alone::Asteris
                              return std::string(info.param == Alone::AsteriskDialog ? "AsteriskDialog" : "QuestionBox");
                          });
 
+// The windows the window manager shows, bottom to top.
+QList<WId> stacking()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<WId> ids;
+    if (!xprop.waitForFinished(5000))
+        return ids;
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
+        ids << WId(m.captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+// The asterisk dialog stays above every window while the user works in the editor; a question
+// it asks (whether to close with the asterisks not back, the editors' at the end) opens above
+// it, not hidden behind it.
+TEST(QuestionBox, OpensAboveAWindowThatStaysOnTop)
+{
+    ASSERT_GT(qEnvironmentVariableIntValue("ZK_WM_PID"), 0) << "needs a window manager (with-window-manager.sh)";
+    PcadContext ctx;
+    ScriptedPrompter prompter;
+    AsteriskTable table;
+    frmAster aster(ctx, prompter, table);
+    ASSERT_NO_FATAL_FAILURE(showFramed(aster));
+    QtPrompter boxes;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        waitFor([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible() && stacking().contains(box->winId());
+        });
+        if (!box)
+            return;
+        const QList<WId> order = stacking();
+        EXPECT_GT(order.indexOf(box->winId()), order.indexOf(aster.winId()));
+        checked = true;
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(boxes.Message(QStringLiteral("Закрыть окно?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
+    EXPECT_TRUE(checked) << "no box came up";
+}
+
 } // namespace

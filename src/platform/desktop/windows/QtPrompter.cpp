@@ -1,9 +1,12 @@
 #include "platform/desktop/windows/QtPrompter.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace zk {
 namespace {
@@ -69,6 +72,16 @@ MsgAnswer fromQt(int button)
     }
 }
 
+// A box asked while a window of the program stays above all others (the asterisk dialog, a
+// main window set on top) stays above them too, or it would open behind that window.
+bool aWindowStaysOnTop()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
 } // namespace
 
 MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
@@ -76,6 +89,7 @@ MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons butt
     const ButtonSet set = toQt(buttons);
     QMessageBox box(toQt(icon), title.isEmpty() ? kProgramTitle : title, text, set.buttons, m_parent);
     box.setDefaultButton(set.defaultButton);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, aWindowStaysOnTop());
     ComeBackWhenMinimisedAlone(box);
     return fromQt(box.exec());
 }
