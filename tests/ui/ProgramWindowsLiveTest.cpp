@@ -72,9 +72,10 @@ public:
         m_timer.start();
     }
 
-    void Expect(const QString& startsWith, QMessageBox::StandardButton button)
+    // `whileShown` runs while the box is up, before its button is clicked.
+    void Expect(const QString& startsWith, QMessageBox::StandardButton button, std::function<void()> whileShown = {})
     {
-        m_expected.push_back({startsWith, button});
+        m_expected.push_back({startsWith, button, std::move(whileShown)});
     }
     // What is still expected and was not asked, and the boxes nobody expected.
     QStringList Missing() const
@@ -91,6 +92,7 @@ private:
     struct Answer {
         QString startsWith;
         QMessageBox::StandardButton button;
+        std::function<void()> whileShown;
     };
 
     void look()
@@ -106,7 +108,10 @@ private:
             return;
         }
         QAbstractButton* button = box->button(m_expected.front().button);
+        const std::function<void()> whileShown = std::move(m_expected.front().whileShown);
         m_expected.pop_front();
+        if (whileShown)
+            whileShown();
         if (!button) {
             m_unexpected << QStringLiteral("(no such button) ") + box->text();
             box->reject();
@@ -120,6 +125,14 @@ private:
     QStringList m_unexpected;
     QStringList m_seen;
 };
+
+// The screen as the user sees it, left in test-artifacts/ to be looked at.
+void GrabScreen(const char* name)
+{
+    const QString artifacts = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(artifacts + u'/' + QLatin1String(name)));
+}
 
 // Counts the requests to end the program, from Qt's own rule (the last window closed) or
 // the program's, and holds them up, so that the test sees what came after one.
@@ -528,9 +541,7 @@ TEST_P(TwoWindows, ClosingEitherKeepsTheOthersWrittenBackChanges)
         if (line == kPcbTitle && firstClosedFirst) {
             // The two windows as the user has them, to be looked at.
             QTest::qWait(300);
-            const QString artifacts = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
-            QDir().mkpath(artifacts);
-            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(artifacts + "/two-main-windows.png"));
+            GrabScreen("two-main-windows.png");
         }
         EditNote(chosen, "R1", note); // a component both designs have
         WriteBack(chosen, false);
@@ -898,7 +909,10 @@ TEST_F(ProgramWindowsLive, ALoadCommandWaitsForAnotherWindowsBuild)
             EXPECT_FALSE(first->RunningCommand().isEmpty());
             answers.Expect(QStringLiteral("Загрузить данные сейчас нельзя: в окне \"%1\" идёт формирование документа.")
                                .arg(first->windowTitle()),
-                           QMessageBox::Ok);
+                           QMessageBox::Ok, [] {
+                               QTest::qWait(300); // drawn
+                               GrabScreen("load-refused-during-build.png");
+                           });
             LoadCommand(board);
             EXPECT_TRUE(board->isVisible());
             EXPECT_EQ(Dialog(), nullptr);
