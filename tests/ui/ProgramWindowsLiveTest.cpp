@@ -816,6 +816,30 @@ TEST_F(ProgramWindowsLive, ExitWhileAnotherWindowsLoadDialogIsOpenAsksTheEditors
     EXPECT_EQ(FileBytes(second), secondBytes);
 }
 
+// The schematic's note written back and not saved; then the registry names another design in
+// the schematic's editor window, and the load command reads it again. Left without loading,
+// the window's close ends the program and asks about the note the dropped editor holds: "Да"
+// puts it into the schematic's file.
+TEST_F(ProgramWindowsLive, AnEditorNoLongerListedIsAskedAboutAtTheEnd)
+{
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        EditNote(main, "C1", kSchNote);
+        WriteBack(main, false);
+        WriteRegistry(QStringLiteral("other/second.sch.json"));
+        LoadCommand(main);
+        ASSERT_NE(Dialog(), nullptr);
+        QTest::keyClick(Dialog(), Qt::Key_Escape);
+        Settle();
+        ASSERT_TRUE(main->isVisible());
+        answers.Expect(kEditorsQuestion, QMessageBox::Yes);
+        CloseTheLastWindow(main);
+    });
+    ExpectOnlyNoteChangedIn(sch, before, kSchNote);
+}
+
 // How the dialog of the second load command is left: Esc, or another design chosen and
 // "Загрузить", which takes the place of the window it was opened from.
 enum class SecondDialogEnd { Escape, LoadAnother };
