@@ -46,7 +46,8 @@ QString VariantJoinRefusal(const clsAttrComp& comp, const QString& sVN)
     clsAttrComp trial = comp;
     AttribsAddDelVarNum(trial, sVN, true);
     for (const MemberAttr& a : kMemberAttrs) {
-        const QString refusal = TextNotKeptRefusal(AttrBoxTextName(a.box), (comp.*a.text)(), (trial.*a.text)());
+        const QString refusal =
+            TextNotKeptRefusal(AttrBoxTextName(a.box), (comp.*a.text)(), (trial.*a.text)(), TextHome::ComponentText);
         if (!refusal.isEmpty())
             return QStringLiteral("%1 не включается в исполнение %2.\r\n").arg(comp.aRefDes(), sVN) + refusal;
     }
