@@ -131,7 +131,10 @@ struct NotKept {
 QString quoted(const QString& text)
 {
     constexpr qsizetype kQuotedMax = 100;
-    return text.size() <= kQuotedMax ? text : text.left(kQuotedMax) + u'…';
+    if (text.size() <= kQuotedMax)
+        return text;
+    // A character outside the BMP is quoted whole or not at all.
+    return text.left(text.at(kQuotedMax - 1).isHighSurrogate() ? kQuotedMax - 1 : kQuotedMax) + u'…';
 }
 
 NotKept braces()

@@ -271,6 +271,13 @@ TEST(DesignAttrFormat, ATextTheDesignWouldGiveBackOtherwiseIsRefusedWithWords)
                   TextNotKeptRefusal(QString(), c.typed, c.typed, c.home).isEmpty())
             << words.toStdString();
     }
+    // A long text is quoted by its beginning, a character outside the BMP whole or not at all.
+    const QString edge = QString(99, u'x') + QStringLiteral("😀") + QString(200, u'y');
+    const QString words = TextNotKeptRefusal(QStringLiteral("примечание"), edge, edge, H::DesignValue);
+    EXPECT_TRUE(words.startsWith(QStringLiteral("Нельзя сохранить примечание «%1…»: в кодировке проекта "
+                                                "(Windows-1251) нет знака «😀» (U+1F600)")
+                                     .arg(QString(99, u'x'))))
+        << words.toStdString();
 }
 
 TEST(DesignAttrFormat, DesignListNumbers)
