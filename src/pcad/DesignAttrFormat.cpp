@@ -1,5 +1,6 @@
 #include "pcad/DesignAttrFormat.h"
 
+#include "model/VarTaggedText.h"
 #include "platform/text/Cp1251.h"
 #include "settings/ProgramSettings.h"
 
@@ -117,19 +118,158 @@ bool ReadsAsEmpty(const QString& value)
 
 QString ValueAsRead(const QString& stored) { return ReadsAsEmpty(stored) ? QString() : stored; }
 
-QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored)
+namespace {
+
+// What the refusal says of a text the design would give back otherwise, and how to mend it.
+struct NotKept {
+    QString why;
+    QString mend;
+    explicit operator bool() const { return !why.isEmpty(); }
+};
+
+// A text in the refusal's words: a long one by its beginning, so that the box stays readable.
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kQuotedMax = 100;
+    if (text.size() <= kQuotedMax)
+        return text;
+    // A character outside the BMP is quoted whole or not at all.
+    return text.left(text.at(kQuotedMax - 1).isHighSurrogate() ? kQuotedMax - 1 : kQuotedMax) + u'…';
+}
+
+NotKept braces()
+{
+    return {QStringLiteral("проект не хранит текст, в котором за знаком «{» следует знак «}», — такой текст "
+                           "читается из проекта пустым."),
+            QStringLiteral("Уберите знак «{» или «}».")};
+}
+
+NotKept outsideCodePage(const QString& text, qsizetype at)
+{
+    const char32_t code =
+        QChar::isHighSurrogate(text.at(at).unicode()) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()
+            ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+            : text.at(at).unicode();
+    const QString c = QString::fromUcs4(&code, 1);
+    return {QStringLiteral("в кодировке проекта (Windows-1251) нет знака «%1» (U+%2), — проект хранит его "
+                           "знаком «?».")
+                .arg(c, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper()),
+            QStringLiteral("Уберите знак «%1».").arg(c)};
+}
+
+// The first of the store's own escapes in the text, which the design gives back as the letter.
+NotKept ownEscape(const QString& text)
+{
+    static const std::array<std::pair<QString, QString>, 4> escapes{{{kYaEscape, QStringLiteral("я")},
+                                                                     {QStringLiteral("<ya>"), QStringLiteral("я")},
+                                                                     {QStringLiteral("<YA>"), QStringLiteral("Я")},
+                                                                     {QStringLiteral("[YA]"), QStringLiteral("Я")}}};
+    qsizetype first = -1;
+    const std::pair<QString, QString>* found = nullptr;
+    for (const auto& e : escapes) {
+        const qsizetype at = text.indexOf(e.first);
+        if (at >= 0 && (first < 0 || at < first)) {
+            first = at;
+            found = &e;
+        }
+    }
+    if (!found)
+        return {};
+    return {QStringLiteral("проект хранит букву «я» как «[ya]» и читает «%1» из проекта как «%2».")
+                .arg(found->first, found->second),
+            QStringLiteral("Измените «%1».").arg(found->first)};
+}
+
+// Whether the variant tags' rule reads `stored` as it reads it with every "<" of the typed text
+// put out of its reach: then no "<" typed is taken for a tag, and every variant reads what was
+// typed. A stored text that does not hold the typed text is judged by itself: one without
+// segments reads whole.
+bool tagsReadAsTyped(const QString& typed, const QString& stored)
+{
+    if (!typed.contains(u'<'))
+        return true;
+    // No text of the design holds it: the code page has no such character.
+    const QChar neutral(0xE000);
+    QString neutralTyped = typed;
+    neutralTyped.replace(u'<', neutral);
+    QString plain = stored;
+    plain.replace(typed, neutralTyped);
+    if (plain == stored)
+        return !HoldsVarSegments(stored);
+    const auto same = [&](const QString& read, QString plainRead) { return read == plainRead.replace(neutral, u'<'); };
+    QStringList nums = VarNumsOfText(stored);
+    if (nums != VarNumsOfText(plain) || HoldsVarSegments(stored) != HoldsVarSegments(plain)
+        || !same(CommonText(stored), CommonText(plain)))
+        return false;
+    nums.prepend(QString());
+    for (const QString& n : nums)
+        if (!same(TextByVarNum(stored, n), TextByVarNum(plain, n))
+            || !same(TextForVariant(stored, n), TextForVariant(plain, n)))
+            return false;
+    return true;
+}
+
+NotKept tagRead()
+{
+    return {QStringLiteral("проект читает знак «<» в таком тексте как начало метки исполнения, — текст читается из "
+                           "проекта не таким, как набран."),
+            QStringLiteral("Уберите знак «<».")};
+}
+
+// The text's length in the design, where its home bounds it; a text within it, or at a home
+// without a bound, gives nothing.
+NotKept tooLong(const QString& text, TextHome home)
+{
+    const QString escaped = EscapeYa(text);
+    const QString cut = QStringLiteral("конец текста был бы потерян.");
+    if (home == TextHome::DesignValue && escaped.size() > kDesignValueMaxBytes)
+        return {QStringLiteral("проект хранит такой текст в одном атрибуте не длиннее %1 знаков (буква «я» занимает "
+                               "четыре), а в нем %2, — %3")
+                    .arg(kDesignValueMaxBytes)
+                    .arg(escaped.size())
+                    .arg(cut),
+                QStringLiteral("Сократите текст.")};
+    int n = kAttrPieceLength;
+    if (home == TextHome::VariantList && SplitForAttribute(text, n).size() > kDesignListMax)
+        return {QStringLiteral("проект хранит список исполнений не больше чем в %1 атрибутах по %2 знаков (буква «я» "
+                               "занимает четыре), а в нем %3 знаков, — %4")
+                    .arg(kDesignListMax)
+                    .arg(kAttrPieceLength)
+                    .arg(escaped.size())
+                    .arg(cut),
+                QStringLiteral("Сократите текст.")};
+    return {};
+}
+
+// The first way the design would give back `stored` otherwise, or nothing; `typed` tells which
+// "<" a user put there.
+NotKept notKept(const QString& typed, const QString& stored, TextHome home)
+{
+    if (ReadsAsEmpty(stored))
+        return braces();
+    if (const qsizetype at = FirstNotInCp1251(stored); at >= 0)
+        return outsideCodePage(stored, at);
+    if (NotKept escape = ownEscape(stored))
+        return escape;
+    if (home == TextHome::ComponentText && !tagsReadAsTyped(typed, stored))
+        return tagRead();
+    return tooLong(stored, home);
+}
+
+} // namespace
+
+QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored, TextHome home)
 {
     // The whole stored text is judged, though the writer may cut it into pieces that are read
     // one by one: a text that keeps its braces apart only by where a cut falls is refused
     // too, rather than kept or lost by its length.
-    if (!ReadsAsEmpty(stored))
+    const NotKept fault = notKept(typed, stored, home);
+    if (!fault)
         return {};
-    QString words = QStringLiteral("Нельзя сохранить %1 «%2»: проект не хранит текст, в котором за знаком «{» "
-                                   "следует знак «}», — такой текст читается из проекта пустым.")
-                        .arg(what, typed);
-    if (!ReadsAsEmpty(typed))
-        words += QStringLiteral("\r\nВ проекте он хранится вместе с другими текстами: «%1».").arg(stored);
-    return words + QStringLiteral("\r\nУберите знак «{» или «}».");
+    QString words = QStringLiteral("Нельзя сохранить %1 «%2»: %3").arg(what, quoted(typed), fault.why);
+    if (!notKept(typed, typed, home))
+        words += QStringLiteral("\r\nВ проекте он хранится вместе с другими текстами: «%1».").arg(quoted(stored));
+    return words + QStringLiteral("\r\n") + fault.mend;
 }
 
 int DesignListNumber(QStringView name, QStringView family)

@@ -54,13 +54,21 @@ QString UnescapeYa(const QString& text);
 // A stored value with "{" followed later by "}" is read as the empty text.
 bool ReadsAsEmpty(const QString& value);
 QString ValueAsRead(const QString& stored);
-// The words that refuse a text typed into a box that writes into the design, when the text
-// the design would store for it reads back as empty (ReadsAsEmpty): the typed text would be
-// lost at the next read. `what` names the typed text in the accusative ("примечание"),
-// `typed` is the text as typed, `stored` the whole text it becomes in the design (merged
-// with the other variants' texts, joined into the variant list). Empty when the design
-// keeps it.
-QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored);
+// Where a text typed into a box is stored, as far as what the design gives back depends on it.
+enum class TextHome {
+    ComponentText, // a component's text or card value: pieces of 254, read by the variant tags' rule
+    VariantList,   // the variant list: pieces of 254 under "PRODS0" to "PRODS99"
+    DesignValue,   // a title-block value or a line of the document notes: one whole value
+};
+// The words that refuse a text typed into a box that writes into the design, when the design
+// would give back the text it stores for it otherwise: read as empty (ReadsAsEmpty), with "?"
+// for a character outside Windows-1251, with "я" or "Я" for an escape of its own ("[ya]",
+// "<ya>", "<YA>", "[YA]"), read otherwise by the variant tags' rule where a "<" of the typed
+// text is taken for a tag (ComponentText), or cut where it is longer than its home keeps.
+// `what` names the typed text in the accusative ("примечание"), `typed` is the text as typed,
+// `stored` the whole text it becomes in the design (merged with the other variants' texts,
+// joined into the variant list). Empty when the design keeps it.
+QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored, TextHome home);
 
 // The number of a design list attribute: `family` ("PRODS", "NOTES") followed by one or
 // two digits, letter case ignored; -1 for any other name.

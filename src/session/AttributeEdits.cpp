@@ -398,7 +398,8 @@ bool AttributeEdits::Apply(AttrBox box, const QString& boxText, int shownIndex, 
         clsAttrComp trial = *comp;
         bool ticked = row.ticked;
         writeEdit(trial, e, Targets(*comp, groupVariant), ticked, nullptr, m_cmpu, m_user);
-        result.refusal = TextNotKeptRefusal(AttrBoxTextName(box), e.text, (trial.*tagged(box).stored)());
+        result.refusal =
+            TextNotKeptRefusal(AttrBoxTextName(box), e.text, (trial.*tagged(box).stored)(), TextHome::ComponentText);
         if (!result.refusal.isEmpty()) {
             result.leftOut = 0;
             return false;
@@ -427,7 +428,8 @@ QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList
     if (type1.isEmpty())
         type1 = type;
     // The record type is stored whole, as it is.
-    if (QString words = TextNotKeptRefusal(AttrBoxTextName(AttrBox::Type1), type1, type1); !words.isEmpty()) {
+    if (QString words = TextNotKeptRefusal(AttrBoxTextName(AttrBox::Type1), type1, type1, TextHome::ComponentText);
+        !words.isEmpty()) {
         if (refusal)
             *refusal = std::move(words);
         return {};

@@ -128,7 +128,8 @@ QString CardValueRefusal(const clsAttrComp& comp, bool pins, int n, int iVN, con
     clsAttrComp trial = comp;
     SetCardValue(trial, pins, n, iVN, value);
     const CardTexts stored = pins ? trial.GetArrayAttrPins() : trial.GetArrayAttrInSch();
-    return TextNotKeptRefusal(QStringLiteral("значение параметра"), value, stored[size_t(n - 1)]);
+    return TextNotKeptRefusal(QStringLiteral("значение параметра"), value, stored[size_t(n - 1)],
+                              TextHome::ComponentText);
 }
 
 } // namespace zk

@@ -103,7 +103,8 @@ WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& pan
     // The notes box takes its text as typed, with no step that confirms a line: a line the
     // design would read back empty is refused here, before anything is written.
     for (const QString& line : m_notes) {
-        const QString refusal = TextNotKeptRefusal(QStringLiteral("строку примечаний"), line, line);
+        const QString refusal =
+            TextNotKeptRefusal(QStringLiteral("строку примечаний"), line, line, TextHome::DesignValue);
         if (!refusal.isEmpty()) {
             m_prompter.Message(refusal + QStringLiteral("\r\nАтрибуты в файле не изменены."), MsgIcon::Warning,
                                MsgButtons::Ok, kProgramTitle);

@@ -200,7 +200,7 @@ QString ProductVariants::SelectedEntryRefusal(const QString& what, const QString
                       : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
         return QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, typed, why, QString(c));
     }
-    return TextNotKeptRefusal(what, typed, ProdsTextWithSelected(code, litera));
+    return TextNotKeptRefusal(what, typed, ProdsTextWithSelected(code, litera), TextHome::VariantList);
 }
 
 QChar ProductVariants::CharNotKept(const QString& text)

@@ -99,7 +99,8 @@ QString TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode
         QString stored;
         trial.SetByName(member, text);
         trial.GetByName(member, stored);
-        const QString refusal = TextNotKeptRefusal(QStringLiteral("значение поля «%1»").arg(Caption(r)), text, stored);
+        const QString refusal = TextNotKeptRefusal(QStringLiteral("значение поля «%1»").arg(Caption(r)), text, stored,
+                                                   TextHome::DesignValue);
         if (!refusal.isEmpty())
             return refusal;
     }

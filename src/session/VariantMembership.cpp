@@ -46,7 +46,11 @@ QString VariantJoinRefusal(const clsAttrComp& comp, const QString& sVN)
     clsAttrComp trial = comp;
     AttribsAddDelVarNum(trial, sVN, true);
     for (const MemberAttr& a : kMemberAttrs) {
-        const QString refusal = TextNotKeptRefusal(AttrBoxTextName(a.box), (comp.*a.text)(), (trial.*a.text)());
+        // What joining puts into the variant's new segment is the text read with no variant:
+        // that copy is the text given, its "<" the ones the tags' rule must not take for tags.
+        const QString copy = TextByVarNum((comp.*a.text)(), QString());
+        const QString refusal =
+            TextNotKeptRefusal(AttrBoxTextName(a.box), copy, (trial.*a.text)(), TextHome::ComponentText);
         if (!refusal.isEmpty())
             return QStringLiteral("%1 не включается в исполнение %2.\r\n").arg(comp.aRefDes(), sVN) + refusal;
     }

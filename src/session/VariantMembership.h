@@ -15,8 +15,9 @@ class clsAttrComp;
 void AttribsAddDelVarNum(clsAttrComp& comp, const QString& sVN, bool bAdd);
 
 // The words refusing to put the component into variant sVN when a segment seeded from its
-// text would make a stored text the design reads back empty (TextNotKeptRefusal): "a}b{c"
-// with its copy beside it holds a "{" before a "}". Empty when the component may join.
+// text would make a stored text the design gives back otherwise (TextNotKeptRefusal): "a}b{c"
+// with its copy beside it holds a "{" before a "}", and "t<85°C" with its copy behind it
+// hides the new segment from the variant tags' rule. Empty when the component may join.
 QString VariantJoinRefusal(const clsAttrComp& comp, const QString& sVN);
 
 // Whether some component's note names variant sVN (an empty number is never used).

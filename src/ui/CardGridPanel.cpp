@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -159,7 +160,7 @@ bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == fgCard && event->type() == QEvent::FocusIn && cbEdit->isVisible() && !m_cancelling)
+    if (watched == fgCard && event->type() == QEvent::FocusIn && cbEdit->isVisible() && !m_leavingEditor)
         CardPropChange(cbEdit->text());
     if (watched == fgCard && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -439,9 +440,7 @@ void CardGridPanel::EditKey(int qtKey)
 {
     const EditorKey action = EditorKeyAction(qtKey);
     if (action == EditorKey::Cancel) {
-        m_cancelling = true; // the grid's focus stores nothing now
         HideEditor();
-        m_cancelling = false;
         return;
     }
     if (action == EditorKey::Type)
@@ -459,8 +458,11 @@ void CardGridPanel::HideEditor()
 {
     // The grid takes the focus first: a focused editor that disappears would hand it on to
     // the grid as a Tab would, and the grid would move to the next cell.
-    if (cbEdit->hasFocus())
+    // Its focus stores nothing: the caller stores or cancels, once.
+    if (cbEdit->hasFocus()) {
+        const QScopedValueRollback leaving(m_leavingEditor, true);
         fgCard->setFocus();
+    }
     cbEdit->hide();
 }
 

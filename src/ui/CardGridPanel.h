@@ -88,9 +88,9 @@ private:
     bool m_cardMode = false;
     bool m_fillingPanels = false;
     bool m_comboEnabled = true;
-    bool m_cancelling = false;
-    int m_shownItem = 0; // the combo item the grid shows
-    int m_editRow = -1;  // the cell the editor stands over
+    bool m_leavingEditor = false; // the editor hides: the grid's focus stores nothing
+    int m_shownItem = 0;          // the combo item the grid shows
+    int m_editRow = -1;           // the cell the editor stands over
     int m_editColumn = -1;
 };
 

@@ -176,7 +176,7 @@ TEST(DesignAttrFormat, ATextStoredAsOneReadBackEmptyIsRefusedWithWords)
         SCOPED_TRACE(c.typed);
         const QString typed = QString::fromUtf8(c.typed);
         const QString stored = QString::fromUtf8(c.stored);
-        const QString words = TextNotKeptRefusal(QStringLiteral("примечание"), typed, stored);
+        const QString words = TextNotKeptRefusal(QStringLiteral("примечание"), typed, stored, TextHome::ComponentText);
         if (!c.refused) {
             EXPECT_TRUE(words.isEmpty()) << words.toStdString();
             continue;
@@ -191,6 +191,93 @@ TEST(DesignAttrFormat, ATextStoredAsOneReadBackEmptyIsRefusedWithWords)
                   !ReadsAsEmpty(typed))
             << words.toStdString();
     }
+}
+
+// Every other way the design would give back a text otherwise is refused by the same words'
+// frame, naming the first such character, escape or length; texts it gives back as stored
+// are kept, a "<" among them where the variant tags' rule does not read it as a tag.
+TEST(DesignAttrFormat, ATextTheDesignWouldGiveBackOtherwiseIsRefusedWithWords)
+{
+    using H = TextHome;
+    const QString longLine = QString(300, u'ж');
+    const QString ya = QString(64, u'я'); // 256 characters once escaped
+    const struct {
+        const char* name;
+        QString typed;
+        QString stored;
+        H home;
+        QString why; // empty: kept
+        QString mend;
+    } cases[] = {
+        {"code page", QStringLiteral("мм² Ω ≤ ×"), QStringLiteral("мм² Ω ≤ ×"), H::DesignValue,
+         QStringLiteral("в кодировке проекта (Windows-1251) нет знака «²» (U+00B2), — проект хранит его знаком «?»."),
+         QStringLiteral("Уберите знак «²».")},
+        {"outside the BMP", QStringLiteral("эмодзи 😀"), QStringLiteral("<00>эмодзи 😀</00>"), H::ComponentText,
+         QStringLiteral("в кодировке проекта (Windows-1251) нет знака «😀» (U+1F600)"),
+         QStringLiteral("Уберите знак «😀».")},
+        {"combining mark", QStringLiteral("и\u0306"), QStringLiteral("и\u0306"), H::VariantList,
+         QStringLiteral("в кодировке проекта (Windows-1251) нет знака «\u0306» (U+0306)"), QString()},
+        {"escape", QStringLiteral("[ya] <YA>"), QStringLiteral("[ya] <YA>"), H::DesignValue,
+         QStringLiteral("проект хранит букву «я» как «[ya]» и читает «[ya]» из проекта как «я»."),
+         QStringLiteral("Измените «[ya]».")},
+        {"escape behind a tag", QStringLiteral("x <YA>"), QStringLiteral("<00>x <YA></00>"), H::ComponentText,
+         QStringLiteral("проект хранит букву «я» как «[ya]» и читает «<YA>» из проекта как «Я»."), QString()},
+        {"tag in a plain text", QStringLiteral("<01>x</01>"), QStringLiteral("<01>x</01>"), H::ComponentText,
+         QStringLiteral("проект читает знак «<» в таком тексте как начало метки исполнения"),
+         QStringLiteral("Уберите знак «<».")},
+        {"closing tag in a segment", QStringLiteral("x</y>"), QStringLiteral("<00>x</y></00><01>a</01>"),
+         H::ComponentText, QStringLiteral("проект читает знак «<» в таком тексте"), QString()},
+        {"common text before segments", QStringLiteral("t<85°C"), QStringLiteral("t<85°C<00>t<85°C</00>"),
+         H::ComponentText, QStringLiteral("проект читает знак «<» в таком тексте"), QString()},
+        {"card value", QStringLiteral("</00><12a>x</12a><00>"), QStringLiteral("</00><12a>x</12a><00>"),
+         H::ComponentText, QStringLiteral("проект читает знак «<» в таком тексте"), QString()},
+        {"< in a segment of its own", QStringLiteral("t<85°C"), QStringLiteral("<00>t<85°C</00><01>x</01>"),
+         H::ComponentText, QString(), QString()},
+        {"< in a plain text", QStringLiteral("t<85°C"), QStringLiteral("t<85°C"), H::ComponentText, QString(),
+         QString()},
+        {"tags are no tags in a title block", QStringLiteral("<01>x</01>"), QStringLiteral("<01>x</01>"),
+         H::DesignValue, QString(), QString()},
+        {"line too long", longLine, longLine, H::DesignValue,
+         QStringLiteral("проект хранит такой текст в одном атрибуте не длиннее 255 знаков (буква «я» занимает "
+                        "четыре), а в нем 300, — конец текста был бы потерян."),
+         QStringLiteral("Сократите текст.")},
+        {"line too long once escaped", ya, ya, H::DesignValue, QStringLiteral("а в нем 256,"), QString()},
+        {"line that fits", QString(255, u'ж'), QString(255, u'ж'), H::DesignValue, QString(), QString()},
+        {"component text of any length", longLine + ya, longLine + ya, H::ComponentText, QString(), QString()},
+        {"variant list too long", QStringLiteral("код"), QString(100 * 254 + 1, u'x'), H::VariantList,
+         QStringLiteral("проект хранит список исполнений не больше чем в 100 атрибутах по 254 знаков"), QString()},
+        {"variant list that fits", QStringLiteral("код"), QString(100 * 254, u'x'), H::VariantList, QString(),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString words = TextNotKeptRefusal(QStringLiteral("примечание"), c.typed, c.stored, c.home);
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(words.isEmpty()) << words.toStdString();
+            continue;
+        }
+        const QString quoted = c.typed.size() <= 100 ? c.typed : c.typed.left(100) + u'…';
+        EXPECT_TRUE(words.startsWith(QStringLiteral("Нельзя сохранить примечание «%1»: ").arg(quoted)))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(c.why)) << words.toStdString();
+        if (c.typed.size() > 100) {
+            EXPECT_FALSE(words.contains(c.typed)) << "a long text is quoted by its beginning";
+        }
+        if (!c.mend.isEmpty()) {
+            EXPECT_TRUE(words.endsWith(QStringLiteral("\r\n") + c.mend)) << words.toStdString();
+        }
+        // The stored text is shown where the typed text alone would be kept.
+        EXPECT_EQ(words.contains(QStringLiteral("хранится вместе с другими текстами")),
+                  TextNotKeptRefusal(QString(), c.typed, c.typed, c.home).isEmpty())
+            << words.toStdString();
+    }
+    // A long text is quoted by its beginning, a character outside the BMP whole or not at all.
+    const QString edge = QString(99, u'x') + QStringLiteral("😀") + QString(200, u'y');
+    const QString words = TextNotKeptRefusal(QStringLiteral("примечание"), edge, edge, H::DesignValue);
+    EXPECT_TRUE(words.startsWith(QStringLiteral("Нельзя сохранить примечание «%1…»: в кодировке проекта "
+                                                "(Windows-1251) нет знака «😀» (U+1F600)")
+                                     .arg(QString(99, u'x'))))
+        << words.toStdString();
 }
 
 TEST(DesignAttrFormat, DesignListNumbers)

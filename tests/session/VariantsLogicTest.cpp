@@ -444,6 +444,28 @@ TEST(VariantMembership, PutsAComponentIntoAVariantAndTakesItOut)
     EXPECT_FALSE(c.ComponentChecked(QStringLiteral("03")));
 }
 
+// Joining copies each text into a segment of the variant behind it. A component whose texts
+// hold a "<" the tags' rule reads as text inside their own segments joins; one whose plain
+// note "t<85°C" would stand in front of the copy's tags, hiding them from the rule so that the
+// component would not be in the variant after all, is refused with words naming the "<" and
+// quoting the copy.
+TEST(VariantMembership, AJoinWhoseCopyTheDesignWouldGiveBackOtherwiseIsRefused)
+{
+    clsAttrComp kept;
+    kept.set_aTitle(QStringLiteral("Конденсатор"));
+    kept.set_aNote(QStringLiteral("<00>t<85°C</00>"));
+    EXPECT_EQ(VariantJoinRefusal(kept, QStringLiteral("01")), QString());
+
+    clsAttrComp plain;
+    plain.set_aNote(QStringLiteral("t<85°C"));
+    const QString words = VariantJoinRefusal(plain, QStringLiteral("01"));
+    EXPECT_TRUE(words.startsWith(QStringLiteral(" не включается в исполнение 01.\r\nНельзя сохранить примечание "
+                                                "«t<85°C»: проект читает знак «<» в таком тексте как начало метки "
+                                                "исполнения")))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("«t<85°C<01>t<85°C</01>»"))) << words.toStdString();
+}
+
 TEST(VariantMembership, AVariantIsUsedWhenSomeNoteNamesIt)
 {
     std::vector<std::unique_ptr<clsAttrComp>> comps;

@@ -1,7 +1,9 @@
 // Texts typed into the boxes that write into the example design, offscreen: one the design
-// would read back empty is refused by every box with words naming the braces, and the design
-// file, written back and saved, keeps every byte; one with blanks at its ends is written
-// without failure words.
+// would give back otherwise (read back empty, a character outside its code page, an escape of
+// its own, a "<" read as a variant tag, a line longer than its attribute) is refused by every
+// box with words naming what it cannot keep, and the design file, written back and saved,
+// keeps every byte; one with blanks at its ends is written without failure words, and a "<"
+// the tags' rule does not read comes back as typed.
 #include "ExampleWindow.h"
 #include "support/FileBytes.h"
 
@@ -27,11 +29,13 @@ namespace {
 
 class SavedExample;
 
-// One box and how the user types a text into it and confirms it.
+// One box, a text the design would give back otherwise, and how the user types it into the
+// box and confirms it.
 struct TypedBox {
     const char* name;
-    const char* what;  // what the refusal calls the text
-    const char* typed; // a text holding "{" followed by "}"
+    const char* what; // what the refusal calls the text
+    QString typed;
+    const char* why; // what the refusal says of the text, after quoting it
     std::function<void(SavedExample&, const QString& typed)> type;
 };
 void PrintTo(const TypedBox& b, std::ostream* os) { *os << b.name; }
@@ -73,12 +77,8 @@ public:
     // "По исполнениям", the variant's entry, "Изделие > Шифр (код)" and the code typed.
     void TypeCode(const QString& number, const QString& typed)
     {
-        if (!main->mnuViewVars->isChecked())
-            main->mnuViewVars->trigger();
-        if (!vars->editingBox()->isChecked())
-            vars->editingBox()->click();
-        ClickEntry(number);
-        ASSERT_EQ(main->panels().CurrentVarNumber().first, number);
+        ChooseVariant(number);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
         QAction* code = nullptr;
         for (QAction* a : main->mnuProd->actions())
             if (a->text() == QStringLiteral("&Шифр (код)"))
@@ -86,6 +86,16 @@ public:
         ASSERT_NE(code, nullptr);
         program.prompter.AnswerInput(typed);
         code->trigger();
+    }
+    // "По исполнениям", its editing box and the variant's entry: the boxes edit that variant.
+    void ChooseVariant(const QString& number)
+    {
+        if (!main->mnuViewVars->isChecked())
+            main->mnuViewVars->trigger();
+        if (!vars->editingBox()->isChecked())
+            vars->editingBox()->click();
+        ClickEntry(number);
+        ASSERT_EQ(main->panels().CurrentVarNumber().first, number);
     }
     // "Разраб." of the title block edited in place.
     void TypeIntoDesigner(const QString& typed) { stamp->lvStamp->topLevelItem(4)->setText(1, typed); }
@@ -111,49 +121,85 @@ QStringList Refusals(const ScriptedPrompter& prompter)
 TEST_P(UnkeptTexts, AreRefusedWithWordsAndTheDesignFileKeepsEveryByte)
 {
     const TypedBox& b = GetParam();
-    const QString typed = QString::fromUtf8(b.typed);
+    const QString& typed = b.typed;
     GetParam().type(*this, typed);
     ASSERT_FALSE(HasFatalFailure());
     QApplication::processEvents();
     WriteBackAndSave();
     const QStringList refusals = Refusals(program.prompter);
     ASSERT_EQ(refusals.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить %1 «%2»: проект не хранит текст, в котором "
-                                                      "за знаком «{» следует знак «}», — такой текст читается из "
-                                                      "проекта пустым.")
-                                           .arg(QString::fromUtf8(b.what), typed)))
+    // A long text is quoted by its beginning.
+    const QString quoted = typed.size() <= 100 ? typed : typed.left(100) + u'…';
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить %1 «%2»: %3")
+                                           .arg(QString::fromUtf8(b.what), quoted, QString::fromUtf8(b.why))))
         << refusals[0].toStdString();
     EXPECT_EQ(FileBytes(file()), original);
 }
 
 using U = SavedExample;
-const TypedBox kBoxes[] = {
-    {"Title", "название", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); }},
-    {"RecordType", "тип для записи", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Type1, t); }},
-    {"Subtype", "подтип", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::SType, t); }},
-    {"Value", "номинал", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Value, t); }},
-    {"Additional", "дополнительную информацию", "{x}",
-     [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Addit, t); }},
-    {"Document", "документ", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Docum, t); }},
-    {"Note", "примечание", "{x}", [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Note, t); }},
-    {"TitleBlock", "значение поля «Разраб.»", "{x}", [](U& u, const QString& t) { u.TypeIntoDesigner(t); }},
+const char* const kBraces = "проект не хранит текст, в котором за знаком «{» следует знак «}», — такой текст читается "
+                            "из проекта пустым.";
+const char* const kSquared =
+    "в кодировке проекта (Windows-1251) нет знака «²» (U+00B2), — проект хранит его знаком «?».";
+const char* const kYa = "проект хранит букву «я» как «[ya]» и читает «[ya]» из проекта как «я».";
+const char* const kTag = "проект читает знак «<» в таком тексте как начало метки исполнения, — текст читается из "
+                         "проекта не таким, как набран.";
+const char* const kLong = "проект хранит такой текст в одном атрибуте не длиннее 255 знаков (буква «я» занимает "
+                          "четыре), а в нем 1000, — конец текста был бы потерян.";
+
+void TypeIntoCard(U& u, const QString& t)
+{
     // R1's first card value in the schematic, typed into the grid's editor.
-    {"CardValue", "значение параметра", "{x}",
-     [](U& u, const QString& t) {
-         u.ClickRow(QStringLiteral("R1"));
-         ASSERT_GT(u.cards->grid()->rowCount(), 0);
-         u.cards->grid()->setCurrentCell(0, 2);
-         u.cards->PropEdit(QString());
-         ASSERT_FALSE(u.cards->editor()->isHidden());
-         u.cards->editor()->setText(t);
-         u.cards->EditKey(Qt::Key_Return);
-     }},
-    // "По исполнениям", 00, "Изделие > Шифр (код)".
-    {"VariantCode", "шифр (код)", "АБВГ.468332.015 {изм. 2}",
-     [](U& u, const QString& t) { u.TypeCode(QStringLiteral("00"), t); }},
-    // The document's notes: the box has no step that confirms a line, the write-back refuses.
-    {"DocumentNotes", "строку примечаний", "3. {см. схему}",
-     [](U& u, const QString& t) { u.main->txtNotes->setPlainText(QStringLiteral("1. Первая\n") + t); }},
+    u.ClickRow(QStringLiteral("R1"));
+    ASSERT_GT(u.cards->grid()->rowCount(), 0);
+    u.cards->grid()->setCurrentCell(0, 2);
+    u.cards->PropEdit(QString());
+    ASSERT_FALSE(u.cards->editor()->isHidden());
+    u.cards->editor()->setText(t);
+    u.cards->EditKey(Qt::Key_Return);
+}
+// "По исполнениям", 00, "Изделие > Шифр (код)".
+void TypeCode00(U& u, const QString& t) { u.TypeCode(QStringLiteral("00"), t); }
+// The document's notes: the box has no step that confirms a line, the write-back refuses.
+void TypeNotesLine(U& u, const QString& t) { u.main->txtNotes->setPlainText(QStringLiteral("1. Первая\n") + t); }
+void TypeNote(U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Note, t); }
+void TypeDesigner(U& u, const QString& t) { u.TypeIntoDesigner(t); }
+
+const QString kSquaredText = QStringLiteral("мм² Ω ≤ ×");
+const TypedBox kBoxes[] = {
+    {"Title", "название", "{x}", kBraces, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); }},
+    {"RecordType", "тип для записи", "{x}", kBraces,
+     [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Type1, t); }},
+    {"Subtype", "подтип", "{x}", kBraces, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::SType, t); }},
+    {"Value", "номинал", "{x}", kBraces, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Value, t); }},
+    {"Additional", "дополнительную информацию", "{x}", kBraces,
+     [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Addit, t); }},
+    {"Document", "документ", "{x}", kBraces, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Docum, t); }},
+    {"Note", "примечание", "{x}", kBraces, TypeNote},
+    {"TitleBlock", "значение поля «Разраб.»", "{x}", kBraces, TypeDesigner},
+    {"CardValue", "значение параметра", "{x}", kBraces, TypeIntoCard},
+    {"VariantCode", "шифр (код)", QStringLiteral("АБВГ.468332.015 {изм. 2}"), kBraces, TypeCode00},
+    {"DocumentNotes", "строку примечаний", QStringLiteral("3. {см. схему}"), kBraces, TypeNotesLine},
+    // Characters the editor's code page lacks.
+    {"NoteOutsideCodePage", "примечание", kSquaredText, kSquared, TypeNote},
+    {"VariantCodeOutsideCodePage", "шифр (код)", kSquaredText, kSquared, TypeCode00},
+    {"TitleBlockOutsideCodePage", "значение поля «Разраб.»", kSquaredText, kSquared, TypeDesigner},
+    {"DocumentNotesOutsideCodePage", "строку примечаний", kSquaredText, kSquared, TypeNotesLine},
+    {"CardValueOutsideCodePage", "значение параметра", QStringLiteral("эмодзи 😀"),
+     "в кодировке проекта (Windows-1251) нет знака «😀» (U+1F600)", TypeIntoCard},
+    // The store's own escape of "я".
+    {"NoteEscape", "примечание", QStringLiteral("[ya] <YA>"), kYa, TypeNote},
+    {"VariantCodeEscape", "шифр (код)", QStringLiteral("АБВГ.468332.015 [ya]"), kYa, TypeCode00},
+    {"DocumentNotesEscape", "строку примечаний", QStringLiteral("3. [ya] <YA>"), kYa, TypeNotesLine},
+    // A "<" the variant tags' rule reads: C1's title or note would name variant 01 alone, and
+    // R1's card value would hold tags no variant number fits.
+    {"TitleTag", "название", QStringLiteral("<01>x</01>"), kTag,
+     [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); }},
+    {"NoteTag", "примечание", QStringLiteral("x</y>"), kTag, TypeNote},
+    {"CardValueTag", "значение параметра", QStringLiteral("</00><12a>x</12a><00>"), kTag, TypeIntoCard},
+    // Longer than the one attribute of a line or a title-block value keeps.
+    {"DocumentNotesTooLong", "строку примечаний", QStringLiteral("3. ") + QString(997, u'ж'), kLong, TypeNotesLine},
+    {"TitleBlockTooLong", "значение поля «Разраб.»", QString(1000, u'ж'), kLong, TypeDesigner},
 };
 INSTANTIATE_TEST_SUITE_P(Boxes, UnkeptTexts, ::testing::ValuesIn(kBoxes),
                          [](const ::testing::TestParamInfo<TypedBox>& info) { return std::string(info.param.name); });
@@ -183,6 +229,41 @@ TEST_F(TypedTexts, ATitleBlockValueWithBlanksAtItsEndsIsWrittenWithoutFailureWor
         if (a.toObject().value(QStringLiteral("name")).toString() == QStringLiteral("DESI"))
             designers << a.toObject().value(QStringLiteral("value")).toString();
     EXPECT_EQ(designers, QStringList{typed});
+}
+
+// C1 is in variants 00, 01 and 02, its note empty in each. "t<85°C" typed for the whole design
+// would stand in front of those segments, where the variant tags' rule takes its "<" for the
+// start of a tag and C1 would leave variant 00: it is refused with words. Typed for variant 00
+// it stands inside C1's own segment, where the rule does not read it: written back, saved and
+// read again by "Обновить", it comes back as typed and C1 stays in every variant.
+TEST_F(TypedTexts, ALessThanSignInANoteLeavesTheComponentInEveryVariant)
+{
+    const QString typed = QStringLiteral("t<85°C");
+    const QList<QStringList> before = Memberships();
+    TypeIntoAttributeBox(AttrBox::Note, typed);
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList refusals = Refusals(program.prompter);
+    ASSERT_EQ(refusals.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить примечание «t<85°C»: проект читает знак «<» "
+                                                      "в таком тексте как начало метки исполнения")))
+        << refusals[0].toStdString();
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("«t<85°C<00>t<85°C</00><01>t<85°C</01><02>t<85°C</02>»")))
+        << refusals[0].toStdString();
+    WriteBackAndSave();
+    EXPECT_EQ(FileBytes(file()), original);
+
+    ChooseVariant(QStringLiteral("00"));
+    ASSERT_FALSE(HasFatalFailure());
+    program.prompter.clear();
+    TypeIntoAttributeBox(AttrBox::Note, typed);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteBackAndSave();
+    EXPECT_TRUE(Refusals(program.prompter).isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    main->mnuViewRefresh_Click();
+    EXPECT_EQ(Memberships(), before);
+    const clsAttrComp& c1 = *main->RowComponent(Row(QStringLiteral("C1")));
+    EXPECT_EQ(c1.aNote(), QStringLiteral("<00>t<85°C</00><01></01><02></02>"));
+    EXPECT_EQ(c1.NoteVarNum(QStringLiteral("00")), typed);
 }
 
 // The variants' codes and literas are stored in one variant text: a "}" typed into one code

@@ -32,25 +32,44 @@ const std::unordered_map<char16_t, unsigned char>& encodeTable()
     return table;
 }
 
+// The byte of a UTF-16 unit; false when the code page has none.
+bool byteOf(char16_t u, unsigned char& byte)
+{
+    if (u < 0x80) {
+        byte = static_cast<unsigned char>(u);
+        return true;
+    }
+    const auto& table = encodeTable();
+    const auto it = table.find(u);
+    if (it == table.end())
+        return false;
+    byte = it->second;
+    return true;
+}
+
 } // namespace
 
 QByteArray EncodeCp1251(const QString& text, char replacement)
 {
-    const auto& table = encodeTable();
     QByteArray out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i; // one replacement for the whole character outside the BMP
-        const auto it = table.find(u);
-        out.append(it != table.end() ? static_cast<char>(it->second) : replacement);
+        unsigned char byte = 0;
+        out.append(byteOf(u, byte) ? static_cast<char>(byte) : replacement);
     }
     return out;
+}
+
+qsizetype FirstNotInCp1251(QStringView text)
+{
+    unsigned char byte = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!byteOf(text.at(i).unicode(), byte))
+            return i;
+    return -1;
 }
 
 QString DecodeCp1251(const char* data, qsizetype size)

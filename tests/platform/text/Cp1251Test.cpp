@@ -26,3 +26,20 @@ TEST(Cp1251, UnmappableCharactersBecomeTheReplacement)
     EXPECT_EQ(EncodeCp1251(QStringLiteral("a€Ωb")), QByteArray("a\x88?b"));
     EXPECT_EQ(EncodeCp1251(QStringLiteral("x😀y"), '_'), QByteArray("x_y")); // one per character
 }
+
+// Where the first character the code page cannot hold begins: what a refusal names.
+TEST(Cp1251, FirstCharacterTheCodePageCannotHold)
+{
+    struct Case {
+        QString text;
+        qsizetype at;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Яя№±°µ€ «»—…"), -1}, {QString(), -1},
+        {QStringLiteral("мм² Ω ≤ ×"), 2},     {QStringLiteral("a😀b"), 1}, // the high surrogate of the character
+        {QStringLiteral("и\u0306"), 1},                                   // a combining mark after its letter
+        {QString(QChar(0xFFFD)), 0},                                      // what the undefined byte decodes as
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstNotInCp1251(c.text), c.at) << c.text.toStdString();
+}

@@ -88,6 +88,9 @@ MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons butt
 {
     const ButtonSet set = toQt(buttons);
     QMessageBox box(toQt(icon), title.isEmpty() ? kProgramTitle : title, text, set.buttons, m_parent);
+    // The program's words are plain text, and they quote what the user typed: a typed "<b>"
+    // is shown as typed, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(set.defaultButton);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, aWindowStaysOnTop());
     ComeBackWhenMinimisedAlone(box);
