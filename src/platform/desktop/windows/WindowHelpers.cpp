@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -52,15 +53,37 @@ protected:
     {
         // After the event: the window's state is known only once the change is through.
         if (watched == &m_window && event->type() == QEvent::WindowStateChange && m_window.isMinimized())
-            QTimer::singleShot(0, this, [this] {
-                if (m_window.isMinimized() && m_window.isVisible() && !otherWindowShown(m_window))
-                    m_window.showNormal();
-            });
+            QTimer::singleShot(0, this, [this] { comeBack(); });
         return false;
     }
 
 private:
+    void comeBack()
+    {
+        if (!m_window.isMinimized() || !m_window.isVisible() || otherWindowShown(m_window))
+            return;
+        m_window.showNormal();
+        QTimer::singleShot(kCheckMs, this, [this] { checkBack(); });
+    }
+
+    // A window manager still busy minimising (a busy machine, an animation) may let the
+    // request to restore go by: the window stays minimised while Qt takes it for restored.
+    // Minimised once more, which it already is, the window asks again (a few times).
+    void checkBack()
+    {
+        const QWindow* handle = m_window.windowHandle();
+        if (!handle || handle->isExposed() || !m_window.isVisible() || m_window.isMinimized()) {
+            m_retries = 0;
+            return;
+        }
+        if (++m_retries <= kRetries)
+            m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
+    }
+
+    static constexpr int kCheckMs = 500;
+    static constexpr int kRetries = 10;
     QWidget& m_window;
+    int m_retries = 0;
 };
 
 } // namespace
