@@ -150,6 +150,44 @@ void showFramed(QWidget& window)
     ASSERT_TRUE(waitFor([&] { return !xProperty(window.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }));
 }
 
+// The windows the window manager shows, bottom to top.
+QList<WId> stacking()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<WId> ids;
+    if (!xprop.waitForFinished(5000))
+        return ids;
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
+        ids << WId(m.captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+// Asks "Закрыть окно?" in a box as the program asks (its own event loop runs until it is
+// answered); `whileShown` runs once the window manager shows the box, which is then answered
+// "Нет".
+void askWhile(const std::function<void(QMessageBox&)>& whileShown)
+{
+    QtPrompter boxes;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        waitFor([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible() && stacking().contains(box->winId())
+                   && !xProperty(box->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();
+        });
+        if (!box)
+            return;
+        whileShown(*box);
+        shown = true;
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(boxes.Message(QStringLiteral("Закрыть окно?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
+    EXPECT_TRUE(shown) << "no box came up";
+}
+
 TEST_F(LoadDialogFrame, MinimisedComesBackAtOnce)
 {
     ASSERT_TRUE(minimise(dialog)) << "the dialog was never minimised";
@@ -189,43 +227,16 @@ TEST_P(MinimisedAlone, ComesBackAtOnce)
     hidden.resize(300, 200);
     ASSERT_NO_FATAL_FAILURE(showFramed(hidden));
     hidden.hide();
-    QtPrompter boxes;
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        QMessageBox* box = nullptr;
-        waitFor([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isVisible() && !xProperty(box->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();
-        });
-        if (!box)
-            return;
-        EXPECT_TRUE(minimise(*box)) << "the box was never minimised";
-        expectBack(*box);
-        checked = true;
-        box->button(QMessageBox::No)->click();
+    askWhile([](QMessageBox& box) {
+        EXPECT_TRUE(minimise(box)) << "the box was never minimised";
+        expectBack(box);
     });
-    EXPECT_EQ(boxes.Message(QStringLiteral("Закрыть окно?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
-    EXPECT_TRUE(checked) << "no box came up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MinimisedAlone, testing::Values(Alone::AsteriskDialog, Alone::QuestionBox),
                          [](const testing::TestParamInfo<Alone>& info) {
                              return std::string(info.param == Alone::AsteriskDialog ? "AsteriskDialog" : "QuestionBox");
                          });
-
-// The windows the window manager shows, bottom to top.
-QList<WId> stacking()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    QList<WId> ids;
-    if (!xprop.waitForFinished(5000))
-        return ids;
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
-        ids << WId(m.captured().toULongLong(nullptr, 16));
-    return ids;
-}
 
 // The asterisk dialog stays above every window while the user works in the editor; a question
 // it asks (whether to close with the asterisks not back, the editors' at the end) opens above
@@ -238,23 +249,10 @@ TEST(QuestionBox, OpensAboveAWindowThatStaysOnTop)
     AsteriskTable table;
     frmAster aster(ctx, prompter, table);
     ASSERT_NO_FATAL_FAILURE(showFramed(aster));
-    QtPrompter boxes;
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        QMessageBox* box = nullptr;
-        waitFor([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isVisible() && stacking().contains(box->winId());
-        });
-        if (!box)
-            return;
+    askWhile([&](QMessageBox& box) {
         const QList<WId> order = stacking();
-        EXPECT_GT(order.indexOf(box->winId()), order.indexOf(aster.winId()));
-        checked = true;
-        box->button(QMessageBox::No)->click();
+        EXPECT_GT(order.indexOf(box.winId()), order.indexOf(aster.winId()));
     });
-    EXPECT_EQ(boxes.Message(QStringLiteral("Закрыть окно?"), MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
-    EXPECT_TRUE(checked) << "no box came up";
 }
 
 } // namespace
