@@ -2,8 +2,10 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QFontMetricsF;
 
@@ -18,9 +20,15 @@ struct Style;
 // font (Calibri 11: 7 pixels a digit, 5 pixels of padding), at most 255.
 void AutoFitColumns(Worksheet& ws, int c1, int c2);
 
-// The room a printed cell keeps between its borders and its text, in points: the cell's own
-// indent on both sides and a little for the print's rounding.
+// The room a table's printed cell keeps between its borders and its text, in points: the
+// cell's own indent on both sides and a little for the print's rounding of a column the
+// formatter may still narrow.
 constexpr double kCellTextPadding = 5;
+// The room, in points, that a text needs beside its own width to print clear of the lines of
+// a box whose printed width is known to the point (a title block's): LibreOffice prints a
+// text as wide as its box with its ink about 0.3 mm inside the lines on either side, and
+// one point more leaves it about half a millimetre, as the print shows a form's captions.
+constexpr double kCellMarginPadding = 1;
 // The room a printed cell keeps between its capitals and its lines above and below, in
 // points: about a line's own width.
 constexpr double kCellLinePadding = 1;
@@ -51,12 +59,14 @@ public:
     ~TextMeasure();
     double Pixels(const QString& line, const Style& st);
     // How a text prints whole in a box `width` points wide and `height` high, aligned in it
-    // as the style says; sizes go down from the style's own in half points. The largest size
-    // from the style's own down to `least` at which its lines fit; else, for a text of one
-    // line that may be broken, the largest such size at which it fits broken onto two lines
-    // (after a ".", "-", "," or blank where one will do); else the largest size below `least`
-    // at which it fits as it is, half a point at the least: a text prints whole before it
-    // prints large.
+    // as the style says: the largest size, from the style's own down in half points, at
+    // which it fits as it is or, where it may be broken, on as many lines as the box holds
+    // at that size, as even as that number of lines allows. So a text that fits keeps its
+    // size, and a box of several lines breaks a text before it sets it smaller. Breaks
+    // follow a ".", "-", "," or blank (the blank left out), or any character in a line
+    // without one; below `least` any character, so that a text the box cannot hold readable
+    // is set as large as its lines allow. Half a point at the least: a text prints whole
+    // before it prints large.
     FittedText FitText(const QString& text, const Style& st, double width, double height, double least, bool mayBreak);
 
 private:
@@ -67,6 +77,13 @@ private:
     double heightOfLines(int lines, const Style& st);
     // The width, in points, of the widest of the lines.
     double widestLine(const QStringList& lines, const Style& st);
+    // The lines wrapped to `width` points, each filled as far as it goes (the fewest lines);
+    // nothing when a piece between breaks is wider (piecesOf in the source).
+    std::optional<QStringList> wrapLines(const QStringList& lines, const Style& st, double width, bool anyCharacter);
+    // The text as it fits the box at the style's size, broken where it may be; nothing when
+    // it does not fit.
+    std::optional<QString> setAt(const QString& text, const Style& st, double width, double height, bool mayBreak,
+                                 bool anyCharacter);
 
     QImage m_device;
     bool m_haveFonts = false;
