@@ -48,6 +48,7 @@ double TextMeasure::Pixels(const QString& line, const Style& st)
 namespace {
 
 constexpr double kPointsPerPixel = 0.75;
+constexpr double kItalicLean = 0.21;
 
 bool isSeparator(QChar c) { return c == u'.' || c == u'-' || c == u',' || c == u' '; }
 
@@ -78,7 +79,11 @@ double TextMeasure::widestLine(const QStringList& lines, const Style& st)
     double px = 0;
     for (const QString& line : lines)
         px = std::max(px, Pixels(line, st));
-    return px * kPointsPerPixel;
+    // A slanted text prints its capitals leaning out of its advance by about a fifth of its
+    // size (the print slants a lettering font that has no italic face; measured from
+    // LibreOffice's PDFs). Counted on both sides: a centred text loses it on one.
+    const double lean = st.italic ? 2 * kItalicLean * st.fontSize : 0;
+    return px * kPointsPerPixel + lean;
 }
 
 double TextMeasure::heightOfLines(int lines, const Style& st)
@@ -133,7 +138,9 @@ std::optional<QString> TextMeasure::setAt(const QString& text, const Style& st, 
                                           bool mayBreak, bool anyCharacter)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const auto holds = [&](qsizetype count) { return heightOfLines(static_cast<int>(count), st) <= height; };
+    const auto holds = [&](qsizetype count) {
+        return heightOfLines(static_cast<int>(count), st) + (count > 1 ? kLineBlockPadding : 0) <= height;
+    };
     if (holds(lines.size()) && widestLine(lines, st) <= width)
         return text;
     if (!mayBreak || !holds(lines.size() + 1))

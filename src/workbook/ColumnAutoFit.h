@@ -25,13 +25,19 @@ void AutoFitColumns(Worksheet& ws, int c1, int c2);
 // formatter may still narrow.
 constexpr double kCellTextPadding = 5;
 // The room, in points, that a text needs beside its own width to print clear of the lines of
-// a box whose printed width is known to the point (a title block's): LibreOffice prints a
-// text as wide as its box with its ink about 0.3 mm inside the lines on either side, and
-// one point more leaves it about half a millimetre, as the print shows a form's captions.
-constexpr double kCellMarginPadding = 1;
+// a box whose printed width is known to the point (a title block's): LibreOffice keeps a
+// point between a cell's line and a text aligned to it, and half a point more keeps the ink
+// of a text as wide as the rest of its box 0.3 mm clear of the line on its other side
+// (measured from its PDFs); a centred text prints about half a millimetre clear of both.
+constexpr double kCellMarginPadding = 1.5;
 // The room a printed cell keeps between its capitals and its lines above and below, in
 // points: about a line's own width.
 constexpr double kCellLinePadding = 1;
+// The room, in points, that a block of several lines needs beside its lines' own height:
+// LibreOffice sets such a block a little above the middle of its box, so that the first
+// line's capitals come up to 0.15 mm closer to the line above than the font's metrics place
+// them (measured from its PDFs); this keeps them 0.3 mm clear of it.
+constexpr double kLineBlockPadding = 1.5;
 
 // The step of font sizes a spreadsheet offers, and the smallest of them.
 constexpr double kHalfPoint = 0.5;
@@ -75,7 +81,7 @@ private:
     // The height, in points, that `lines` lines of the style's font need in a box so that the
     // capitals of every line print inside it, aligned as the style says.
     double heightOfLines(int lines, const Style& st);
-    // The width, in points, of the widest of the lines.
+    // The width, in points, of the widest of the lines, with the lean of a slanted text.
     double widestLine(const QStringList& lines, const Style& st);
     // The lines wrapped to `width` points, each filled as far as it goes (the fewest lines);
     // nothing when a piece between breaks is wider (piecesOf in the source).

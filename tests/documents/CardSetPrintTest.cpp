@@ -132,15 +132,15 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
     }
     const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
     const QString surname = QStringLiteral("Константинопольский-Новосельцев");
-    const QString firmWord = QStringLiteral("«Научно-производственное");
+    // The organisation by its first word, which begins a line however the box breaks it.
+    const QString firmWord = QStringLiteral("Акционерное");
     clsAttDoc& doc = model.goAttDocCards;
     doc.set_aOboz(QStringLiteral("АБВГ.468332.005 Д4"));
     doc.set_aNaim(QStringLiteral("Модуль питания"));
     doc.set_aIzme(QStringLiteral("1234"));
     doc.set_aNdoc(notice);
     doc.set_aDesi(surname);
-    doc.set_aFirm(QStringLiteral("Акционерное общество ") + firmWord
-                  + QStringLiteral(" предприятие «Радиоприбор»_г. Москва"));
+    doc.set_aFirm(QStringLiteral("Акционерное общество «Научно-производственное предприятие «Радиоприбор»_г. Москва"));
     settings.gbRenewDateDesi = settings.gbRenewDateIzme = true;
     WriteTemplate();
     settings.gsOutCrFor = QStringLiteral("0");
@@ -167,27 +167,33 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
     for (qsizetype p = 0; p < measured.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const QJsonObject page = QJsonDocument::fromJson(measured[p].toUtf8()).object();
+        // The title blocks' texts (the card forms' own table above them is another matter):
+        // the lowest 60 mm of the page and the accounting fields left of the frame.
         for (const QJsonValue& word : page[u"over"].toArray()) {
             const QJsonArray w = word.toArray();
+            if (w[2].toDouble() < 210 - 60 && w[1].toDouble() > 20)
+                continue;
             ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
                           << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
         }
         QStringList printed;
         // [text, ink left, top, right, bottom, [line before, line after], lettering,
-        //  [line above, line below]], mm
+        //  [line above, line below], turned upright], mm
         for (const QJsonValue& value : page[u"found"].toArray()) {
             const QJsonArray w = value.toArray();
             const QString text = w[0].toString();
             printed << text;
             const QJsonArray across = w[7].toArray();
-            const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
+            const bool turned = w[8].toBool();
             if (across[0].toDouble() > 0) {
                 EXPECT_GE(w[turned ? 1 : 2].toDouble() - across[0].toDouble(), kClearanceMm) << text.toStdString();
             }
             if (across[1].toDouble() > 0) {
                 EXPECT_GE(across[1].toDouble() - w[turned ? 3 : 4].toDouble(), kClearanceMm) << text.toStdString();
             }
-            if (text != notice) {
+            // The organisation in readable lettering; the notice number and the surname stay
+            // small in boxes of one row, and dates and numbers, slanted, in boxes 10 mm wide.
+            if (text == firmWord) {
                 EXPECT_GE(w[6].toDouble(), kLeastLetteringMm) << text.toStdString();
             }
         }

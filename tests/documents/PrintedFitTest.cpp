@@ -88,9 +88,9 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
     const QStringList changeRecord{QStringLiteral("123"), notice, date};
     // A surname of 31 characters on the first sheet and the title page, whose top was cut
     // there, and an organisation whose first line of 71 characters was set at 1 mm capitals
-    // (named by its longest word).
+    // (named by its first word, which begins a line however the box breaks it).
     const QString surname = QStringLiteral("Константинопольский-Новосельцев");
-    const QString firmWord = QStringLiteral("«Научно-производственное");
+    const QString firmWord = QStringLiteral("Акционерное");
     constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
@@ -108,8 +108,8 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         for (const char* member : {"aIzmd", "aDesd", "aChed", "aNcod", "aAppd"})
             ASSERT_TRUE(d.SetByName(QString::fromLatin1(member), date));
         d.set_aDesi(surname);
-        d.set_aFirm(QStringLiteral("Акционерное общество ") + firmWord
-                    + QStringLiteral(" предприятие «Радиоприбор»_г. Москва"));
+        d.set_aFirm(
+            QStringLiteral("Акционерное общество «Научно-производственное предприятие «Радиоприбор»_г. Москва"));
         d.TitYes = QStringLiteral("1");
         d.Stamp0 = QStringLiteral("Утверждаю");
         d.Postf0 = surname;
@@ -137,12 +137,12 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
             SCOPED_TRACE("page " + std::to_string(p + 1));
             const QJsonObject& page = pages[p];
             // [text, ink left, top, right, bottom, [line before, line after], lettering,
-            //  [line above, line below]], mm; each clear of the lines round it.
+            //  [line above, line below], turned upright], mm; each clear of the lines round it.
             QMap<QString, QList<QJsonArray>> onPage;
             for (const QJsonValue& word : page[u"found"].toArray()) {
                 const QJsonArray w = word.toArray();
                 onPage[w[0].toString()] << w;
-                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
+                const bool turned = w[8].toBool();
                 for (int side = 0; side < 2; ++side) {
                     const double line = w[7].toArray()[side].toDouble();
                     const double ink = w[(turned ? 1 : 2) + 2 * side].toDouble();
@@ -171,7 +171,9 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
                         continue;
                     EXPECT_GE(w[6].toDouble(), kLeastLetteringMm) << text.toStdString();
                     if (text == notice) {
-                        EXPECT_GT(w[4].toDouble() - w[2].toDouble(), 2 * w[6].toDouble()) << "on one line";
+                        const double across =
+                            w[8].toBool() ? w[3].toDouble() - w[1].toDouble() : w[4].toDouble() - w[2].toDouble();
+                        EXPECT_GT(across, 2 * w[6].toDouble()) << "on one line";
                     }
                 }
             }

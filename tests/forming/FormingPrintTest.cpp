@@ -285,18 +285,26 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
             QStringList printed;
             double noticeLettering = 0;
             for (const QJsonValue& value : QJsonDocument::fromJson(measured[p].toUtf8())[u"found"].toArray()) {
-                // [text, ink left, top, right, bottom, [line before, line after], lettering], mm
+                // [text, ink left, top, right, bottom, [line before, line after], lettering,
+                //  [line above, line below], turned upright], mm
                 const QJsonArray w = value.toArray();
                 const QString text = w[0].toString();
                 if (text == u"регистрации")
                     continue;
                 printed << text;
-                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
+                const bool turned = w[8].toBool();
                 const double start = turned ? w[2].toDouble() : w[1].toDouble();
                 const double end = turned ? w[4].toDouble() : w[3].toDouble();
                 const QJsonArray lines = w[5].toArray();
                 EXPECT_GE(start - lines[0].toDouble(), kClearOfLinesMm) << text.toStdString();
                 EXPECT_GE(lines[1].toDouble() - end, kClearOfLinesMm) << text.toStdString();
+                // Clear of the lines above and below it too (left and right, turned): a text
+                // set on two lines in a row of 5 mm once touched the row's line.
+                const QJsonArray across = w[7].toArray();
+                EXPECT_GE((turned ? w[1] : w[2]).toDouble() - across[0].toDouble(), kClearOfLinesMm)
+                    << text.toStdString();
+                EXPECT_GE(across[1].toDouble() - (turned ? w[3] : w[4]).toDouble(), kClearOfLinesMm)
+                    << text.toStdString();
                 if (text == notice)
                     noticeLettering = std::max(noticeLettering, w[6].toDouble());
             }
