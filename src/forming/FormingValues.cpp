@@ -89,8 +89,9 @@ void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& 
     // holds its breaks, not ones the print would place.
     static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}$"));
     const bool whole = !ws.FormulaText(a.r1, a.c1).isEmpty() || date.match(text).hasMatch();
-    const FittedText fitted = measure.FitText(text, style, width - kCellMarginPadding, height - kCellLinePadding,
-                                              kLeastLetteringSize, !whole);
+    const double padding = style.horizontal == xl::xlCenter ? kCentredTextPadding : kAlignedTextPadding;
+    const FittedText fitted =
+        measure.FitText(text, style, width - padding, height - kCellLinePadding, kLeastLetteringSize, !whole);
     if (fitted.size < style.fontSize)
         cell.Cells(1, 1).Font().set_Size(fitted.size);
     if (fitted.text != text) {

@@ -21,16 +21,16 @@ TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
 
 TextMeasure::~TextMeasure() = default;
 
-const QFontMetricsF* TextMeasure::metrics(const Style& st)
+const QFontMetricsF* TextMeasure::metrics(const Style& st, int scale)
 {
     if (!m_haveFonts)
         return nullptr;
-    const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize) + (st.bold ? u'b' : u'-')
+    const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize * scale) + (st.bold ? u'b' : u'-')
                         + (st.italic ? u'i' : u'-');
     auto it = m_metrics.find(key);
     if (it == m_metrics.end()) {
         QFont font(st.fontName);
-        font.setPointSizeF(st.fontSize);
+        font.setPointSizeF(st.fontSize * scale);
         font.setBold(st.bold);
         font.setItalic(st.italic);
         it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, &m_device));
@@ -49,6 +49,7 @@ namespace {
 
 constexpr double kPointsPerPixel = 0.75;
 constexpr double kItalicLean = 0.21;
+constexpr int kPrintScale = 16;
 
 bool isSeparator(QChar c) { return c == u'.' || c == u'-' || c == u',' || c == u' '; }
 
@@ -74,16 +75,24 @@ QStringList piecesOf(const QString& line, bool anyCharacter)
 
 } // namespace
 
+double TextMeasure::PrintedWidth(const QString& line, const Style& st)
+{
+    // Measured large and scaled down: a print sets a text at its size exactly, where the
+    // screen's whole pixels round a small size up or down by as much as a tenth.
+    const QFontMetricsF* m = metrics(st, kPrintScale);
+    const double points = (m ? m->horizontalAdvance(line) / kPrintScale : Pixels(line, st)) * kPointsPerPixel;
+    // A slanted text prints its ink leaning out of its advance by about a fifth of its size
+    // (the print slants a lettering font that has no italic face; measured from
+    // LibreOffice's PDFs).
+    return points + (st.italic ? kItalicLean * st.fontSize : 0);
+}
+
 double TextMeasure::widestLine(const QStringList& lines, const Style& st)
 {
-    double px = 0;
+    double widest = 0;
     for (const QString& line : lines)
-        px = std::max(px, Pixels(line, st));
-    // A slanted text prints its capitals leaning out of its advance by about a fifth of its
-    // size (the print slants a lettering font that has no italic face; measured from
-    // LibreOffice's PDFs). Counted on both sides: a centred text loses it on one.
-    const double lean = st.italic ? 2 * kItalicLean * st.fontSize : 0;
-    return px * kPointsPerPixel + lean;
+        widest = std::max(widest, PrintedWidth(line, st));
+    return widest;
 }
 
 double TextMeasure::heightOfLines(int lines, const Style& st)
@@ -91,8 +100,8 @@ double TextMeasure::heightOfLines(int lines, const Style& st)
     // A print lays the lines out at the font's line spacing, as a block aligned in the box;
     // the capitals of a line stand from its baseline (its ascent below its top) up to the
     // capital height.
-    const QFontMetricsF* m = metrics(st);
-    const double scale = m ? kPointsPerPixel : st.fontSize / 72.0 * 96.0 * kPointsPerPixel;
+    const QFontMetricsF* m = metrics(st, kPrintScale);
+    const double scale = m ? kPointsPerPixel / kPrintScale : st.fontSize / 72.0 * 96.0 * kPointsPerPixel;
     const double ascent = (m ? m->ascent() : 1.32) * scale;
     const double spacing = (m ? m->height() : 1.66) * scale;
     const double capital = (m ? m->capHeight() : 0.74) * scale;

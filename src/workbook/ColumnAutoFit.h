@@ -26,10 +26,11 @@ void AutoFitColumns(Worksheet& ws, int c1, int c2);
 constexpr double kCellTextPadding = 5;
 // The room, in points, that a text needs beside its own width to print clear of the lines of
 // a box whose printed width is known to the point (a title block's): LibreOffice keeps a
-// point between a cell's line and a text aligned to it, and half a point more keeps the ink
-// of a text as wide as the rest of its box 0.3 mm clear of the line on its other side
-// (measured from its PDFs); a centred text prints about half a millimetre clear of both.
-constexpr double kCellMarginPadding = 1.5;
+// point between a cell's line and a text aligned to it, and a text needs about a point more
+// on its other side, or half of that on either side when centred, to print its ink 0.3 mm
+// clear of the lines (measured from its PDFs).
+constexpr double kCentredTextPadding = 1;
+constexpr double kAlignedTextPadding = 2;
 // The room a printed cell keeps between its capitals and its lines above and below, in
 // points: about a line's own width.
 constexpr double kCellLinePadding = 1;
@@ -64,6 +65,9 @@ public:
     TextMeasure();
     ~TextMeasure();
     double Pixels(const QString& line, const Style& st);
+    // The width, in points, that a line of text takes on paper at its size, as exactly as the
+    // font gives it, with the lean of a slanted text.
+    double PrintedWidth(const QString& line, const Style& st);
     // How a text prints whole in a box `width` points wide and `height` high, aligned in it
     // as the style says: the largest size, from the style's own down in half points, at
     // which it fits as it is or, where it may be broken, on as many lines as the box holds
@@ -76,12 +80,12 @@ public:
     FittedText FitText(const QString& text, const Style& st, double width, double height, double least, bool mayBreak);
 
 private:
-    // The metrics of the style's font; null without a font system.
-    const QFontMetricsF* metrics(const Style& st);
+    // The metrics of the style's font at `scale` times its size; null without a font system.
+    const QFontMetricsF* metrics(const Style& st, int scale = 1);
     // The height, in points, that `lines` lines of the style's font need in a box so that the
     // capitals of every line print inside it, aligned as the style says.
     double heightOfLines(int lines, const Style& st);
-    // The width, in points, of the widest of the lines, with the lean of a slanted text.
+    // The printed width, in points, of the widest of the lines.
     double widestLine(const QStringList& lines, const Style& st);
     // The lines wrapped to `width` points, each filled as far as it goes (the fewest lines);
     // nothing when a piece between breaks is wider (piecesOf in the source).

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace zk::test {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
         at.fontSize = size;
         double widest = 0;
         for (const QString& line : text.split(u'\n'))
-            widest = std::max(widest, measure.Pixels(line, at) * 0.75);
+            widest = std::max(widest, measure.PrintedWidth(line, at));
         return widest;
     };
     const double oneLine = 15, several = 60, tall = 600; // points: a 5 mm row, a box of four, a column
@@ -275,6 +276,30 @@ TEST_F(FormingTest, FirstSheetTitleBlocksKeepTheirSizesAndFitOnlyWhatDoesNotFit)
             }
         }
     }
+}
+
+TEST_F(FormingTest, TitlePageTextsAreFittedToTheirFields)
+{
+    // An approval surname of 31 characters: at the page's 14 points its field wrapped it onto
+    // two lines in a row that holds one, and the print cut off the top of the first.
+    const QString surname = QStringLiteral("Константинопольский-Новосельцев");
+    FillListOfElements(5);
+    clsAttDoc d = Record();
+    d.TitYes = QStringLiteral("1");
+    d.Stamp0 = QStringLiteral("Утверждаю");
+    d.Postf0 = surname;
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    std::optional<std::pair<int, int>> at;
+    ws->ForEachStoredCell(ws->UsedArea(), [&](int r, int c, const Cell&) {
+        if (QString(ws->CellText(r, c)).remove(u'\n') == surname)
+            at = {r, c};
+    });
+    ASSERT_TRUE(at);
+    const Style style = ws->EffectiveStyle(at->first, at->second);
+    EXPECT_LT(style.fontSize, 14);
+    // Set on one line, or broken where the field holds two lines at that size.
+    EXPECT_LE(ws->CellText(at->first, at->second).count(u'\n'), 1);
 }
 
 TEST_F(FormingTest, SurnameFitting)
