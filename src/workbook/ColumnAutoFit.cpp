@@ -48,7 +48,6 @@ double TextMeasure::Pixels(const QString& line, const Style& st)
 namespace {
 
 constexpr double kPointsPerPixel = 0.75;
-constexpr double kItalicLean = 0.21;
 constexpr int kPrintScale = 16;
 
 bool isSeparator(QChar c) { return c == u'.' || c == u'-' || c == u',' || c == u' '; }
@@ -80,11 +79,16 @@ double TextMeasure::PrintedWidth(const QString& line, const Style& st)
     // Measured large and scaled down: a print sets a text at its size exactly, where the
     // screen's whole pixels round a small size up or down by as much as a tenth.
     const QFontMetricsF* m = metrics(st, kPrintScale);
-    const double points = (m ? m->horizontalAdvance(line) / kPrintScale : Pixels(line, st)) * kPointsPerPixel;
-    // A slanted text prints its ink leaning out of its advance by about a fifth of its size
-    // (the print slants a lettering font that has no italic face; measured from
-    // LibreOffice's PDFs).
-    return points + (st.italic ? kItalicLean * st.fontSize : 0);
+    if (!m)
+        return Pixels(line, st) * kPointsPerPixel;
+    // A print centres a text by its advance; its ink (slanted, for a slanted text) may stand
+    // inside the advance at one end ("1") and lean out of it at the other. The width counted
+    // is the advance less twice the smaller of the two ends, so that the ink clears the lines
+    // on both sides by half the room left.
+    const double advance = m->horizontalAdvance(line);
+    const QRectF ink = m->tightBoundingRect(line);
+    const double ends = std::min(ink.left(), advance - ink.right());
+    return (advance - 2 * ends) / kPrintScale * kPointsPerPixel;
 }
 
 double TextMeasure::widestLine(const QStringList& lines, const Style& st)

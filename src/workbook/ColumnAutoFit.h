@@ -24,12 +24,11 @@ void AutoFitColumns(Worksheet& ws, int c1, int c2);
 // cell's own indent on both sides and a little for the print's rounding of a column the
 // formatter may still narrow.
 constexpr double kCellTextPadding = 5;
-// The room, in points, that a text needs beside its own width to print clear of the lines of
-// a box whose printed width is known to the point (a title block's): LibreOffice keeps a
-// point between a cell's line and a text aligned to it, and a text needs about a point more
-// on its other side, or half of that on either side when centred, to print its ink 0.3 mm
-// clear of the lines (measured from its PDFs).
-constexpr double kCentredTextPadding = 1;
+// The room, in points, that a text needs beside its printed width to print clear of the lines
+// of a box whose printed width is known to the point (a title block's): 0.3 mm on either
+// side of a centred text; a point and 0.3 mm for a text aligned to a side, as LibreOffice
+// keeps a point between a cell's line and a text aligned to it (measured from its PDFs).
+constexpr double kCentredTextPadding = 1.7;
 constexpr double kAlignedTextPadding = 2;
 // The room a printed cell keeps between its capitals and its lines above and below, in
 // points: about a line's own width.
@@ -66,7 +65,7 @@ public:
     ~TextMeasure();
     double Pixels(const QString& line, const Style& st);
     // The width, in points, that a line of text takes on paper at its size, as exactly as the
-    // font gives it, with the lean of a slanted text.
+    // font gives it: its advance, counted so that its ink stands in the middle.
     double PrintedWidth(const QString& line, const Style& st);
     // How a text prints whole in a box `width` points wide and `height` high, aligned in it
     // as the style says: the largest size, from the style's own down in half points, at

@@ -92,9 +92,9 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
     const QString surname = QStringLiteral("Константинопольский-Новосельцев");
     const QString firmWord = QStringLiteral("Акционерное");
     constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
-    // A date's digits at 7 points, the least size the title blocks' date boxes ask for, at
-    // the zoom of the print.
-    constexpr double kLeastDateLetteringMm = 1.75;
+    // A date's digits at 6 points at the zoom of the print: slanted, as these documents are,
+    // a date of its boxes' 7 or 8 points leans out of them.
+    constexpr double kLeastDateLetteringMm = 1.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         ScriptedPrompter prompter;
