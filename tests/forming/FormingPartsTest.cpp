@@ -278,6 +278,28 @@ TEST_F(FormingTest, FirstSheetTitleBlocksKeepTheirSizesAndFitOnlyWhatDoesNotFit)
     }
 }
 
+TEST_F(FormingTest, DatesAreFittedOnOneLine)
+{
+    // The change sheet's date column holds several lines; a date with its full year, wider
+    // than the column at the sheet's 14 points, is set smaller, not broken at a dot, and so
+    // is every other date box's.
+    const QString date = QStringLiteral("05.06.2026");
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    d.set_aIzmd(date);
+    face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    int shown = 0;
+    ws->ForEachStoredCell(ws->UsedArea(), [&](int r, int c, const Cell&) {
+        const QString text = ws->CellText(r, c);
+        if (QString(text).remove(u'\n') != date)
+            return;
+        ++shown;
+        EXPECT_FALSE(text.contains(u'\n')) << r << " " << c;
+    });
+    EXPECT_GE(shown, 2); // the first sheet's and the change sheet's
+}
+
 TEST_F(FormingTest, TitlePageTextsAreFittedToTheirFields)
 {
     // An approval surname of 31 characters: at the page's 14 points its field wrapped it onto
