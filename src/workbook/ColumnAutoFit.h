@@ -21,8 +21,7 @@ struct Style;
 void AutoFitColumns(Worksheet& ws, int c1, int c2);
 
 // The room a table's printed cell keeps between its borders and its text, in points: the
-// cell's own indent on both sides and a little for the print's rounding of a column the
-// formatter may still narrow.
+// cell's own indent on both sides and a little for the print's rounding.
 constexpr double kCellTextPadding = 5;
 // The room, in points, that a text needs beside its printed width to print clear of the lines
 // of a box whose printed width is known to the point (a title block's): 0.3 mm on either
