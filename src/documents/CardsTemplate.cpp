@@ -526,6 +526,19 @@ bool SaveCardsTemplate(const QList<QStringList>& arrCards, const QString& path, 
     }
 }
 
+CardPageBox PrintedCardBox(const Worksheet& sheet, int row, int col)
+{
+    const zk::Area box = sheet.MergeAt(row, col).value_or(zk::Area{row, col, row, col});
+    CardPageBox room{0, 0};
+    for (int c = box.c1; c <= box.c2; ++c) {
+        const int px = Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
+        room.width += (px < 12 ? px * printed::kMmPerWidthPixel11 : printed::PrintedColumnMm(px)) * kPointsPerMm;
+    }
+    for (int r = box.r1; r <= box.r2; ++r)
+        room.height += std::floor(sheet.RowHeight(r) / printed::kRowPixel) * printed::kPrintedRowPixel;
+    return room;
+}
+
 void SetCardPagePrinting(Worksheet& sheet, const QString& printArea)
 {
     zk::PageSetup ps = sheet.PageSetup();

@@ -25,6 +25,14 @@ bool SaveCardsTemplate(const QList<QStringList>& arrCards, const QString& path, 
 inline constexpr int kCardPageRows = 44;
 inline constexpr int kCardPageCols = 55; // A..BC
 
+// The box a card page's cell prints its text in (its merged area, or the cell), in points
+// at the text's own size: what the print makes of its columns and rows, over the print's
+// zoom, which sets the text smaller by as much.
+struct CardPageBox {
+    double width, height;
+};
+CardPageBox PrintedCardBox(const Worksheet& sheet, int row, int col);
+
 // The print set-up of card pages: A4 landscape without margins, centred, at 97 %, so that
 // every 44-row page prints on one sheet of paper.
 void SetCardPagePrinting(Worksheet& sheet, const QString& printArea);

@@ -3,6 +3,7 @@
 #include "documents/CardsOrder.h"
 #include "documents/CardsTemplate.h"
 #include "documents/DocumentWorkspace.h"
+#include "forming/FormingValues.h"
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
 #include "platform/desktop/Clock.h"
@@ -15,6 +16,7 @@
 #include "platform/xlsx/XlsxWriter.h"
 #include "refdb/clsPCADMSEDB.h"
 #include "settings/ProgramSettings.h"
+#include "workbook/ColumnAutoFit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -180,7 +182,9 @@ private:
     {
         m_out->SetValue(row, col, CellValue::FromText(text), false);
     }
-    void PutCell(const char* a1, const QString& text) const;
+    // A title-block field: the text written, then fitted to print whole in its box.
+    void PutCell(const char* a1, const QString& text);
+    void FitField(int row, int col);
     void FillTitleSheet();
     void FillCardListTitleBlock();
     void FillNextSheetTitleBlock();
@@ -210,6 +214,7 @@ private:
     int m_lastRow = kCardPageRows;
     int m_pageCount = 1;
     int m_numberRow = 0;
+    TextMeasure m_measure;
 };
 
 WorksheetPtr CardSetBuilder::TemplateSheet(const QString& name) const
@@ -316,17 +321,25 @@ bool CardSetBuilder::CopyFormPage(const QString& form, PageCell numberCell, QStr
     PastePage(*source, m_firstRow);
     ++m_pageCount;
     Put(numberCell.row, numberCell.col, QString::number(m_pageCount));
+    FitField(m_firstRow + numberCell.row - 1, numberCell.col);
     if (numberRow && (form == u"2" || form == u"2а"))
         *numberRow = m_firstRow + numberCell.row - 1;
     sheets = cards::AddSheetNumber(sheets, m_pageCount);
     return true;
 }
 
-void CardSetBuilder::PutCell(const char* a1, const QString& text) const
+void CardSetBuilder::PutCell(const char* a1, const QString& text)
 {
     const auto areas = ParseA1Areas(QString::fromLatin1(a1));
     const zk::Area& a = areas->front();
     Put(a.r1, a.c1, text);
+    FitField(m_firstRow + a.r1 - 1, a.c1);
+}
+
+void CardSetBuilder::FitField(int row, int col)
+{
+    const CardPageBox box = PrintedCardBox(*m_out, row, col);
+    forming::FitTextToRoom(m_out->Cells(row, col), box.width, box.height, m_measure);
 }
 
 void CardSetBuilder::FillTitleSheet()
@@ -505,8 +518,10 @@ void CardSetBuilder::CardPages()
 
 void CardSetBuilder::Totals()
 {
-    if (m_numberRow > 0)
+    if (m_numberRow > 0) {
         PutAt(m_numberRow, kTotalPagesCol, QString::number(m_pageCount));
+        FitField(m_numberRow, kTotalPagesCol);
+    }
     for (const CardListEntry& entry : m_entries)
         if (entry.listRow > 0)
             PutAt(entry.listRow, kListSheetsCol, entry.sheets);

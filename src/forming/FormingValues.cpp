@@ -9,8 +9,10 @@
 #include "workbook/SpisColumns.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace zk::forming {
 
@@ -80,11 +82,16 @@ void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& 
     const Area a = cell.First();
     Worksheet& ws = cell.Parent();
     const Style style = ws.EffectiveStyle(a.r1, a.c1);
-    // A formula's text cannot be broken; a text broken onto two lines holds its break, not
-    // one the print would place.
-    const bool formula = !ws.FormulaText(a.r1, a.c1).isEmpty();
-    const FittedText fitted = measure.FitText(text, style, width - kCellTextPadding, height - kCellLinePadding,
-                                              kLeastLetteringSize, !formula);
+    // A text turned upright runs along the box's height.
+    if (style.orientation != 0)
+        std::swap(width, height);
+    // A formula's text cannot be broken, and a date ("05.06.26") reads as one; a broken text
+    // holds its breaks, not ones the print would place.
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}$"));
+    const bool whole = !ws.FormulaText(a.r1, a.c1).isEmpty() || date.match(text).hasMatch();
+    const double padding = style.horizontal == xl::xlCenter ? kCentredTextPadding : kAlignedTextPadding;
+    const FittedText fitted =
+        measure.FitText(text, style, width - padding, height - kCellLinePadding, kLeastLetteringSize, !whole);
     if (fitted.size < style.fontSize)
         cell.Cells(1, 1).Font().set_Size(fitted.size);
     if (fitted.text != text) {

@@ -55,11 +55,13 @@ QString TitleBlockLines(const QString& text);
 // written as the link.
 void PutLines(const Range& cell, const QString& v);
 
-// Makes the text a cell shows (the top-left cell of a merged area) print whole in a box of
-// `width` by `height` points along and across its lines, the cell's padding included, by
-// the rule of TextMeasure::FitText with the smallest lettering of a document: the cell gets
-// the font size it gives and, for a text it breaks, the text on its two lines, wrapped. A
-// cell that shows nothing, or whose text fits, stays as it is.
+// Makes the text a cell shows (the top-left cell of a merged area) print whole in a box that
+// prints `width` points wide and `height` high, the cell's padding included (a text turned
+// upright runs along its height), by
+// the rule of TextMeasure::FitText with the smallest lettering of a document and the print's
+// cell margins: the cell gets the font size it gives and, for a text it breaks, the text on
+// its lines, wrapped. A formula's text and a date are only made smaller. A cell that shows
+// nothing, or whose text fits, stays as it is.
 void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& measure);
 
 // The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.

@@ -104,9 +104,7 @@ void clsKalvexForming::FitTitleBlockTexts(const Range& area, const PageFrame& fr
     const auto chars = [&ws](int c) { return ws.ColumnWidth(c); };
     for (const Area& box : boxes) {
         const double width = FramedColumnsWidth(chars, box.c1, box.c2, frame);
-        const double height = PrintedRowsHeight(ws, box.r1, box.r2);
-        const bool upright = ws.EffectiveStyle(box.r1, box.c1).orientation != 0;
-        forming::FitTextToRoom(ws.Cells(box.r1, box.c1), upright ? height : width, upright ? width : height, m_measure);
+        forming::FitTextToRoom(ws.Cells(box.r1, box.c1), width, PrintedRowsHeight(ws, box.r1, box.r2), m_measure);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zk {
 
@@ -20,16 +21,16 @@ TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
 
 TextMeasure::~TextMeasure() = default;
 
-const QFontMetricsF* TextMeasure::metrics(const Style& st)
+const QFontMetricsF* TextMeasure::metrics(const Style& st, int scale)
 {
     if (!m_haveFonts)
         return nullptr;
-    const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize) + (st.bold ? u'b' : u'-')
+    const QString key = st.fontName + QLatin1Char('|') + QString::number(st.fontSize * scale) + (st.bold ? u'b' : u'-')
                         + (st.italic ? u'i' : u'-');
     auto it = m_metrics.find(key);
     if (it == m_metrics.end()) {
         QFont font(st.fontName);
-        font.setPointSizeF(st.fontSize);
+        font.setPointSizeF(st.fontSize * scale);
         font.setBold(st.bold);
         font.setItalic(st.italic);
         it = m_metrics.insert(key, std::make_shared<QFontMetricsF>(font, &m_device));
@@ -47,31 +48,55 @@ double TextMeasure::Pixels(const QString& line, const Style& st)
 namespace {
 
 constexpr double kPointsPerPixel = 0.75;
+constexpr int kPrintScale = 16;
 
-// Where a text of one line may be broken: after a separator of its parts, the blank at the
-// break left out; without one, after any character.
-QStringList breakCandidates(const QString& text)
+bool isSeparator(QChar c) { return c == u'.' || c == u'-' || c == u',' || c == u' '; }
+
+// The pieces of a line that a break may follow: each ends after a separator of its parts
+// (".", "-", "," or a blank); with `anyCharacter`, or in a line without a separator, each
+// character is a piece.
+QStringList piecesOf(const QString& line, bool anyCharacter)
 {
-    QStringList broken;
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        const QChar c = text[i - 1];
-        if (c == u'.' || c == u'-' || c == u',' || c == u' ')
-            broken << text.left(i).trimmed() + u'\n' + text.mid(i).trimmed();
+    const bool separated = std::any_of(line.begin(), line.end(), isSeparator);
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : line) {
+        piece += c;
+        if (anyCharacter || !separated || isSeparator(c)) {
+            pieces << piece;
+            piece.clear();
+        }
     }
-    if (broken.isEmpty())
-        for (qsizetype i = 1; i < text.size(); ++i)
-            broken << text.left(i) + u'\n' + text.mid(i);
-    return broken;
+    if (!piece.isEmpty())
+        pieces << piece;
+    return pieces;
 }
 
 } // namespace
 
+double TextMeasure::PrintedWidth(const QString& line, const Style& st)
+{
+    // Measured large and scaled down: a print sets a text at its size exactly, where the
+    // screen's whole pixels round a small size up or down by as much as a tenth.
+    const QFontMetricsF* m = metrics(st, kPrintScale);
+    if (!m)
+        return Pixels(line, st) * kPointsPerPixel;
+    // A print centres a text by its advance; its ink (slanted, for a slanted text) may stand
+    // inside the advance at one end ("1") and lean out of it at the other. The width counted
+    // is the advance less twice the smaller of the two ends, so that the ink clears the lines
+    // on both sides by half the room left.
+    const double advance = m->horizontalAdvance(line);
+    const QRectF ink = m->tightBoundingRect(line);
+    const double ends = std::min(ink.left(), advance - ink.right());
+    return (advance - 2 * ends) / kPrintScale * kPointsPerPixel;
+}
+
 double TextMeasure::widestLine(const QStringList& lines, const Style& st)
 {
-    double px = 0;
+    double widest = 0;
     for (const QString& line : lines)
-        px = std::max(px, Pixels(line, st));
-    return px * kPointsPerPixel;
+        widest = std::max(widest, PrintedWidth(line, st));
+    return widest;
 }
 
 double TextMeasure::heightOfLines(int lines, const Style& st)
@@ -79,8 +104,8 @@ double TextMeasure::heightOfLines(int lines, const Style& st)
     // A print lays the lines out at the font's line spacing, as a block aligned in the box;
     // the capitals of a line stand from its baseline (its ascent below its top) up to the
     // capital height.
-    const QFontMetricsF* m = metrics(st);
-    const double scale = m ? kPointsPerPixel : st.fontSize / 72.0 * 96.0 * kPointsPerPixel;
+    const QFontMetricsF* m = metrics(st, kPrintScale);
+    const double scale = m ? kPointsPerPixel / kPrintScale : st.fontSize / 72.0 * 96.0 * kPointsPerPixel;
     const double ascent = (m ? m->ascent() : 1.32) * scale;
     const double spacing = (m ? m->height() : 1.66) * scale;
     const double capital = (m ? m->capHeight() : 0.74) * scale;
@@ -96,38 +121,71 @@ double TextMeasure::heightOfLines(int lines, const Style& st)
     }
 }
 
+std::optional<QStringList> TextMeasure::wrapLines(const QStringList& lines, const Style& st, double width,
+                                                  bool anyCharacter)
+{
+    // Each line filled as far as it goes, which gives the fewest lines; the blank at a break
+    // is left out.
+    QStringList wrapped;
+    for (const QString& line : lines) {
+        QString current;
+        for (const QString& piece : piecesOf(line, anyCharacter)) {
+            const QString longer = current + piece;
+            if (current.isEmpty() || widestLine({longer.trimmed()}, st) <= width) {
+                current = longer;
+                continue;
+            }
+            wrapped << current.trimmed();
+            current = piece;
+            if (widestLine({current.trimmed()}, st) > width)
+                return std::nullopt;
+        }
+        if (widestLine({current.trimmed()}, st) > width)
+            return std::nullopt;
+        wrapped << current.trimmed();
+    }
+    return wrapped;
+}
+
+std::optional<QString> TextMeasure::setAt(const QString& text, const Style& st, double width, double height,
+                                          bool mayBreak, bool anyCharacter)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto holds = [&](qsizetype count) {
+        return heightOfLines(static_cast<int>(count), st) + (count > 1 ? kLineBlockPadding : 0) <= height;
+    };
+    if (holds(lines.size()) && widestLine(lines, st) <= width)
+        return text;
+    if (!mayBreak || !holds(lines.size() + 1))
+        return std::nullopt;
+    const std::optional<QStringList> wrapped = wrapLines(lines, st, width, anyCharacter);
+    if (!wrapped || !holds(wrapped->size()))
+        return std::nullopt;
+    // As many lines, as even as they go: the narrowest width that still takes no more.
+    QStringList even = *wrapped;
+    double narrow = 0, wide = width;
+    for (int step = 0; step < 12; ++step) {
+        const double middle = (narrow + wide) / 2;
+        const std::optional<QStringList> tried = wrapLines(lines, st, middle, anyCharacter);
+        if (tried && tried->size() <= wrapped->size()) {
+            even = *tried;
+            wide = middle;
+        } else {
+            narrow = middle;
+        }
+    }
+    return even.join(QLatin1Char('\n'));
+}
+
 FittedText TextMeasure::FitText(const QString& text, const Style& own, double width, double height, double least,
                                 bool mayBreak)
 {
     Style st = own;
-    const double floor = std::min(own.fontSize, least);
-    const auto fits = [&](const QStringList& lines) {
-        return widestLine(lines, st) <= width && heightOfLines(static_cast<int>(lines.size()), st) <= height;
-    };
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (; st.fontSize >= floor; st.fontSize -= kHalfPoint)
-        if (fits(lines))
-            return {st.fontSize, text};
-    if (mayBreak && lines.size() == 1) {
-        st.fontSize = own.fontSize;
-        QString best;
-        double bestWidth = 0;
-        for (const QString& broken : breakCandidates(text)) {
-            const double w = widestLine(broken.split(QLatin1Char('\n')), st);
-            if (best.isEmpty() || w < bestWidth) {
-                best = broken;
-                bestWidth = w;
-            }
-        }
-        const QStringList two = best.split(QLatin1Char('\n'));
-        for (; !best.isEmpty() && st.fontSize >= floor; st.fontSize -= kHalfPoint)
-            if (fits(two))
-                return {st.fontSize, best};
+    for (; st.fontSize >= kHalfPoint; st.fontSize -= kHalfPoint) {
+        if (const std::optional<QString> set = setAt(text, st, width, height, mayBreak, st.fontSize < least))
+            return {st.fontSize, *set};
     }
-    st.fontSize = std::max(kHalfPoint, floor - kHalfPoint);
-    while (st.fontSize > kHalfPoint && !fits(lines))
-        st.fontSize -= kHalfPoint;
-    return {st.fontSize, text};
+    return {kHalfPoint, text};
 }
 
 void AutoFitColumns(Worksheet& ws, int c1, int c2)

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -113,6 +116,101 @@ TEST_F(CardSetPrintTest, EveryKindOfPagePrintsOnTheEskdFrame)
     RunProgram(QStringLiteral("pdftoppm"),
                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                 dir + QStringLiteral("/card-set-every-page.pdf"), dir + QStringLiteral("/card-set-every-page")});
+}
+
+TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
+{
+    if (!test::LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
+        GTEST_SKIP() << "LibreOffice or poppler is not installed";
+    // A title sheet, the list of cards and two card pages, with the change record, the
+    // organisation and a surname longer than their boxes: the 30-character notice number
+    // once printed at 1 mm capitals, the organisation and the next sheets' sheet number
+    // once cut at their boxes' lines.
+    for (const QString form : {QStringLiteral("10"), QStringLiteral("15")}) {
+        AddCardForm(form);
+        AddComp(QStringLiteral("X") + form, QStringLiteral("Элемент формы ") + form, "", form, Values("1"));
+    }
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
+    const QString surname = QStringLiteral("Константинопольский-Новосельцев");
+    // The organisation by its first word, which begins a line however the box breaks it.
+    const QString firmWord = QStringLiteral("Акционерное");
+    clsAttDoc& doc = model.goAttDocCards;
+    doc.set_aOboz(QStringLiteral("АБВГ.468332.005 Д4"));
+    doc.set_aNaim(QStringLiteral("Модуль питания"));
+    doc.set_aIzme(QStringLiteral("1234"));
+    doc.set_aNdoc(notice);
+    doc.set_aDesi(surname);
+    doc.set_aFirm(QStringLiteral("Акционерное общество «Научно-производственное предприятие «Радиоприбор»_г. Москва"));
+    settings.gbRenewDateDesi = settings.gbRenewDateIzme = true;
+    WriteTemplate();
+    settings.gsOutCrFor = QStringLiteral("0");
+    const CardsResult r = Build();
+    const WorksheetPtr ws = Saved(r);
+    ASSERT_EQ(Pages(ws), 4);
+
+    const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/cards-title-blocks");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString xlsx = dir + QStringLiteral("/card-set-title-blocks.xlsx");
+    ASSERT_TRUE(QFile::copy(r.path, xlsx));
+    const QString pdf = test::PrintToPdf(xlsx, dir);
+    ASSERT_FALSE(pdf.isEmpty());
+    constexpr double kClearanceMm = 0.3, kLeastLetteringMm = 1.8;
+    const QStringList named{notice, surname, firmWord, QStringLiteral("1234"), QStringLiteral("14.12.26")};
+    const QStringList measured =
+        RunProgram(QStringLiteral("/usr/bin/python3"),
+                   QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"), pdf,
+                               QString::number(kClearanceMm)}
+                       + named)
+            .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(measured.size(), 4);
+    for (qsizetype p = 0; p < measured.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const QJsonObject page = QJsonDocument::fromJson(measured[p].toUtf8()).object();
+        // The title blocks' texts (the card forms' own table above them is another matter):
+        // the lowest 60 mm of the page and the accounting fields left of the frame.
+        for (const QJsonValue& word : page[u"over"].toArray()) {
+            const QJsonArray w = word.toArray();
+            if (w[2].toDouble() < 210 - 60 && w[1].toDouble() > 20)
+                continue;
+            ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
+                          << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
+        }
+        QStringList printed;
+        // [text, ink left, top, right, bottom, [line before, line after], lettering,
+        //  [line above, line below], turned upright], mm
+        for (const QJsonValue& value : page[u"found"].toArray()) {
+            const QJsonArray w = value.toArray();
+            const QString text = w[0].toString();
+            printed << text;
+            const QJsonArray across = w[7].toArray();
+            const bool turned = w[8].toBool();
+            if (across[0].toDouble() > 0) {
+                EXPECT_GE(w[turned ? 1 : 2].toDouble() - across[0].toDouble(), kClearanceMm) << text.toStdString();
+            }
+            if (across[1].toDouble() > 0) {
+                EXPECT_GE(across[1].toDouble() - w[turned ? 3 : 4].toDouble(), kClearanceMm) << text.toStdString();
+            }
+            // The organisation in readable lettering; the notice number and the surname stay
+            // small in boxes of one row, and dates and numbers, slanted, in boxes 10 mm wide.
+            if (text == firmWord) {
+                EXPECT_GE(w[6].toDouble(), kLeastLetteringMm) << text.toStdString();
+            }
+        }
+        // The change record on every sheet with a title block, the organisation and the
+        // designer on the list's first sheet.
+        if (p > 0) {
+            EXPECT_TRUE(printed.contains(notice));
+            EXPECT_TRUE(printed.contains(QStringLiteral("1234")));
+            EXPECT_TRUE(printed.contains(QStringLiteral("14.12.26")));
+        }
+        if (p == 1) {
+            EXPECT_TRUE(printed.contains(surname));
+            EXPECT_TRUE(printed.contains(firmWord));
+        }
+    }
+    RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
+                                            dir + QStringLiteral("/card-set-title-blocks")});
 }
 
 } // namespace

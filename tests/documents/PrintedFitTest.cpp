@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 using namespace zk;
 using namespace zk::test;
@@ -79,8 +80,21 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         {"purchased-items", kKindVP, false, {"АЛС324А", "1200"}},
     };
     // The change record every sheet's title block shows: a number once printed as "###", a
-    // notice number once cut at both edges of its column.
-    const QStringList changeRecord{QStringLiteral("123"), QStringLiteral("АБВГ.468332.015-2026")};
+    // notice number of 30 characters, once cut at both edges of its column and set on one
+    // line at 0.75 mm capitals on the change sheet, whose column holds it on several lines,
+    // and a date, once set at 6 pt.
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
+    const QString date = QStringLiteral("05.06.26");
+    const QStringList changeRecord{QStringLiteral("123"), notice, date};
+    // A surname of 31 characters on the first sheet and the title page, whose top was cut
+    // there, and an organisation whose first line of 71 characters was set at 1 mm capitals
+    // (named by its first word, which begins a line however the box breaks it).
+    const QString surname = QStringLiteral("Константинопольский-Новосельцев");
+    const QString firmWord = QStringLiteral("Акционерное");
+    constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
+    // A date's digits at 6 points at the zoom of the print: slanted, as these documents are,
+    // a date of its boxes' 7 or 8 points leans out of them.
+    constexpr double kLeastDateLetteringMm = 1.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         ScriptedPrompter prompter;
@@ -88,10 +102,20 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         ProgramSettings settings;
         settings.gsOutPeFor = settings.gsOutSpFor = settings.gsOutVpFor = "0"; // formed for printing
         settings.gbPEWithFieldZona = c.zone;
+        settings.gbAddListOfReg = true; // the change sheet
         SetComps(model, DesignWithLongTexts());
-        model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.016"));
-        model.goAttDoc.set_aIzme(changeRecord[0]);
-        model.goAttDoc.set_aNdoc(changeRecord[1]);
+        clsAttDoc& d = model.goAttDoc;
+        d.set_aOboz(QStringLiteral("АБВГ.468332.016"));
+        d.set_aIzme(changeRecord[0]);
+        d.set_aNdoc(notice);
+        for (const char* member : {"aIzmd", "aDesd", "aChed", "aNcod", "aAppd"})
+            ASSERT_TRUE(d.SetByName(QString::fromLatin1(member), date));
+        d.set_aDesi(surname);
+        d.set_aFirm(
+            QStringLiteral("Акционерное общество «Научно-производственное предприятие «Радиоприбор»_г. Москва"));
+        d.TitYes = QStringLiteral("1");
+        d.Stamp0 = QStringLiteral("Утверждаю");
+        d.Postf0 = surname;
         TestHost host;
         DocumentWorkspace workspace;
         const QString out = ArtifactDir() + QStringLiteral("/printed-fit/") + c.folder;
@@ -107,28 +131,68 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         const QString pdf = PrintToPdf(path, out);
         ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not print " << path.toStdString();
         EXPECT_FALSE(RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(u'#'));
-        const std::vector<QJsonObject> pages = WordsAtLines(pdf, c.inFull + changeRecord);
+        const std::vector<QJsonObject> pages =
+            WordsAtLines(pdf, c.inFull + changeRecord + QStringList{surname, firmWord, QStringLiteral("регистрации")});
         ASSERT_FALSE(pages.empty());
         QStringList found;
+        int titlePages = 0, changeSheets = 0;
         for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
             const QJsonObject& page = pages[p];
-            QStringList onPage;
-            for (const QJsonValue& word : page[u"found"].toArray())
-                onPage << word.toArray()[0].toString();
+            // [text, ink left, top, right, bottom, [line before, line after], lettering,
+            //  [line above, line below], turned upright], mm; each clear of the lines round it.
+            QMap<QString, QList<QJsonArray>> onPage;
+            for (const QJsonValue& word : page[u"found"].toArray()) {
+                const QJsonArray w = word.toArray();
+                onPage[w[0].toString()] << w;
+                const bool turned = w[8].toBool();
+                for (int side = 0; side < 2; ++side) {
+                    const double line = w[7].toArray()[side].toDouble();
+                    const double ink = w[(turned ? 1 : 2) + 2 * side].toDouble();
+                    if (line > 0) {
+                        EXPECT_GE(side == 0 ? ink - line : line - ink, kClearanceMm) << w[0].toString().toStdString();
+                    }
+                }
+            }
+            const bool titlePage = onPage.contains(surname) && !onPage.contains(notice);
+            const bool changeSheet = onPage.contains(QStringLiteral("регистрации"));
+            titlePages += titlePage ? 1 : 0;
+            changeSheets += changeSheet ? 1 : 0;
             for (const QString& text : changeRecord)
-                EXPECT_TRUE(onPage.contains(text)) << "page " << p + 1 << ": " << text.toStdString() << " is not whole";
+                EXPECT_TRUE(titlePage || onPage.contains(text)) << text.toStdString() << " is not whole";
+            if (p == 0 || titlePage) {
+                EXPECT_TRUE(onPage.contains(surname)) << "the surname is not whole";
+            }
+            if (p == 0) {
+                EXPECT_TRUE(onPage.contains(firmWord)) << "the organisation is not whole";
+            }
+            // Dates at their size, the organisation and the notice number on the change sheet
+            // in lettering no smaller than the least, the notice number on several lines.
+            for (const QString& text : {date, firmWord, notice}) {
+                for (const QJsonArray& w : onPage.value(text)) {
+                    if (text == notice && !changeSheet)
+                        continue;
+                    EXPECT_GE(w[6].toDouble(), text == date ? kLeastDateLetteringMm : kLeastLetteringMm)
+                        << text.toStdString();
+                    if (text == notice) {
+                        const double across =
+                            w[8].toBool() ? w[3].toDouble() - w[1].toDouble() : w[4].toDouble() - w[2].toDouble();
+                        EXPECT_GT(across, 2 * w[6].toDouble()) << "on one line";
+                    }
+                }
+            }
             EXPECT_GT(page[u"words"].toInt(), 0);
             EXPECT_GT(page[u"lines"].toInt(), 0);
             // [text, ink left, top, right, bottom, line], mm
             for (const QJsonValue& word : page[u"over"].toArray()) {
                 const QJsonArray w = word.toArray();
-                ADD_FAILURE() << "page " << p + 1 << ": \"" << w[0].toString().toStdString() << "\" prints from "
-                              << w[1].toDouble() << " to " << w[3].toDouble() << " mm, the line at " << w[5].toDouble()
-                              << " mm";
+                ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
+                              << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
             }
-            for (const QJsonValue& word : page[u"found"].toArray())
-                found << word.toArray()[0].toString();
+            found << onPage.keys();
         }
+        EXPECT_EQ(titlePages, 1);
+        EXPECT_LE(changeSheets, 1);
         for (const QString& word : c.inFull)
             EXPECT_TRUE(found.contains(word)) << word.toStdString() << " does not print whole on one line";
     }

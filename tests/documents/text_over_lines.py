@@ -12,7 +12,9 @@ taller than wide) a horizontal line that runs past its middle, as
 and 'found', the ink of every text named on the command line, in the same form with the
 nearest such lines before and after its middle (left and right, or above and below) in
 place of the line (a line that crosses the text is one of them), and then the height of
-its lettering (its tallest glyph, across the run for a text turned upright). A named text
+its lettering (its tallest glyph, across the run for a text turned upright), and the nearest
+lines across its run on either side of its middle (above and below, or left and right; 0
+where there is none), and whether it is turned upright. A named text
 a cell breaks onto lines of its own is found as its pieces, each on the next line of the
 one before and going on with the text; its ink is theirs together.
 The ink of a glyph is the box of its outline as pdftocairo draws the page as SVG (so that
@@ -162,17 +164,24 @@ def main(pdf, clearance_mm, named):
                     if not mine:
                         continue
                     left, top, right, bottom = ink = union(mine)
-                    if is_upright(word_ink(chain[0], inks)):
+                    upright = is_upright(word_ink(chain[0], inks))
+                    if upright:
                         beside = [y for y, x1, x2 in across if x1 < (left + right) / 2 < x2]
                         middle = (top + bottom) / 2
                         height = max(g[2] - g[0] for g in mine)
+                        over_under = [x for x, y1, y2 in lines if y1 < (top + bottom) / 2 < y2]
+                        middle_across = (left + right) / 2
                     else:
                         beside = [x for x, y1, y2 in lines if y1 < (top + bottom) / 2 < y2]
                         middle = (left + right) / 2
                         height = max(g[3] - g[1] for g in mine)
+                        over_under = [y for y, x1, x2 in across if x1 < (left + right) / 2 < x2]
+                        middle_across = (top + bottom) / 2
                     nearest = [max([x / MM for x in beside if x <= middle] or [0]),
                                min([x / MM for x in beside if x >= middle] or [0])]
-                    found.append(in_mm(text, ink, nearest) + [height / MM])
+                    nearest_across = [max([x / MM for x in over_under if x <= middle_across] or [0]),
+                                      min([x / MM for x in over_under if x >= middle_across] or [0])]
+                    found.append(in_mm(text, ink, nearest) + [height / MM, nearest_across, upright])
             print(json.dumps({'words': len(words), 'lines': len(lines), 'over': over, 'found': found},
                              ensure_ascii=False))
 

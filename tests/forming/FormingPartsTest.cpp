@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace zk::test {
 namespace {
@@ -144,9 +145,12 @@ TEST_F(FormingTest, CertificateSheetKeepsEveryValueOfItsLastRows)
 
 TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
 {
-    // A notice number wider than its column at the title block's font, in boxes of one line
-    // and of two, and a change number that fits as it is.
+    // Notice numbers wider than their column at the title block's font, in boxes of one line
+    // and of several, a change number that fits as it is, and an organisation whose second
+    // line is wider than its box.
     const QString notice = QStringLiteral("АБВГ.468332.015-2026");
+    const QString longNotice = QStringLiteral("АБВГ.468332.015-2026-123456789");
+    const QString firm = QStringLiteral("АО «НПП Радиоприбор»\nг. Москва, ул. Шаболовка, 37, корпус 2");
     Style st;
     st.fontName = QStringLiteral("ISOCPEUR");
     st.fontSize = 11;
@@ -157,38 +161,167 @@ TEST_F(FormingTest, TitleBlockTextsFitTheirBoxInLetteringThatStaysReadable)
         at.fontSize = size;
         double widest = 0;
         for (const QString& line : text.split(u'\n'))
-            widest = std::max(widest, measure.Pixels(line, at) * 0.75);
+            widest = std::max(widest, measure.PrintedWidth(line, at));
         return widest;
     };
-    const double oneLine = 15, twoLines = 60; // points: a 5 mm row, a box of four
+    const double oneLine = 15, several = 60, tall = 600; // points: a 5 mm row, a box of four, a column
     struct Case {
         const char* name;
         QString text;
         double width, height;
         bool mayBreak;
-        bool broken;   // set on two lines
-        bool readable; // in lettering no smaller than the least
+        int fewestLines, mostLines;
+        double least, most; // the size it is set at
     };
     const double narrow = width(notice, kLeastLetteringSize) * 0.7;
+    const double ownSize = st.fontSize;
     const Case cases[] = {
-        {"fits as it is", QStringLiteral("123"), width(QStringLiteral("123"), 11) + 1, oneLine, true, false, true},
-        {"smaller, one line", notice, width(notice, 9), oneLine, true, false, true},
-        {"two lines where the box holds them", notice, narrow, twoLines, true, true, true},
-        {"whole before readable in a box of one line", notice, narrow, oneLine, true, false, false},
-        {"whole before readable for a text that cannot be broken", notice, narrow, twoLines, false, false, false},
+        {"fits as it is", QStringLiteral("123"), width(QStringLiteral("123"), 11) + 1, oneLine, true, 1, 1, 11, 11},
+        {"smaller, one line", notice, width(notice, 9), oneLine, true, 1, 1, 9, 9},
+        {"broken before it is set smaller", notice, width(notice, 11) * 0.7, several, true, 2, 2, ownSize, ownSize},
+        {"a line of several broken before it is set smaller", firm,
+         width(QStringLiteral("г. Москва, ул. Шаболовка,"), 11), tall, true, 3, 3, ownSize, ownSize},
+        // No size of the least or more fits: as large as the lines the box holds allow,
+        // above the size the text would fit at on one line.
+        {"below the least, on as many lines as the box holds", longNotice, width(QStringLiteral("468332."), 7), tall,
+         true, 3, 30, 6, kLeastLetteringSize - kHalfPoint},
+        {"whole before readable in a box of one line", notice, narrow, oneLine, true, 1, 2, kHalfPoint,
+         kLeastLetteringSize - kHalfPoint},
+        {"whole before readable for a text that cannot be broken", notice, narrow, several, false, 1, 1, kHalfPoint,
+         kLeastLetteringSize - kHalfPoint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const FittedText fitted = measure.FitText(c.text, st, c.width, c.height, kLeastLetteringSize, c.mayBreak);
         EXPECT_LE(width(fitted.text, fitted.size), c.width);
-        EXPECT_EQ(fitted.text.contains(u'\n'), c.broken);
-        EXPECT_EQ(QString(fitted.text).remove(u'\n'), c.text);
-        EXPECT_EQ(fitted.size >= kLeastLetteringSize, c.readable) << fitted.size;
+        const qsizetype lines = fitted.text.count(u'\n') + 1;
+        EXPECT_GE(lines, c.fewestLines) << fitted.text.toStdString();
+        EXPECT_LE(lines, c.mostLines) << fitted.text.toStdString();
+        // Broken only at its breaks: nothing but a blank at a break left out.
+        EXPECT_EQ(QString(fitted.text).remove(u'\n').remove(u' '), QString(c.text).remove(u'\n').remove(u' '));
+        EXPECT_GE(fitted.size, c.least);
+        EXPECT_LE(fitted.size, c.most);
         // Half a point larger it would not fit as it is set.
-        if (fitted.size < st.fontSize && !c.broken) {
+        if (fitted.size < st.fontSize && lines == 1) {
             EXPECT_GT(width(fitted.text, fitted.size + kHalfPoint), c.width);
         }
     }
+}
+
+TEST_F(FormingTest, FirstSheetTitleBlocksKeepTheirSizesAndFitOnlyWhatDoesNotFit)
+{
+    // The example's record on the first sheet of each engine: the form's own caption "Изм."
+    // and the organisation print at their sizes or next to them (the organisation on two
+    // lines, as its box wraps it), the dates as large as they print whole, which the fit's
+    // room for the print's padding once set at 6 points; a 30-character notice number does not fit its box and is fitted,
+    // and, shown through a register link, only made smaller: its formula cannot hold a
+    // break.
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        const char *izm, *firm, *notice;
+        std::vector<const char*> dates;
+    };
+    const Case cases[] = {
+        {"A4", [this] { FillListOfElements(5); }, "C31", "S34", "F30", {"K30", "K32", "K33", "K34", "K35", "K36"}},
+        {"A3",
+         [this] { FillPurchasedItems(6); },
+         "AB31",
+         "AN34",
+         "AD30",
+         {"AG30", "AG32", "AG33", "AG34", "AG35", "AG36"}},
+        {"group specification",
+         [this] { FillGroupSpecification(40); },
+         "J21",
+         "Y24",
+         "L20",
+         {"O20", "O22", "O23", "O24", "O25", "O26"}},
+    };
+    const QString date = QStringLiteral("05.06.26");
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
+    for (const bool linked : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (linked ? ", linked" : ""));
+            book = app.WorkbooksAdd();
+            ws = book->Worksheets(1);
+            c.fill();
+            WorksheetPtr spis = book->Add();
+            spis->set_Name(QStringLiteral("список"));
+            spis->Cells(2, 5).set_Value(notice);
+            clsAttDoc d = Record();
+            d.set_aFirm(QStringLiteral("АО «НПП Радиоприбор» г. Москва"));
+            d.set_aNdoc(linked ? SpisLinkText(2, 5) : notice);
+            for (const char* member : {"aIzmd", "aDesd", "aChed", "aAddd", "aNcod", "aAppd"})
+                ASSERT_TRUE(d.SetByName(QString::fromLatin1(member), date));
+            d.set_aAddf(QStringLiteral("Смирнов"));
+            face.Forming(d, ws, {}, 1, true, true, false, false, false, false);
+            ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+            const auto at = [this](const char* a) { return ws->GetRange(QString::fromLatin1(a)); };
+            EXPECT_EQ(at(c.izm).Text(), u"Изм.");
+            // Their forms set them at 10 or 11 points (the caption) and 7 or 8 (dates); the
+            // dates print whole at 7 points on every engine.
+            EXPECT_GE(at(c.izm).Font().Size(), 10);
+            for (const char* cell : c.dates) {
+                EXPECT_EQ(at(cell).Text(), date) << cell;
+                EXPECT_EQ(at(cell).Font().Size(), 7) << cell;
+            }
+            EXPECT_EQ(at(c.firm).Font().Size(), 12);
+            EXPECT_EQ(at(c.firm).Text(), QStringLiteral("АО «НПП Радиоприбор»\nг. Москва"));
+            const Range n = at(c.notice);
+            EXPECT_LT(n.Font().Size(), 11);
+            EXPECT_EQ(n.HasFormula(), linked);
+            EXPECT_EQ(QString(n.Text().value_or(QString())).remove(u'\n'), notice);
+            if (linked) {
+                EXPECT_FALSE(n.Text().value_or(QString()).contains(u'\n'));
+            }
+        }
+    }
+}
+
+TEST_F(FormingTest, DatesAreFittedOnOneLine)
+{
+    // The change sheet's date column holds several lines; a date with its full year, wider
+    // than the column at the sheet's 14 points, is set smaller, not broken at a dot, and so
+    // is every other date box's.
+    const QString date = QStringLiteral("05.06.2026");
+    FillListOfElements(60);
+    clsAttDoc d = Record();
+    d.set_aIzmd(date);
+    face.Forming(d, ws, {}, 1, true, true, true, true, false, false);
+    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    int shown = 0;
+    ws->ForEachStoredCell(ws->UsedArea(), [&](int r, int c, const Cell&) {
+        const QString text = ws->CellText(r, c);
+        if (QString(text).remove(u'\n') != date)
+            return;
+        ++shown;
+        EXPECT_FALSE(text.contains(u'\n')) << r << " " << c;
+    });
+    EXPECT_GE(shown, 2); // the first sheet's and the change sheet's
+}
+
+TEST_F(FormingTest, TitlePageTextsAreFittedToTheirFields)
+{
+    // An approval surname of 31 characters: at the page's 14 points its field wrapped it onto
+    // two lines in a row that holds one, and the print cut off the top of the first.
+    const QString surname = QStringLiteral("Константинопольский-Новосельцев");
+    FillListOfElements(5);
+    clsAttDoc d = Record();
+    d.TitYes = QStringLiteral("1");
+    d.Stamp0 = QStringLiteral("Утверждаю");
+    d.Postf0 = surname;
+    face.Forming(d, ws, {}, 1, true, true, true, false, false, false);
+    ASSERT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    std::optional<std::pair<int, int>> at;
+    ws->ForEachStoredCell(ws->UsedArea(), [&](int r, int c, const Cell&) {
+        if (QString(ws->CellText(r, c)).remove(u'\n') == surname)
+            at = {r, c};
+    });
+    ASSERT_TRUE(at);
+    const Style style = ws->EffectiveStyle(at->first, at->second);
+    EXPECT_LT(style.fontSize, 14);
+    // Set on one line, or broken where the field holds two lines at that size.
+    EXPECT_LE(ws->CellText(at->first, at->second).count(u'\n'), 1);
 }
 
 TEST_F(FormingTest, SurnameFitting)

@@ -245,10 +245,10 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheLogoInsideTheOrganisationBox)
 TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
 {
     // A change number that a narrow column printed as "###" while it was stored as a number,
-    // and a notice number wider than its column at every sheet's font: it was cut at both
-    // edges of its column in the title blocks and set at 4.5 pt on the change sheet, whose
-    // box holds it on two lines.
-    const QString notice = QStringLiteral("АБВГ.468332.015-2026");
+    // and a notice number of 30 characters, wider than its column at every sheet's font: it
+    // was cut at both edges of its column in the title blocks and set on one line at 0.75 mm
+    // capitals on the change sheet, whose column holds it on several lines.
+    const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
     const QStringList record{notice, QStringLiteral("05.06.26"), QStringLiteral("123")};
     constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
     for (const FirstSheetKind& kind : kFirstSheetKinds) {
@@ -284,21 +284,34 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
             changeSheets += changeSheet ? 1 : 0;
             QStringList printed;
             double noticeLettering = 0;
+            double noticeLines = 0; // the ink across its lines, in heights of its lettering
             for (const QJsonValue& value : QJsonDocument::fromJson(measured[p].toUtf8())[u"found"].toArray()) {
-                // [text, ink left, top, right, bottom, [line before, line after], lettering], mm
+                // [text, ink left, top, right, bottom, [line before, line after], lettering,
+                //  [line above, line below], turned upright], mm
                 const QJsonArray w = value.toArray();
                 const QString text = w[0].toString();
                 if (text == u"регистрации")
                     continue;
                 printed << text;
-                const bool turned = w[4].toDouble() - w[2].toDouble() > w[3].toDouble() - w[1].toDouble();
+                const bool turned = w[8].toBool();
                 const double start = turned ? w[2].toDouble() : w[1].toDouble();
                 const double end = turned ? w[4].toDouble() : w[3].toDouble();
                 const QJsonArray lines = w[5].toArray();
                 EXPECT_GE(start - lines[0].toDouble(), kClearOfLinesMm) << text.toStdString();
                 EXPECT_GE(lines[1].toDouble() - end, kClearOfLinesMm) << text.toStdString();
-                if (text == notice)
+                // Clear of the lines above and below it too (left and right, turned): a text
+                // set on two lines in a row of 5 mm once touched the row's line.
+                const QJsonArray across = w[7].toArray();
+                EXPECT_GE((turned ? w[1] : w[2]).toDouble() - across[0].toDouble(), kClearOfLinesMm)
+                    << text.toStdString();
+                EXPECT_GE(across[1].toDouble() - (turned ? w[3] : w[4]).toDouble(), kClearOfLinesMm)
+                    << text.toStdString();
+                if (text == notice && changeSheet) {
                     noticeLettering = std::max(noticeLettering, w[6].toDouble());
+                    const double inkAcross =
+                        turned ? w[3].toDouble() - w[1].toDouble() : w[4].toDouble() - w[2].toDouble();
+                    noticeLines = std::max(noticeLines, inkAcross / w[6].toDouble());
+                }
             }
             printed.removeDuplicates();
             printed.sort();
@@ -307,6 +320,7 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
             EXPECT_EQ(printed, expected);
             if (changeSheet) {
                 EXPECT_GE(noticeLettering, kLeastLetteringMm);
+                EXPECT_GT(noticeLines, 2) << "the notice number is on one line";
             }
             // The line under the frame prints whole too, turned on a landscape change sheet.
             const QString page = QString::number(p + 1);
