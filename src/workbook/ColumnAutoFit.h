@@ -86,7 +86,7 @@ private:
     // The printed width, in points, of the widest of the lines.
     double widestLine(const QStringList& lines, const Style& st);
     // The lines wrapped to `width` points, each filled as far as it goes (the fewest lines);
-    // nothing when a piece between breaks is wider (piecesOf in the source).
+    // nothing when a piece between breaks (piecesOf) is wider.
     std::optional<QStringList> wrapLines(const QStringList& lines, const Style& st, double width, bool anyCharacter);
     // The text as it fits the box at the style's size, broken where it may be; nothing when
     // it does not fit.
