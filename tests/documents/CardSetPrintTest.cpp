@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,20 @@ namespace zk::test {
 namespace {
 
 class CardSetPrintTest : public CardsFixture {};
+
+// The built card set copied as `name`.xlsx into test-artifacts/`folder`/ (emptied first) and
+// printed there by LibreOffice: the PDF's path, empty when it did not print.
+QString PrintedCopy(const QString& built, const QString& folder, const QString& name)
+{
+    const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/") + folder;
+    QDir(dir).removeRecursively();
+    const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
+    if (!QDir().mkpath(dir) || !QFile::copy(built, xlsx)) {
+        ADD_FAILURE() << "cannot copy " << built.toStdString() << " to " << xlsx.toStdString();
+        return {};
+    }
+    return test::PrintToPdf(xlsx, dir);
+}
 
 TEST_F(CardSetPrintTest, PrintsOnePagePer44Rows)
 {
@@ -47,12 +62,7 @@ TEST_F(CardSetPrintTest, PrintsOnePagePer44Rows)
     EXPECT_EQ(pages, 6); // title, list, resistors, capacitors (2 elements), operational amplifier
     EXPECT_EQ(At(ws, 83, col::AZ), QString::number(pages));
 
-    const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/cards");
-    QDir(dir).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const QString xlsx = dir + QStringLiteral("/card-set.xlsx");
-    ASSERT_TRUE(QFile::copy(r.path, xlsx));
-    const QString pdf = test::PrintToPdf(xlsx, dir);
+    const QString pdf = PrintedCopy(r.path, QStringLiteral("cards"), QStringLiteral("card-set"));
     ASSERT_FALSE(pdf.isEmpty());
     const QString info = RunProgram(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
@@ -66,7 +76,7 @@ TEST_F(CardSetPrintTest, PrintsOnePagePer44Rows)
         EXPECT_TRUE(text.contains(QStringLiteral("АБВГ.468332.005-01 Д4"))) << "page " << p;
     }
     RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), pdf,
-                                            dir + QStringLiteral("/card-set")});
+                                            QFileInfo(pdf).absolutePath() + QStringLiteral("/card-set")});
 }
 
 // The frame of every card-set page: landscape A4 bound at its left edge, which carries the
@@ -148,12 +158,8 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
     const WorksheetPtr ws = Saved(r);
     ASSERT_EQ(Pages(ws), 4);
 
-    const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts/cards-title-blocks");
-    QDir(dir).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const QString xlsx = dir + QStringLiteral("/card-set-title-blocks.xlsx");
-    ASSERT_TRUE(QFile::copy(r.path, xlsx));
-    const QString pdf = test::PrintToPdf(xlsx, dir);
+    const QString pdf =
+        PrintedCopy(r.path, QStringLiteral("cards-title-blocks"), QStringLiteral("card-set-title-blocks"));
     ASSERT_FALSE(pdf.isEmpty());
     constexpr double kClearanceMm = 0.3, kLeastLetteringMm = 1.8;
     const QStringList named{notice, surname, firmWord, QStringLiteral("1234"), QStringLiteral("14.12.26")};
@@ -210,7 +216,7 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
         }
     }
     RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
-                                            dir + QStringLiteral("/card-set-title-blocks")});
+                                            QFileInfo(pdf).absolutePath() + QStringLiteral("/card-set-title-blocks")});
 }
 
 } // namespace
