@@ -156,9 +156,8 @@ public:
         // Columns in whole pixels of the stored width, rows in whole pixels of a 96-dpi
         // screen: what LibreOffice prints of them, at the page's zoom, adds up to the paper
         // millimetres above.
-        const auto cols = WholeUnits(ColumnMillimetres(), [](int px) {
-            return px < 12 ? px * printed::kMmPerWidthPixel11 * kPrintZoom : printed::PrintedColumnMm(px) * kPrintZoom;
-        });
+        const auto cols =
+            WholeUnits(ColumnMillimetres(), [](int px) { return printed::PrintedColumnMm(px) * kPrintZoom; });
         for (int c = 1; c <= kCardPageCols; ++c)
             m_ws->Columns(c).set_ColumnWidth(printed::CharsOfPixels(cols[c - 1]));
         const auto heights =
@@ -532,7 +531,7 @@ CardPageBox PrintedCardBox(const Worksheet& sheet, int row, int col)
     CardPageBox room{0, 0};
     for (int c = box.c1; c <= box.c2; ++c) {
         const int px = Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c));
-        room.width += (px < 12 ? px * printed::kMmPerWidthPixel11 : printed::PrintedColumnMm(px)) * kPointsPerMm;
+        room.width += printed::PrintedColumnMm(px) * kPointsPerMm;
     }
     for (int r = box.r1; r <= box.r2; ++r)
         room.height += std::floor(sheet.RowHeight(r) / printed::kRowPixel) * printed::kPrintedRowPixel;

@@ -339,7 +339,8 @@ void CardSetBuilder::PutCell(const char* a1, const QString& text)
 void CardSetBuilder::FitField(int row, int col)
 {
     const CardPageBox box = PrintedCardBox(*m_out, row, col);
-    forming::FitTextToRoom(m_out->Cells(row, col), box.width, box.height, m_measure);
+    // The box is measured at the text's own size already.
+    forming::FitTextToRoom(m_out->Cells(row, col), box.width, box.height, 1, m_measure);
 }
 
 void CardSetBuilder::FillTitleSheet()

@@ -74,7 +74,7 @@ bool MergeKeepingContent(const Range& range)
     return true;
 }
 
-void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& measure)
+void FitTextToRoom(const Range& cell, double width, double height, double scale, TextMeasure& measure)
 {
     const QString text = cell.Text().value_or(QString());
     if (text.isEmpty())
@@ -90,8 +90,9 @@ void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& 
     static const QRegularExpression date(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{2,4}$"));
     const bool whole = !ws.FormulaText(a.r1, a.c1).isEmpty() || date.match(text).hasMatch();
     const double padding = style.horizontal == xl::xlCenter ? kCentredTextPadding : kAlignedTextPadding;
-    const FittedText fitted =
-        measure.FitText(text, style, width - padding, height - kCellLinePadding, kLeastLetteringSize, !whole);
+    // The clearances are kept on paper; the text's size is the sheet's.
+    const FittedText fitted = measure.FitText(text, style, (width - padding) / scale,
+                                              (height - kCellLinePadding) / scale, kLeastLetteringSize, !whole);
     if (fitted.size < style.fontSize)
         cell.Cells(1, 1).Font().set_Size(fitted.size);
     if (fitted.text != text) {

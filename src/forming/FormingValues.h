@@ -57,12 +57,12 @@ void PutLines(const Range& cell, const QString& v);
 
 // Makes the text a cell shows (the top-left cell of a merged area) print whole in a box that
 // prints `width` points wide and `height` high, the cell's padding included (a text turned
-// upright runs along its height), by
-// the rule of TextMeasure::FitText with the smallest lettering of a document and the print's
-// cell margins: the cell gets the font size it gives and, for a text it breaks, the text on
-// its lines, wrapped. A formula's text and a date are only made smaller. A cell that shows
-// nothing, or whose text fits, stays as it is.
-void FitTextToRoom(const Range& cell, double width, double height, TextMeasure& measure);
+// upright runs along its height), on a print that sets the sheet's texts at `scale` of their
+// size, by the rule of TextMeasure::FitText with the smallest lettering of a document and the
+// print's cell margins: the cell gets the font size it gives and, for a text it breaks, the
+// text on its lines, wrapped. A formula's text and a date are only made smaller. A cell that
+// shows nothing, or whose text fits, stays as it is.
+void FitTextToRoom(const Range& cell, double width, double height, double scale, TextMeasure& measure);
 
 // The plain lettering of a title block: "ISOCPEUR" 11 pt, black, not bold, not underlined.
 void PlainFont(const Range& range);

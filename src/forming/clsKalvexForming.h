@@ -208,8 +208,18 @@ private:
     // Makes every text of the cells of `area` print whole in its box, the cell's merged area
     // or the cell, on a sheet printed on `frame` (forming::FitTextToRoom); a text turned
     // upright runs along the box's rows. For the title blocks and the fields round them,
-    // whose boxes the print keeps at their sizes.
-    void FitTitleBlockTexts(const Range& area, const PageFrame& frame);
+    // whose boxes the print keeps at their sizes on paper while it sets their texts at its
+    // zoom: on a sheet formed for printing the area is fitted once the sheet is formed and
+    // its zoom known (FitForPrint), as it then lies, moved by the rows and columns put in or
+    // taken out since, and with the texts put in since.
+    void NoteTitleBlockToFit(const Range& area, const PageFrame& frame);
+    struct PrintedBox {
+        double width, height;
+    };
+    // Fits the texts of the cells of `area` in their boxes, each `room(box)` points on paper,
+    // on a print at `scale` of the sheet's size.
+    void FitBoxTexts(const Range& area, double scale, const std::function<PrintedBox(const Area&)>& room);
+    static PrintedBox PrintedSize(const Worksheet& sheet, const Area& box, double scale);
     // The least height, in points, that rows r1..r2 print at after the print fit, for a text
     // at its own font size (the fit's zoom only makes the text smaller): title-block rows at
     // 5 mm a row of 15 points, the other rows at least as high as they are.
@@ -217,6 +227,9 @@ private:
 
     // The print set-up of an A4 or A3 formed sheet of p pages of 35 rows.
     void PrintSetUp(Worksheet& ws, int p, const PageFrame& frame);
+    // The print set-up of a formed sheet whose pages begin at firstRows, its title blocks
+    // fitted at the zoom the print sets.
+    void FitForPrint(Worksheet& ws, const std::vector<int>& firstRows, int lastRow, const PageFrame& frame);
     // The print set-up of a formed sheet whose pages begin at firstRows: the print area runs
     // from column A to the frame's last column.
     static void ApplyPrintFit(Worksheet& ws, const PrintFit& fit, const PageFrame& frame,
@@ -264,6 +277,10 @@ private:
     int m_rollbackState = 0;
     // Measures the texts fitted to their boxes.
     TextMeasure m_measure;
+    // The sheet being formed is set up for printing, and its title blocks to fit then, as
+    // live ranges, which follow the rows and columns put in or taken out.
+    bool m_formingForPrint = false;
+    std::vector<Range> m_notedTitleBlocks;
 };
 
 } // namespace zk

@@ -67,7 +67,7 @@ void clsKalvexForming::PageRevisions(const Range& oRange, clsAttDoc& oAD, int pa
     for (const char* a :
          {"C5:D31", "E5:G31", "H5:I31", "J5:L31", "M5:N31", "O5:P31", "Q5:Q31", "R5:U31", "V5:X31", "Y5:Z31"})
         B(L(a)).Merge();
-    FitTitleBlockTexts(B(L("C5:Z5")), kPaperA4);
+    NoteTitleBlockToFit(B(L("C5:Z5")), kPaperA4);
 
     TitleBlockA4Next(oRange, pageNumber, oAD, false);
     if (bAccoFields) {

@@ -89,7 +89,21 @@ void clsKalvexForming::SignatureRows(clsAttDoc& oAD, int firstRow, int labelCol,
     }
 }
 
-void clsKalvexForming::FitTitleBlockTexts(const Range& area, const PageFrame& frame)
+void clsKalvexForming::NoteTitleBlockToFit(const Range& area, const PageFrame& frame)
+{
+    // A sheet formed for printing is fitted once the print's zoom is known (FitForPrint).
+    if (m_formingForPrint) {
+        m_notedTitleBlocks.push_back(area);
+        return;
+    }
+    Worksheet& ws = area.Parent();
+    const auto chars = [&ws](int c) { return ws.ColumnWidth(c); };
+    FitBoxTexts(area, 1, [&](const Area& box) {
+        return PrintedBox{FramedColumnsWidth(chars, box.c1, box.c2, frame), PrintedRowsHeight(ws, box.r1, box.r2)};
+    });
+}
+
+void clsKalvexForming::FitBoxTexts(const Range& area, double scale, const std::function<PrintedBox(const Area&)>& room)
 {
     Worksheet& ws = area.Parent();
     // The boxes first: fitting writes cells, which the walk over the stored cells must not see.
@@ -101,10 +115,9 @@ void clsKalvexForming::FitTitleBlockTexts(const Range& area, const PageFrame& fr
         if (!merged || (merged->r1 == r && merged->c1 == c))
             boxes.push_back(merged.value_or(Area{r, c, r, c}));
     });
-    const auto chars = [&ws](int c) { return ws.ColumnWidth(c); };
     for (const Area& box : boxes) {
-        const double width = FramedColumnsWidth(chars, box.c1, box.c2, frame);
-        forming::FitTextToRoom(ws.Cells(box.r1, box.c1), width, PrintedRowsHeight(ws, box.r1, box.r2), m_measure);
+        const PrintedBox printed = room(box);
+        forming::FitTextToRoom(ws.Cells(box.r1, box.c1), printed.width, printed.height, scale, m_measure);
     }
 }
 

@@ -15,6 +15,8 @@ bool clsKalvexForming::Forming(clsAttDoc& oAD, const WorksheetPtr& oWorksheet, c
                                bool bFontItalic, const QString& sLogoPath)
 {
     set_bCurrentFontItalic(bFontItalic);
+    m_formingForPrint = bForPrint;
+    m_notedTitleBlocks.clear(); // of a forming that failed
     WorksheetPtr sheet = oWorksheet;
     int rowHead = 0, colFrmt = 0, colPrim = 0;
     const int state = StateOfDocument(&sheet, &rowHead, &colFrmt, &colPrim);

@@ -118,8 +118,8 @@ void clsKalvexForming::TitleBlockA3First(clsAttDoc& oAD, const QString& kindName
     field("AN37:AT37", 0, xl::xlRight).Cells(1, 1).set_Value(QStringLiteral("Формат А3"));
 
     forming::FirstSheetMargin(ws, oAD);
-    FitTitleBlockTexts(R("A1:B36"), kPaperA3);
-    FitTitleBlockTexts(R("AB26:AT36"), kPaperA3);
+    NoteTitleBlockToFit(R("A1:B36"), kPaperA3);
+    NoteTitleBlockToFit(R("AB26:AT36"), kPaperA3);
 }
 
 } // namespace zk

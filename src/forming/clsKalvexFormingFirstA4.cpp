@@ -136,8 +136,8 @@ void clsKalvexForming::PageFirstA4(clsAttDoc& oAD, bool bAccoFields, bool bReduc
         R("S37").set_Value(QStringLiteral("Формат А4"));
 
         forming::FirstSheetMargin(ws, oAD);
-        FitTitleBlockTexts(R("A1:B36"), kPaperA4);
-        FitTitleBlockTexts(R("C25:Z36"), kPaperA4);
+        NoteTitleBlockToFit(R("A1:B36"), kPaperA4);
+        NoteTitleBlockToFit(R("C25:Z36"), kPaperA4);
     } catch (const SheetError& e) {
         prompter().Message(QStringLiteral("PageFirstA4: ") + e.Description(), MsgIcon::None, MsgButtons::Ok);
     }

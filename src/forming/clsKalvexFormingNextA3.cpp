@@ -91,8 +91,8 @@ void clsKalvexForming::TitleBlockA3Next(int pageNumber, const Range& oRange, cls
         PutValue(value.Cells(1, 1), M(m.member));
     }
     ws.GetRange(QStringLiteral("A16:B22")).Copy(B("A17:B24"));
-    FitTitleBlockTexts(B("A17:B35"), kPaperA3);
-    FitTitleBlockTexts(B("AB32:AT35"), kPaperA3);
+    NoteTitleBlockToFit(B("A17:B35"), kPaperA3);
+    NoteTitleBlockToFit(B("AB32:AT35"), kPaperA3);
 }
 
 } // namespace zk

@@ -116,9 +116,9 @@ void clsKalvexForming::TitleBlockA4Next(const Range& oRange, int pageNumber, cls
         PutValue(value.Cells(1, 1), M(m.member));
     }
     ws.GetRange(QStringLiteral("A16:B22")).Copy(B("A17:B24"));
-    FitTitleBlockTexts(B("A17:B35"), kPaperA4);
+    NoteTitleBlockToFit(B("A17:B35"), kPaperA4);
     if (!bTitlePage)
-        FitTitleBlockTexts(B("C32:Z35"), kPaperA4);
+        NoteTitleBlockToFit(B("C32:Z35"), kPaperA4);
 }
 
 } // namespace zk

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zk {
 
@@ -65,6 +66,14 @@ struct HeldCorner {
 struct HeldPicture {
     HeldCorner topLeft, bottomRight;
 };
+
+// The printed width of a pixel of a column's stored width at `scale`, in millimetres. Forming
+// leaves the standard font alone; a workbook whose standard font another tool set to another
+// size gets its digit in proportion, to within LibreOffice's rounding of it.
+double mmPerWidthPixel(const Worksheet& sheet, double scale)
+{
+    return kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
+}
 
 double columnPoints(const Worksheet& ws, int col) { return Worksheet::ColumnWidthToPoints(ws.ColumnWidth(col)); }
 
@@ -171,9 +180,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     // Column widths in whole pixels of the stored width, spread so that the frame's columns,
     // the part of them up to the split column and a title block that stands apart, print as
     // wide as ESKD has them.
-    // Forming leaves the standard font alone; a workbook whose standard font another tool set
-    // to another size gets its digit in proportion, to within LibreOffice's rounding of it.
-    const double mmPerPixel = kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
+    const double mmPerPixel = mmPerWidthPixel(sheet, scale);
     const auto spread = [&](int c1, int c2, double mm) {
         double pixels = 0;
         for (int c = c1; c <= c2; ++c)
@@ -296,7 +303,29 @@ void clsKalvexForming::PrintSetUp(Worksheet& ws, int p, const PageFrame& frame)
     std::vector<int> firstRows{1};
     for (int i = 1; i < p; ++i)
         firstRows.push_back(35 * i + 3);
-    ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, 35 * p + 2, frame), frame, firstRows);
+    FitForPrint(ws, firstRows, 35 * p + 2, frame);
+}
+
+void clsKalvexForming::FitForPrint(Worksheet& ws, const std::vector<int>& firstRows, int lastRow,
+                                   const PageFrame& frame)
+{
+    const PrintFit fit = ComputePrintFit(ws, firstRows, lastRow, frame);
+    ApplyPrintFit(ws, fit, frame, firstRows);
+    const double scale = fit.zoom / 100.0;
+    for (const Range& area : std::exchange(m_notedTitleBlocks, {}))
+        if (area.Exists()) // unless its rows or columns were taken out
+            FitBoxTexts(area, scale, [&](const Area& box) { return PrintedSize(ws, box, scale); });
+}
+
+clsKalvexForming::PrintedBox clsKalvexForming::PrintedSize(const Worksheet& sheet, const Area& box, double scale)
+{
+    PrintedBox printed{0, 0};
+    for (int c = box.c1; c <= box.c2; ++c)
+        printed.width += printed::PrintedColumnMm(Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c)));
+    printed.width *= sheet.Parent()->StandardFontSize() / 11 * scale * kPointsPerMm;
+    for (int r = box.r1; r <= box.r2; ++r)
+        printed.height += printedRowHeight(sheet.RowHeight(r)) * scale;
+    return printed;
 }
 
 } // namespace zk

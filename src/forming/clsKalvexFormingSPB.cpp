@@ -253,7 +253,7 @@ void clsKalvexForming::SpbLayout(clsAttDoc& oAD, const WorksheetPtr& oWorksheet,
             forming::PutFirstUse(value.Cells(1, 1), Member(oAD, QStringLiteral("aPerv")),
                                  Member(oAD, QStringLiteral("aProj")), true);
     }
-    FitTitleBlockTexts(ws.GetRange(QStringLiteral("A1:AE2")), SpbFrame(1));
+    NoteTitleBlockToFit(ws.GetRange(QStringLiteral("A1:AE2")), SpbFrame(1));
     forming::Yield();
 
     // Header rows: the per-variant litera and code rows go under the first sheet's content.

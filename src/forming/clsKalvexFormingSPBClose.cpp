@@ -121,7 +121,7 @@ void clsKalvexForming::SpbClosing(clsAttDoc& oAD, int pages, int nFirstPageNumbe
             number.Cells(1, 1).set_Value(QString::number(nFirstPageNumber + pages));
         }
         at("A3:AE39").Borders().set_LineStyle(xl::xlContinuous);
-        FitTitleBlockTexts(at("A3:AE39"), SpbFrame(1));
+        NoteTitleBlockToFit(at("A3:AE39"), SpbFrame(1));
 
         // The column in front of the whole worksheet carries the change sheet's own line
         // under the frame.
@@ -171,8 +171,7 @@ void clsKalvexForming::PrintSetUpSPB(Worksheet& ws, int pages, int frameColumn, 
     std::vector<int> firstRows{1};
     for (int i = 1; i < pages; ++i)
         firstRows.push_back(26 * i + 2);
-    const PageFrame frame = SpbFrame(frameColumn);
-    ApplyPrintFit(ws, ComputePrintFit(ws, firstRows, lastRow, frame), frame, firstRows);
+    FitForPrint(ws, firstRows, lastRow, SpbFrame(frameColumn));
 }
 
 clsKalvexForming::PageFrame clsKalvexForming::SpbFrame(int frameColumn)

@@ -186,7 +186,7 @@ void clsKalvexForming::SpbFirstSheet(clsAttDoc& oAD, const QString& sProjIndexNa
         for (const char* a : {"A5:AE12", "J19:O20", "J22:O26"})
             L(a).Borders(xl::xlInsideHorizontal).set_Weight(xl::xlHairline);
     }
-    FitTitleBlockTexts(L("J17:AE26"), SpbFrame(1));
+    NoteTitleBlockToFit(L("J17:AE26"), SpbFrame(1));
     ws.Activate();
     L("A27").Select();
 }

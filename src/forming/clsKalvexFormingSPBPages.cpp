@@ -135,7 +135,7 @@ int clsKalvexForming::SpbPages(clsAttDoc& oAD, int nFirstPageNumber, bool bThinL
             number.Merge();
             number.Cells(1, 1).set_Value(QString::number(nFirstPageNumber + n - 1));
         }
-        FitTitleBlockTexts(at("J23:AE26"), SpbFrame(1));
+        NoteTitleBlockToFit(at("J23:AE26"), SpbFrame(1));
         ws.Rows(27).Copy(ws.Rows(row(27)));
         for (int k = 6; k <= 22; ++k)
             MergeSpbContentRow(row(k), true);

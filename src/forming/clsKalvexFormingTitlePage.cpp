@@ -112,7 +112,7 @@ void clsKalvexForming::TitlePage(const Range& oRange, clsAttDoc& oAD, int nFirst
     for (int i = 2; i <= 31; ++i)
         B(QStringLiteral("%1:%1").arg(i)).set_RowHeight(i % 2 == 0 ? 26.5 : 25.5);
     // The page's texts print whole in their fields, by the rule of the title blocks.
-    FitTitleBlockTexts(B(QStringLiteral("C2:Z31")), kPaperA4);
+    NoteTitleBlockToFit(B(QStringLiteral("C2:Z31")), kPaperA4);
 
     if (bTitleBlock)
         TitleBlockA4Next(oRange, nFirstPageNumber, oAD, true);

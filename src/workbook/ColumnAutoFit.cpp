@@ -3,8 +3,12 @@
 #include "platform/spreadsheet/Worksheet.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +42,21 @@ const QFontMetricsF* TextMeasure::metrics(const Style& st, int scale)
     return it->get();
 }
 
+bool TextMeasure::printLeansUpright(const Style& st)
+{
+    if (!st.italic || !m_haveFonts)
+        return false;
+    const QString family = QFontInfo(QFont(st.fontName)).family();
+    auto it = m_printLeans.find(family);
+    if (it == m_printLeans.end()) {
+        bool slantedFace = false;
+        for (const QString& style : QFontDatabase::styles(family))
+            slantedFace = slantedFace || QFontDatabase::italic(family, style);
+        it = m_printLeans.insert(family, !slantedFace);
+    }
+    return *it;
+}
+
 double TextMeasure::Pixels(const QString& line, const Style& st)
 {
     if (const QFontMetricsF* m = metrics(st))
@@ -49,6 +68,10 @@ namespace {
 
 constexpr double kPointsPerPixel = 0.75;
 constexpr int kPrintScale = 16;
+// The size at which outlines are measured, large enough that no hinting moves them.
+constexpr int kOutlinePixels = 2048;
+// LibreOffice's lean of a text set slanted in a font without a slanted face: tan 15 degrees.
+constexpr double kPrintSlant = 0.2679491924;
 
 bool isSeparator(QChar c) { return c == u'.' || c == u'-' || c == u',' || c == u' '; }
 
@@ -85,10 +108,36 @@ double TextMeasure::PrintedWidth(const QString& line, const Style& st)
     // inside the advance at one end ("1") and lean out of it at the other. The width counted
     // is the advance less twice the smaller of the two ends, so that the ink clears the lines
     // on both sides by half the room left.
-    const double advance = m->horizontalAdvance(line);
-    const QRectF ink = m->tightBoundingRect(line);
-    const double ends = std::min(ink.left(), advance - ink.right());
-    return (advance - 2 * ends) / kPrintScale * kPointsPerPixel;
+    const double advance = m->horizontalAdvance(line) / kPrintScale * kPointsPerPixel;
+    const auto [left, right] = inkOf(line, st);
+    const double ends = std::min(left, advance - right);
+    return advance - 2 * ends;
+}
+
+std::pair<double, double> TextMeasure::inkOf(const QString& line, const Style& st)
+{
+    if (!printLeansUpright(st)) {
+        const QRectF ink = metrics(st, kPrintScale)->tightBoundingRect(line);
+        return {ink.left() / kPrintScale * kPointsPerPixel, ink.right() / kPrintScale * kPointsPerPixel};
+    }
+    // A slant the font has no face for is made by the print, which leans the upright outlines
+    // by 15 degrees about the baseline. The measuring font's own made-up slant counts a
+    // leaning-out of as much as a third of a letter more than the print shows.
+    const QString key = st.fontName + (st.bold ? u'b' : u'-') + line;
+    auto it = m_slantedInk.find(key);
+    if (it == m_slantedInk.end()) {
+        QFont upright(st.fontName);
+        upright.setPixelSize(kOutlinePixels);
+        upright.setBold(st.bold);
+        QPainterPath outlines;
+        outlines.addText(0, 0, upright, line);
+        // Lines run downwards here: a point above the baseline leans to the right.
+        const QRectF ink = QTransform(1, 0, -kPrintSlant, 1, 0, 0).map(outlines).boundingRect();
+        it = m_slantedInk.insert(key, {ink.left(), ink.right()});
+    }
+    // Outlines scale with the size: the pixels at that size, three quarters of a point each.
+    const double toPoints = st.fontSize * 96.0 / 72.0 / kOutlinePixels * kPointsPerPixel;
+    return {it->first * toPoints, it->second * toPoints};
 }
 
 double TextMeasure::widestLine(const QStringList& lines, const Style& st)

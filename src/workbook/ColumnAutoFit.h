@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFontMetricsF;
 
@@ -83,6 +84,12 @@ private:
     // The height, in points, that `lines` lines of the style's font need in a box so that the
     // capitals of every line print inside it, aligned as the style says.
     double heightOfLines(int lines, const Style& st);
+    // Whether the print makes the style's slant by leaning the upright letters: the style is
+    // slanted and its font has no slanted face.
+    bool printLeansUpright(const Style& st);
+    // Where the ink of a line stands from the start of its advance, left and right, in points
+    // at the style's size, as the print draws it.
+    std::pair<double, double> inkOf(const QString& line, const Style& st);
     // The printed width, in points, of the widest of the lines.
     double widestLine(const QStringList& lines, const Style& st);
     // The lines wrapped to `width` points, each filled as far as it goes (the fewest lines);
@@ -96,6 +103,9 @@ private:
     QImage m_device;
     bool m_haveFonts = false;
     QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
+    // The ink of lines in slanted print, by font and line, in pixels of the measuring size.
+    QHash<QString, std::pair<double, double>> m_slantedInk;
+    QHash<QString, bool> m_printLeans;
 };
 
 } // namespace zk

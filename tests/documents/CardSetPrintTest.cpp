@@ -136,7 +136,7 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
     // organisation and a surname longer than their boxes: the 30-character notice number
     // once printed at 1 mm capitals, the organisation and the next sheets' sheet number
     // once cut at their boxes' lines.
-    for (const QString form : {QStringLiteral("10"), QStringLiteral("15")}) {
+    for (const QString& form : {QStringLiteral("10"), QStringLiteral("15")}) {
         AddCardForm(form);
         AddComp(QStringLiteral("X") + form, QStringLiteral("Элемент формы ") + form, "", form, Values("1"));
     }
@@ -161,8 +161,9 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
     const QString pdf =
         PrintedCopy(r.path, QStringLiteral("cards-title-blocks"), QStringLiteral("card-set-title-blocks"));
     ASSERT_FALSE(pdf.isEmpty());
-    constexpr double kClearanceMm = 0.3, kLeastLetteringMm = 1.8;
-    const QStringList named{notice, surname, firmWord, QStringLiteral("1234"), QStringLiteral("14.12.26")};
+    constexpr double kClearanceMm = 0.3, kLeastLetteringMm = 1.8, kLeastDateLetteringMm = 1.75;
+    const QString date = QStringLiteral("14.12.26");
+    const QStringList named{notice, surname, firmWord, QStringLiteral("1234"), date};
     const QStringList measured =
         RunProgram(QStringLiteral("/usr/bin/python3"),
                    QStringList{QStringLiteral(ZK_SOURCE_DIR "/tests/documents/text_over_lines.py"), pdf,
@@ -198,9 +199,13 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
                 EXPECT_GE(across[1].toDouble() - w[turned ? 3 : 4].toDouble(), kClearanceMm) << text.toStdString();
             }
             // The organisation in readable lettering; the notice number and the surname stay
-            // small in boxes of one row, and dates and numbers, slanted, in boxes 10 mm wide.
+            // small in boxes of one row. A date, slanted, in its box 10 mm wide at 7 points,
+            // the most that keeps it clear of the line it leans to at the print's 97 %.
             if (text == firmWord) {
                 EXPECT_GE(w[6].toDouble(), kLeastLetteringMm) << text.toStdString();
+            }
+            if (text == date) {
+                EXPECT_GE(w[6].toDouble(), kLeastDateLetteringMm) << text.toStdString();
             }
         }
         // The change record on every sheet with a title block, the organisation and the
@@ -208,7 +213,7 @@ TEST_F(CardSetPrintTest, TitleBlockTextsPrintWholeInTheirBoxes)
         if (p > 0) {
             EXPECT_TRUE(printed.contains(notice));
             EXPECT_TRUE(printed.contains(QStringLiteral("1234")));
-            EXPECT_TRUE(printed.contains(QStringLiteral("14.12.26")));
+            EXPECT_TRUE(printed.contains(date));
         }
         if (p == 1) {
             EXPECT_TRUE(printed.contains(surname));

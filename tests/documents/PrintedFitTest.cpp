@@ -67,22 +67,29 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
     // Texts are measured in the font the print shows them in.
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
 
+    // The dates, slanted as these documents are, as large as their boxes 10 mm wide keep
+    // them 0.3 mm clear of the lines: 7 points on A4, printed at 99 %; 6.5 points on A3,
+    // printed at 96 % in a box of 9.93 mm, where at 7 points the date's slant would bring
+    // it 0.22 mm from the line at its right.
+    constexpr double kDateOnA4Mm = 1.75, kDateOnA3Mm = 1.6;
     struct Case {
         QString folder;
         QString kind;
         bool zone;          // the list of elements with its zone column
         QStringList inFull; // words that must print whole, each on one line
+        double dateMm;      // the least lettering of a date
     };
     const std::vector<Case> cases{
-        {"list", kKindPE, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
-        {"list-with-zone", kKindPE, true, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
-        {"specification", kKindSP, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}},
-        {"purchased-items", kKindVP, false, {"АЛС324А", "1200"}},
+        {"list", kKindPE, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}, kDateOnA4Mm},
+        {"list-with-zone", kKindPE, true, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}, kDateOnA4Mm},
+        {"specification", kKindSP, false, {"SW1...SW67", "HL101,", "HL103,", "C1...C1200", "1200"}, kDateOnA4Mm},
+        {"purchased-items", kKindVP, false, {"АЛС324А", "1200"}, kDateOnA3Mm},
     };
     // The change record every sheet's title block shows: a number once printed as "###", a
     // notice number of 30 characters, once cut at both edges of its column and set on one
     // line at 0.75 mm capitals on the change sheet, whose column holds it on several lines,
-    // and a date, once set at 6 pt.
+    // and a date, once set at 6 pt, its slant measured as more than the print gives it and
+    // its box as wide as at the sheet's own size.
     const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
     const QString date = QStringLiteral("05.06.26");
     const QStringList changeRecord{QStringLiteral("123"), notice, date};
@@ -92,9 +99,6 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
     const QString surname = QStringLiteral("Константинопольский-Новосельцев");
     const QString firmWord = QStringLiteral("Акционерное");
     constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
-    // A date's digits at 6 points at the zoom of the print: slanted, as these documents are,
-    // a date of its boxes' 7 or 8 points leans out of them.
-    constexpr double kLeastDateLetteringMm = 1.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         ScriptedPrompter prompter;
@@ -172,8 +176,7 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
                 for (const QJsonArray& w : onPage.value(text)) {
                     if (text == notice && !changeSheet)
                         continue;
-                    EXPECT_GE(w[6].toDouble(), text == date ? kLeastDateLetteringMm : kLeastLetteringMm)
-                        << text.toStdString();
+                    EXPECT_GE(w[6].toDouble(), text == date ? c.dateMm : kLeastLetteringMm) << text.toStdString();
                     if (text == notice) {
                         const double across =
                             w[8].toBool() ? w[3].toDouble() - w[1].toDouble() : w[4].toDouble() - w[2].toDouble();

@@ -30,9 +30,11 @@ Range::Range(Worksheet* sheet, std::vector<Area> areas, RangeState::Mode mode) :
         sheet->RegisterRange(m_state);
 }
 
+bool Range::Exists() const { return m_state && m_state->sheet && m_state->sheet->IsAlive() && !m_state->areas.empty(); }
+
 Worksheet& Range::Parent() const
 {
-    if (!m_state || !m_state->sheet || !m_state->sheet->IsAlive() || m_state->areas.empty())
+    if (!Exists())
         Gone();
     return *m_state->sheet;
 }

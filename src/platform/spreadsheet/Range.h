@@ -37,6 +37,8 @@ public:
     Range(Worksheet* sheet, std::vector<Area> areas, RangeState::Mode mode = RangeState::CellsMode);
 
     bool IsNothing() const { return !m_state; }
+    // False once the range's cells are gone: the rows or columns it lay in taken out, or its sheet.
+    bool Exists() const;
     Worksheet& Parent() const;
     const std::vector<Area>& AreaList() const;
     int AreasCount() const { return static_cast<int>(AreaList().size()); }
