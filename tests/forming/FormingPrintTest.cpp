@@ -161,11 +161,15 @@ struct FirstSheetKind {
     const char* name;
     Kind kind;
     double topBelowMm;
+    // The least lettering of a date in its box 10 mm wide, upright and slanted: 7 points at
+    // the print's zoom (98 % on A4, 96 % on A3); slanted on A3, 6.5 points, as at 7 the
+    // date's slant would bring it 0.22 mm from the line at its right.
+    double dateMm[2];
 };
 const FirstSheetKind kFirstSheetKinds[] = {
-    {"list-of-elements", Kind::ListOfElements, 0},
-    {"purchased-items", Kind::PurchasedItems, 0},
-    {"group-specification", Kind::GroupSpecification, 15},
+    {"list-of-elements", Kind::ListOfElements, 0, {1.75, 1.75}},
+    {"purchased-items", Kind::PurchasedItems, 0, {1.7, 1.6}},
+    {"group-specification", Kind::GroupSpecification, 15, {1.8, 1.8}},
 };
 
 class PrintedFirstSheets : public FormingTest {
@@ -251,15 +255,22 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
     const QString notice = QStringLiteral("АБВГ.468332.015-2026-123456789");
     const QStringList record{notice, QStringLiteral("05.06.26"), QStringLiteral("123")};
     constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
-    for (const FirstSheetKind& kind : kFirstSheetKinds) {
-        const QString name = QStringLiteral("printed-change-record-") + QString::fromLatin1(kind.name);
-        SCOPED_TRACE(kind.name);
+    for (const auto& [kind, slanted] : [] {
+             std::vector<std::pair<FirstSheetKind, bool>> cases;
+             for (const bool slanted : {false, true})
+                 for (const FirstSheetKind& kind : kFirstSheetKinds)
+                     cases.emplace_back(kind, slanted);
+             return cases;
+         }()) {
+        const QString name = QStringLiteral("printed-change-record-") + QString::fromLatin1(kind.name)
+                             + (slanted ? QStringLiteral("-slanted") : QString());
+        SCOPED_TRACE(name.toStdString());
         NewSheetOf(kind);
         clsAttDoc d = Record();
         d.set_aIzme(record[2]);
         d.set_aNdoc(record[0]);
         d.set_aIzmd(record[1]);
-        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false);
+        face.Forming(d, ws, QStringLiteral("Код"), 1, true, true, true, true, false, false, false, false, slanted);
         const QString dir = ArtifactsDir();
         const QString xlsx = dir + u'/' + name + QStringLiteral(".xlsx");
         XlsxWriter::Save(*book, xlsx);
@@ -306,6 +317,9 @@ TEST_F(PrintedFirstSheets, LibreOfficePrintsTheChangeRecordWholeOnEverySheet)
                     << text.toStdString();
                 EXPECT_GE(across[1].toDouble() - (turned ? w[3] : w[4]).toDouble(), kClearOfLinesMm)
                     << text.toStdString();
+                if (text == record[1]) {
+                    EXPECT_GE(w[6].toDouble(), kind.dateMm[slanted]);
+                }
                 if (text == notice && changeSheet) {
                     noticeLettering = std::max(noticeLettering, w[6].toDouble());
                     const double inkAcross =
