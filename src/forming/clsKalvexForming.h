@@ -219,6 +219,8 @@ private:
     // Fits the texts of the cells of `area` in their boxes, each `room(box)` points on paper,
     // on a print at `scale` of the sheet's size.
     void FitBoxTexts(const Range& area, double scale, const std::function<PrintedBox(const Area&)>& room);
+    // The size, in points on paper, of the cells of `box` on a sheet set up to print at
+    // `scale`: its columns as LibreOffice reads their stored widths, its rows in whole pixels.
     static PrintedBox PrintedSize(const Worksheet& sheet, const Area& box, double scale);
     // The least height, in points, that rows r1..r2 print at after the print fit, for a text
     // at its own font size (the fit's zoom only makes the text smaller): title-block rows at

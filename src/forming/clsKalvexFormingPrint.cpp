@@ -67,13 +67,11 @@ struct HeldPicture {
     HeldCorner topLeft, bottomRight;
 };
 
-// The printed width of a pixel of a column's stored width at `scale`, in millimetres. Forming
-// leaves the standard font alone; a workbook whose standard font another tool set to another
-// size gets its digit in proportion, to within LibreOffice's rounding of it.
-double mmPerWidthPixel(const Worksheet& sheet, double scale)
-{
-    return kMmPerWidthPixel11 * sheet.Parent()->StandardFontSize() / 11 * scale;
-}
+// How much a sheet's columns print at `scale` of what they print at 100 % with the standard
+// font of 11 points. Forming leaves the standard font alone; a workbook whose standard font
+// another tool set to another size gets its digit in proportion, to within LibreOffice's
+// rounding of it.
+double columnScale(const Worksheet& sheet, double scale) { return sheet.Parent()->StandardFontSize() / 11 * scale; }
 
 double columnPoints(const Worksheet& ws, int col) { return Worksheet::ColumnWidthToPoints(ws.ColumnWidth(col)); }
 
@@ -180,7 +178,7 @@ clsKalvexForming::PrintFit clsKalvexForming::ComputePrintFit(const Worksheet& sh
     // Column widths in whole pixels of the stored width, spread so that the frame's columns,
     // the part of them up to the split column and a title block that stands apart, print as
     // wide as ESKD has them.
-    const double mmPerPixel = mmPerWidthPixel(sheet, scale);
+    const double mmPerPixel = kMmPerWidthPixel11 * columnScale(sheet, scale);
     const auto spread = [&](int c1, int c2, double mm) {
         double pixels = 0;
         for (int c = c1; c <= c2; ++c)
@@ -322,7 +320,7 @@ clsKalvexForming::PrintedBox clsKalvexForming::PrintedSize(const Worksheet& shee
     PrintedBox printed{0, 0};
     for (int c = box.c1; c <= box.c2; ++c)
         printed.width += printed::PrintedColumnMm(Worksheet::ColumnWidthToPixels(sheet.ColumnWidth(c)));
-    printed.width *= sheet.Parent()->StandardFontSize() / 11 * scale * kPointsPerMm;
+    printed.width *= columnScale(sheet, scale) * kPointsPerMm;
     for (int r = box.r1; r <= box.r2; ++r)
         printed.height += printedRowHeight(sheet.RowHeight(r)) * scale;
     return printed;

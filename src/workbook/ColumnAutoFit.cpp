@@ -46,13 +46,14 @@ bool TextMeasure::printLeansUpright(const Style& st)
 {
     if (!st.italic || !m_haveFonts)
         return false;
-    const QString family = QFontInfo(QFont(st.fontName)).family();
-    auto it = m_printLeans.find(family);
+    auto it = m_printLeans.find(st.fontName);
     if (it == m_printLeans.end()) {
+        // The family that stands in for the font's name, as the print finds it too.
+        const QString family = QFontInfo(QFont(st.fontName)).family();
         bool slantedFace = false;
         for (const QString& style : QFontDatabase::styles(family))
             slantedFace = slantedFace || QFontDatabase::italic(family, style);
-        it = m_printLeans.insert(family, !slantedFace);
+        it = m_printLeans.insert(st.fontName, !slantedFace);
     }
     return *it;
 }
@@ -72,6 +73,9 @@ constexpr int kPrintScale = 16;
 constexpr int kOutlinePixels = 2048;
 // LibreOffice's lean of a text set slanted in a font without a slanted face: tan 15 degrees.
 constexpr double kPrintSlant = 0.2679491924;
+// The slanted lines whose ink is kept measured: a document's title blocks and tables many
+// times over, and no more however many documents a session forms.
+constexpr qsizetype kSlantedInkKept = 8192;
 
 bool isSeparator(QChar c) { return c == u'.' || c == u'-' || c == u',' || c == u' '; }
 
@@ -126,6 +130,8 @@ std::pair<double, double> TextMeasure::inkOf(const QString& line, const Style& s
     const QString key = st.fontName + (st.bold ? u'b' : u'-') + line;
     auto it = m_slantedInk.find(key);
     if (it == m_slantedInk.end()) {
+        if (m_slantedInk.size() >= kSlantedInkKept)
+            m_slantedInk.clear();
         QFont upright(st.fontName);
         upright.setPixelSize(kOutlinePixels);
         upright.setBold(st.bold);

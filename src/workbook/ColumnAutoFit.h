@@ -105,6 +105,7 @@ private:
     QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;
     // The ink of lines in slanted print, by font and line, in pixels of the measuring size.
     QHash<QString, std::pair<double, double>> m_slantedInk;
+    // Whether the print leans the upright letters of a font, by its name.
     QHash<QString, bool> m_printLeans;
 };
 
