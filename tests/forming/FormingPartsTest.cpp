@@ -212,10 +212,10 @@ TEST_F(FormingTest, FirstSheetTitleBlocksKeepTheirSizesAndFitOnlyWhatDoesNotFit)
 {
     // The example's record on the first sheet of each engine: the form's own caption "Изм."
     // and the organisation print at their sizes or next to them (the organisation on two
-    // lines, as its box wraps it), the dates as large as they print whole, which the fit's
-    // room for the print's padding once set at 6 points; a 30-character notice number does not fit its box and is fitted,
-    // and, shown through a register link, only made smaller: its formula cannot hold a
-    // break.
+    // lines, as its box wraps it), the dates as large as they print whole (once set at 6
+    // points, by a room that kept too much for the print's padding); a 30-character notice
+    // number does not fit its box and is fitted, and, shown through a register link, only
+    // made smaller: its formula cannot hold a break.
     struct Case {
         const char* name;
         std::function<void()> fill;

@@ -23,8 +23,8 @@ public:
 
     // Reads the registry file. Windows no longer listed go away, but for editors that hold
     // unsaved changes (see Editors); an editor still listed (same kind, executable and
-    // design file) keeps its state. Returns false with `error`
-    // when the file cannot be read; the desktop then has no windows.
+    // design file) keeps its state. Returns false with `error` when the file cannot be read;
+    // the desktop then has no windows.
     bool LoadRegistry(const QString& registryPath, QString* error = nullptr);
     // Adds one window (tests; or a registry read by other means). Returns its handle.
     qint64 AddWindow(EditorWindowEntry entry);
