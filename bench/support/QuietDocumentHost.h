@@ -21,6 +21,7 @@ public:
     QString DesignFolder() override { return {}; }
     QString RunningCommand() override { return {}; }
     void SayRefused(const QString&) override {}
+    bool RefusedForSharedWork(const QString&) override { return false; }
 };
 
 } // namespace zk::bench

@@ -74,6 +74,7 @@ void ProgramWindows::ShowLoadDialog(bool fromMain)
             m_main->show();
         }
     };
+    host.sharedWorkRefusal = [this](const QString& action) { return SharedWorkRefusal(m_load, action); };
     host.showAsteriskDialog = [this] {
         m_aster = new frmAster(m_ctx.pcad, m_ctx.prompter, m_ctx.asterisks);
         m_aster->setAttribute(Qt::WA_DeleteOnClose);
@@ -100,21 +101,22 @@ void ProgramWindows::ShowNewMainWindow()
         m_services.makePanels ? m_services.makePanels() : std::make_unique<ProgramPanels>(m_ctx));
     m_mains.emplace_back(m_main);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
-    m_main->set_ProgramHost({[this](const frmMain& w) { return MayClose(w); }, [this](frmMain& w) { ExitProgram(w); },
-                             [this](const frmMain& w) { return LoadRefusal(w); }});
+    m_main->set_ProgramHost(
+        {[this](const frmMain& w) { return MayClose(w); }, [this](frmMain& w) { ExitProgram(w); },
+         [this](const frmMain& w, const QString& action) { return SharedWorkRefusal(&w, action); }});
     QObject::connect(m_main, &QObject::destroyed, &m_life, [this] { EndWhenNoWindowLeft(); });
     m_main->set_DocumentCommands(std::make_shared<DocumentGeneration>(m_ctx, *m_main));
     m_main->Open();
 }
 
-QString ProgramWindows::LoadRefusal(const frmMain& from) const
+QString ProgramWindows::SharedWorkRefusal(const QWidget* asker, const QString& action) const
 {
     for (const frmMain* w : mainWindows()) {
         const QString running = w->RunningCommand();
-        if (w == &from || running.isEmpty())
+        if (w == asker || running.isEmpty())
             continue;
-        return QStringLiteral("Загрузить данные сейчас нельзя: в окне \"%1\" %2.\r\nДождитесь окончания.")
-            .arg(w->windowTitle(), running.left(1).toLower() + running.mid(1));
+        return QStringLiteral("%1 сейчас нельзя: в окне \"%2\" %3.\r\nДождитесь окончания.")
+            .arg(action, w->windowTitle(), running.left(1).toLower() + running.mid(1));
     }
     return {};
 }

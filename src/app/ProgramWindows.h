@@ -50,10 +50,12 @@ private:
     void ShowLoadDialog(bool fromMain);
     void ShowNewMainWindow();
     void RunMainAgain(frmMain* hiddenMain);
-    // Why `from`'s load command may not start now: another main window runs an operation
-    // (a document build, a write-back) with the program-wide objects the command makes anew.
-    // Empty: it may.
-    QString LoadRefusal(const frmMain& from) const;
+    // The one rule for what the windows share (the document formatter, the reference
+    // database, the editor link, the settings): while a main window other than `asker` runs
+    // work that turns the event loop with them (a build, a read, a write-back and its save),
+    // `action` ("Загрузить данные") may not start. The words that say why, naming that window
+    // and what it does; empty: it may.
+    QString SharedWorkRefusal(const QWidget* asker, const QString& action) const;
     // Closes the open load dialog, which brings back the window it hid.
     void CloseLoadDialog();
     // True when closing `window` ends the program: no other window of the program stays open

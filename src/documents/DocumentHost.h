@@ -8,6 +8,8 @@ namespace zk {
 
 // What a command refused during a build is told.
 inline QString BuildRunningWords() { return QStringLiteral("Идёт формирование документа"); }
+// What a build is called where it must wait for another window's work.
+inline QString BuildAction() { return QStringLiteral("Сформировать документ"); }
 
 // What document generation needs of the main window: the active variants, the document
 // notes, the card names, the state label and the busy switch. The main window implements
@@ -40,6 +42,9 @@ public:
     virtual QString RunningCommand() = 0;
     // Says where the window says such things that a command was refused because `words`.
     virtual void SayRefused(const QString& words) = 0;
+    // True, after the user has been told why, when `action` must wait for another window's
+    // work with what the windows share (the document formatter, the reference database).
+    virtual bool RefusedForSharedWork(const QString& action) = 0;
 };
 
 } // namespace zk

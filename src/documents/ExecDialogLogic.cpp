@@ -223,6 +223,8 @@ void ExecDialogLogic::cmdExecute_Click()
         m_host.SayRefused(running);
         return;
     }
+    if (m_host.RefusedForSharedWork(BuildAction()))
+        return;
     FollowActiveVariants();
     const QString today = Today();
     const int firstPage = m_firstPageItems.value(m_firstPageIndex, QStringLiteral("1")).toInt();

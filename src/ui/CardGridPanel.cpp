@@ -277,6 +277,11 @@ void CardGridPanel::ChooseCard(int item)
     // nothing to assign, and the values per standard stay.
     if (item == m_shownItem || !SelectedRow())
         return;
+    // The form is stored in the reference database, which another window's build may be reading.
+    if (m_window->RefusedForSharedWork(QStringLiteral("Изменить карту рабочих режимов"))) {
+        cboCard->setCurrentIndex(m_shownItem);
+        return;
+    }
     if (item > 0) {
         const QList<QStringList>& props = m_window->garrProperties();
         const QStringList names = NamesOfCardChange(SelectedNameKey());
@@ -511,7 +516,8 @@ void CardGridPanel::CardPropChange(const QString& sNewProp)
         m_window->ShowStateNotice(EditLeftOutText(leftOut, current));
         return;
     }
-    if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers))
+    if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers)
+        || m_window->RefusedForSharedWork(QStringLiteral("Изменить значение параметра \"по НТД\"")))
         return;
     cell->setText(sNewProp);
     const QString key = CardNaimKey(row->text(1));

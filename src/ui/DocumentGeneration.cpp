@@ -182,4 +182,6 @@ QString DocumentGeneration::RunningCommand() { return m_main.RunningCommand(); }
 
 void DocumentGeneration::SayRefused(const QString& words) { m_main.SayRefused(words); }
 
+bool DocumentGeneration::RefusedForSharedWork(const QString& action) { return m_main.RefusedForSharedWork(action); }
+
 } // namespace zk

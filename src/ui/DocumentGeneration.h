@@ -45,6 +45,7 @@ public:
     QString DesignFolder() override;
     QString RunningCommand() override;
     void SayRefused(const QString& words) override;
+    bool RefusedForSharedWork(const QString& action) override;
 
     // ---- CardsHost ---------------------------------------------------------------------------
     QString CardNameByCardNumb(const QString& sCardNumb) const override;

@@ -182,7 +182,8 @@ void RecordRowsPanel::RecordsByRows(const QString& sVN, int index)
 
 void RecordRowsPanel::RecMaskKeyDown(RecBox b, int key)
 {
-    if (!m_shown[At(b)])
+    // The breaks are stored in the reference database, which another window's build reads.
+    if (!m_shown[At(b)] || m_window.RefusedForSharedWork(QStringLiteral("Распределить запись по строкам")))
         return;
     QPlainTextEdit* bx = m_boxes[At(b)];
     const QTextCursor c = bx->textCursor();

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
 
 namespace zk {
 namespace {
@@ -98,6 +100,23 @@ void frmLoad::lstFiles_Click()
     if (chosen.isEmpty())
         return;
     const int row = lstFiles->row(chosen.first());
+    // Pointing the link elsewhere under another window's read or write-back would cut that
+    // exchange short. Refused, the line chosen before is shown again, so that the line shown
+    // is the one "Загрузить" loads; both after the click, as a box opened inside the press
+    // would leave the list taking the button as held, choosing lines as the mouse moves.
+    if (const QString refusal = SharedWorkRefusal(QStringLiteral("Выбрать другой файл")); !refusal.isEmpty()) {
+        QTimer::singleShot(0, this, [this, refusal] {
+            {
+                const QSignalBlocker quiet(lstFiles);
+                if (m_chosenRow < 0)
+                    lstFiles->clearSelection();
+                else
+                    lstFiles->setCurrentRow(m_chosenRow);
+            }
+            m_prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        });
+        return;
+    }
     // Copies the row into the current-design variables and brings its window to the front;
     // false when the window is gone.
     if (!SelectPcadWindow(m_ctx, row)) {
@@ -107,6 +126,7 @@ void frmLoad::lstFiles_Click()
         m_bSkipNextLoad = true;
         return;
     }
+    m_chosenRow = row;
     if (!InstalDBXDLL(m_ctx, m_prompter))
         return;
     raise();
@@ -129,9 +149,22 @@ bool frmLoad::EnsureSelection()
     return true;
 }
 
+QString frmLoad::SharedWorkRefusal(const QString& action) const
+{
+    return m_host.sharedWorkRefusal ? m_host.sharedWorkRefusal(action) : QString();
+}
+
+bool frmLoad::RefusedForSharedWork(const QString& action) const
+{
+    const QString refusal = SharedWorkRefusal(action);
+    if (!refusal.isEmpty())
+        m_prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    return !refusal.isEmpty();
+}
+
 void frmLoad::cmdLoad_Click()
 {
-    if (!EnsureSelection())
+    if (!EnsureSelection() || RefusedForSharedWork(QStringLiteral("Загрузить данные")))
         return;
     if (m_bSkipNextLoad) {
         m_bSkipNextLoad = false;
@@ -167,6 +200,11 @@ void frmLoad::reject() { close(); }
 
 void frmLoad::closeEvent(QCloseEvent* event)
 {
+    // Coming back, the hidden window points the link at its own design again.
+    if (m_loadFromMain && RefusedForSharedWork(QStringLiteral("Закрыть окно \"Загрузить\""))) {
+        event->ignore();
+        return;
+    }
     hide();
     if (m_loadFromMain && m_host.showHiddenMainWindow)
         m_host.showHiddenMainWindow();

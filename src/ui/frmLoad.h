@@ -18,6 +18,9 @@ struct LoadDialogHost {
     std::function<void()> closeHiddenMainWindow; // the one hidden by the main window's load command
     std::function<void()> showHiddenMainWindow;
     std::function<void()> showAsteriskDialog;
+    // Why `action`, which points the editor link elsewhere, must wait for a main window's
+    // work with it, in words; empty (or missing): it may run.
+    std::function<QString(const QString& action)> sharedWorkRefusal;
 };
 
 // The first window: lists the running editors, binds the chosen one and checks that it
@@ -53,12 +56,17 @@ private:
     // With no line selected and exactly one listed, selects it (which runs the click);
     // true when a line is selected afterwards.
     bool EnsureSelection();
+    // Why `action` must wait for a main window's work (see LoadDialogHost); empty: it may run.
+    QString SharedWorkRefusal(const QString& action) const;
+    // The same said in a box; true when `action` must wait.
+    bool RefusedForSharedWork(const QString& action) const;
 
     PcadContext& m_ctx;
     Prompter& m_prompter;
     LoadDialogHost m_host;
     bool m_loadFromMain = false;
     bool m_bSkipNextLoad = false;
+    int m_chosenRow = -1; // the line the link was last pointed at from here; -1: none
 };
 
 } // namespace zk

@@ -279,13 +279,15 @@ void frmMain::Timer1_Timer()
     QApplication::processEvents();
 }
 
-bool frmMain::BeginCommand(const QString& running)
+bool frmMain::BeginCommand(const QString& running, const QString& sharedAction)
 {
     // Events handled while an operation runs must not start a second one.
     if (!RunningCommand().isEmpty()) {
         SayRefused();
         return false;
     }
+    if (!sharedAction.isEmpty() && RefusedForSharedWork(sharedAction))
+        return false;
     ++m_commandDepth;
     m_running = running;
     return true;
@@ -321,6 +323,14 @@ void frmMain::ForgetRefusalWhenIdle()
         statusBar()->clearMessage();
         m_refusalShown = false;
     }
+}
+
+bool frmMain::RefusedForSharedWork(const QString& action)
+{
+    const QString refusal = m_host.sharedWorkRefusal ? m_host.sharedWorkRefusal(*this, action) : QString();
+    if (!refusal.isEmpty())
+        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    return !refusal.isEmpty();
 }
 
 void frmMain::SayRefused(const QString& words)
@@ -444,6 +454,12 @@ void frmMain::closeEvent(QCloseEvent* event)
     // message loop turns) does not close under it.
     if (!RunningCommand().isEmpty()) {
         SayRefused();
+        event->ignore();
+        return;
+    }
+    // Its question may write the changes back and save them through the editor link.
+    if (m_session.loaded() && m_session.HasUnsavedChanges(*m_panels)
+        && RefusedForSharedWork(QStringLiteral("Закрыть окно"))) {
         event->ignore();
         return;
     }

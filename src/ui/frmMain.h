@@ -38,9 +38,10 @@ struct MainWindowHost {
     std::function<bool(const frmMain&)> mayClose;
     // "В&ыход": ends the program, closing every main window. Missing: the window closes.
     std::function<void(frmMain&)> exitProgram;
-    // Why the load command may not start now, in words (empty: it may). The command makes
-    // the program's shared objects anew, which another window's running operation uses.
-    std::function<QString(const frmMain&)> loadRefusal;
+    // Why `action` ("Выгрузить данные") may not start now in the window, in words (empty, or
+    // missing: it may): another window's running work uses what the windows share (the
+    // document formatter, the reference database, the editor link, the settings).
+    std::function<QString(const frmMain&, const QString& action)> sharedWorkRefusal;
 };
 
 // The program's main window: the component list with its search boxes and selection
@@ -94,6 +95,9 @@ public:
     // when empty those of `RunningCommand`. It stays until nothing runs any more: a command,
     // a build or the window's own load has ended.
     void SayRefused(const QString& words = QString());
+    // True, after a box has said why, when `action`, which uses what the windows share, must
+    // wait for another window's work with it (see MainWindowHost::sharedWorkRefusal).
+    bool RefusedForSharedWork(const QString& action);
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
     // The notes box's change handling; document generation calls it before a build.
@@ -240,10 +244,11 @@ private:
     void txtFind_LostFocus(int index);
     void lvComp_LostFocus();
     void ShowComponentsMenu(const QPoint& globalPos);
-    // A command runs only while the window is ready and no other command runs; true when
-    // this one may start (the caller then ends it with EndCommand). `running` is what a
-    // command refused meanwhile is told. Refused, it says so.
-    bool BeginCommand(const QString& running = QString());
+    // A command runs only while the window is ready and no other command runs, and one that
+    // uses what the windows share (`sharedAction` names it: "Обновить данные") only while no
+    // other window's work uses it; true when this one may start (the caller then ends it with
+    // EndCommand). `running` is what a command refused meanwhile is told. Refused, it says so.
+    bool BeginCommand(const QString& running = QString(), const QString& sharedAction = QString());
     void EndCommand();
     // Takes a refusal's words out of the status bar once nothing runs (RunningCommand empty).
     void ForgetRefusalWhenIdle();

@@ -131,7 +131,7 @@ void frmMain::BuildMenus()
 
     mnuSettsAction = bar->addAction(QStringLiteral("&Настройки"));
     connect(mnuSettsAction, &QAction::triggered, this, [this] {
-        if (!BeginCommand())
+        if (!BeginCommand(QString(), QStringLiteral("Изменить настройки")))
             return;
         const bool top = mnuViewWtop->isChecked();
         SetTopmost(false);

@@ -26,13 +26,10 @@ QString boxText(const QPlainTextEdit* box) { return box->toPlainText().replace(u
 
 void frmMain::mnuFileLoad_Click()
 {
-    if (!BeginCommand())
+    // The command makes the program's shared objects anew.
+    if (!BeginCommand(QString(), QStringLiteral("Загрузить данные")))
         return;
     EndCommand();
-    if (const QString refusal = m_host.loadRefusal ? m_host.loadRefusal(*this) : QString(); !refusal.isEmpty()) {
-        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-        return;
-    }
     hide();
     if (m_runMainAgain)
         m_runMainAgain(this);
@@ -56,7 +53,7 @@ void frmMain::mnuFileExec_Click()
 
 void frmMain::mnuFileUnload_Click()
 {
-    if (!BeginCommand(QStringLiteral("Идёт выгрузка")))
+    if (!BeginCommand(QStringLiteral("Идёт выгрузка"), QStringLiteral("Выгрузить данные")))
         return;
     m_session.WriteBack(*m_door, *m_panels, [this](bool on) { Hourglass(on); });
     EndCommand();
@@ -64,7 +61,7 @@ void frmMain::mnuFileUnload_Click()
 
 void frmMain::mnuViewRefresh_Click()
 {
-    if (!BeginCommand(QStringLiteral("Идёт загрузка данных")))
+    if (!BeginCommand(QStringLiteral("Идёт загрузка данных"), QStringLiteral("Обновить данные")))
         return;
     if (m_session.MayRefresh(*m_panels)) {
         gbLoading = true;
@@ -107,7 +104,7 @@ void frmMain::txtNotes_Change()
 
 void frmMain::mnuSelRow_Click()
 {
-    if (!BeginCommand())
+    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента")))
         return;
     const QString refDes = m_session.SelectedRefDes(*m_door);
     if (!refDes.isEmpty()) {
@@ -134,7 +131,7 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::ExecuteDropDown_Click(const QString& key)
 {
-    if (!m_docs || !BeginCommand(BuildRunningWords()))
+    if (!m_docs || !BeginCommand(BuildRunningWords(), BuildAction()))
         return;
     try {
         if (key == u"pe" || key == u"sp" || key == u"vp") {

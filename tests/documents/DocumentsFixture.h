@@ -103,8 +103,16 @@ public:
     QString DesignFolder() override { return folder; }
     QString RunningCommand() override { return running; }
     void SayRefused(const QString& words) override { refusals << words; }
-    QString running;      // what the window says runs
-    QStringList refusals; // what it was told a refused command
+    bool RefusedForSharedWork(const QString& action) override
+    {
+        if (!otherWindowRuns)
+            return false;
+        refusals << action;
+        return true;
+    }
+    QString running;              // what the window says runs
+    bool otherWindowRuns = false; // another window's work holds what the windows share
+    QStringList refusals;         // what it was told a refused command
 };
 
 // The formatter with the forming calls recorded instead of made: the list of calls and

@@ -351,8 +351,8 @@ TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
     }
 }
 
-// "Выполнить" while the main window runs another command, or while its own build runs,
-// builds nothing and changes nothing: the dialog stays, the record keeps its dates and
+// "Выполнить" while the main window runs another command, while another window's work holds
+// what the windows share, or while its own build runs, builds nothing and changes nothing: the dialog stays, the record keeps its dates and
 // designation, the kind is not stored; the host is told why, in the window's words.
 TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
 {
@@ -370,17 +370,24 @@ TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
         store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("2"));
         settings.gsLastDocOut = QStringLiteral("2");
         const QStringList before = record();
-        events.clear();
-        host.refusals.clear();
-        host.running = QStringLiteral("Идёт выгрузка");
-        logic.cmdExecute_Click();
-        host.running.clear();
-        EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
-        EXPECT_TRUE(logic.visible());
-        EXPECT_EQ(record(), before);
-        EXPECT_EQ(Stored(QStringLiteral("LastDocOut")), QStringLiteral("2"));
-        EXPECT_EQ(settings.gsLastDocOut, QStringLiteral("2"));
-        EXPECT_EQ(host.refusals, QStringList{QStringLiteral("Идёт выгрузка")});
+        // The window's own write-back, or another window's work with what the windows share.
+        for (const bool anotherWindow : {false, true}) {
+            SCOPED_TRACE(anotherWindow);
+            events.clear();
+            host.refusals.clear();
+            host.running = anotherWindow ? QString() : QStringLiteral("Идёт выгрузка");
+            host.otherWindowRuns = anotherWindow;
+            logic.cmdExecute_Click();
+            host.running.clear();
+            host.otherWindowRuns = false;
+            EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
+            EXPECT_TRUE(logic.visible());
+            EXPECT_EQ(record(), before);
+            EXPECT_EQ(Stored(QStringLiteral("LastDocOut")), QStringLiteral("2"));
+            EXPECT_EQ(settings.gsLastDocOut, QStringLiteral("2"));
+            EXPECT_EQ(host.refusals, QStringList{anotherWindow ? QStringLiteral("Сформировать документ")
+                                                               : QStringLiteral("Идёт выгрузка")});
+        }
         // Its own build running, the click that reaches it is refused in the build's words.
         duringBuild = [&] {
             host.refusals.clear();

@@ -6,18 +6,24 @@
 #include "DesignFileData.h"
 #include "ExampleProgram.h"
 #include "support/FileBytes.h"
+#include "support/PackageEntries.h"
 
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "ui/AttributePanel.h"
 #include "ui/DocumentGeneration.h"
+#include "ui/CardGridPanel.h"
 #include "ui/ProgramPanels.h"
+#include "ui/RecordRowsPanel.h"
+#include "ui/VariantsPanel.h"
 #include "ui/frmAster.h"
+#include "ui/frmExec.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -1039,5 +1046,261 @@ INSTANTIATE_TEST_SUITE_P(Live, AsteriskDialogLast,
                                     + (std::get<1>(info.param) == AsterClose::Escape ? "_Escape" : "_CloseBox")
                                     + (std::get<2>(info.param) ? "_Restored" : "_Removed");
                          });
+
+// What the board's window is asked to do while the schematic's window builds.
+enum class BoardCommand {
+    ToolbarBuild,
+    ExecuteDialogBuild,
+    WriteBack,
+    Refresh,
+    Settings,
+    SelectedInEditor,
+    CloseBox,
+    RecordBreak,
+    CardForm
+};
+
+struct BoardCase {
+    BoardCommand command;
+    const char* action; // how the refusal names it
+    const char* name;
+};
+
+class DuringAnotherWindowsBuild : public ProgramWindowsLive, public testing::WithParamInterface<BoardCase> {};
+
+// While the schematic's window builds its list of elements (the event loop turns, the board's
+// window is live), a command of the board's window that would use what the windows share (the
+// document formatter, the reference database, the editor link, the settings) is refused with
+// words naming the building window. The schematic's workbook comes out as the same build run
+// alone, part for part (cells, styles, merges, page set-up), and no design file changes.
+TEST_P(DuringAnotherWindowsBuild, ACommandThatUsesWhatTheWindowsShareWaits)
+{
+    const BoardCase c = GetParam();
+    Entries alone, beside;
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        for (frmMain* w : {first.data(), board.data()})
+            dynamic_cast<DocumentGeneration&>(*w->documentCommands()).workspace().set_HandOver([](const QString&) {
+                return true;
+            });
+        auto* boardPanels = dynamic_cast<ProgramPanels*>(&board->panels());
+        ASSERT_NE(boardPanels, nullptr);
+        if (c.command == BoardCommand::CardForm) { // the card grid of variant 00
+            VariantsPanel* vars = boardPanels->variantsPanel();
+            const auto& entries = vars->variants().entries();
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].number == QStringLiteral("00"))
+                    vars->EntryClick(int(i));
+            board->mnuViewCard->trigger();
+            ASSERT_TRUE(boardPanels->CardMode());
+        }
+        EditNote(board, "C2", QStringLiteral("Правка платы")); // its close asks and may write back
+        QPointer<frmExec> exec;
+        QPlainTextEdit* record = nullptr;
+        if (c.command == BoardCommand::ExecuteDialogBuild) {
+            board->mnuFileExec->trigger();
+            exec = board->findChild<frmExec*>();
+            ASSERT_NE(exec, nullptr);
+        } else if (c.command == BoardCommand::RecordBreak) {
+            // The box that shows C2's record, the caret at its first blank.
+            for (RecBox b : {RecBox::Single, RecBox::Body})
+                if (QPlainTextEdit* box = boardPanels->recordRowsPanel()->box(b); box->toPlainText().contains(u' '))
+                    record = box;
+            ASSERT_NE(record, nullptr);
+            QTextCursor caret = record->textCursor();
+            caret.setPosition(int(record->toPlainText().indexOf(u' ')));
+            record->setTextCursor(caret);
+        }
+        const QString recordBefore = record ? record->toPlainText() : QString();
+        const int formBefore = boardPanels->cardPanel()->combo()->currentIndex();
+
+        first->ExecuteDropDown_Click(QStringLiteral("pe"));
+        const QStringList books = Workbooks(program->dir.path());
+        ASSERT_EQ(books.size(), 1);
+        const QString book = QDir(program->dir.path()).filePath(books.front());
+        alone = Unzip(book);
+        ASSERT_TRUE(QFile::remove(book));
+
+        bool tried = false;
+        QTimer::singleShot(0, [&] {
+            tried = true;
+            ASSERT_FALSE(first->RunningCommand().isEmpty());
+            answers.Expect(QStringLiteral("%1 сейчас нельзя: в окне \"%2\" идёт формирование документа.")
+                               .arg(QString::fromUtf8(c.action), first->windowTitle()),
+                           QMessageBox::Ok, [&] {
+                               if (c.command != BoardCommand::ExecuteDialogBuild)
+                                   return;
+                               EXPECT_TRUE(QTest::qWaitForWindowExposed(QApplication::activeModalWidget()));
+                               GrabScreen("build-refused-during-another-build.png");
+                           });
+            switch (c.command) {
+            case BoardCommand::ToolbarBuild:
+                board->ExecuteDropDown_Click(QStringLiteral("pe"));
+                break;
+            case BoardCommand::ExecuteDialogBuild:
+                QTest::mouseClick(exec->cmdExecute, Qt::LeftButton);
+                break;
+            case BoardCommand::WriteBack:
+                board->mnuFileUnload->trigger();
+                break;
+            case BoardCommand::Refresh:
+                board->mnuViewRefresh->trigger();
+                break;
+            case BoardCommand::Settings:
+                board->mnuSettsAction->trigger();
+                break;
+            case BoardCommand::SelectedInEditor:
+                board->mnuSelRow->trigger();
+                break;
+            case BoardCommand::CloseBox:
+                board->windowHandle()->close();
+                break;
+            case BoardCommand::RecordBreak:
+                QTest::keyClick(record, Qt::Key_Return);
+                break;
+            case BoardCommand::CardForm:
+                boardPanels->cardPanel()->ChooseCard(formBefore == 1 ? 2 : 1);
+                break;
+            }
+            EXPECT_TRUE(answers.Missing().isEmpty());
+        });
+        first->ExecuteDropDown_Click(QStringLiteral("pe"));
+        EXPECT_TRUE(tried);
+        EXPECT_EQ(Workbooks(program->dir.path()), books);
+        beside = Unzip(book);
+        ASSERT_FALSE(board.isNull());
+        EXPECT_TRUE(board->isVisible());
+        EXPECT_TRUE(board->AttrIsChanged());
+        if (record)
+            EXPECT_EQ(record->toPlainText(), recordBefore);
+        EXPECT_EQ(boardPanels->cardPanel()->combo()->currentIndex(), formBefore);
+
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        first->mnuFileExit->trigger();
+        Settle();
+        EXPECT_EQ(quit.quits, 1);
+    });
+    ASSERT_FALSE(alone.empty());
+    for (Entries* book : {&alone, &beside})
+        std::erase_if(*book, [](const auto& entry) { return entry.first.starts_with("docProps/"); }); // the time
+    EXPECT_EQ(beside.size(), alone.size());
+    for (const auto& [name, bytes] : alone)
+        EXPECT_TRUE(beside.count(name) && beside.at(name) == bytes) << name;
+    EXPECT_EQ(FileBytes(sch), schBytes);
+    EXPECT_EQ(FileBytes(pcb), pcbBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, DuringAnotherWindowsBuild,
+    testing::Values(BoardCase{BoardCommand::ToolbarBuild, "Сформировать документ", "ToolbarBuild"},
+                    BoardCase{BoardCommand::ExecuteDialogBuild, "Сформировать документ", "ExecuteDialogBuild"},
+                    BoardCase{BoardCommand::WriteBack, "Выгрузить данные", "WriteBack"},
+                    BoardCase{BoardCommand::Refresh, "Обновить данные", "Refresh"},
+                    BoardCase{BoardCommand::Settings, "Изменить настройки", "Settings"},
+                    BoardCase{BoardCommand::SelectedInEditor, "Показать данные компонента", "SelectedInEditor"},
+                    BoardCase{BoardCommand::CloseBox, "Закрыть окно", "CloseBox"},
+                    BoardCase{BoardCommand::RecordBreak, "Распределить запись по строкам", "RecordBreak"},
+                    BoardCase{BoardCommand::CardForm, "Изменить карту рабочих режимов", "CardForm"}),
+    [](const testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.name); });
+
+// What the load dialog is asked to do while another window reads its design.
+enum class DialogUse { OtherLine, Load, Escape, CloseBox, Cancel };
+
+struct DialogCase {
+    DialogUse use;
+    const char* action; // how the refusal names it
+    const char* name;
+};
+
+class LoadDialogDuringARefresh : public ProgramWindowsLive, public testing::WithParamInterface<DialogCase> {};
+
+// The schematic's window shown, the board's hidden behind the load dialog its load command
+// opened, the board's line chosen there. While the schematic's window refreshes (its read turns
+// the event loop every ten components), whatever the dialog is asked that would point the
+// editor link elsewhere is refused with words naming the reading window: the read gets every
+// component, the window's next write-back reaches its design, and "Загрузить" then loads the
+// line shown as chosen.
+TEST_P(LoadDialogDuringARefresh, WaitsForTheRead)
+{
+    const DialogCase c = GetParam();
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        WriteBack(first, false); // nothing unsaved in the window: the refresh asks nothing
+        const int rows = first->lvComp->topLevelItemCount();
+        ASSERT_GT(rows, 20);
+        LoadCommand(board);
+        ASSERT_FALSE(board->isVisible());
+        ClickLine(kPcbTitle);
+
+        bool tried = false;
+        QTimer midRead;
+        midRead.setInterval(0);
+        QObject::connect(&midRead, &QTimer::timeout, [&] {
+            if (first->panel(QStringLiteral("all"))->text() != QStringLiteral("Всего 10"))
+                return;
+            midRead.stop();
+            tried = true;
+            answers.Expect(QStringLiteral("%1 сейчас нельзя: в окне \"%2\" идёт загрузка данных.")
+                               .arg(QString::fromUtf8(c.action), first->windowTitle()),
+                           QMessageBox::Ok);
+            switch (c.use) {
+            case DialogUse::OtherLine:
+                ClickLine(kSecondTitle);
+                break;
+            case DialogUse::Load:
+                ClickLoad();
+                break;
+            case DialogUse::Escape:
+                QTest::keyClick(Dialog(), Qt::Key_Escape);
+                break;
+            case DialogUse::CloseBox:
+                Dialog()->windowHandle()->close();
+                break;
+            case DialogUse::Cancel:
+                QTest::mouseClick(Dialog()->cmdCancel, Qt::LeftButton);
+                break;
+            }
+        });
+        midRead.start();
+        first->mnuViewRefresh->trigger();
+        midRead.stop();
+        EXPECT_TRUE(tried);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.Missing().isEmpty(), 10000);
+        EXPECT_EQ(first->lvComp->topLevelItemCount(), rows);
+        EXPECT_EQ(first->panel(QStringLiteral("all"))->text(), QStringLiteral("Всего %1").arg(rows));
+
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_TRUE(Dialog()->isVisible());
+        EXPECT_FALSE(board->isVisible());
+        const QList<QListWidgetItem*> chosen = Dialog()->lstFiles->selectedItems();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_EQ(chosen.front()->text(), QString::fromUtf8(kPcbTitle));
+
+        EditNote(first, "C1", kSchNote);
+        WriteBack(first, true);
+
+        ClickLoad();
+        Settle();
+        EXPECT_EQ(Dialog(), nullptr);
+        ASSERT_EQ(MainWindowCount(), 2);
+        EXPECT_EQ(program->windows->mainWindow()->session().binding().DesignPath(), QDir::toNativeSeparators(pcb));
+        first->mnuFileExit->trigger();
+        Settle();
+        EXPECT_EQ(quit.quits, 1);
+    });
+    ExpectOnlyNoteChangedIn(sch, before, kSchNote);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, LoadDialogDuringARefresh,
+                         testing::Values(DialogCase{DialogUse::OtherLine, "Выбрать другой файл", "OtherLine"},
+                                         DialogCase{DialogUse::Load, "Загрузить данные", "Load"},
+                                         DialogCase{DialogUse::Escape, "Закрыть окно \"Загрузить\"", "Escape"},
+                                         DialogCase{DialogUse::CloseBox, "Закрыть окно \"Загрузить\"", "CloseBox"},
+                                         DialogCase{DialogUse::Cancel, "Закрыть окно \"Загрузить\"", "Cancel"}),
+                         [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/BookFixture.h"
+#include "support/PackageEntries.h"
 
 namespace zk::test {
 
@@ -80,8 +81,6 @@ inline bool MakeWithOpenpyxl(const QString& kind, const QString& file, const QSt
     return p.exitCode() == 0 && QFile::exists(file);
 }
 
-using Entries = std::map<std::string, QByteArray>;
-
 // stored: the entries are kept uncompressed, so that their bytes can be changed in place.
 inline QByteArray MakeZip(const Entries& entries, bool stored = false)
 {
@@ -106,28 +105,6 @@ inline QByteArray MakeZip(const Entries& entries, bool stored = false)
     zip_source_close(mem);
     zip_source_free(mem);
     zip_error_fini(&err);
-    return out;
-}
-
-// The entries of a package file, to be changed and zipped again.
-inline Entries Unzip(const QString& file)
-{
-    Entries out;
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
-    EXPECT_NE(za, nullptr) << file.toStdString();
-    if (!za)
-        return out;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
-        QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-        EXPECT_EQ(zip_fread(f, data.data(), st.size), static_cast<zip_int64_t>(st.size)) << st.name;
-        zip_fclose(f);
-        out[st.name] = data;
-    }
-    zip_discard(za);
     return out;
 }
 
