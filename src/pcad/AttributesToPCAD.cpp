@@ -360,9 +360,9 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
     PcadContext& ctx = x.pcad;
     DbxApi& dbx = *ctx.dbx();
     QString failure;
-    if (!value.isEmpty() && !KeptWhole(x, value, DocAttrText(name, QStringLiteral("не записан: "))))
-        return false;
     if (!value.isEmpty()) {
+        if (!KeptWhole(x, value, DocAttrText(name, QStringLiteral("не записан: "))))
+            return false;
         const QString escaped = DesignValueToStore(x, value, TruncatedDocText(name));
         rec.set_name(name);
         rec.set_value(escaped);
