@@ -58,6 +58,24 @@ QString TruncatedListText(const QString& name)
     return QStringLiteral("Атрибут %1 в Design Info обрезан до %2 символов").arg(name).arg(kDesignValueMaxBytes);
 }
 
+// The last guard of every text the writer stores: a text the editor link's fields would end
+// early (FieldEndWords) is not stored at all, so that the design never keeps it cut; its
+// attribute keeps what it held, and `notStored` (the words saying which attribute was not
+// stored) is followed by why.
+bool KeptWhole(DesignExchange& x, const QString& text, const QString& notStored)
+{
+    const QString words = FieldEndWords(text);
+    if (words.isEmpty())
+        return true;
+    Warn(x, notStored + words);
+    return false;
+}
+
+QString CompAttrNotStored(const QString& name, const QString& refDes)
+{
+    return CompAttrText(name, refDes, QStringLiteral(" не записан: "));
+}
+
 // The families the writer stores, in its order, with their change flags.
 struct FamilyWrite {
     AttrFamily family;
@@ -76,6 +94,8 @@ void WritePartNumber(DesignExchange& x, const clsAttrComp& comp, const QString& 
     const QString& mode = x.settings.gsNaimToPartNumber;
     if (mode == u"1" && !comp.aTitle().isEmpty()) {
         const QString partNumber = comp.PartNumber(BlankSettingsOf(x.settings));
+        if (!KeptWhole(x, partNumber, CompAttrNotStored(kAttrNamePartNumber, refDes)))
+            return;
         rec.set_name(kAttrNamePartNumber);
         rec.set_addLong(0);
         // The value goes with the addition too, so that a new attribute never holds what
@@ -135,6 +155,7 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
         Plain(x, kOperation + error.description);
 
     for (FamilyWrite& f : fams) {
+        f.changed = f.changed && KeptWhole(x, f.text, CompAttrNotStored(f.base, refDes));
         int n = f.family == AttrFamily::Value   ? kValueFirstPieceLength
                 : f.family == AttrFamily::Type1 ? 0
                                                 : kAttrPieceLength;
@@ -149,12 +170,14 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
     std::array<std::array<CardWrite, kCardValueCount>, 2> cards;
     for (int fam = 0; fam < 2; ++fam)
         for (int k = 0; k < kCardValueCount; ++k) {
-            const bool changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
+            bool& changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
+            const QString& text = fam == 0 ? inSch[size_t(k)] : pins[size_t(k)];
+            changed = changed && KeptWhole(x, text, CompAttrNotStored(CardBaseName(k + 1, fam == 1), refDes));
             if (!changed)
                 continue;
             int n = kAttrPieceLength;
             CardWrite& cw = cards[size_t(fam)][size_t(k)];
-            cw.pieces = SplitForAttribute(fam == 0 ? inSch[size_t(k)] : pins[size_t(k)], n);
+            cw.pieces = SplitForAttribute(text, n);
             cw.met.assign(size_t(cw.pieces.size()), false);
         }
 
@@ -226,7 +249,8 @@ void WriteTitleBlock(DesignExchange& x, int& count)
         QString value;
         if (!row.code.isEmpty())
             doc.GetByName(row.member, value);
-        if (!row.code.isEmpty() && !value.isEmpty()) {
+        if (!row.code.isEmpty() && !value.isEmpty()
+            && KeptWhole(x, value, DocAttrText(row.code, QStringLiteral("не записан: ")))) {
             rec.Clear();
             rec.set_name(row.code);
             rec.set_value(DesignValueToStore(x, value, TruncatedDocText(row.code)));
@@ -247,17 +271,13 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
     PcadContext& ctx = x.pcad;
     DbxApi& dbx = *ctx.dbx();
     const QString prefix = family.toUpper();
-    if (list.size() > kDesignListMax) {
-        bool dropped = false;
-        for (qsizetype i = kDesignListMax; i < list.size(); ++i)
-            dropped = dropped || !list[i].isEmpty();
+    if (DesignListLength(list) > kDesignListMax)
+        Warn(x, QStringLiteral("Атрибуты %1 в Design Info хранят не больше %2 элементов: элементы после %2-го "
+                               "не записаны")
+                    .arg(prefix)
+                    .arg(kDesignListMax));
+    if (list.size() > kDesignListMax)
         list.resize(kDesignListMax);
-        if (dropped)
-            Warn(x, QStringLiteral("Атрибуты %1 в Design Info хранят не больше %2 элементов: элементы после %2-го "
-                                   "не записаны")
-                        .arg(prefix)
-                        .arg(kDesignListMax));
-    }
     bool anyText = false;
     for (const QString& s : list)
         anyText = anyText || !s.isEmpty();
@@ -279,14 +299,20 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
     }
 
     // Elements an existing attribute took (stored, found equal, or reported as failed) are
-    // not added.
+    // not added; nor is an element that is not stored at all, whose attributes stay as they are.
     std::vector<bool> handled(size_t(list.size()), false);
+    std::vector<bool> unstored(size_t(list.size()), false);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!KeptWhole(x, list[i], QStringLiteral("Атрибут %1%2 в Design Info не записан: ").arg(prefix).arg(i)))
+            handled[size_t(i)] = unstored[size_t(i)] = true;
     ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
     while (ctx.gnDbxStatus == 0) {
         const QString name = rec.name();
         const int i = DesignListNumber(name, prefix);
         if (i >= 0) {
-            if (i >= list.size() || list[i].isEmpty()) {
+            if (i < list.size() && unstored[size_t(i)]) {
+                // left as it is
+            } else if (i >= list.size() || list[i].isEmpty()) {
                 ctx.gnDbxStatus = dbx.TDeleteDesignAttribute(ctx.gtContext, rec);
                 if (ctx.gnDbxStatus == 0)
                     ++count;
@@ -335,6 +361,8 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
     DbxApi& dbx = *ctx.dbx();
     QString failure;
     if (!value.isEmpty()) {
+        if (!KeptWhole(x, value, DocAttrText(name, QStringLiteral("не записан: "))))
+            return false;
         const QString escaped = DesignValueToStore(x, value, TruncatedDocText(name));
         rec.set_name(name);
         rec.set_value(escaped);
@@ -458,8 +486,10 @@ bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStrin
         }
     };
     guarded([&] {
+        // The variant list is one text in pieces: it is stored whole or not at all.
         int n = kAttrPieceLength;
-        DesignListsToPCAD(x, SplitForAttribute(sProdsText, n), kDesignListProds, nDesignAttrs);
+        if (KeptWhole(x, sProdsText, QStringLiteral("Атрибуты %1 в Design Info не записаны: ").arg(kDesignListProds)))
+            DesignListsToPCAD(x, SplitForAttribute(sProdsText, n), kDesignListProds, nDesignAttrs);
     });
     guarded([&] { DesignListsToPCAD(x, garrNotes, kDesignListNotes, nDesignAttrs); });
     guarded([&] { WriteTitleBlock(x, nDesignAttrs); });

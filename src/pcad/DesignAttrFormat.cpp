@@ -1,6 +1,7 @@
 #include "pcad/DesignAttrFormat.h"
 
 #include "model/VarTaggedText.h"
+#include "platform/dbx/DbxRecords.h"
 #include "platform/text/Cp1251.h"
 #include "settings/ProgramSettings.h"
 
@@ -127,14 +128,37 @@ struct NotKept {
     explicit operator bool() const { return !why.isEmpty(); }
 };
 
+// A control character in words: by its picture ("␀" for the NUL), which a box shows where the
+// character itself would show nothing or end the words.
+QChar shown(QChar c)
+{
+    if (c.unicode() < 0x20)
+        return QChar(char16_t(0x2400 + c.unicode()));
+    return c.unicode() == 0x7F ? QChar(u'\u2421') : c;
+}
+
 // A text in the refusal's words: a long one by its beginning, so that the box stays readable.
 QString quoted(const QString& text)
 {
     constexpr qsizetype kQuotedMax = 100;
-    if (text.size() <= kQuotedMax)
-        return text;
-    // A character outside the BMP is quoted whole or not at all.
-    return text.left(text.at(kQuotedMax - 1).isHighSurrogate() ? kQuotedMax - 1 : kQuotedMax) + u'…';
+    QString q = text;
+    if (q.size() > kQuotedMax) {
+        // A character outside the BMP is quoted whole or not at all.
+        q = q.left(q.at(kQuotedMax - 1).isHighSurrogate() ? kQuotedMax - 1 : kQuotedMax) + u'…';
+    }
+    for (qsizetype from = 0, at = 0; (at = FirstCharacterAFieldEndsAt(QStringView(q).sliced(from))) >= 0;
+         from += at + 1)
+        q[from + at] = shown(q.at(from + at));
+    return q;
+}
+
+// A character the fields of the editor link end at: nothing after it would be stored.
+NotKept fieldEnd(const QString& text, qsizetype at)
+{
+    const QString c(shown(text.at(at)));
+    const QString code = QStringLiteral("%1").arg(uint(text.at(at).unicode()), 4, 16, QLatin1Char('0')).toUpper();
+    return {QStringLiteral("проект обрывает текст на знаке «%1» (U+%2), — конец текста был бы потерян.").arg(c, code),
+            QStringLiteral("Уберите знак «%1» (U+%2).").arg(c, code)};
 }
 
 NotKept braces()
@@ -180,10 +204,22 @@ NotKept ownEscape(const QString& text)
             QStringLiteral("Измените «%1».").arg(found->first)};
 }
 
+// Whether the `size` characters found at `at` are a part, and not all, of one tag-shaped run
+// of the text: a "<", then up to the next ">" no other "<". A typed text such as a lone "<" is
+// found in every tag around the segment that holds it; those finds are the tags' own.
+bool partOfATag(const QString& text, qsizetype at, qsizetype size)
+{
+    if (text.at(at) != u'<')
+        return false;
+    const qsizetype close = text.indexOf(u'>', at + 1);
+    const qsizetype nextOpen = text.indexOf(u'<', at + 1);
+    return close >= at + size && (nextOpen < 0 || nextOpen > close);
+}
+
 // Whether the variant tags' rule reads `stored` as it reads it with every "<" of the typed text
 // put out of its reach: then no "<" typed is taken for a tag, and every variant reads what was
-// typed. A stored text that does not hold the typed text is judged by itself: one without
-// segments reads whole.
+// typed. The typed text is looked for everywhere but in the tags themselves. A stored text
+// that does not hold the typed text is judged by itself: one without segments reads whole.
 bool tagsReadAsTyped(const QString& typed, const QString& stored)
 {
     if (!typed.contains(u'<'))
@@ -193,7 +229,14 @@ bool tagsReadAsTyped(const QString& typed, const QString& stored)
     QString neutralTyped = typed;
     neutralTyped.replace(u'<', neutral);
     QString plain = stored;
-    plain.replace(typed, neutralTyped);
+    for (qsizetype at = stored.indexOf(typed); at >= 0;) {
+        if (partOfATag(stored, at, typed.size())) {
+            at = stored.indexOf(typed, at + 1);
+            continue;
+        }
+        plain.replace(at, typed.size(), neutralTyped); // as long as the typed text
+        at = stored.indexOf(typed, at + typed.size());
+    }
     if (plain == stored)
         return !HoldsVarSegments(stored);
     const auto same = [&](const QString& read, QString plainRead) { return read == plainRead.replace(neutral, u'<'); };
@@ -245,6 +288,8 @@ NotKept tooLong(const QString& text, TextHome home)
 // "<" a user put there.
 NotKept notKept(const QString& typed, const QString& stored, TextHome home)
 {
+    if (const qsizetype at = FirstCharacterAFieldEndsAt(stored); at >= 0)
+        return fieldEnd(stored, at);
     if (ReadsAsEmpty(stored))
         return braces();
     if (const qsizetype at = FirstNotInCp1251(stored); at >= 0)
@@ -270,6 +315,34 @@ QString TextNotKeptRefusal(const QString& what, const QString& typed, const QStr
     if (!notKept(typed, typed, home))
         words += QStringLiteral("\r\nВ проекте он хранится вместе с другими текстами: «%1».").arg(quoted(stored));
     return words + QStringLiteral("\r\n") + fault.mend;
+}
+
+QString FieldEndWords(const QString& text)
+{
+    const qsizetype at = FirstCharacterAFieldEndsAt(text);
+    return at < 0 ? QString() : fieldEnd(text, at).why;
+}
+
+qsizetype DesignListLength(const QStringList& list)
+{
+    qsizetype length = list.size();
+    while (length > 0 && list.at(length - 1).isEmpty())
+        --length;
+    return length;
+}
+
+QString NoteLinesRefusal(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        if (QString words = TextNotKeptRefusal(QStringLiteral("строку примечаний"), line, line, TextHome::DesignValue);
+            !words.isEmpty())
+            return words;
+    if (const qsizetype length = DesignListLength(lines); length > kDesignListMax)
+        return QStringLiteral("Нельзя сохранить примечания: проект хранит не больше %1 строк примечаний, а в них %2, "
+                              "— строки после %1-й были бы потеряны.\r\nСократите примечания.")
+            .arg(kDesignListMax)
+            .arg(length);
+    return {};
 }
 
 int DesignListNumber(QStringView name, QStringView family)

@@ -61,7 +61,8 @@ enum class TextHome {
     DesignValue,   // a title-block value or a line of the document notes: one whole value
 };
 // The words that refuse a text typed into a box that writes into the design, when the design
-// would give back the text it stores for it otherwise: read as empty (ReadsAsEmpty), with "?"
+// would give back the text it stores for it otherwise: cut at a character the editor link's
+// fields end at (FirstCharacterAFieldEndsAt), read as empty (ReadsAsEmpty), with "?"
 // for a character outside Windows-1251, with "я" or "Я" for an escape of its own ("[ya]",
 // "<ya>", "<YA>", "[YA]"), read otherwise by the variant tags' rule where a "<" of the typed
 // text is taken for a tag (ComponentText), or cut where it is longer than its home keeps.
@@ -69,6 +70,18 @@ enum class TextHome {
 // `stored` the whole text it becomes in the design (merged with the other variants' texts,
 // joined into the variant list). Empty when the design keeps it.
 QString TextNotKeptRefusal(const QString& what, const QString& typed, const QString& stored, TextHome home);
+// What TextNotKeptRefusal says of a text the editor link's fields would end early
+// (FirstCharacterAFieldEndsAt): the character, by its picture and code, and the loss. Empty
+// when the fields keep the whole text.
+QString FieldEndWords(const QString& text);
+
+// How many numbers a list stored as design attributes ("PRODS", "NOTES") takes: its elements
+// up to the last one that is not empty (empty ones are not stored).
+qsizetype DesignListLength(const QStringList& list);
+// The words that refuse the document's note lines when the design would not keep them all: a
+// line it would give back otherwise (TextNotKeptRefusal), or more lines than the "NOTES"
+// attributes are numbered for. Empty when it keeps them.
+QString NoteLinesRefusal(const QStringList& lines);
 
 // The number of a design list attribute: `family` ("PRODS", "NOTES") followed by one or
 // two digits, letter case ignored; -1 for any other name.

@@ -100,16 +100,12 @@ WriteBackResult DesignSession::WriteBack(DesignDoor& door, MainWindowPanels& pan
                            MsgButtons::Ok, kProgramTitle);
         return WriteBackResult::Refused;
     }
-    // The notes box takes its text as typed, with no step that confirms a line: a line the
-    // design would read back empty is refused here, before anything is written.
-    for (const QString& line : m_notes) {
-        const QString refusal =
-            TextNotKeptRefusal(QStringLiteral("строку примечаний"), line, line, TextHome::DesignValue);
-        if (!refusal.isEmpty()) {
-            m_prompter.Message(refusal + QStringLiteral("\r\nАтрибуты в файле не изменены."), MsgIcon::Warning,
-                               MsgButtons::Ok, kProgramTitle);
-            return WriteBackResult::Refused;
-        }
+    // The notes box takes its text as typed, with no step that confirms a line: lines the
+    // design would not keep are refused here, before anything is written.
+    if (const QString refusal = NoteLinesRefusal(m_notes); !refusal.isEmpty()) {
+        m_prompter.Message(refusal + QStringLiteral("\r\nАтрибуты в файле не изменены."), MsgIcon::Warning,
+                           MsgButtons::Ok, kProgramTitle);
+        return WriteBackResult::Refused;
     }
     WriteBackResult result = WriteBackResult::Refused;
     if (!WithOwnDesign(door, [&] { result = WriteBackToOwnDesign(door, panels, working); }))

@@ -46,6 +46,10 @@ void SetBold(QWidget* w, bool bold)
     }
 }
 
+// A list entry as a menu item's text: a menu takes "&" for the mark of the item's key, so
+// each stands doubled to be shown as typed.
+QString MenuItemText(QString entry) { return entry.replace(u'&', QStringLiteral("&&")); }
+
 } // namespace
 
 AttributePanel::AttributePanel(ProgramContext& ctx, frmMain& window, const MainWindowPanels& variants, QWidget* parent)
@@ -410,7 +414,7 @@ void AttributePanel::PopupMenuShow(AttrBox b, bool tolerance)
     QString chosen;
     bool picked = false;
     auto add = [&](const QString& caption, bool bold) {
-        QAction* a = menu.addAction(caption);
+        QAction* a = menu.addAction(MenuItemText(caption));
         if (bold)
             menu.setDefaultAction(a);
         connect(a, &QAction::triggered, this, [&, caption] {

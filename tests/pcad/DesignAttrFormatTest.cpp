@@ -208,7 +208,20 @@ TEST(DesignAttrFormat, ATextTheDesignWouldGiveBackOtherwiseIsRefusedWithWords)
         H home;
         QString why; // empty: kept
         QString mend;
+        QString shown{}; // how the words quote the typed text, when not as typed
     } cases[] = {
+        {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+         QStringLiteral("a") + QChar(0) + QStringLiteral("b"), H::DesignValue,
+         QStringLiteral("проект обрывает текст на знаке «␀» (U+0000), — конец текста был бы потерян."),
+         QStringLiteral("Уберите знак «␀» (U+0000)."), QStringLiteral("a␀b")},
+        {"NUL in a segment", QString(QChar(0)), QStringLiteral("<00>") + QChar(0) + QStringLiteral("</00><01></01>"),
+         H::ComponentText, QStringLiteral("проект обрывает текст на знаке «␀» (U+0000)"), QString(),
+         QStringLiteral("␀")},
+        {"NUL in the variant list", QStringLiteral("код") + QChar(0),
+         QStringLiteral("<00>код") + QChar(0) + QStringLiteral(",О1</00>"), H::VariantList,
+         QStringLiteral("проект обрывает текст на знаке «␀» (U+0000)"), QString(), QStringLiteral("код␀")},
+        {"other control characters", QStringLiteral("\t\r\n\x01\x1F\x7F"), QStringLiteral("\t\r\n\x01\x1F\x7F"),
+         H::DesignValue, QString(), QString()},
         {"code page", QStringLiteral("мм² Ω ≤ ×"), QStringLiteral("мм² Ω ≤ ×"), H::DesignValue,
          QStringLiteral("в кодировке проекта (Windows-1251) нет знака «²» (U+00B2), — проект хранит его знаком «?»."),
          QStringLiteral("Уберите знак «²».")},
@@ -235,6 +248,13 @@ TEST(DesignAttrFormat, ATextTheDesignWouldGiveBackOtherwiseIsRefusedWithWords)
          H::ComponentText, QString(), QString()},
         {"< in a plain text", QStringLiteral("t<85°C"), QStringLiteral("t<85°C"), H::ComponentText, QString(),
          QString()},
+        // A lone "<" or the beginning of a tag is found in the tags too: those finds are the tags'.
+        {"lone < in a segment of its own", QStringLiteral("<"), QStringLiteral("<00><</00><01></01><02></02>"),
+         H::ComponentText, QString(), QString()},
+        {"beginning of a tag in a segment", QStringLiteral("<0"), QStringLiteral("<00><0</00><01></01>"),
+         H::ComponentText, QString(), QString()},
+        {"lone < before the segments", QStringLiteral("<"), QStringLiteral("<<00><</00><01><</01>"), H::ComponentText,
+         QStringLiteral("проект читает знак «<» в таком тексте"), QString()},
         {"tags are no tags in a title block", QStringLiteral("<01>x</01>"), QStringLiteral("<01>x</01>"),
          H::DesignValue, QString(), QString()},
         {"line too long", longLine, longLine, H::DesignValue,
@@ -256,7 +276,9 @@ TEST(DesignAttrFormat, ATextTheDesignWouldGiveBackOtherwiseIsRefusedWithWords)
             EXPECT_TRUE(words.isEmpty()) << words.toStdString();
             continue;
         }
-        const QString quoted = c.typed.size() <= 100 ? c.typed : c.typed.left(100) + u'…';
+        EXPECT_FALSE(words.contains(QChar(0))) << "a NUL would end the words in a box";
+        const QString typed = c.shown.isEmpty() ? c.typed : c.shown;
+        const QString quoted = typed.size() <= 100 ? typed : typed.left(100) + u'…';
         EXPECT_TRUE(words.startsWith(QStringLiteral("Нельзя сохранить примечание «%1»: ").arg(quoted)))
             << words.toStdString();
         EXPECT_TRUE(words.contains(c.why)) << words.toStdString();

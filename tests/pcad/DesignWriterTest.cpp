@@ -1,6 +1,7 @@
 #include "DesignFixture.h"
 
 #include "platform/dbx/DbxStatus.h"
+#include "support/FileBytes.h"
 
 #include <functional>
 
@@ -510,6 +511,67 @@ TEST_F(DesignWriter, OverlongDesignValuesAreCutWithAMessage)
     EXPECT_EQ(DesignAttr("NOTES3"), QString(255, u'ж'));
     EXPECT_EQ(DesignAttr("NAIM")->size(), 252); // 63 whole escapes
     EXPECT_EQ(nDesign, 101);
+}
+
+// Every control character of the code page, written into a component's title, a card value,
+// a title-block value, a note line and the variant list, saved and read again: each comes back
+// as written, but the one the editor link's fields end at. A text holding that one is not
+// stored at all, whichever road brought it (the part number made of the title too): words name
+// the attribute and the character, and the design file stays as it was.
+TEST_F(DesignWriter, ATextTheFieldsWouldEndEarlyIsNotStoredAndEveryOtherControlCharacterComesBack)
+{
+    Start(DesignJson({{"DESI", "Иванов"}, {"NOTES0", "Было"}, {"PRODS0", "<00>-01,О1</00>"}},
+                     {{"R1", "Р1-12_0805", {{"Title", "Резистор"}, {"1_InSch", "5"}}}}));
+    settings.gsNaimToPartNumber = QStringLiteral("1");
+    SimulatedEditor* editor = box.desktop()->Editors().front();
+    QList<char16_t> controls; // the NUL first, while the design holds what it began with
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls << c;
+    controls << 0x7F;
+    for (const char16_t c : controls) {
+        SCOPED_TRACE(int(c));
+        model = ModelContext{};
+        Read();
+        const QString text = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        const QString prodsWritten = QStringLiteral("<00>") + text + QStringLiteral(",О1</00>");
+        Comp("R1")->set_aTitle(text);
+        CardTexts values = Comp("R1")->GetSchPropsByIndexVN(0);
+        values[0] = text;
+        Comp("R1")->SetSchPropsByIndexVN(values, 0);
+        model.goAttDoc.set_aDesi(text);
+        Mark(4);
+        notes = QStringList{text};
+        prods = prodsWritten;
+        const QByteArray before = FileBytes(editor->entry().design);
+        prompter.clear();
+        ASSERT_TRUE(Write());
+        ASSERT_EQ(editor->Save(), 0);
+        editor->Discard();
+        model = ModelContext{};
+        Read();
+        if (FirstCharacterAFieldEndsAt(text) < 0) {
+            EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+            EXPECT_EQ(Comp("R1")->aTitle(), text);
+            EXPECT_EQ(Comp("R1")->GetSchPropsByIndexVN(0)[0], text);
+            EXPECT_EQ(model.goAttDoc.aDesi(), text);
+            EXPECT_EQ(notes, QStringList{text});
+            EXPECT_EQ(prods, prodsWritten);
+            continue;
+        }
+        const QString cut =
+            QStringLiteral("проект обрывает текст на знаке «␀» (U+0000), — конец текста был бы потерян.");
+        EXPECT_EQ(prompter.texts(), (QStringList{"Атрибуты PRODS в Design Info не записаны: " + cut,
+                                                 "Атрибут NOTES0 в Design Info не записан: " + cut,
+                                                 "Атрибут \"DESI\" документа не записан: " + cut,
+                                                 "Атрибут \"Title\" компонента \"R1\" не записан: " + cut,
+                                                 "Атрибут \"1_InSch\" компонента \"R1\" не записан: " + cut,
+                                                 "Атрибут \"Part Number\" компонента \"R1\" не записан: " + cut}));
+        EXPECT_EQ(FileBytes(editor->entry().design), before);
+        EXPECT_EQ(Comp("R1")->aTitle(), QStringLiteral("Резистор"));
+        EXPECT_EQ(model.goAttDoc.aDesi(), QStringLiteral("Иванов"));
+        EXPECT_EQ(notes, QStringList{"Было"});
+        EXPECT_EQ(prods, QStringLiteral("<00>-01,О1</00>"));
+    }
 }
 
 TEST_F(DesignWriter, RefusesWithoutALinkOrWithConflictingNames)

@@ -1,21 +1,26 @@
 // Texts typed into the boxes that write into the example design, offscreen: one the design
-// would give back otherwise (read back empty, a character outside its code page, an escape of
-// its own, a "<" read as a variant tag, a line longer than its attribute) is refused by every
-// box with words naming what it cannot keep, and the design file, written back and saved,
-// keeps every byte; one with blanks at its ends is written without failure words, and a "<"
-// the tags' rule does not read comes back as typed.
+// would give back otherwise (cut at a NUL, read back empty, a character outside its code page,
+// an escape of its own, a "<" read as a variant tag, a line longer than its attribute, more
+// note lines than it numbers) is refused by every box with words naming what it cannot keep,
+// and the design file, written back and saved, keeps every byte; one with blanks at its ends
+// is written without failure words, a "<" the tags' rule does not read comes back as typed,
+// and a text read back is offered by its box's drop-down as typed.
 #include "ExampleWindow.h"
 #include "support/FileBytes.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -37,6 +42,7 @@ struct TypedBox {
     QString typed;
     const char* why; // what the refusal says of the text, after quoting it
     std::function<void(SavedExample&, const QString& typed)> type;
+    QString shown{}; // how the refusal quotes the text, when not as typed
 };
 void PrintTo(const TypedBox& b, std::ostream* os) { *os << b.name; }
 
@@ -129,7 +135,7 @@ TEST_P(UnkeptTexts, AreRefusedWithWordsAndTheDesignFileKeepsEveryByte)
     const QStringList refusals = Refusals(program.prompter);
     ASSERT_EQ(refusals.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
     // A long text is quoted by its beginning.
-    const QString quoted = typed.size() <= 100 ? typed : typed.left(100) + u'…';
+    const QString quoted = !b.shown.isEmpty() ? b.shown : typed.size() <= 100 ? typed : typed.left(100) + u'…';
     EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить %1 «%2»: %3")
                                            .arg(QString::fromUtf8(b.what), quoted, QString::fromUtf8(b.why))))
         << refusals[0].toStdString();
@@ -146,6 +152,7 @@ const char* const kTag = "проект читает знак «<» в таком
                          "проекта не таким, как набран.";
 const char* const kLong = "проект хранит такой текст в одном атрибуте не длиннее 255 знаков (буква «я» занимает "
                           "четыре), а в нем 1000, — конец текста был бы потерян.";
+const char* const kCut = "проект обрывает текст на знаке «␀» (U+0000), — конец текста был бы потерян.";
 
 void TypeIntoCard(U& u, const QString& t)
 {
@@ -163,9 +170,19 @@ void TypeCode00(U& u, const QString& t) { u.TypeCode(QStringLiteral("00"), t); }
 // The document's notes: the box has no step that confirms a line, the write-back refuses.
 void TypeNotesLine(U& u, const QString& t) { u.main->txtNotes->setPlainText(QStringLiteral("1. Первая\n") + t); }
 void TypeNote(U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Note, t); }
+// "По исполнениям", 00, and the note typed for that variant alone.
+void TypeNote00(U& u, const QString& t)
+{
+    u.ChooseVariant(QStringLiteral("00"));
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    u.TypeIntoAttributeBox(AttrBox::Note, t);
+}
 void TypeDesigner(U& u, const QString& t) { u.TypeIntoDesigner(t); }
 
 const QString kSquaredText = QStringLiteral("мм² Ω ≤ ×");
+// "a", a NUL pasted, "b", and how the refusal shows it.
+const QString kNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+const QString kNulShown = QStringLiteral("a␀b");
 const TypedBox kBoxes[] = {
     {"Title", "название", "{x}", kBraces, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); }},
     {"RecordType", "тип для записи", "{x}", kBraces,
@@ -197,6 +214,21 @@ const TypedBox kBoxes[] = {
      [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); }},
     {"NoteTag", "примечание", QStringLiteral("x</y>"), kTag, TypeNote},
     {"CardValueTag", "значение параметра", QStringLiteral("</00><12a>x</12a><00>"), kTag, TypeIntoCard},
+    // A NUL, at which the editor link's fields end.
+    {"TitleNul", "название", kNul, kCut, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Title, t); },
+     kNulShown},
+    {"ValueNul", "номинал", kNul, kCut, [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Value, t); },
+     kNulShown},
+    {"AdditionalNul", "дополнительную информацию", kNul, kCut,
+     [](U& u, const QString& t) { u.TypeIntoAttributeBox(AttrBox::Addit, t); }, kNulShown},
+    {"NoteNul", "примечание", kNul, kCut, TypeNote, kNulShown},
+    {"VariantNoteNul", "примечание", kNul, kCut, TypeNote00, kNulShown},
+    {"TitleBlockNul", "значение поля «Разраб.»", kNul, kCut, TypeDesigner, kNulShown},
+    {"CardValueNul", "значение параметра", kNul, kCut, TypeIntoCard, kNulShown},
+    {"VariantCodeNul", "шифр (код)", QStringLiteral("АБВГ.468332.015 ") + kNul, kCut, TypeCode00,
+     QStringLiteral("АБВГ.468332.015 ") + kNulShown},
+    {"DocumentNotesNul", "строку примечаний", QStringLiteral("2. ") + kNul, kCut, TypeNotesLine,
+     QStringLiteral("2. ") + kNulShown},
     // Longer than the one attribute of a line or a title-block value keeps.
     {"DocumentNotesTooLong", "строку примечаний", QStringLiteral("3. ") + QString(997, u'ж'), kLong, TypeNotesLine},
     {"TitleBlockTooLong", "значение поля «Разраб.»", QString(1000, u'ж'), kLong, TypeDesigner},
@@ -231,23 +263,30 @@ TEST_F(TypedTexts, ATitleBlockValueWithBlanksAtItsEndsIsWrittenWithoutFailureWor
     EXPECT_EQ(designers, QStringList{typed});
 }
 
-// C1 is in variants 00, 01 and 02, its note empty in each. "t<85°C" typed for the whole design
-// would stand in front of those segments, where the variant tags' rule takes its "<" for the
-// start of a tag and C1 would leave variant 00: it is refused with words. Typed for variant 00
-// it stands inside C1's own segment, where the rule does not read it: written back, saved and
-// read again by "Обновить", it comes back as typed and C1 stays in every variant.
-TEST_F(TypedTexts, ALessThanSignInANoteLeavesTheComponentInEveryVariant)
+// C1 is in variants 00, 01 and 02, its note empty in each. A note with a "<" ("t<85°C", or a
+// lone "<") typed for the whole design would stand in front of those segments, where the
+// variant tags' rule takes its "<" for the start of a tag and C1 would leave variant 00: it is
+// refused with words. Typed for variant 00 it stands inside C1's own segment, where the rule
+// does not read it: written back, saved and read again by "Обновить", it comes back as typed
+// and C1 stays in every variant.
+class LessThanSigns : public testing::TestWithParam<const char*>, public SavedExample {
+protected:
+    void SetUp() override { Open(); }
+};
+
+TEST_P(LessThanSigns, InANoteLeaveTheComponentInEveryVariant)
 {
-    const QString typed = QStringLiteral("t<85°C");
+    const QString typed = QString::fromUtf8(GetParam());
     const QList<QStringList> before = Memberships();
     TypeIntoAttributeBox(AttrBox::Note, typed);
     ASSERT_FALSE(HasFatalFailure());
     const QStringList refusals = Refusals(program.prompter);
     ASSERT_EQ(refusals.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить примечание «t<85°C»: проект читает знак «<» "
-                                                      "в таком тексте как начало метки исполнения")))
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("Нельзя сохранить примечание «%1»: проект читает знак «<» "
+                                                      "в таком тексте как начало метки исполнения")
+                                           .arg(typed)))
         << refusals[0].toStdString();
-    EXPECT_TRUE(refusals[0].contains(QStringLiteral("«t<85°C<00>t<85°C</00><01>t<85°C</01><02>t<85°C</02>»")))
+    EXPECT_TRUE(refusals[0].contains(QStringLiteral("«%1<00>%1</00><01>%1</01><02>%1</02>»").arg(typed)))
         << refusals[0].toStdString();
     WriteBackAndSave();
     EXPECT_EQ(FileBytes(file()), original);
@@ -262,8 +301,76 @@ TEST_F(TypedTexts, ALessThanSignInANoteLeavesTheComponentInEveryVariant)
     main->mnuViewRefresh_Click();
     EXPECT_EQ(Memberships(), before);
     const clsAttrComp& c1 = *main->RowComponent(Row(QStringLiteral("C1")));
-    EXPECT_EQ(c1.aNote(), QStringLiteral("<00>t<85°C</00><01></01><02></02>"));
+    EXPECT_EQ(c1.aNote(), QStringLiteral("<00>%1</00><01></01><02></02>").arg(typed));
     EXPECT_EQ(c1.NoteVarNum(QStringLiteral("00")), typed);
+}
+INSTANTIATE_TEST_SUITE_P(Notes, LessThanSigns, ::testing::Values("t<85°C", "<"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Temperature" : "Alone");
+                         });
+
+// The document's notes are stored one line an attribute, numbered up to 100: a 101st line is
+// refused with words before anything is written, and the design file keeps every byte.
+TEST_F(TypedTexts, ADocumentNotesLineBeyondTheHundredthIsRefusedBeforeAnythingIsWritten)
+{
+    QStringList lines;
+    for (int i = 1; i <= 101; ++i)
+        lines << QStringLiteral("%1. Строка").arg(i);
+    main->txtNotes->setPlainText(lines.join(u'\n'));
+    WriteBackAndSave();
+    EXPECT_EQ(program.prompter.texts(),
+              QStringList{"Нельзя сохранить примечания: проект хранит не больше 100 строк примечаний, а в них 101, — "
+                          "строки после 100-й были бы потеряны.\r\nСократите примечания.\r\nАтрибуты в файле не "
+                          "изменены."});
+    EXPECT_EQ(FileBytes(file()), original);
+}
+
+// A title holding "&", written back and read again, is offered by its box's drop-down as
+// typed: a menu takes "&" for the mark of an item's key, which would drop it and underline
+// the blank after it. Picking the entry puts the title itself into the box.
+TEST_F(TypedTexts, AnAmpersandIsShownInTheDropDownAsTyped)
+{
+    const QString typed = QStringLiteral("<b>bold</b> & \"q\" 'q'");
+    TypeIntoAttributeBox(AttrBox::Title, typed);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteBackAndSave();
+    ASSERT_TRUE(Refusals(program.prompter).isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    main->mnuViewRefresh_Click();
+    ClickRow(QStringLiteral("C1"));
+    QLineEdit* box = attr->box(AttrBox::Title);
+    ASSERT_EQ(box->text(), typed);
+    box->setText(QString());
+
+    // The menu runs its own event loop once open: it is read and its entry picked from there.
+    QString shown;
+    QKeySequence key;
+    QTimer look;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (waited.elapsed() > 10000)
+                look.stop(); // never opened: the checks below fail
+            return;
+        }
+        look.stop();
+        QAction* asLoaded = menu->defaultAction();
+        if (!asLoaded) {
+            menu->close();
+            return;
+        }
+        // What the menu shows: its text with the key's mark taken out, and the key it marks.
+        shown = asLoaded->iconText();
+        key = QKeySequence::mnemonic(asLoaded->text());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(asLoaded).center());
+    });
+    look.start(10);
+    attr->button(AttrBox::Title)->click();
+    look.stop();
+    EXPECT_EQ(shown, typed);
+    EXPECT_TRUE(key.isEmpty()) << key.toString().toStdString();
+    EXPECT_EQ(box->text(), typed);
 }
 
 // The variants' codes and literas are stored in one variant text: a "}" typed into one code

@@ -35,6 +35,8 @@ QString TrimFixedString(const char* field, int width)
 
 QString FieldTextAsRead(const QString& text) { return RTrimBlanks(text); }
 
+qsizetype FirstCharacterAFieldEndsAt(QStringView text) { return text.indexOf(QChar(u'\0')); }
+
 DbxLong ReadDbxLong(const char* at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(at);

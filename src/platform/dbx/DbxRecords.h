@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,10 @@ QString TrimFixedString(const QByteArray& field);
 // What a field written with `text` reads back as (TrimFixedString): the text without its
 // trailing blanks. Whoever checks a read-back compares with this, not with what it wrote.
 QString FieldTextAsRead(const QString& text);
+// Where the first character stands that a field ends at: the NUL, which the field keeps as
+// its end, so that what follows it is never read back (the code page's other control
+// characters come back as written); -1 when the text holds none.
+qsizetype FirstCharacterAFieldEndsAt(QStringView text);
 
 DbxLong ReadDbxLong(const char* at);
 void WriteDbxLong(char* at, DbxLong value);

@@ -1,5 +1,6 @@
 #include "platform/dbx/DbxRecords.h"
 #include "platform/dbx/DbxStatus.h"
+#include "platform/text/Cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,21 @@ TEST(DbxFixedString, ReadsUpToTheFirstNulAndDropsTrailingBlanksOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrimFixedString(c.field), c.text) << c.field.toHex().constData();
+}
+
+// Every character of the code page between two others, written into a field and read back:
+// the field gives back all of them but the one it ends at, which is the one named.
+TEST(DbxFixedString, GivesBackEveryCharacterButTheOneNamedAsItsEnd)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QString c = DecodeCp1251(QByteArray(1, char(b)));
+        if (c == QChar(QChar::ReplacementCharacter))
+            continue; // the byte the code page leaves undefined
+        const QString text = QStringLiteral("a") + c + QStringLiteral("b");
+        TAttribute a;
+        a.set_value(text);
+        EXPECT_EQ(FirstCharacterAFieldEndsAt(text), a.value() == text ? -1 : 1) << b;
+    }
 }
 
 TEST(DbxRecords, MembersSitAtTheirOffsets)

@@ -35,10 +35,15 @@ TEST(Cp1251, FirstCharacterTheCodePageCannotHold)
         qsizetype at;
     };
     const Case cases[] = {
-        {QStringLiteral("Яя№±°µ€ «»—…"), -1}, {QString(), -1},
-        {QStringLiteral("мм² Ω ≤ ×"), 2},     {QStringLiteral("a😀b"), 1}, // the high surrogate of the character
-        {QStringLiteral("и\u0306"), 1},                                   // a combining mark after its letter
-        {QString(QChar(0xFFFD)), 0},                                      // what the undefined byte decodes as
+        {QStringLiteral("Яя№±°µ€ «»—…"), -1},
+        {QString(), -1},
+        {QStringLiteral("мм² Ω ≤ ×"), 2},
+        {QStringLiteral("a😀b"), 1},     // the high surrogate of the character
+        {QStringLiteral("и\u0306"), 1}, // a combining mark after its letter
+        {QString(QChar(0xFFFD)), 0},    // what the undefined byte decodes as
+        // Control characters are the code page's own: a field of the editor link, not the code
+        // page, ends at the NUL.
+        {QString(QChar(0)) + QStringLiteral("\t\x7F"), -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FirstNotInCp1251(c.text), c.at) << c.text.toStdString();
