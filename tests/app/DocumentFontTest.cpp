@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "support/LetteringFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace zk;
+using zk::test::MeasureIsocpeurWithLetteringFont;
 
 namespace {
 
@@ -101,7 +103,11 @@ QString FontconfigMatch(const QString& configHome, const QString& dataHome)
 }
 
 // A user's folders of their own: the program folder, the data and the configuration folder.
+// The fonts are those of a program just started: nothing stands in for ISOCPEUR until the
+// font is installed; afterwards the test program measures with its lettering font again.
 struct UserFolders {
+    UserFolders() { QFont::removeSubstitutions(QStringLiteral("ISOCPEUR")); }
+    ~UserFolders() { MeasureIsocpeurWithLetteringFont(); }
     QTemporaryDir app, data, config;
     FontPlaces places(const QString& standIn = kStandIn) const
     {
@@ -235,7 +241,7 @@ TEST(DocumentFont, ARealIsocpeurBesideTheProgramWins)
     EXPECT_TRUE(QFile::exists(user.data.filePath("fonts/isocpeur.ttf")));
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ISOCPEUR"), 14)).family(), QStringLiteral("ISOCPEUR"));
     EXPECT_EQ(FontconfigMatch(user.config.path(), user.data.path()), QStringLiteral("ISOCPEUR"));
-    QFontDatabase::removeAllApplicationFonts(); // the other tests of this program run without it
+    QFontDatabase::removeAllApplicationFonts(); // the real ISOCPEUR must not serve the tests after this one
 }
 
 // Debian's osifont draws "Э" and "э" as boxes; the program's own copy, made by the build,

@@ -9,7 +9,6 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "support/BookFixture.h"
-#include "support/LetteringFont.h"
 
 #include <QColor>
 #include <QDir>
@@ -18,10 +17,9 @@
 namespace zk::test {
 
 // A formatter with page forming on a fresh application; boxes go to a scripted prompter.
-// Texts are measured in the font the print shows ISOCPEUR in, as the program arranges.
 class FormingTest : public BookTest {
 protected:
-    FormingTest() : kalvex(prompter) { MeasureIsocpeurWithLetteringFont(); }
+    FormingTest() : kalvex(prompter) {}
 
     // An opaque logo of one colour, saved as "logo.png" in `folder`; its path, or an empty
     // text when it could not be saved.
