@@ -17,11 +17,11 @@ namespace zk::test {
 inline constexpr int kEventWaitMs = 10000;
 
 // Turns the event loop, deleting what was left for deletion, until `done` holds or
-// `timeoutMs` pass; whether it holds.
+// kEventWaitMs pass; whether it holds.
 template <typename Predicate>
-[[nodiscard]] bool WaitFor(Predicate done, int timeoutMs = kEventWaitMs)
+[[nodiscard]] bool WaitFor(Predicate done)
 {
-    return QTest::qWaitFor(std::move(done), timeoutMs);
+    return QTest::qWaitFor(std::move(done), kEventWaitMs);
 }
 
 // Turns the event loop until every event posted and every call queued before this one has

@@ -232,8 +232,10 @@ TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
                << caption.right() << " of a viewport " << list->viewport()->width() << " wide, scrolled "
                << list->horizontalScrollBar()->value();
     };
-    // A key scrolls at once, a click once it is known to be no double click.
+    // What the key or click set going done (the value's column widened among it), the caption
+    // is in view: a key scrolls at once, a click once it is known to be no double click.
     const auto expectCaptionInView = [&](const char* after) {
+        EXPECT_TRUE(WaitForQueued());
         (void)WaitFor([&] { return bool(captionInView(after)); });
         EXPECT_TRUE(captionInView(after));
     };
@@ -279,6 +281,7 @@ TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
         expectCaptionInView("Down after the edit");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editors
         // The value is whole in its column, wider than the list: scrolled to by hand.
+        EXPECT_TRUE(WaitFor([&] { return list->columnWidth(1) > list->viewport()->width(); }));
         ASSERT_GT(list->columnWidth(1), list->viewport()->width());
         EXPECT_GT(sideways->maximum(), 0);
     }
