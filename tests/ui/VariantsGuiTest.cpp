@@ -117,7 +117,8 @@ TEST(VariantsOnADisplay, ThreeVariantsAndTheCardGrid)
     cards->grid()->setCurrentCell(0, 2);
     cards->PropEdit(QStringLiteral("9,1"));
     cards->EditKey(Qt::Key_Return);
-    EXPECT_TRUE(Settle([&] { return cards->grid()->item(0, 2) && cards->grid()->item(0, 2)->text() == QStringLiteral("9,1"); }));
+    EXPECT_TRUE(Settle(
+        [&] { return cards->grid()->item(0, 2) && cards->grid()->item(0, 2)->text() == QStringLiteral("9,1"); }));
     EXPECT_GT(cards->grid()->rowCount(), 0);
     EXPECT_EQ(cards->grid()->item(0, 2)->text(), QStringLiteral("9,1"));
     ASSERT_TRUE(w.grab().save(QStringLiteral(ZK_BINARY_DIR "/test-artifacts/card-grid.png")));
