@@ -2,6 +2,7 @@
 // desktop's default font and 96 dpi. Runs under xvfb-run; the screenshots are left in
 // test-artifacts/ to be looked at.
 #include "pcad/SchematicEditor.h"
+#include "support/EventLoopWait.h"
 #include "ui/frmAster.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ TEST(AsteriskDialogOnScreen, OpensCentredWithItsTextsWhole)
     EXPECT_EQ(dialog.logicalDpiX(), 96);
     QTest::mouseClick(dialog.cmdAster, Qt::LeftButton); // a result with counts under the button
     ASSERT_TRUE(dialog.lblStat->text().startsWith(QStringLiteral("Количество БПО:")));
-    QTest::qWait(200);
+    EXPECT_TRUE(WaitForQueued()); // the result laid out and drawn before the screen is read
 
     const QRect screen = dialog.screen()->geometry();
     const QRect frame = dialog.frameGeometry();

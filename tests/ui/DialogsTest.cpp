@@ -6,6 +6,7 @@
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/DbxTestFixture.h"
 #include "pcad/SchematicEditor.h"
+#include "support/EventLoopWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -297,13 +298,13 @@ TEST(MinimisedWindow, ComesBackOnlyWhileNoOtherWindowIsShown)
     ComeBackWhenMinimisedAlone(window);
     window.show();
     window.setWindowState(Qt::WindowMinimized);
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitFor([&] { return !window.isMinimized(); }));
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
 
     other.show();
     window.setWindowState(Qt::WindowMinimized);
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitForQueued()); // a coming back, which must not come, would have by then
     EXPECT_TRUE(window.isMinimized());
 }
 

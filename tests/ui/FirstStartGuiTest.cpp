@@ -3,6 +3,7 @@
 // window, the variants panel, the card grid and the Execute dialog is whole at the default
 // sizes. Pictures in <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 #include "ui/CardGridPanel.h"
 #include "ui/ProgramPanels.h"
 #include "ui/TitleBlockPanel.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace zk;
+using namespace zk::test;
 
 namespace {
 
@@ -100,7 +102,7 @@ TEST(FirstStart, EveryTextIsWholeOnA1600By1000Screen)
     EXPECT_GE(main->height(), 800);
     const int rowHeight = main->lvComp->visualItemRect(main->lvComp->topLevelItem(0)).height();
     EXPECT_GE(main->lvComp->viewport()->height() / std::max(1, rowHeight), 20);
-    QTest::qWait(100);
+    EXPECT_TRUE(WaitForQueued()); // the layouts that follow the showing
     Save(main, "first-start-main-window.png");
     EXPECT_EQ(CutTexts(main->lvComp), QStringList());
     TitleBlockPanel* stamp = panels->titleBlockPanel();
@@ -114,23 +116,25 @@ TEST(FirstStart, EveryTextIsWholeOnA1600By1000Screen)
 
     // The variants panel.
     main->mnuViewVars->trigger();
-    QTest::qWait(100);
     VariantsPanel* vars = panels->variantsPanel();
     ASSERT_NE(vars, nullptr);
+    EXPECT_TRUE(Settle([&] { return vars->isVisible(); }));
     EXPECT_GT(vars->list()->topLevelItemCount(), 1);
     vars->SetEditing(true);
     vars->EntryClick(2); // the card grid fills the current variant's card
-    QTest::qWait(100);
+    EXPECT_TRUE(WaitForQueued());
     Save(main, "first-start-variants.png");
     EXPECT_EQ(CutTexts(vars->list()), QStringList());
 
     // The Execute dialog with the variants and their literas.
     main->mnuFileExec_Click();
-    QTest::qWait(100);
     frmExec* exec = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* e = qobject_cast<frmExec*>(w); e && e->isVisible())
-            exec = e;
+    EXPECT_TRUE(WaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmExec*>(w); e && e->isVisible())
+                exec = e;
+        return exec != nullptr;
+    }));
     ASSERT_NE(exec, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(exec));
     Save(exec, "first-start-execute.png");
@@ -147,7 +151,7 @@ TEST(FirstStart, EveryTextIsWholeOnA1600By1000Screen)
     first->setSelected(true);
     CardGridPanel* cards = panels->cardPanel();
     cards->ChooseCard(1);
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle([&] { return cards->grid()->rowCount() > 0; }));
     Save(main, "first-start-card-grid.png");
     EXPECT_GT(cards->grid()->rowCount(), 0);
     EXPECT_EQ(CutTexts(cards->grid()), QStringList());

@@ -6,6 +6,7 @@
 // the program's only window once it is open, and a question box asked while the windows
 // behind it are hidden.
 #include "pcad/AsteriskMarks.h"
+#include "support/EventLoopWait.h"
 #include "pcad/PcadContext.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/windows/QtPrompter.h"
@@ -42,15 +43,6 @@ QString xProperty(WId id, const char* name)
     return out.contains(QStringLiteral("not found")) ? QString() : out.trimmed();
 }
 
-// Waits up to ten seconds, turning the event loop, until `done` holds; whether it does.
-bool waitFor(const std::function<bool()>& done)
-{
-    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QTest::qWait(50))
-        if (done())
-            return true;
-    return done();
-}
-
 class LoadDialogFrame : public testing::Test {
 protected:
     void SetUp() override
@@ -60,7 +52,7 @@ protected:
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // Framed once the window manager has said what it allows.
-        ASSERT_TRUE(waitFor([&] { return !xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }))
+        ASSERT_TRUE(zk::test::WaitFor([&] { return !xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }))
             << "no _NET_WM_ALLOWED_ACTIONS (xprop comes with x11-utils: scripts/setup.sh --tests)";
     }
 
@@ -122,7 +114,7 @@ bool minimise(QWidget& window)
     // request. Two requests acted on at once would minimise the window again while it comes
     // back, which no click on a minimise button can do.
     QDeadlineTimer again;
-    const bool seen = waitFor([&] {
+    const bool seen = zk::test::WaitFor([&] {
         if (!watch.seen && again.hasExpired()
             && xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal"))) {
             window.windowHandle()->showMinimized();
@@ -137,7 +129,7 @@ bool minimise(QWidget& window)
 // The window is back on the screen, in the window manager's eyes too.
 void expectBack(QWidget& window)
 {
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(zk::test::WaitFor([&] {
         return xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal")) && !window.isMinimized();
     })) << xProperty(window.winId(), "WM_STATE").toStdString();
     EXPECT_TRUE(window.isVisible());
@@ -147,7 +139,7 @@ void showFramed(QWidget& window)
 {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(waitFor([&] { return !xProperty(window.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }));
+    ASSERT_TRUE(zk::test::WaitFor([&] { return !xProperty(window.winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty(); }));
 }
 
 // The windows the window manager shows, bottom to top.
@@ -173,7 +165,7 @@ void askWhile(const std::function<void(QMessageBox&)>& whileShown)
     bool shown = false;
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
-        waitFor([&] {
+        (void)zk::test::WaitFor([&] { // a box that never comes is told below
             box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             return box && box->isVisible() && stacking().contains(box->winId())
                    && !xProperty(box->winId(), "_NET_WM_ALLOWED_ACTIONS").isEmpty();

@@ -2,6 +2,7 @@
 // loaded from the load dialog, a component selected, and the window saved as a picture in
 // <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "documents/DocumentBuilders.h"
 #include "session/ProgramContext.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace zk;
+using namespace zk::test;
 
 namespace {
 
@@ -48,12 +50,12 @@ TEST(MainWindowOnADisplay, LoadsTheExampleSelectsAComponentAndSavesAPicture)
         list->scrollToItem(row);
         const QRect r = list->visualItemRect(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, QPoint(r.left() + 30, r.center().y()));
-        QTest::qWait(50);
+        EXPECT_TRUE(WaitFor([&] { return row->isSelected(); })) << refDes;
     };
     click("R1", Qt::NoModifier);
     click("R2", Qt::ControlModifier);
     click("R3", Qt::ControlModifier);
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle([&] { return main->lblRefDesSel->text() == QStringLiteral("R1...R3"); }));
     EXPECT_EQ(main->lblRefDesSel->text(), QStringLiteral("R1...R3"));
     EXPECT_EQ(main->panel("sel")->text(), QStringLiteral("Выделено 3 из 150"));
 
@@ -78,7 +80,7 @@ TEST(MainWindowOnADisplay, SaysWhereTheBuiltDocumentWent)
     ASSERT_NE(docs, nullptr);
     docs->workspace().set_HandOver([](const QString&) { return false; }); // no spreadsheet program
     docs->CreateDocument({ProductVariant{}}, kKindPE, 1, false, main->stateLabel());
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle([&] { return !docs->workspace().LastSavedPath().isEmpty(); }));
     const QString saved = QDir::toNativeSeparators(docs->workspace().LastSavedPath());
     ASSERT_FALSE(saved.isEmpty());
     // The result line shows the message whole or, where the status bar has less room, with

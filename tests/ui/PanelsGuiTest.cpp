@@ -2,6 +2,7 @@
 // panel, the record-by-rows editor and the title block, each saved as a picture in
 // <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 #include "ui/AttributePanel.h"
 #include "ui/CardGridPanel.h"
 #include "session/ProgramContext.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace zk;
+using namespace zk::test;
 
 namespace {
 
@@ -45,10 +47,10 @@ TEST(PanelsOnADisplay, ShowTheExampleAndSavePictures)
     main->lvComp->scrollToItem(row);
     const QRect r = main->lvComp->visualItemRect(row);
     QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
-    QTest::qWait(50);
 
     AttributePanel* attr = panels->attributePanel();
     ASSERT_NE(attr, nullptr);
+    EXPECT_TRUE(Settle([&] { return attr->lblRefDes->text() == QStringLiteral("R1"); }));
     EXPECT_EQ(attr->lblRefDes->text(), QStringLiteral("R1"));
     EXPECT_EQ(attr->box(AttrBox::Title)->text(), QStringLiteral("Резистор"));
     EXPECT_EQ(attr->box(AttrBox::Value)->text(), QStringLiteral("2,0 кОм ±5%"));
@@ -84,7 +86,7 @@ TEST(PanelsOnADisplay, ShowTheExampleAndSavePictures)
               QStringLiteral("АБВГ.468332.015ПЭ3"));
     stamp->lvStamp_AfterLabelEdit(4, QStringLiteral("Кузнецов"));
     stamp->lvStamp->scrollToItem(stamp->lvStamp->topLevelItem(4));
-    QTest::qWait(50);
+    EXPECT_TRUE(WaitForQueued()); // the scroll and the layouts done before the pictures
 
     QDir().mkpath(ZK_BINARY_DIR "/test-artifacts");
     const std::pair<QWidget*, const char*> pictures[] = {{attr, "panel-attributes.png"},

@@ -4,6 +4,7 @@
 // the title block's captions in view.
 #include "session/FakeDesignDoor.h"
 #include "PanelTestSupport.h"
+#include "support/EventLoopWait.h"
 
 #include "platform/desktop/SettingsStore.h"
 #include "ui/AttributePanel.h"
@@ -161,7 +162,8 @@ TEST_F(PanelsInWindow, TitleBlockEditIsAnUnsavedChange)
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("Орлов"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the editor commits through the event loop
+    // The editor commits through the event loop.
+    EXPECT_TRUE(WaitFor([&] { return w->session().model().goAttDoc.aChec() == QStringLiteral("Орлов"); }));
     EXPECT_EQ(w->session().model().goAttDoc.aChec(), QStringLiteral("Орлов"));
     EXPECT_EQ(stamp->lvStamp->topLevelItem(5)->text(0), QStringLiteral("Пров."));
     // A click selects a row; a click on the selected row edits its value, not on a separator.
@@ -201,15 +203,16 @@ TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
     w->show();
     stamp->parentWidget()->show(); // shown with the stock database only
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    // A click scrolls its row into view once it is known not to be a double click.
-    const auto settle = [] { QTest::qWait(QApplication::doubleClickInterval() + 150); };
     const auto valueAt = [list](int row) {
         const QRect r = list->visualRect(list->model()->index(row, 1));
         return QPoint(std::min(r.left() + 20, list->viewport()->width() - 5), r.center().y());
     };
+    // A click, and the user's pause after it, so that the next click is no double click; a
+    // click scrolls its row into view once the pause has told it from one.
     const auto click = [&](int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, valueAt(row));
-        settle();
+        QTest::qWait(QApplication::doubleClickInterval());
+        EXPECT_TRUE(WaitForQueued());
     };
     const auto editor = [list]() -> QLineEdit* {
         for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
@@ -228,6 +231,13 @@ TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
                << "after " << after << " the caption of row " << current.row() << " is at x " << caption.left() << ".."
                << caption.right() << " of a viewport " << list->viewport()->width() << " wide, scrolled "
                << list->horizontalScrollBar()->value();
+    };
+    // What the key or click set going done (the value's column widened among it), the caption
+    // is in view: a key scrolls at once, a click once it is known to be no double click.
+    const auto expectCaptionInView = [&](const char* after) {
+        EXPECT_TRUE(WaitForQueued());
+        (void)WaitFor([&] { return bool(captionInView(after)); });
+        EXPECT_TRUE(captionInView(after));
     };
     const auto press = [](Qt::Key key) { return [key](QLineEdit* e) { QTest::keyClick(e, key); }; };
     struct Way {
@@ -248,29 +258,30 @@ TEST_F(PanelsInWindow, TitleBlockCaptionsStayInViewAfterALongValue)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         sideways->setValue(0);
-        if (list->currentItem() != list->topLevelItem(way.row))
+        if (list->currentItem() != list->topLevelItem(way.row)) {
             click(way.row); // selects it
+            ASSERT_TRUE(WaitFor([&] { return list->currentItem() == list->topLevelItem(way.row); }));
+        }
         click(way.row);
+        EXPECT_TRUE(WaitFor([&] { return editor() != nullptr; }));
         QLineEdit* edit = editor();
         ASSERT_NE(edit, nullptr);
-        EXPECT_TRUE(captionInView("the edit started"));
+        expectCaptionInView("the edit started");
         edit->selectAll();
         // A long value typed key by key, each one different.
         for (QChar c : QString::number(++n) + QLatin1Char(' ') + organisation)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         way.end(edit);
-        QTest::qWait(20); // a key scrolls at once, a click has waited
-        EXPECT_TRUE(captionInView(way.name));
+        expectCaptionInView(way.name);
         if (QLineEdit* next = editor()) { // Tab edits the next row
             QTest::keyClick(next, Qt::Key_Escape);
-            QTest::qWait(20);
-            EXPECT_TRUE(captionInView("Esc in the next row"));
+            expectCaptionInView("Esc in the next row");
         }
         QTest::keyClick(list, Qt::Key_Down);
-        QTest::qWait(20);
-        EXPECT_TRUE(captionInView("Down after the edit"));
+        expectCaptionInView("Down after the edit");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editors
         // The value is whole in its column, wider than the list: scrolled to by hand.
+        EXPECT_TRUE(WaitFor([&] { return list->columnWidth(1) > list->viewport()->width(); }));
         ASSERT_GT(list->columnWidth(1), list->viewport()->width());
         EXPECT_GT(sideways->maximum(), 0);
     }
@@ -308,10 +319,10 @@ TEST_F(PanelsInWindow, TitleBlockTabEditsTheNextValueNotItsCaption)
     EXPECT_TRUE(editor()->text().isEmpty()) << editor()->text().toStdString(); // not "Пров."
     QTest::keyClicks(editor(), QStringLiteral("Petrov"));
     QTest::keyClick(editor(), Qt::Key_Return);
-    QTest::qWait(20);
+    const clsAttDoc& doc = w->session().model().goAttDoc;
+    EXPECT_TRUE(WaitFor([&] { return doc.aChec() == QStringLiteral("Petrov"); }));
     EXPECT_EQ(list->topLevelItem(4)->text(0), QStringLiteral("Разраб."));
     EXPECT_EQ(list->topLevelItem(5)->text(0), QStringLiteral("Пров."));
-    const clsAttDoc& doc = w->session().model().goAttDoc;
     EXPECT_EQ(doc.aDesi(), QStringLiteral("Ivanov"));
     EXPECT_EQ(doc.aChec(), QStringLiteral("Petrov"));
 }
@@ -382,7 +393,8 @@ TEST_F(PanelsInWindow, RecordBoxesAreFittedAfterTheFirstShow)
     RecordRowsPanel* rec = panels->recordRowsPanel();
     w->resize(1200, 800);
     rec->parentWidget()->show();
-    QTest::qWait(50);
+    // Fitted once the boxes have their width, through the event loop.
+    EXPECT_TRUE(Settle([&] { return rec->box(RecBox::Single)->width() > 200; }));
     ASSERT_GT(rec->box(RecBox::Single)->width(), 200);
     for (RecBox b : {RecBox::Single, RecBox::Heading, RecBox::Body}) {
         const QString text = rec->box(b)->toPlainText();

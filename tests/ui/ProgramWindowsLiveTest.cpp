@@ -5,6 +5,7 @@
 // byte for byte.
 #include "DesignFileData.h"
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 #include "support/FileBytes.h"
 #include "support/PackageEntries.h"
 
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <tuple>
@@ -355,20 +357,18 @@ protected:
                 EXPECT_EQ(FileBytes(file), bytes) << file.toStdString();
     }
 
-    // What a window's close sets going has come about: the boxes answered, closed windows
-    // deleted.
-    static void Settle()
+    // The program ends: its one request to end comes.
+    void ExpectTheEnd()
     {
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(WaitFor([&] { return quit.quits > 0; }));
+        EXPECT_EQ(quit.quits, 1);
     }
 
     // The close of the program's last main window, which ends the program.
     void CloseTheLastWindow(frmMain* window)
     {
         window->close();
-        QTest::qWait(50);
-        EXPECT_EQ(quit.quits, 1);
+        ExpectTheEnd();
     }
 
     // The workbooks under `folder` (not below it).
@@ -426,7 +426,7 @@ TEST_P(LeavingTheLoadDialog, BringsTheWindowBackWithWhatItHolds)
             QTest::mouseClick(Dialog()->cmdCancel, Qt::LeftButton);
             break;
         }
-        Settle();
+        EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
 
         EXPECT_EQ(quit.quits, 0);
         EXPECT_EQ(Dialog(), nullptr);
@@ -497,7 +497,7 @@ TEST_P(LoadingAnotherDesign, OpensTheChosenDesign)
             answers.Expect(kCloseQuestion, QMessageBox::No);
         }
         ClickLoad();
-        Settle();
+        EXPECT_TRUE(Settle([&] { return first.isNull(); }));
 
         EXPECT_EQ(quit.quits, 0);
         EXPECT_TRUE(first.isNull());
@@ -547,7 +547,8 @@ TEST_P(TwoWindows, ClosingEitherKeepsTheOthersWrittenBackChanges)
         ASSERT_NO_FATAL_FAILURE(OpenBeside(line, first, chosen));
         if (line == kPcbTitle && firstClosedFirst) {
             // The two windows as the user has them, to be looked at.
-            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(first));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(chosen));
             GrabScreen("two-main-windows.png");
         }
         EditNote(chosen, "R1", note); // a component both designs have
@@ -559,7 +560,7 @@ TEST_P(TwoWindows, ClosingEitherKeepsTheOthersWrittenBackChanges)
         } else {
             chosen->close(); // nothing of its own unsaved, and the editors go on: no question
         }
-        Settle();
+        EXPECT_TRUE(Settle([&] { return (firstClosedFirst ? first : chosen).isNull(); }));
         EXPECT_EQ(quit.quits, 0);
         ASSERT_EQ(MainWindowCount(), 1);
         EXPECT_TRUE((firstClosedFirst ? first : chosen).isNull());
@@ -705,10 +706,9 @@ TEST_F(ProgramWindowsLive, EachWindowsDocumentLandsBesideItsOwnDesign)
 
         answers.Expect(kCloseQuestion, QMessageBox::No);
         first->mnuFileExit->trigger();
-        Settle();
+        ExpectTheEnd();
         EXPECT_TRUE(first.isNull());
         EXPECT_TRUE(other.isNull());
-        EXPECT_EQ(quit.quits, 1);
     });
     EXPECT_EQ(FileBytes(sch), schBytes);
     EXPECT_EQ(FileBytes(second), secondBytes);
@@ -760,7 +760,10 @@ TEST_P(ExitWithSeveralWindows, AsksTheEditorsAboutEveryChangeWrittenBack)
         if (answer == QMessageBox::Cancel) {
             answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
             from->mnuFileExit->trigger();
-            Settle();
+            EXPECT_TRUE(Settle([&] {
+                return std::count_if(windows.begin(), windows.end(), [](const auto& w) { return w.isNull(); })
+                       == count - 1;
+            }));
             EXPECT_EQ(quit.quits, 0);
             ASSERT_EQ(MainWindowCount(), 1);
             // "Выход" closes its own window first, then the others in the order they opened.
@@ -772,8 +775,7 @@ TEST_P(ExitWithSeveralWindows, AsksTheEditorsAboutEveryChangeWrittenBack)
         for (int i = 0; i < count; ++i)
             answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         from->mnuFileExit->trigger();
-        Settle();
-        EXPECT_EQ(quit.quits, 1);
+        ExpectTheEnd();
         EXPECT_EQ(MainWindowCount(), 0);
     });
     for (size_t i = 0; i < lines.size(); ++i)
@@ -812,11 +814,10 @@ TEST_F(ProgramWindowsLive, ExitWhileAnotherWindowsLoadDialogIsOpenAsksTheEditors
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         first->mnuFileExit->trigger();
-        Settle();
+        ExpectTheEnd();
         EXPECT_EQ(Dialog(), nullptr);
         EXPECT_TRUE(first.isNull());
         EXPECT_TRUE(board.isNull());
-        EXPECT_EQ(quit.quits, 1);
     });
     ExpectOnlyNoteChanged(sch, schBefore, QStringLiteral("C1"), kSchNote);
     ExpectOnlyNoteChanged(pcb, pcbBefore, QStringLiteral("C1"), kPcbNote);
@@ -839,7 +840,8 @@ TEST_F(ProgramWindowsLive, AnEditorNoLongerListedIsAskedAboutAtTheEnd)
         LoadCommand(main);
         ASSERT_NE(Dialog(), nullptr);
         QTest::keyClick(Dialog(), Qt::Key_Escape);
-        Settle();
+        EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
+        EXPECT_EQ(quit.quits, 0);
         ASSERT_TRUE(main->isVisible());
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         CloseTheLastWindow(main);
@@ -872,7 +874,7 @@ TEST_P(TwoLoadCommands, BringEveryHiddenWindowBack)
         const QPointer<frmLoad> firstDialog = Dialog();
         ASSERT_NE(firstDialog, nullptr);
         LoadCommand(board);
-        Settle();
+        EXPECT_TRUE(Settle([&] { return firstDialog.isNull(); }));
         EXPECT_TRUE(firstDialog.isNull());
         ASSERT_NE(Dialog(), nullptr);
         EXPECT_TRUE(Dialog()->isVisible());
@@ -882,14 +884,14 @@ TEST_P(TwoLoadCommands, BringEveryHiddenWindowBack)
         std::vector<QPointer<frmMain>> open{first};
         if (GetParam() == SecondDialogEnd::Escape) {
             QTest::keyClick(Dialog(), Qt::Key_Escape);
-            Settle();
+            EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
             ASSERT_FALSE(board.isNull());
             EXPECT_TRUE(board->isVisible());
             open.push_back(board);
         } else {
             ClickLine(kSecondTitle);
             ClickLoad();
-            Settle();
+            EXPECT_TRUE(Settle([&] { return board.isNull(); }));
             EXPECT_TRUE(board.isNull());
             open.emplace_back(program->windows->mainWindow());
         }
@@ -901,15 +903,14 @@ TEST_P(TwoLoadCommands, BringEveryHiddenWindowBack)
         }
 
         open.front()->windowHandle()->close();
-        Settle();
+        EXPECT_TRUE(Settle([&] { return open.front().isNull(); }));
         EXPECT_TRUE(open.front().isNull());
         EXPECT_EQ(quit.quits, 0);
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         answers.Expect(kEditorsQuestion, QMessageBox::Yes);
         open.back()->windowHandle()->close();
-        Settle();
+        ExpectTheEnd();
         EXPECT_EQ(MainWindowCount(), 0);
-        EXPECT_EQ(quit.quits, 1);
     });
     ExpectOnlyNoteChanged(sch, schBefore, QStringLiteral("C1"), kSchNote);
     ExpectOnlyNoteChanged(pcb, pcbBefore, QStringLiteral("C1"), kPcbNote);
@@ -941,7 +942,7 @@ TEST_F(ProgramWindowsLive, ALoadCommandWaitsForAnotherWindowsBuild)
             answers.Expect(QStringLiteral("Загрузить данные сейчас нельзя: в окне \"%1\" идёт формирование документа.")
                                .arg(first->windowTitle()),
                            QMessageBox::Ok, [] {
-                               QTest::qWait(300); // drawn
+                               EXPECT_TRUE(QTest::qWaitForWindowExposed(QApplication::activeModalWidget()));
                                GrabScreen("load-refused-during-build.png");
                            });
             LoadCommand(board);
@@ -959,12 +960,11 @@ TEST_F(ProgramWindowsLive, ALoadCommandWaitsForAnotherWindowsBuild)
         ASSERT_NE(Dialog(), nullptr);
         EXPECT_FALSE(board->isVisible());
         QTest::keyClick(Dialog(), Qt::Key_Escape);
-        Settle();
+        EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
         EXPECT_TRUE(board->isVisible());
         answers.Expect(kCloseQuestion, QMessageBox::No);
         first->mnuFileExit->trigger();
-        Settle();
-        EXPECT_EQ(quit.quits, 1);
+        ExpectTheEnd();
     });
     EXPECT_EQ(FileBytes(sch), schBytes);
     EXPECT_EQ(FileBytes(pcb), pcbBytes);
@@ -1008,7 +1008,6 @@ TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
                 ASSERT_NE(aster->windowHandle(), nullptr);
                 aster->windowHandle()->close();
             }
-            Settle();
         };
         const auto expectOwnQuestion = [&, restored = restored] {
             if (!restored)
@@ -1017,6 +1016,7 @@ TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
         expectOwnQuestion();
         answers.Expect(kEditorsQuestion, QMessageBox::Cancel);
         close();
+        EXPECT_TRUE(WaitForQueued()); // a close or an end that must not come would have by then
         ASSERT_FALSE(aster.isNull());
         EXPECT_TRUE(aster->isVisible());
         EXPECT_EQ(quit.quits, 0);
@@ -1025,8 +1025,8 @@ TEST_P(AsteriskDialogLast, ItsCloseAsksTheEditorsAboutTheirChanges)
         expectOwnQuestion();
         answers.Expect(kEditorsQuestion, answer);
         close();
+        ExpectTheEnd();
         EXPECT_TRUE(aster.isNull());
-        EXPECT_EQ(quit.quits, 1);
     });
     if (answer == QMessageBox::Yes && restored) {
         EXPECT_EQ(ReadDesign(sch), before);
@@ -1179,8 +1179,7 @@ TEST_P(DuringAnotherWindowsBuild, ACommandThatUsesWhatTheWindowsShareWaits)
         answers.Expect(kCloseQuestion, QMessageBox::No);
         answers.Expect(kCloseQuestion, QMessageBox::No);
         first->mnuFileExit->trigger();
-        Settle();
-        EXPECT_EQ(quit.quits, 1);
+        ExpectTheEnd();
     });
     ASSERT_FALSE(alone.empty());
     for (Entries* book : {&alone, &beside})
@@ -1269,7 +1268,7 @@ TEST_P(LoadDialogDuringARefresh, WaitsForTheRead)
         first->mnuViewRefresh->trigger();
         midRead.stop();
         EXPECT_TRUE(tried);
-        QTRY_VERIFY_WITH_TIMEOUT(answers.Missing().isEmpty(), 10000);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
         EXPECT_EQ(first->lvComp->topLevelItemCount(), rows);
         EXPECT_EQ(first->panel(QStringLiteral("all"))->text(), QStringLiteral("Всего %1").arg(rows));
 
@@ -1284,13 +1283,12 @@ TEST_P(LoadDialogDuringARefresh, WaitsForTheRead)
         WriteBack(first, true);
 
         ClickLoad();
-        Settle();
+        EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
         EXPECT_EQ(Dialog(), nullptr);
         ASSERT_EQ(MainWindowCount(), 2);
         EXPECT_EQ(program->windows->mainWindow()->session().binding().DesignPath(), QDir::toNativeSeparators(pcb));
         first->mnuFileExit->trigger();
-        Settle();
-        EXPECT_EQ(quit.quits, 1);
+        ExpectTheEnd();
     });
     ExpectOnlyNoteChangedIn(sch, before, kSchNote);
 }

@@ -3,6 +3,7 @@
 // value typed into the grid's editor and confirmed with Enter is refused once. The boxes are
 // saved as pictures in test-artifacts/.
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 
 #include "platform/desktop/windows/QtPrompter.h"
 #include "ui/AttributePanel.h"
@@ -101,6 +102,14 @@ protected:
 
 const QString kTyped = QStringLiteral("<b>{x}</b>");
 
+// The refusal's box has come up; a second one, which must not, would have come after it by
+// the end of a fixed wait, as the focus comes back from the box through the window manager.
+void AwaitTheOnlyBox(const BoxWatch& watch)
+{
+    EXPECT_TRUE(WaitFor([&] { return !watch.seen.isEmpty(); }));
+    QTest::qWait(200);
+}
+
 void ExpectOneRefusalQuotingAsTyped(const QList<SeenBox>& seen, const QString& what)
 {
     ASSERT_EQ(seen.size(), 1);
@@ -135,7 +144,7 @@ TEST_F(RefusalBoxesLive, ACardValueIsRefusedOnceAndQuotedAsTyped)
     BoxWatch watch(QStringLiteral("refusal-card-value"));
     editor->setText(kTyped);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(50);
+    AwaitTheOnlyBox(watch);
     ExpectOneRefusalQuotingAsTyped(watch.seen, QStringLiteral("значение параметра"));
     EXPECT_EQ(cards->grid()->item(0, 2)->text(), before);
 }
@@ -150,7 +159,7 @@ TEST_F(RefusalBoxesLive, ANoteIsQuotedAsTyped)
     BoxWatch watch(QStringLiteral("refusal-note"));
     box->insert(kTyped);
     QTest::keyClick(box, Qt::Key_Return);
-    QTest::qWait(50);
+    AwaitTheOnlyBox(watch);
     ExpectOneRefusalQuotingAsTyped(watch.seen, QStringLiteral("примечание"));
 }
 

@@ -1,6 +1,7 @@
 // The settings dialog and the login as a user first sees them: on a virtual X server at
 // 96 dpi. Every tab and the login are left in test-artifacts/ to be looked at.
 #include "refdb/RefDbTestSupport.h"
+#include "support/EventLoopWait.h"
 
 #include "model/clsAttrComp.h"
 #include "settings/LoginPhrase.h"
@@ -103,7 +104,7 @@ TEST_F(SettingsOnScreen, EveryTabAndTheLogin)
     dialog.cboChar->setCurrentText(QStringLiteral("C"));
     for (int tab = 0; tab < dialog.tsSetts->count(); ++tab) {
         dialog.tsSetts->setCurrentIndex(tab);
-        QTest::qWait(100);
+        EXPECT_TRUE(test::Settle([&] { return dialog.tsSetts->currentWidget()->isVisible(); }));
         ExpectTextsWhole(dialog.tsSetts->currentWidget(), dialog.tsSetts->tabText(tab));
         EXPECT_TRUE(dialog.grab().save(artifacts + QStringLiteral("/settings-tab-%1.png").arg(tab + 1)));
     }
@@ -113,7 +114,7 @@ TEST_F(SettingsOnScreen, EveryTabAndTheLogin)
     login.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
     QTest::keyClicks(login.txtPassword, QStringLiteral("secret"));
-    QTest::qWait(100);
+    EXPECT_TRUE(test::WaitForQueued()); // the layouts that follow the typing
     ExpectTextsWhole(&login, QStringLiteral("login"));
     EXPECT_TRUE(login.grab().save(artifacts + QStringLiteral("/settings-login.png")));
 }

@@ -2,6 +2,7 @@
 // variants, the group document being edited, then a component's working-mode card; both
 // saved as pictures in <build>/test-artifacts/ for a person to look at.
 #include "session/FakeDesignDoor.h"
+#include "support/EventLoopWait.h"
 
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
@@ -91,7 +92,7 @@ TEST(VariantsOnADisplay, ThreeVariantsAndTheCardGrid)
     }
     vars->SetEditing(true);
     vars->EntryClick(2);
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle([&] { return w.panels().CurrentVarNumber() == std::make_pair(QStringLiteral("02"), 3); }));
     ASSERT_EQ(vars->variants().ActiveNumbers(), (QStringList{"01", "02", "03"}));
     EXPECT_EQ(w.panels().CurrentVarNumber(), std::make_pair(QStringLiteral("02"), 3));
     EXPECT_EQ(w.panel("mtbf")->text(), QStringLiteral("Средняя наработка на отказ  см. таблицу"));
@@ -116,7 +117,8 @@ TEST(VariantsOnADisplay, ThreeVariantsAndTheCardGrid)
     cards->grid()->setCurrentCell(0, 2);
     cards->PropEdit(QStringLiteral("9,1"));
     cards->EditKey(Qt::Key_Return);
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle(
+        [&] { return cards->grid()->item(0, 2) && cards->grid()->item(0, 2)->text() == QStringLiteral("9,1"); }));
     EXPECT_GT(cards->grid()->rowCount(), 0);
     EXPECT_EQ(cards->grid()->item(0, 2)->text(), QStringLiteral("9,1"));
     ASSERT_TRUE(w.grab().save(QStringLiteral(ZK_BINARY_DIR "/test-artifacts/card-grid.png")));

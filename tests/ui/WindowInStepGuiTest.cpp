@@ -4,6 +4,7 @@
 // group document is edited, and a notice in the state label beside the selected designators.
 // Pictures in <build>/test-artifacts/ for a person to look at.
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/MainWindowLogic.h"
 #include "session/AttributeEdits.h"
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 using namespace zk;
+using zk::test::Settle;
+using zk::test::WaitForQueued;
 
 namespace {
 
@@ -46,10 +49,12 @@ QRect RectIn(const QWidget* w, const QWidget* in) { return {w->mapTo(in, QPoint(
 void ResizeToDefault(QWidget* main)
 {
     const QSize frame = main->frameGeometry().size() - main->geometry().size();
-    main->resize(
+    const QSize inner =
         QSize(TwipsToPixels(static_cast<int>(kDefaultFormWidth)), TwipsToPixels(static_cast<int>(kDefaultFormHeight)))
-        - frame);
-    QTest::qWait(100);
+        - frame;
+    main->resize(inner);
+    // The window manager answers in its own time; the layouts follow.
+    EXPECT_TRUE(Settle([&] { return main->size() == inner; }));
 }
 
 TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
@@ -94,7 +99,7 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     const QRect r = main->lvComp->visualItemRect(c12);
     QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
     vars->editingBox()->click();
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle([&] { return vars->varLabel()->text() == QStringLiteral("-00"); }));
     ASSERT_EQ(vars->varLabel()->text(), QStringLiteral("-00"));
     EXPECT_TRUE(current->isVisible());
     EXPECT_FALSE(current->hasSelectedText());
@@ -104,7 +109,7 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     const int width = fraVars->width();
     for (int press = 1; press <= 4; ++press) {
         vars->selectionButton()->click();
-        QTest::qWait(50);
+        EXPECT_TRUE(WaitForQueued()); // a change of width, which must not come, would have by then
         EXPECT_EQ(fraVars->width(), width) << "press " << press;
     }
     expectInPlace("four presses of В&ыбор");
@@ -126,8 +131,8 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     const QRect k = main->lvComp->visualItemRect(k2);
     QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {},
                       QPoint(k.left() + main->lvComp->columnWidth(0) + 10, k.center().y()));
-    QTest::qWait(50);
     QLabel* state = main->lblState;
+    EXPECT_TRUE(Settle([&] { return state->text() == QStringLiteral("K2 вне исполнения 01"); }));
     EXPECT_TRUE(state->isVisible());
     EXPECT_EQ(state->text(), QStringLiteral("K2 вне исполнения 01"));
     EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->contentsRect().width());
@@ -138,7 +143,7 @@ TEST(WindowInStepOnADisplay, VariantViewAndFourSelectionPresses)
     vars->selectionButton()->click();
 
     vars->editingBox()->click();
-    QTest::qWait(50);
+    EXPECT_TRUE(Settle([&] { return !current->isVisible() && !state->isVisible(); }));
     EXPECT_FALSE(current->isVisible());
     EXPECT_FALSE(state->isVisible());
     Save(main, "window-editing-off.png");
@@ -166,25 +171,25 @@ TEST(WindowInStepOnADisplay, TheNoticeIsWholeWithThePanelHidden)
     main->mnuViewVars->trigger();
     vars->editingBox()->click();
     vars->selectionButton()->click(); // every component listed, ticked for 00 or not
-    QTest::qWait(50);
+    EXPECT_TRUE(Settle([&] { return main->panels().CurrentVarNumber().first == QStringLiteral("00"); }));
     ASSERT_EQ(main->panels().CurrentVarNumber().first, QStringLiteral("00"));
     QTreeWidgetItem* c1 = main->RowByKey(QStringLiteral("kC1"));
     ASSERT_NE(c1, nullptr);
     const QRect r = main->lvComp->visualItemRect(c1);
     QTest::mouseClick(main->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
     main->lvComp->selectAll();
-    QTest::qWait(50);
+    EXPECT_TRUE(Settle([&] { return main->SelectedRowsInListOrder().size() > 100; }));
     ASSERT_GT(main->SelectedRowsInListOrder().size(), 100);
     QLineEdit* addit = attr->box(AttrBox::Addit);
     ASSERT_TRUE(addit->isEnabled());
     addit->setText(QStringLiteral("-В"));
     QTest::keyClick(addit, Qt::Key_Return);
-    QTest::qWait(50);
     QLabel* state = main->lblState;
+    EXPECT_TRUE(Settle([&] { return state->text().startsWith(QStringLiteral("Пропущено ")); }));
     ASSERT_TRUE(state->text().startsWith(QStringLiteral("Пропущено "))) << state->text().toStdString();
     ASSERT_TRUE(state->text().endsWith(QStringLiteral(" вне исполнения 00"))) << state->text().toStdString();
     QTest::keyClick(main, Qt::Key_G, Qt::ControlModifier);
-    QTest::qWait(100);
+    EXPECT_TRUE(Settle([&] { return !main->mnuViewVars->isChecked() && !vars->parentWidget()->isVisible(); }));
     ASSERT_FALSE(main->mnuViewVars->isChecked());
     ASSERT_FALSE(vars->parentWidget()->isVisible());
 
@@ -201,11 +206,11 @@ TEST(WindowInStepOnADisplay, TheNoticeIsWholeWithThePanelHidden)
     };
     expectWhole("window-notice-panel-hidden.png");
     main->ShowStateNotice(QStringLiteral("Укажите исполнение"));
-    QTest::qWait(20);
+    EXPECT_TRUE(Settle([&] { return state->text() == QStringLiteral("Укажите исполнение"); }));
     expectWhole(nullptr);
     // Only the text's width is tried here: the toolbar still names 00, so no picture of it.
     main->ShowStateNotice(QStringLiteral("Исполнение 03 не активно"));
-    QTest::qWait(20);
+    EXPECT_TRUE(Settle([&] { return state->text() == QStringLiteral("Исполнение 03 не активно"); }));
     expectWhole(nullptr);
 }
 

@@ -4,6 +4,7 @@
 // folder, the settings file read after every close. Pictures of the screen at start in
 // <build>/test-artifacts/.
 #include "ExampleProgram.h"
+#include "support/EventLoopWait.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/MainWindowLogic.h"
 #include "ui/frmExec.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -34,6 +36,7 @@ inline void PrintTo(const QRect& r, std::ostream* os)
 }
 
 using namespace zk;
+using zk::test::WaitFor;
 
 namespace {
 
@@ -85,19 +88,23 @@ protected:
         EXPECT_NE(main, nullptr);
         return main;
     }
-    // Waits until the window manager has framed the window and has let it be.
-    static void framed(QWidget* window)
+    // Waits until the window manager has framed the window and, when it is known where, has
+    // put its frame there (the caller checks it).
+    static void framed(QWidget* window, const std::optional<QRect>& frame = {})
     {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 3000))
+        EXPECT_TRUE(WaitFor([&] { return window->frameGeometry() != window->geometry(); }))
             << "no frame around the window";
-        QTest::qWait(150);
+        if (frame)
+            EXPECT_TRUE(WaitFor([&] { return window->frameGeometry() == *frame; }))
+                << testing::PrintToString(window->frameGeometry());
     }
     // Closes the window as the close box does; the text of FormPositionLast in the settings file.
     QString close(frmMain* main)
     {
+        const QPointer<frmMain> window(main);
         EXPECT_TRUE(main->close());
-        QTest::qWait(50);
+        EXPECT_TRUE(WaitFor([&] { return window.isNull(); })); // deleted, as the program's windows are
         return storedPlace();
     }
     QString storedPlace() const
@@ -145,7 +152,7 @@ TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
         frmMain* main = start();
         ASSERT_NE(main, nullptr);
         if (starts[i] != Framing::NotBeforeTheClose) {
-            framed(main);
+            framed(main, framePixels(place));
             EXPECT_EQ(main->frameGeometry(), framePixels(place));
             EXPECT_TRUE(available().contains(main->frameGeometry()));
             if (i == 0)
@@ -153,6 +160,8 @@ TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
             if (starts[i] == Framing::ASecondLate && i == 2)
                 saveScreen("window-place-framed-late.png");
         } else {
+            // The window stays shown unframed a while, as on a busy desktop; nothing is awaited,
+            // the close that follows must store the place all the same.
             QTest::qWait(300);
         }
         EXPECT_EQ(close(main), place);
@@ -169,7 +178,7 @@ TEST_F(WindowPlaceOnADesktop, TheDefaultPlaceIsKeptStartAfterStart)
         SCOPED_TRACE("start " + std::to_string(i + 1));
         frmMain* main = start();
         ASSERT_NE(main, nullptr);
-        framed(main);
+        framed(main, framePixels(place));
         EXPECT_EQ(main->frameGeometry(), framePixels(place));
         EXPECT_EQ(close(main), place);
     }
@@ -197,7 +206,7 @@ TEST_F(WindowPlaceOnADesktop, APlaceOffTheScreenOpensOnIt)
         for (int run = 0; run < 2; ++run) {
             frmMain* main = start();
             ASSERT_NE(main, nullptr);
-            framed(main);
+            framed(main, framePixels(QString::fromLatin1(c.opened)));
             EXPECT_EQ(main->frameGeometry(), framePixels(QString::fromLatin1(c.opened)));
             EXPECT_TRUE(screen.contains(main->frameGeometry()));
             if (run == 0 && c.stored == cases[1].stored)
@@ -215,22 +224,20 @@ TEST_F(WindowPlaceOnADesktop, AMovedWindowStoresItsNewPlace)
     store(QStringLiteral("9000,100,200,12000"));
     frmMain* main = start();
     ASSERT_NE(main, nullptr);
-    framed(main);
+    framed(main, framePixels(QStringLiteral("9000,100,200,12000")));
     const QRect opened = main->frameGeometry();
     main->windowHandle()->setFramePosition(QPoint(40, 70));
     main->resize(main->width() - 10, main->height() - 20);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return main->frameGeometry().size() == opened.size() - QSize(10, 20) && main->x() < opened.x() + 20; },
-        2000))
-        << testing::PrintToString(main->frameGeometry());
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor([&] {
+        return main->frameGeometry().size() == opened.size() - QSize(10, 20) && main->x() < opened.x() + 20;
+    })) << testing::PrintToString(main->frameGeometry());
     const QRect moved = main->frameGeometry();
     const QString text = FormPositionText({double(PixelsToTwips(moved.height())), double(PixelsToTwips(moved.left())),
                                            double(PixelsToTwips(moved.top())), double(PixelsToTwips(moved.width()))});
     EXPECT_EQ(close(main), text);
     main = start();
     ASSERT_NE(main, nullptr);
-    framed(main);
+    framed(main, moved);
     EXPECT_EQ(main->frameGeometry(), moved);
     EXPECT_EQ(close(main), text);
 }
@@ -244,7 +251,8 @@ TEST_F(WindowPlaceOnADesktop, TheWindowShownAgainAfterACancelledLoadStandsWhereI
     store(place);
     frmMain* main = start();
     ASSERT_NE(main, nullptr);
-    framed(main);
+    framed(main, framePixels(place));
+    const QRect frame = main->frameGeometry();
     const QRect client = main->geometry();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("load cancelled " + std::to_string(i + 1));
@@ -253,7 +261,7 @@ TEST_F(WindowPlaceOnADesktop, TheWindowShownAgainAfterACancelledLoadStandsWhereI
         ASSERT_NE(program.windows->loadDialog(), nullptr);
         program.windows->loadDialog()->cmdCancel_Click();
         ASSERT_TRUE(main->isVisible());
-        framed(main);
+        framed(main, frame);
         EXPECT_EQ(main->geometry(), client);
     }
     EXPECT_EQ(close(main), place);
@@ -268,16 +276,20 @@ TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
     frmMain* main = start();
     ASSERT_NE(main, nullptr);
     framed(main);
-    const auto show = [&]() -> frmExec* {
+    // Shown, and placed by the window manager: where it stood before when that is known.
+    const auto show = [&](const std::optional<QRect>& place) -> frmExec* {
         main->mnuFileExec_Click();
         auto* dialog = main->findChild<frmExec*>();
         if (dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            QTest::qWait(150);
+            EXPECT_TRUE(WaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }));
+            if (place)
+                EXPECT_TRUE(WaitFor([&] { return dialog->geometry() == *place; }))
+                    << testing::PrintToString(dialog->geometry());
         }
         return dialog;
     };
-    frmExec* dialog = show();
+    frmExec* dialog = show({});
     ASSERT_NE(dialog, nullptr);
     saveScreen("window-place-execute-dialog.png");
     QRect first = dialog->geometry();
@@ -285,14 +297,13 @@ TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("showing " + std::to_string(i + 2));
         dialog->cmdCancel->click();
-        QTest::qWait(50);
-        ASSERT_FALSE(dialog->isVisible());
-        ASSERT_EQ(show(), dialog);
+        ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+        ASSERT_EQ(show(first), dialog);
         EXPECT_EQ(dialog->geometry(), first);
         if (i == 1) {
             dialog->move(dialog->pos() + QPoint(-60, 45));
             first.translate(-60, 45);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->geometry() == first; }, 2000))
+            ASSERT_TRUE(WaitFor([&] { return dialog->geometry() == first; }))
                 << testing::PrintToString(dialog->geometry());
         }
     }
