@@ -294,7 +294,7 @@ TEST(MinimisedWindow, ComesBackOnlyWhileNoOtherWindowIsShown)
 {
     QWidget other;
     QWidget window;
-    ComeBackWhenMinimisedAlone(window);
+    ComeBackWhenMinimisedOutOfReach(window);
     window.show();
     window.setWindowState(Qt::WindowMinimized);
     QTest::qWait(20);
