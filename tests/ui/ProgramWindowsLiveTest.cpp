@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -1344,11 +1345,13 @@ TEST_F(ProgramWindowsLive, AMinimisedLoadDialogLeftAloneComesBack)
 }
 
 // A question box is modal: every window of the program waits for its answer. Minimised beside
-// the shown window it was asked for, it comes back, or nothing on the screen would say why the
-// window does not answer.
+// the shown window it was asked for, while another program's window (the editor's, say) has
+// the keyboard, it comes back, or nothing on the screen would say why the window does not
+// answer.
 TEST_F(ProgramWindowsLive, AMinimisedQuestionBoxComesBackBesideAShownWindow)
 {
     const DesignData before = ReadDesign(sch);
+    QProcess otherProgram;
     Run([&] {
         frmMain* main = Start(kSchTitle);
         ASSERT_NE(main, nullptr);
@@ -1356,9 +1359,16 @@ TEST_F(ProgramWindowsLive, AMinimisedQuestionBoxComesBackBesideAShownWindow)
         answers.Expect(kSummary, QMessageBox::Ok, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(waitFor([&] { return shownByWindowManager(*box); }));
+            // Had the keyboard gone back to the program's window, Qt would hand it on to the
+            // box that window waits for, which brings the box back by itself.
+            otherProgram.start(QStringLiteral("xmessage"),
+                               {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("P-CAD")});
+            ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == nullptr; }))
+                << "the other program's window did not take the keyboard (xmessage comes with x11-utils)";
             EXPECT_TRUE(minimise(*box)) << "the box was never minimised";
             expectBack(*box);
-            EXPECT_TRUE(main->isVisible());
+            EXPECT_TRUE(shownByWindowManager(*main));
             GrabScreen("minimised-question-box-back.png");
         });
         answers.Expect(kSaveQuestion, QMessageBox::Yes);
@@ -1366,6 +1376,8 @@ TEST_F(ProgramWindowsLive, AMinimisedQuestionBoxComesBackBesideAShownWindow)
         main->mnuFileUnload->trigger();
         CloseTheLastWindow(main);
     });
+    otherProgram.kill();
+    otherProgram.waitForFinished();
     ExpectOnlyNoteChangedIn(sch, before, kSchNote);
 }
 
@@ -1394,10 +1406,11 @@ void TurnOnTop(frmMain* window, int times)
         const bool on = !window->mnuViewWtop->isChecked();
         PressKey(window, Qt::Key_T);
         ASSERT_EQ(window->mnuViewWtop->isChecked(), on);
-        EXPECT_TRUE(waitFor([&] {
-            return shownByWindowManager(*window)
-                   && xProperty(window->winId(), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE")) == on;
-        })) << xProperty(window->winId(), "_NET_WM_STATE").toStdString();
+        const auto onTop = [&] {
+            return xProperty(nativeWindow(*window), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        };
+        EXPECT_TRUE(waitFor([&] { return shownByWindowManager(*window) && onTop() == on; }))
+            << xProperty(nativeWindow(*window), "_NET_WM_STATE").toStdString();
     }
 }
 

@@ -89,11 +89,15 @@ inline bool minimiseToStay(QWidget& window)
     });
 }
 
+// The X window that shows `window` now: a change of its flags may make it anew, which the
+// widget's own winId() does not follow.
+inline WId nativeWindow(const QWidget& window) { return window.windowHandle()->winId(); }
+
 // The window manager shows the window: it is mapped, not iconified, and Qt draws it.
 inline bool shownByWindowManager(QWidget& window)
 {
     return window.isVisible() && !window.isMinimized() && window.windowHandle()->isExposed()
-           && xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal"));
+           && xProperty(nativeWindow(window), "WM_STATE").contains(QStringLiteral("Normal"));
 }
 
 // The window is back on the screen, in the window manager's eyes too.
