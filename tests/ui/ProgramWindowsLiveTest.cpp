@@ -1498,11 +1498,14 @@ TEST_P(MenuKeyInATextBox, RunsItsCommandAndKeepsTheText)
             QTest::keyClick(Dialog(), Qt::Key_Escape);
             Settle();
             break;
-        case LeftOpen::ExecuteDialog:
+        case LeftOpen::ExecuteDialog: {
+            int closed = 0;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* exec = qobject_cast<frmExec*>(w); exec && exec->isVisible())
-                    exec->close();
+                    closed += exec->close() ? 1 : 0;
+            EXPECT_EQ(closed, 1);
             break;
+        }
         case LeftOpen::Nothing:
             break;
         }
