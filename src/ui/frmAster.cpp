@@ -79,7 +79,7 @@ frmAster::frmAster(PcadContext& ctx, Prompter& prompter, AsteriskTable& table, Q
 
     SetFormTopmost(this, true);
     // Once the load dialog has made way for it, it is the program's only window.
-    ComeBackWhenMinimisedAlone(*this);
+    ComeBackWhenMinimisedOutOfReach(*this);
 }
 
 void frmAster::layOutControls()

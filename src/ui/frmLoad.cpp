@@ -90,8 +90,9 @@ frmLoad::frmLoad(PcadContext& ctx, Prompter& prompter, const QString& appPath, L
     connect(cmdCancel, &QPushButton::clicked, this, &frmLoad::cmdCancel_Click);
 
     cmdAster->setVisible(!m_loadFromMain);
-    // While the dialog is open the main window is hidden, or not there yet.
-    ComeBackWhenMinimisedAlone(*this);
+    // While the dialog is open the window it came from is hidden, or not there yet, and the
+    // other windows may all close.
+    ComeBackWhenMinimisedOutOfReach(*this);
 }
 
 void frmLoad::lstFiles_Click()

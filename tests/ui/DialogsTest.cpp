@@ -295,7 +295,7 @@ TEST(MinimisedWindow, ComesBackOnlyWhileNoOtherWindowIsShown)
 {
     QWidget other;
     QWidget window;
-    ComeBackWhenMinimisedAlone(window);
+    ComeBackWhenMinimisedOutOfReach(window);
     window.show();
     window.setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(WaitFor([&] { return !window.isMinimized(); }));

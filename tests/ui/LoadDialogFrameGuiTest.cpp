@@ -12,13 +12,13 @@
 #include "platform/desktop/windows/QtPrompter.h"
 #include "ui/frmAster.h"
 #include "ui/frmLoad.h"
+#include "WindowManagerSteps.h"
 
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,19 +29,9 @@
 #include <functional>
 
 using namespace zk;
+using namespace zk::test;
 
 namespace {
-
-// The property `name` of the X window `id` as xprop prints it; empty when it is not set.
-QString xProperty(WId id, const char* name)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QLatin1String(name)});
-    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0)
-        return {};
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-    return out.contains(QStringLiteral("not found")) ? QString() : out.trimmed();
-}
 
 class LoadDialogFrame : public testing::Test {
 protected:
@@ -86,53 +76,6 @@ TEST_F(LoadDialogFrame, AsksForACloseBoxOnly)
     const QString actions = xProperty(dialog.winId(), "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_TRUE(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << actions.toStdString();
     EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE"))) << actions.toStdString();
-}
-
-// Notes whether the watched window was ever minimised. The window comes back at once, so its
-// minimised state may be over before anyone outside could look at it.
-class MinimisedWatch final : public QObject {
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized())
-            seen = true;
-        return false;
-    }
-};
-
-// Minimises `window` as the window manager's button does it (a request to the window manager
-// to iconify the window); whether it was minimised.
-bool minimise(QWidget& window)
-{
-    MinimisedWatch watch;
-    window.installEventFilter(&watch);
-    // openbox now and then lets the first request go by: asked again while the window manager
-    // still shows the window, but not before a busy one has had time to act on the last
-    // request. Two requests acted on at once would minimise the window again while it comes
-    // back, which no click on a minimise button can do.
-    QDeadlineTimer again;
-    const bool seen = zk::test::WaitFor([&] {
-        if (!watch.seen && again.hasExpired()
-            && xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal"))) {
-            window.windowHandle()->showMinimized();
-            again.setRemainingTime(3000);
-        }
-        return watch.seen;
-    });
-    window.removeEventFilter(&watch);
-    return seen;
-}
-
-// The window is back on the screen, in the window manager's eyes too.
-void expectBack(QWidget& window)
-{
-    EXPECT_TRUE(zk::test::WaitFor([&] {
-        return xProperty(window.winId(), "WM_STATE").contains(QStringLiteral("Normal")) && !window.isMinimized();
-    })) << xProperty(window.winId(), "WM_STATE").toStdString();
-    EXPECT_TRUE(window.isVisible());
 }
 
 void showFramed(QWidget& window)

@@ -5,6 +5,7 @@
 // byte for byte.
 #include "DesignFileData.h"
 #include "ExampleProgram.h"
+#include "WindowManagerSteps.h"
 #include "support/EventLoopWait.h"
 #include "support/FileBytes.h"
 #include "support/PackageEntries.h"
@@ -38,7 +39,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -1300,5 +1303,249 @@ INSTANTIATE_TEST_SUITE_P(Live, LoadDialogDuringARefresh,
                                          DialogCase{DialogUse::CloseBox, "Закрыть окно \"Загрузить\"", "CloseBox"},
                                          DialogCase{DialogUse::Cancel, "Закрыть окно \"Загрузить\"", "Cancel"}),
                          [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- windows within the user's reach
+
+// The schematic's window shown, the board's hidden behind the load dialog its load command
+// opened. Minimised beside the schematic's window, the dialog stays minimised; once the
+// schematic's window closes, nothing else of the program is on the screen, and the dialog
+// comes back. Its "Отмена" brings the board's window back.
+TEST_F(ProgramWindowsLive, AMinimisedLoadDialogLeftAloneComesBack)
+{
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        LoadCommand(board);
+        ASSERT_FALSE(board->isVisible());
+        const QPointer<frmLoad> dialog = Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(minimiseToStay(*dialog)) << xProperty(dialog->winId(), "WM_STATE").toStdString();
+        // Only that the dialog does not come back beside a shown window is shown: whatever the
+        // minimising set going has run by then.
+        ASSERT_TRUE(WaitForQueued());
+        EXPECT_TRUE(dialog->isMinimized());
+
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        first->close();
+        ASSERT_FALSE(dialog.isNull());
+        expectBack(*dialog);
+        GrabScreen("minimised-load-dialog-back.png");
+        EXPECT_TRUE(first.isNull());
+        EXPECT_EQ(quit.quits, 0);
+
+        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
+        ASSERT_FALSE(board.isNull());
+        EXPECT_TRUE(WaitFor([&] { return shownByWindowManager(*board); }));
+        CloseTheLastWindow(board);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+    EXPECT_EQ(FileBytes(pcb), pcbBytes);
+}
+
+// A question box is modal: every window of the program waits for its answer. Minimised beside
+// the shown window it was asked for, while another program's window (the editor's, say) has
+// the keyboard, it comes back, or nothing on the screen would say why the window does not
+// answer.
+TEST_F(ProgramWindowsLive, AMinimisedQuestionBoxComesBackBesideAShownWindow)
+{
+    const DesignData before = ReadDesign(sch);
+    QProcess otherProgram;
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        EditNote(main, "C1", kSchNote);
+        answers.Expect(kSummary, QMessageBox::Ok, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return shownByWindowManager(*box); }));
+            // Had the keyboard gone back to the program's window, Qt would hand it on to the
+            // box that window waits for, which brings the box back by itself.
+            otherProgram.start(QStringLiteral("xmessage"),
+                               {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("P-CAD")});
+            ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == nullptr; }))
+                << "the other program's window did not take the keyboard (xmessage comes with x11-utils)";
+            EXPECT_TRUE(minimise(*box)) << "the box was never minimised";
+            expectBack(*box);
+            EXPECT_TRUE(shownByWindowManager(*main));
+            GrabScreen("minimised-question-box-back.png");
+        });
+        answers.Expect(kSaveQuestion, QMessageBox::Yes);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        main->mnuFileUnload->trigger();
+        CloseTheLastWindow(main);
+    });
+    otherProgram.kill();
+    otherProgram.waitForFinished();
+    ExpectOnlyNoteChangedIn(sch, before, kSchNote);
+}
+
+// ---------------------------------------------------------------- menu keys in the text boxes
+
+// The note every menu key case types into a component's note box.
+const QString kKeptNote = QStringLiteral("n-keep");
+
+// The component's note box in the attribute panel.
+QLineEdit* NoteBox(frmMain* window)
+{
+    auto* panels = dynamic_cast<ProgramPanels*>(&window->panels());
+    return panels ? panels->attributePanel()->box(AttrBox::Note) : nullptr;
+}
+
+// A key as the keyboard sends it: to the window's native window, through Qt's shortcut
+// matching, to the widget that has the focus.
+void PressKey(frmMain* window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier); }
+
+// "Поверх всех окон" pressed `times` times (Ctrl+T) in the shown window: each time the window
+// manager shows the window again, above all others or not.
+void TurnOnTop(frmMain* window, int times)
+{
+    ASSERT_TRUE(WaitFor([&] { return shownByWindowManager(*window); }));
+    for (int i = 0; i < times; ++i) {
+        const bool on = !window->mnuViewWtop->isChecked();
+        PressKey(window, Qt::Key_T);
+        ASSERT_EQ(window->mnuViewWtop->isChecked(), on);
+        const auto onTop = [&] {
+            return xProperty(nativeWindow(*window), "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        };
+        EXPECT_TRUE(WaitFor([&] { return shownByWindowManager(*window) && onTop() == on; }))
+            << xProperty(nativeWindow(*window), "_NET_WM_STATE").toStdString();
+    }
+}
+
+class CtrlUAfterOnTop : public ProgramWindowsLive, public testing::WithParamInterface<int> {};
+
+// The window put above all others (Ctrl+T), or taken out of that band again: the note typed
+// and Ctrl+U with the caret still in its box writes it back and saves it (the write-back's
+// boxes come, the design file holds the note), and the box keeps its text.
+TEST_P(CtrlUAfterOnTop, WritesTheTypedNoteBack)
+{
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TurnOnTop(main, GetParam()));
+        EditNote(main, "C1", kKeptNote);
+        ASSERT_TRUE(Note(main, "C1").startsWith(kKeptNote)) << Note(main, "C1").toStdString();
+        answers.Expect(kSummary, QMessageBox::Ok);
+        answers.Expect(kSaveQuestion, QMessageBox::Yes);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        PressKey(main, Qt::Key_U);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        EXPECT_EQ(NoteBox(main)->text(), kKeptNote);
+        CloseTheLastWindow(main);
+    });
+    ExpectOnlyNoteChangedIn(sch, before, kKeptNote);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, CtrlUAfterOnTop, testing::Values(1, 2), [](const testing::TestParamInfo<int>& info) {
+    return std::string(info.param == 1 ? "OnTop" : "OnTopAndOffAgain");
+});
+
+// What a menu key's command leaves open that the user closes after it.
+enum class LeftOpen { Nothing, LoadDialog, ExecuteDialog };
+
+struct MenuKeyCase {
+    const char* name;
+    Qt::Key key; // with Ctrl
+    QAction* frmMain::*action;
+    std::vector<std::pair<QString, QMessageBox::StandardButton>> boxes; // its boxes and their answers
+    LeftOpen leftOpen;
+    // What the window's close asks then, answered "Нет": the edit, or the edit written back.
+    QString closeAsks = kCloseQuestion;
+};
+
+void PrintTo(const MenuKeyCase& c, std::ostream* out) { *out << c.name; }
+
+using MenuKeyParam = std::tuple<MenuKeyCase, int>; // the case; Ctrl+T presses before it
+
+class MenuKeyInATextBox : public ProgramWindowsLive, public testing::WithParamInterface<MenuKeyParam> {};
+
+// Every menu key pressed with the caret in the note box, which holds the note just typed:
+// the key runs its menu command (answered, closed), whatever the window has been through
+// (above all others, or out of that band again), and the box keeps its text; none of the
+// box's own keys (Ctrl+U empties it, Ctrl+E moves the caret, Ctrl+A selects) acts instead.
+TEST_P(MenuKeyInATextBox, RunsItsCommandAndKeepsTheText)
+{
+    const auto& [c, onTopPresses] = GetParam();
+    // The editor has C1 selected, whose note is typed: the command that shows the editor's
+    // selection shows it again.
+    QJsonObject design = QJsonDocument::fromJson(FileBytes(sch)).object();
+    design.insert("selected", QJsonObject{{"item", "symbol"}, {"refDes", "C1"}, {"symbol", 0}});
+    WriteFile(sch, QJsonDocument(design).toJson());
+    schBytes = FileBytes(sch);
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TurnOnTop(main, onTopPresses));
+        EditNote(main, "C1", kKeptNote);
+        QLineEdit* box = NoteBox(main);
+        ASSERT_EQ(main->focusWidget(), box);
+        QAction* action = main->*c.action;
+        ASSERT_TRUE(action->isEnabled());
+        QSignalSpy triggered(action, &QAction::triggered);
+        for (const auto& [text, button] : c.boxes)
+            answers.Expect(text, button);
+        PressKey(main, c.key);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty() && triggered.count() == 1; }))
+            << triggered.count();
+        EXPECT_EQ(box->text(), kKeptNote);
+
+        switch (c.leftOpen) {
+        case LeftOpen::LoadDialog:
+            ASSERT_NE(Dialog(), nullptr);
+            QTest::keyClick(Dialog(), Qt::Key_Escape);
+            EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
+            break;
+        case LeftOpen::ExecuteDialog: {
+            int closed = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* exec = qobject_cast<frmExec*>(w); exec && exec->isVisible())
+                    closed += exec->close() ? 1 : 0;
+            EXPECT_EQ(closed, 1);
+            break;
+        }
+        case LeftOpen::Nothing:
+            break;
+        }
+        ASSERT_TRUE(WaitFor([&] { return main->isVisible(); }));
+        EXPECT_EQ(box->text(), kKeptNote);
+        answers.Expect(c.closeAsks, QMessageBox::No);
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+const MenuKeyCase kMenuKeys[] = {
+    {"Load", Qt::Key_L, &frmMain::mnuFileLoad, {}, LeftOpen::LoadDialog},
+    {"Execute", Qt::Key_E, &frmMain::mnuFileExec, {}, LeftOpen::ExecuteDialog},
+    {"WriteBack",
+     Qt::Key_U,
+     &frmMain::mnuFileUnload,
+     {{kSummary, QMessageBox::Ok}, {kSaveQuestion, QMessageBox::No}},
+     LeftOpen::Nothing,
+     kEditorsQuestion},
+    {"OnTop", Qt::Key_T, &frmMain::mnuViewWtop, {}, LeftOpen::Nothing},
+    {"Notes", Qt::Key_N, &frmMain::mnuViewNotes, {}, LeftOpen::Nothing},
+    {"GroupDocument", Qt::Key_G, &frmMain::mnuViewVars, {}, LeftOpen::Nothing},
+    // No product variant is chosen in the example: the command says so.
+    {"Cards",
+     Qt::Key_M,
+     &frmMain::mnuViewCard,
+     {{QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."), QMessageBox::Ok}},
+     LeftOpen::Nothing},
+    {"Refresh", Qt::Key_R, &frmMain::mnuViewRefresh, {{kCloseQuestion, QMessageBox::No}}, LeftOpen::Nothing},
+    {"SelectedInEditor", Qt::Key_A, &frmMain::mnuSelRow, {}, LeftOpen::Nothing},
+};
+
+INSTANTIATE_TEST_SUITE_P(Live, MenuKeyInATextBox,
+                         testing::Combine(testing::ValuesIn(kMenuKeys), testing::Values(0, 1, 2)),
+                         [](const testing::TestParamInfo<MenuKeyParam>& info) {
+                             const int presses = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name)
+                                    + (presses == 0   ? ""
+                                       : presses == 1 ? "_OnTop"
+                                                      : "_OnTopAndOffAgain");
+                         });
 
 } // namespace

@@ -93,7 +93,7 @@ MsgAnswer QtPrompter::Message(const QString& text, MsgIcon icon, MsgButtons butt
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(set.defaultButton);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, aWindowStaysOnTop());
-    ComeBackWhenMinimisedAlone(box);
+    ComeBackWhenMinimisedOutOfReach(box);
     return fromQt(box.exec());
 }
 

@@ -21,14 +21,20 @@ bool SetFormTopmost(QWidget* window, bool topmost)
 {
     if (!window)
         return false;
-    // Changing the flags of a shown window hides it and may move it, so its place is put
-    // back. A window not shown yet has no place of its own: setting one would stop the
-    // dialog from being centred when it first shows.
-    const bool shown = window->isVisible();
-    const QRect geometry = window->geometry();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (shown)
-        window->setGeometry(geometry);
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (window->isVisible() && window->windowHandle()) {
+        // A shown window is told in place. Through setWindowFlags it would be hidden and its
+        // native window made anew; the keyboard stays with the window, but the widgets would
+        // take it for inactive from then on: no focus widget, so that a menu's key fell to
+        // the text box with the caret instead of its command.
+        window->overrideWindowFlags(flags);
+        window->windowHandle()->setFlags(flags);
+        return true;
+    }
+    // A window not shown yet keeps no place of its own: setting one would stop the dialog from
+    // being centred when it first shows.
+    window->setWindowFlags(flags);
     window->show();
     return true;
 }
@@ -46,13 +52,20 @@ bool otherWindowShown(const QWidget& window)
 
 class ComeBackWhenMinimised final : public QObject {
 public:
-    explicit ComeBackWhenMinimised(QWidget& window) : QObject(&window), m_window(window) {}
+    explicit ComeBackWhenMinimised(QWidget& window) : QObject(&window), m_window(window)
+    {
+        // Another window's hide or close reaches only that window's own filters.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // After the event: the window's state is known only once the change is through.
-        if (watched == &m_window && event->type() == QEvent::WindowStateChange && m_window.isMinimized())
+        // Looked at after the event: a window's state is known only once the change is through.
+        const bool minimised = watched == &m_window && event->type() == QEvent::WindowStateChange;
+        const bool otherWindowGone = watched != &m_window && event->type() == QEvent::Hide && watched->isWidgetType()
+                                     && static_cast<QWidget*>(watched)->isWindow();
+        if ((minimised || otherWindowGone) && m_window.isMinimized())
             QTimer::singleShot(0, this, [this] { comeBack(); });
         return false;
     }
@@ -60,7 +73,9 @@ protected:
 private:
     void comeBack()
     {
-        if (!m_window.isMinimized() || !m_window.isVisible() || otherWindowShown(m_window))
+        if (!m_window.isMinimized() || !m_window.isVisible())
+            return;
+        if (m_window.windowModality() != Qt::ApplicationModal && otherWindowShown(m_window))
             return;
         m_window.showNormal();
         QTimer::singleShot(kCheckMs, this, [this] { checkBack(); });
@@ -88,7 +103,7 @@ private:
 
 } // namespace
 
-void ComeBackWhenMinimisedAlone(QWidget& window) { window.installEventFilter(new ComeBackWhenMinimised(window)); }
+void ComeBackWhenMinimisedOutOfReach(QWidget& window) { new ComeBackWhenMinimised(window); }
 
 void SetEnglishKeyboardLayout() {}
 

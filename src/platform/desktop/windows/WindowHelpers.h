@@ -18,11 +18,13 @@ constexpr int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 // size and shows it. Returns true when the window manager was asked.
 bool SetFormTopmost(QWidget* window, bool topmost);
 
-// The window comes back at once when it is minimised while no other window of the program is
-// shown: the dialogs that ask for no minimise button (a window manager may keep one of its
-// own) and the question boxes asked while the windows behind them are hidden would otherwise
-// leave nothing of the program on the screen.
-void ComeBackWhenMinimisedAlone(QWidget& window);
+// The window, minimised, comes back at once whenever nothing else of the program could be
+// used: it is modal for the whole program, so that every other window waits for it, or no
+// other window of the program is shown. Looked at when the window is minimised and whenever
+// another window hides or closes. The dialogs that ask for no minimise button (a window
+// manager may keep one of its own) would otherwise leave nothing of the program on the
+// screen, and a question box a program whose every window waits for an answer nobody sees.
+void ComeBackWhenMinimisedOutOfReach(QWidget& window);
 
 // Switching the keyboard to US English is a desktop-wide setting on Linux that a program
 // must not change behind the user's back: this does nothing.
