@@ -92,7 +92,9 @@ function(zk_xvfb_test name)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" ${wm} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96" TIMEOUT 120)
+  # One ctest test runs the whole program, every case waiting for its windows: a busy
+  # two-core machine or the sanitizers' build takes several times as long as a quiet one.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96" TIMEOUT 600)
 endfunction()
 
 # zk_place_once(<target> <made file> <file in the program folder>)

@@ -28,7 +28,8 @@ list_only=0
 for extra in "$@"; do
   case "$extra" in
     # openbox: the window manager some window tests run under (tests/support/with-window-manager.sh);
-    # x11-utils: xprop, which reads what the window manager allows on a window.
+    # x11-utils: xprop, which reads what the window manager allows on a window, and xmessage,
+    # another program's window that takes the keyboard from the program's.
     --tests) packages+=(poppler-utils clang-format fontconfig openbox x11-utils) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --list) list_only=1 ;;
