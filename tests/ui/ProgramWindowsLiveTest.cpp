@@ -141,6 +141,9 @@ private:
 // The screen as the user sees it, left in test-artifacts/ to be looked at.
 void GrabScreen(const char* name)
 {
+    // Only for the picture, nothing is checked after it: openbox's animation of a window
+    // coming back from its icon may still be drawing when the window is back.
+    QTest::qWait(500);
     const QString artifacts = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
     QDir().mkpath(artifacts);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(artifacts + u'/' + QLatin1String(name)));
