@@ -2,16 +2,14 @@
 // What a user does to the program's windows through the window manager (openbox on a virtual
 // X server, see tests/support/with-window-manager.sh), and what the window manager shows of
 // them: xprop reads its properties.
+#include "support/EventLoopWait.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
 
-#include "support/EventLoopWait.h"
-
 #include <gtest/gtest.h>
-
 
 namespace zk::test {
 
