@@ -272,6 +272,12 @@ NotKept tooLong(const QString& text, TextHome home)
                     .arg(escaped.size())
                     .arg(cut),
                 QStringLiteral("Сократите текст.")};
+    if (home == TextHome::AttributeName && text.size() > DBX_NAME_WIDTH)
+        return {QStringLiteral("проект хранит имя атрибута не длиннее %1 знаков, а в нем %2, — %3")
+                    .arg(DBX_NAME_WIDTH)
+                    .arg(text.size())
+                    .arg(cut),
+                QStringLiteral("Сократите имя.")};
     int n = kAttrPieceLength;
     if (home == TextHome::VariantList && SplitForAttribute(text, n).size() > kDesignListMax)
         return {QStringLiteral("проект хранит список исполнений не больше чем в %1 атрибутах по %2 знаков (буква «я» "
@@ -290,10 +296,12 @@ NotKept notKept(const QString& typed, const QString& stored, TextHome home)
 {
     if (const qsizetype at = FirstCharacterAFieldEndsAt(stored); at >= 0)
         return fieldEnd(stored, at);
-    if (ReadsAsEmpty(stored))
+    if (home != TextHome::AttributeName && ReadsAsEmpty(stored))
         return braces();
     if (const qsizetype at = FirstNotInCp1251(stored); at >= 0)
         return outsideCodePage(stored, at);
+    if (home == TextHome::AttributeName)
+        return tooLong(stored, home);
     if (NotKept escape = ownEscape(stored))
         return escape;
     if (home == TextHome::ComponentText && !tagsReadAsTyped(typed, stored))

@@ -59,6 +59,7 @@ enum class TextHome {
     ComponentText, // a component's text or card value: pieces of 254, read by the variant tags' rule
     VariantList,   // the variant list: pieces of 254 under "PRODS0" to "PRODS99"
     DesignValue,   // a title-block value or a line of the document notes: one whole value
+    AttributeName, // the name of a component attribute: stored as it is, in the name field
 };
 // The words that refuse a text typed into a box that writes into the design, when the design
 // would give back the text it stores for it otherwise: cut at a character the editor link's
@@ -66,6 +67,8 @@ enum class TextHome {
 // for a character outside Windows-1251, with "я" or "Я" for an escape of its own ("[ya]",
 // "<ya>", "<YA>", "[YA]"), read otherwise by the variant tags' rule where a "<" of the typed
 // text is taken for a tag (ComponentText), or cut where it is longer than its home keeps.
+// An attribute name is judged by the field's end, the code page and its length alone: the
+// design reads it as it is, with no escape and no tag.
 // `what` names the typed text in the accusative ("примечание"), `typed` is the text as typed,
 // `stored` the whole text it becomes in the design (merged with the other variants' texts,
 // joined into the variant list). Empty when the design keeps it.

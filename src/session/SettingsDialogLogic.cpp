@@ -144,6 +144,12 @@ QString SettingsDialogLogic::AttrNamesRefusal() const
         used[i] = m_names[i].trimmed();
         if (used[i].isEmpty())
             used[i] = DefaultAttrNames()[i];
+        // A name the design cannot keep would store the values typed under it under another
+        // name, which no later start reads back.
+        if (QString words =
+                TextNotKeptRefusal(QStringLiteral("имя атрибута"), used[i], used[i], TextHome::AttributeName);
+            !words.isEmpty())
+            return words;
     }
     AttrNameSet set;
     set.title = used[0];

@@ -69,8 +69,8 @@ public:
     bool IsPending(SettingsText t) const { return m_textPending[Index(t)]; }
     bool AnyPending() const;
 
-    // Why the attribute names as set cannot be used (they collide with each other or with
-    // the fixed attribute names); empty when they can.
+    // Why the attribute names as set cannot be used (the design would not keep one as it is,
+    // or they collide with each other or with the fixed attribute names); empty when they can.
     QString AttrNamesRefusal() const;
 
     struct ApplyResult {

@@ -3,6 +3,7 @@
 #include "refdb/RefDbTestSupport.h"
 
 #include "model/clsAttrComp.h"
+#include "session/AttributeValueLists.h"
 #include "settings/LoginPhrase.h"
 #include "session/ProgramContext.h"
 #include "ui/frmLogin.h"
@@ -165,6 +166,67 @@ TEST_F(SettingsDialog, CollidingNamesAreRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(ctx->settings.gsAttrNameNote, QStringLiteral("Note"));
 }
 
+// A name the design cannot keep as it is (cut at a NUL, a character outside its code page
+// stored as "?", longer than the name field) would put the values typed under it under
+// another name, lost at the next start: it is refused with words naming the character or the
+// limit, and nothing is stored, the other changes neither. A name of exactly 100 characters
+// is kept.
+TEST_F(SettingsDialog, ANameTheDesignCannotKeepIsRefusedWithWordsAndNothingIsStored)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        QString words;
+    } cases[] = {
+        {"NUL", QStringLiteral("Ti") + QChar(0) + QStringLiteral("tle"),
+         QStringLiteral("Нельзя сохранить имя атрибута «Ti␀tle»: проект обрывает текст на знаке «␀» (U+0000), — "
+                        "конец текста был бы потерян.\r\nУберите знак «␀» (U+0000).")},
+        {"outside the code page", QStringLiteral("No≤te"),
+         QStringLiteral("Нельзя сохранить имя атрибута «No≤te»: в кодировке проекта (Windows-1251) нет знака «≤» "
+                        "(U+2264), — проект хранит его знаком «?».\r\nУберите знак «≤».")},
+        {"outside the BMP", QStringLiteral("No😀te"),
+         QStringLiteral("Нельзя сохранить имя атрибута «No😀te»: в кодировке проекта (Windows-1251) нет знака «😀» "
+                        "(U+1F600), — проект хранит его знаком «?».\r\nУберите знак «😀».")},
+        {"line separator", QStringLiteral("Ad\u2028dit"),
+         QStringLiteral("Нельзя сохранить имя атрибута «Ad\u2028dit»: в кодировке проекта (Windows-1251) нет знака "
+                        "«\u2028» (U+2028), — проект хранит его знаком «?».\r\nУберите знак «\u2028».")},
+        {"101 characters", QString(101, u'Z'),
+         QStringLiteral("Нельзя сохранить имя атрибута «%1…»: проект хранит имя атрибута не длиннее 100 знаков, а в "
+                        "нем 101, — конец текста был бы потерян.\r\nСократите имя.")
+             .arg(QString(100, u'Z'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        auto d = Open();
+        d->chkAttrNameDef->click();
+        d->chkPe[9]->click();
+        for (QPushButton* button : {d->cmdApplay, d->cmdOK}) {
+            QLineEdit* box = d->txtAttrName[2];
+            box->setFocus();
+            box->selectAll();
+            box->insert(c.typed); // as pasted: the test keyboard types ASCII only
+            button->click();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(prompter.texts(), QStringList{c.words});
+            prompter.clear();
+        }
+        EXPECT_EQ(StoredKeys(), QStringList());
+        EXPECT_EQ(ctx->settings.gsAttrNameAddit, QStringLiteral("Addit"));
+        EXPECT_FALSE(ctx->settings.gbAutoType);
+    }
+
+    auto d = Open();
+    d->chkAttrNameDef->click();
+    d->txtAttrName[2]->setFocus();
+    d->txtAttrName[2]->selectAll();
+    d->txtAttrName[2]->insert(QString(100, u'Z'));
+    d->cmdApplay->click();
+    EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(ctx->settings.gsAttrNameAddit, QString(100, u'Z'));
+    EXPECT_EQ(ctx->store.Get(kSettingsSection, SettingsDialogLogic::AttrNameKey(2)), QString(100, u'Z'));
+}
+
 TEST_F(SettingsDialog, TheListsPageWritesTheEditedListOnly)
 {
     clsPCADMSEDB& db = *ctx->goPCADMSEDB;
@@ -284,6 +346,34 @@ TEST_F(SettingsDialog, AChosenListIsNoEdit_AndATypedOneIsStoredWithCrLf)
     EXPECT_EQ(Sql(QStringLiteral("SELECT USR FROM PCBCHARS WHERE CHR = 'R'")), QVariantList{QStringLiteral("петров")});
     EXPECT_FALSE(d->cmdApplay->isEnabled());
     EXPECT_TRUE(prompter.shown().empty());
+}
+
+// A list is kept in the database as typed: a no-break space stays one, and a line separator
+// (U+2028) stays a character of its line, which the database keeps as any other (the box that
+// takes the value refuses it, as the design cannot keep it). Shown again, the list is no edit,
+// and the drop-down offers its lines as typed.
+TEST_F(SettingsDialog, AListKeepsANoBreakSpaceAndALineSeparatorAsTyped)
+{
+    clsPCADMSEDB& db = *ctx->goPCADMSEDB;
+    db.RecordIsInsert(QStringLiteral("PCBCHARS"), QStringLiteral("CHR"), QStringLiteral("R"), kCmpu, kUser);
+    ctx->gnSettsAttrIndex = 0;
+    const QString lines[] = {QStringLiteral("Резистор\u00A0SMD"), QStringLiteral("Резистор\u2028чип")};
+    {
+        auto d = Open();
+        d->cboChar->setCurrentText(QStringLiteral("R"));
+        ASSERT_EQ(d->FieldByAttrName(), QStringLiteral("TIT"));
+        d->txtAttrList->setFocus();
+        d->txtAttrList->insertPlainText(lines[0] + u'\n' + lines[1]); // as pasted
+        ASSERT_TRUE(d->cmdApplay->isEnabled());
+        d->cmdApplay->click();
+        EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(db.ByChar(QStringLiteral("TIT"), QStringLiteral("R")), lines[0] + QStringLiteral("\r\n") + lines[1]);
+    auto d = Open();
+    d->cboChar->setCurrentText(QStringLiteral("R"));
+    EXPECT_FALSE(d->cmdApplay->isEnabled());
+    EXPECT_EQ(AttributeValueLists::Open(&db, QStringLiteral("TIT"), QStringLiteral("R"), QString()).values,
+              QStringList(std::begin(lines), std::end(lines)));
 }
 
 TEST_F(SettingsDialog, TheLogoPathIsCheckedAndACancelledFileDialogKeepsIt)
