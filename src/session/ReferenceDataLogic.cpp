@@ -43,11 +43,12 @@ void AttrListEditor::Show(const QString& kind, const QString& column)
 
 QString AttrListEditor::StoredForm(const QString& typed)
 {
+    // A line separator (U+2028) is a character of a value like any other: the database keeps
+    // it, and the box that takes the value refuses it with words, as the design cannot.
     QString text = typed;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(u'\r', u'\n')
-        .replace(QChar::ParagraphSeparator, u'\n')
-        .replace(QChar::LineSeparator, u'\n');
+        .replace(QChar::ParagraphSeparator, u'\n');
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 

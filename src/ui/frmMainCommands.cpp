@@ -18,7 +18,7 @@
 namespace zk {
 namespace {
 
-QString boxText(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
+QString boxText(const QPlainTextEdit* box) { return TypedPlainText(box).replace(u'\n', QStringLiteral("\r\n")); }
 
 } // namespace
 

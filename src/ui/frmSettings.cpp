@@ -380,7 +380,7 @@ QWidget* frmSettings::BuildListsPage()
     // and a list typed back to the stored one leaves Apply nothing of it to do, also over
     // other pending changes, which "&OK" still applies; "&OK" keeps its state.
     connect(txtAttrList, &QPlainTextEdit::textChanged, this,
-            [this] { cmdApplay->setEnabled(m_lists.IsEdited(txtAttrList->toPlainText())); });
+            [this] { cmdApplay->setEnabled(m_lists.IsEdited(TypedPlainText(txtAttrList))); });
     return page;
 }
 
@@ -519,7 +519,7 @@ void frmSettings::RefreshApplyState()
 {
     if (m_loading)
         return;
-    const bool pending = m_logic.AnyPending() || m_lists.IsEdited(txtAttrList->toPlainText());
+    const bool pending = m_logic.AnyPending() || m_lists.IsEdited(TypedPlainText(txtAttrList));
     cmdApplay->setEnabled(pending);
     cmdOK->setEnabled(pending);
 }
@@ -721,7 +721,7 @@ bool frmSettings::Apply()
         tsSetts->setCurrentIndex(0);
         return false;
     }
-    m_lists.Save(txtAttrList->toPlainText(), m_ctx.gsComputerName, m_ctx.gsUserName);
+    m_lists.Save(TypedPlainText(txtAttrList), m_ctx.gsComputerName, m_ctx.gsUserName);
     const SettingsDialogLogic::ApplyResult result = m_logic.Apply(WindowPlaceText());
     if (result.attrNames) {
         ShowAttrNames();

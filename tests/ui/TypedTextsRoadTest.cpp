@@ -6,6 +6,7 @@
 // is written without failure words, a "<" the tags' rule does not read comes back as typed,
 // and a text read back is offered by its box's drop-down as typed.
 #include "ExampleWindow.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "support/FileBytes.h"
 
 #include <QAction>
@@ -202,6 +203,9 @@ const TypedBox kBoxes[] = {
     {"VariantCodeOutsideCodePage", "шифр (код)", kSquaredText, kSquared, TypeCode00},
     {"TitleBlockOutsideCodePage", "значение поля «Разраб.»", kSquaredText, kSquared, TypeDesigner},
     {"DocumentNotesOutsideCodePage", "строку примечаний", kSquaredText, kSquared, TypeNotesLine},
+    // A line separator is a character of its line, not the end of one.
+    {"DocumentNotesLineSeparator", "строку примечаний", QStringLiteral("3. См.\u2028схему"),
+     "в кодировке проекта (Windows-1251) нет знака «\u2028» (U+2028), — проект хранит его знаком «?».", TypeNotesLine},
     {"CardValueOutsideCodePage", "значение параметра", QStringLiteral("эмодзи 😀"),
      "в кодировке проекта (Windows-1251) нет знака «😀» (U+1F600)", TypeIntoCard},
     // The store's own escape of "я".
@@ -323,6 +327,22 @@ TEST_F(TypedTexts, ADocumentNotesLineBeyondTheHundredthIsRefusedBeforeAnythingIs
                           "строки после 100-й были бы потеряны.\r\nСократите примечания.\r\nАтрибуты в файле не "
                           "изменены."});
     EXPECT_EQ(FileBytes(file()), original);
+}
+
+// The document's notes keep a no-break space, which the design's code page holds: written
+// back, saved and read again by "Обновить", the line comes back as typed.
+TEST_F(TypedTexts, ANoBreakSpaceInTheDocumentNotesComesBackAsTyped)
+{
+    const QString typed = QStringLiteral("1. Первая\n2. Размеры\u00A0в\u00A0мм");
+    main->txtNotes->setPlainText(QString());
+    main->txtNotes->setFocus();
+    main->txtNotes->insertPlainText(typed); // as pasted
+    WriteBackAndSave();
+    ASSERT_TRUE(Refusals(program.prompter).isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    ASSERT_NE(FileBytes(file()), original);
+    main->mnuViewRefresh_Click();
+    EXPECT_EQ(main->session().garrNotes(), typed.split(u'\n'));
+    EXPECT_EQ(TypedPlainText(main->txtNotes), typed);
 }
 
 // A title holding "&", written back and read again, is offered by its box's drop-down as

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -155,6 +157,13 @@ QString FilterForQt(const QString& filter)
         out << parts.at(i) + QStringLiteral(" (") + patterns + u')';
     }
     return out.join(QStringLiteral(";;"));
+}
+
+QString TypedPlainText(const QPlainTextEdit* box)
+{
+    // The raw text ends each paragraph but the last with U+2029 and keeps every other
+    // character as it was put in.
+    return box->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
 QString OpenFileDialog(QWidget* owner, const QString& filter, const QString& initialDir, const QString& title)

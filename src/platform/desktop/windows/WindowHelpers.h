@@ -4,6 +4,7 @@
 #include "platform/desktop/FileChecks.h"
 
 class QComboBox;
+class QPlainTextEdit;
 class QTimer;
 class QWidget;
 
@@ -36,6 +37,11 @@ void SetEnglishKeyboardLayout();
 void SetComboDropDownWidth(QComboBox* combo, QTimer* timer, int maxWidthTwips);
 // Gives a list of 9 or more items about 16 pixels an item, cut to the room below the box.
 void SetComboDropDownHeight(QComboBox* combo);
+
+// The text of a plain-text box as typed, its lines separated by "\n". A no-break space and a
+// line separator (U+2028) stay themselves: the box's own toPlainText gives them back as a
+// blank and a line end, which would store another text than the one typed.
+QString TypedPlainText(const QPlainTextEdit* box);
 
 // The system's open-file dialog. `filter` is pairs of description and pattern separated by
 // NUL characters ("Pictures\0*.bmp;*.png\0"); an empty folder means the current one.
