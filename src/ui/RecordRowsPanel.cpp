@@ -34,8 +34,6 @@ const TabDef kTabs[4] = {{"ПЭ", "SplitterPeLeft", QColor(0, 255, 255)},
                          {"ВП", "SplitterVpLeft", QColor(192, 0, 192)},
                          {"КРР", "SplitterCrLeft", QColor(255, 128, 0)}};
 
-QString FromBox(const QString& text) { return QString(text).replace(QChar(0x2029), u'\n'); }
-
 } // namespace
 
 RecordRowsPanel::RecordRowsPanel(ProgramContext& ctx, frmMain& window, const MainWindowPanels& variants,
@@ -80,12 +78,13 @@ RecordRowsPanel::RecordRowsPanel(ProgramContext& ctx, frmMain& window, const Mai
             QPlainTextEdit* bx = m_boxes[At(b)];
             if (m_window.gbLoading)
                 return;
-            // Only the breaks may change: any other change is undone.
-            if (!m_guard[At(b)].isEmpty() && !m_inserting && bx->toPlainText() != m_guard[At(b)]) {
+            // Only the breaks may change: any other change is undone, in a box without a
+            // record too, which keeps nothing typed.
+            if (!m_inserting && TypedPlainText(bx) != m_guard[At(b)]) {
                 const QSignalBlocker block(bx);
                 bx->setPlainText(m_guard[At(b)]);
             }
-            bx->setToolTip(RecordRows::RowsCount(bx->toPlainText()));
+            bx->setToolTip(RecordRows::RowsCount(TypedPlainText(bx)));
         });
     }
     grid->setRowStretch(line, 1);
@@ -160,7 +159,7 @@ void RecordRowsPanel::ShowInBox(RecBox b, const QString& broken)
     m_inserting = true;
     bx->setPlainText(shown);
     m_inserting = false;
-    m_guard[At(b)] = m_shown[At(b)] ? bx->toPlainText() : QString();
+    m_guard[At(b)] = TypedPlainText(bx);
 }
 
 void RecordRowsPanel::RecordsByRows(const QString& sVN, int index)
@@ -172,8 +171,8 @@ void RecordRowsPanel::RecordsByRows(const QString& sVN, int index)
     for (int i = 0; i < kRecBoxCount; ++i) {
         const RecBox b = static_cast<RecBox>(i);
         m_unbroken[At(b)] = f.text[At(b)];
-        // A record with no text has no breaks to move: its box is one without a record and
-        // takes every key, as it keeps every typed letter.
+        // A record with no text has no breaks to move: its box is one without a record, and
+        // the keys that move breaks do nothing there.
         m_shown[At(b)] = f.shown[At(b)] && !f.text[At(b)].isEmpty();
         m_guard[At(b)].clear();
         ShowInBox(b, f.shown[At(b)] ? m_rows->WithBreaks(f.text[At(b)], RecordRows::ColumnOf(b, m_tab)) : QString());
@@ -187,9 +186,8 @@ void RecordRowsPanel::RecMaskKeyDown(RecBox b, int key)
         return;
     QPlainTextEdit* bx = m_boxes[At(b)];
     const QTextCursor c = bx->textCursor();
-    const QString broken =
-        m_rows->RecMaskKeyDown(m_unbroken[At(b)], RecordRows::ColumnOf(b, m_tab), FromBox(bx->toPlainText()),
-                               c.selectionStart(), c.selectionEnd(), key);
+    const QString broken = m_rows->RecMaskKeyDown(m_unbroken[At(b)], RecordRows::ColumnOf(b, m_tab), TypedPlainText(bx),
+                                                  c.selectionStart(), c.selectionEnd(), key);
     if (!broken.isEmpty())
         ShowInBox(b, broken);
 }
@@ -231,8 +229,8 @@ bool RecordRowsPanel::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
-        // The break keys of a box that shows a record move its breaks and nothing else; a
-        // box that shows none takes every key as any text box does.
+        // The break keys of a box that shows a record move its breaks and nothing else; in a
+        // box that shows none, the change handling undoes what any key changed.
         for (int i = 0; i < kRecBoxCount; ++i) {
             if (watched != m_boxes[static_cast<size_t>(i)] || !m_shown[static_cast<size_t>(i)])
                 continue;

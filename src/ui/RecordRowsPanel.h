@@ -56,7 +56,7 @@ private:
     std::array<QString, kRecBoxCount> m_unbroken;
     std::array<QString, kRecBoxCount> m_broken; // the text with its breaks, before fitting
     std::array<bool, kRecBoxCount> m_shown{};
-    std::array<QString, kRecBoxCount> m_guard;
+    std::array<QString, kRecBoxCount> m_guard; // what a box shows: any other text is undone
     QString m_sVN;
     int m_index = -1;
     int m_tab = 1;

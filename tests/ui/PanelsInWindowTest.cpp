@@ -431,13 +431,25 @@ TEST_F(PanelsInWindow, RecordBoxesKeepTheirTextAndTheSplitterItsPlace)
     EXPECT_EQ(ctx.store.Get(QStringLiteral("Settings"), QStringLiteral("LastTabRecSelected")), QStringLiteral("3"));
 }
 
-// A record box that shows no record (a component without a title has none) is a text box
-// like any other: Backspace, Delete and Enter edit what was typed there, and nothing is
-// learned. One that shows a record takes Backspace as a break key and keeps its text.
-TEST_F(PanelsInWindow, ABoxWithoutARecordTakesEveryKey)
+// A record box that shows no record (a component without a title has none, a component
+// without a note an empty note) takes no text: letters typed, the break keys and a paste
+// leave it empty, so that nothing it showed is dropped unsaid when another component is
+// chosen, and nothing is learned. One that shows a record takes Backspace as a break key and
+// keeps its text.
+TEST_F(PanelsInWindow, ABoxWithoutARecordTakesNoText)
 {
     RecordRowsPanel* rec = panels->recordRowsPanel();
     rec->resize(400, 300);
+    const auto typeInto = [](QPlainTextEdit* box) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("d"));
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->insertPlainText(QStringLiteral("вставка\nвторая строка")); // as pasted
+    };
     w->session()
         .model()
         .garrComps.at(static_cast<size_t>(frmMain::RowTag(w->RowByKey(QStringLiteral("kVD1")))))
@@ -447,20 +459,14 @@ TEST_F(PanelsInWindow, ABoxWithoutARecordTakesEveryKey)
         SCOPED_TRACE(static_cast<int>(b));
         QPlainTextEdit* box = rec->box(b);
         ASSERT_TRUE(box->toPlainText().isEmpty());
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("abc"));
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, QStringLiteral("d"));
-        QTest::keyClick(box, Qt::Key_Home);
-        QTest::keyClick(box, Qt::Key_Delete);
-        EXPECT_EQ(box->toPlainText(), QStringLiteral("ab\n"));
-        EXPECT_EQ(box->toolTip(), QStringLiteral("2 строки"));
+        typeInto(box);
+        EXPECT_EQ(box->toPlainText(), QString());
+        EXPECT_EQ(box->toolTip(), QStringLiteral("1 строка"));
     }
     EXPECT_TRUE(prompter.shown().empty()); // nothing was to be stored
 
     // The note box of a component with a record but no note shows an empty record: it has
-    // no breaks to move and takes every key as well, the break keys as the letters.
+    // no breaks to move and takes no text either.
     w->session()
         .model()
         .garrComps.at(static_cast<size_t>(frmMain::RowTag(w->RowByKey(QStringLiteral("kR2")))))
@@ -470,14 +476,8 @@ TEST_F(PanelsInWindow, ABoxWithoutARecordTakesEveryKey)
     QPlainTextEdit* note = rec->box(RecBox::Note);
     ASSERT_TRUE(note->isEnabled());
     ASSERT_TRUE(note->toPlainText().isEmpty());
-    note->setFocus();
-    QTest::keyClicks(note, QStringLiteral("abc"));
-    QTest::keyClick(note, Qt::Key_Backspace);
-    QTest::keyClick(note, Qt::Key_Return);
-    QTest::keyClicks(note, QStringLiteral("d"));
-    QTest::keyClick(note, Qt::Key_Home);
-    QTest::keyClick(note, Qt::Key_Delete);
-    EXPECT_EQ(note->toPlainText(), QStringLiteral("ab\n"));
+    typeInto(note);
+    EXPECT_EQ(note->toPlainText(), QString());
     EXPECT_TRUE(prompter.shown().empty());
 
     Select({"R1"});
