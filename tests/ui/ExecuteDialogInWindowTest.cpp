@@ -1,18 +1,23 @@
 // The Execute dialog of the example program, offscreen, with real builds: shown again after
-// "В&ыполнить" it keeps what the user chose and follows the window's active variants, and
-// one click gives one document, whatever reaches the program while that build runs.
+// "В&ыполнить" it keeps what the user chose and follows the window's active variants, one
+// click gives one document, whatever reaches the program while that build runs, and the
+// documents get what the window shows (a variant's code, an edited component's card form).
 #include "ExampleWindow.h"
 #include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
 
+#include "documents/ExecDialogLogic.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "session/AttributeEdits.h"
 #include "session/ProductVariants.h"
 #include "settings/ProgramSettings.h"
 #include "ui/DocumentGeneration.h"
+#include "ui/AttributePanel.h"
+#include "ui/CardGridPanel.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmExec.h"
 #include "ui/frmMain.h"
@@ -21,11 +26,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -131,6 +138,21 @@ std::pair<QStringList, QStringList> ConstantAndVariable(const QString& path, int
         for (QString& d : p)
             d = d.trimmed();
     return {parts[0], parts[1]};
+}
+
+// Every text of every sheet of a saved workbook.
+QSet<QString> CellTexts(const QString& path)
+{
+    const WorkbookPtr book = path.isEmpty() ? nullptr : XlsxReader::Load(path);
+    QSet<QString> texts;
+    for (const WorksheetPtr& ws : book ? book->SheetList() : std::vector<WorksheetPtr>{}) {
+        const Area used = ws->UsedArea();
+        for (int r = 1; r <= used.r2; ++r)
+            for (int c = 1; c <= used.c2; ++c)
+                if (const QString t = ws->CellText(r, c); !t.isEmpty())
+                    texts << t;
+    }
+    return texts;
 }
 
 // Shown again after "В&ыполнить", the dialog shows the kind, mode, title sheet, ticks and
@@ -387,6 +409,37 @@ TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
     EXPECT_EQ(main->statusBar()->currentMessage(), QString());
     EXPECT_EQ(Documents().size(), 1);
     EXPECT_EQ(handedOver, 1);
+}
+
+// A tab pasted into 02's code ("Шифр (код)" with group-document editing on) reaches the
+// editable list of elements of 00 and 02 with the codes shown as typed, under 02's own
+// litera: number, code and litera travel apart from the variant list to the document.
+TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabPrintsAsTyped)
+{
+    const QString code = QStringLiteral("a\tb");
+    vars->SetEditing(true);
+    vars->EntryClick(EntryOf(QStringLiteral("02")));
+    program.prompter.AnswerInput(code);
+    vars->CodeChange();
+    const VariantEntry& entry = vars->variants().entries()[size_t(EntryOf(QStringLiteral("02")))];
+    ASSERT_EQ(entry.code, code) << program.prompter.texts().join(u'\n').toStdString();
+    const QString litera = entry.litera;
+    ASSERT_FALSE(litera.isEmpty());
+
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[0]->click();
+    dlg->optOutFor[2]->click();
+    TickOnly(*dlg, {"00", "02"});
+    if (!dlg->chkViewCiphers->isChecked())
+        dlg->chkViewCiphers->click();
+    dlg->cmdExecute->click();
+    const QSet<QString> texts = CellTexts(docs->workspace().LastSavedPath());
+    ASSERT_FALSE(texts.isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(texts.contains(code));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Лит. \"%1\"").arg(litera)));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Лит. \"b\"")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("a")));
 }
 
 } // namespace
