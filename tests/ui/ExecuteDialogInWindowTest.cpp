@@ -155,6 +155,25 @@ QSet<QString> CellTexts(const QString& path)
     return texts;
 }
 
+// The designators a saved card set gives a card to: those its card pages (44 rows each, the
+// third on) name in their fourth row.
+QSet<QString> Carded(const QString& path)
+{
+    const WorkbookPtr book = path.isEmpty() ? nullptr : XlsxReader::Load(path);
+    QSet<QString> carded;
+    if (!book)
+        return carded;
+    Worksheet& ws = *book->Worksheets(1);
+    ScriptedPrompter prompter;
+    const Area used = ws.UsedArea();
+    for (int row = 2 * 44 + 4; row <= used.r2; row += 44)
+        for (int c = 1; c <= used.c2; ++c)
+            if (const QString text = ws.CellText(row, c).trimmed(); !text.isEmpty())
+                for (const QString& d : clsRefDes::P3ToComma(text, prompter).split(u',', Qt::SkipEmptyParts))
+                    carded << d.trimmed();
+    return carded;
+}
+
 // Shown again after "В&ыполнить", the dialog shows the kind, mode, title sheet, ticks and
 // dates the user left; a variant activated meanwhile joins its list ticked, one deactivated
 // leaves it, the others keep their ticks. "Отмена" lets the next showing load it anew.
@@ -440,6 +459,70 @@ TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabPrintsAsTyped)
     EXPECT_TRUE(texts.contains(QStringLiteral("Лит. \"%1\"").arg(litera)));
     EXPECT_FALSE(texts.contains(QStringLiteral("Лит. \"b\"")));
     EXPECT_FALSE(texts.contains(QStringLiteral("a")));
+}
+
+// R1's value edited to a name the reference database gives no card form ("4,7 кОм ±5%", as
+// its failure rate, which turns to "?"): its card column, its tip and the card panel show no
+// form, also after a click away and back, as a fresh fill of the list shows it; and the card
+// set of 00 gives a card to exactly the components whose rows show one (R1 none).
+TEST_F(ExecuteDialogInWindow, AnEditedNameShowsTheCardFormTheCardSetPrints)
+{
+    const QString edited = QStringLiteral("4,7 кОм ±5%");
+    ASSERT_NE(Row(QStringLiteral("R1")), nullptr);
+    ASSERT_FALSE(Row(QStringLiteral("R1"))->text(6).isEmpty());
+    ClickRow(QStringLiteral("R1"));
+    ASSERT_EQ(attr->lblRefDes->text(), QStringLiteral("R1"));
+    ASSERT_GT(cards->combo()->currentIndex(), 0);
+
+    QLineEdit* value = attr->box(AttrBox::Value);
+    value->setFocus();
+    value->setText(edited);
+    QTest::keyClick(value, Qt::Key_Return);
+    ASSERT_TRUE(Comp(frmMain::RowTag(Row(QStringLiteral("R1")))).aValue().startsWith(QStringLiteral("4,7 кОм")));
+    const auto noCard = [&] {
+        EXPECT_EQ(Row(QStringLiteral("R1"))->text(6), QString());
+        EXPECT_EQ(Row(QStringLiteral("R1"))->toolTip(0), QString());
+        EXPECT_EQ(cards->combo()->currentIndex(), 0);
+        EXPECT_EQ(attr->txtFr->text(), QStringLiteral("?"));
+    };
+    noCard();
+    ClickRow(QStringLiteral("R2"));
+    ClickRow(QStringLiteral("R1"));
+    noCard();
+
+    const auto shownCards = [&] {
+        QStringList shown;
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+            shown << main->lvComp->topLevelItem(i)->text(0) + u'|' + main->lvComp->topLevelItem(i)->text(6);
+        shown.sort();
+        return shown;
+    };
+    const QStringList shown = shownCards();
+    main->ListViewCompRefresh();
+    EXPECT_EQ(shownCards(), shown);
+
+    // The card-form template the build makes, in the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"),
+                            program.ctx->gsAppPath + QStringLiteral("blanks.xlsx")));
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[ExecDialogLogic::kCardSet]->click();
+    TickOnly(*dlg, {"00"});
+    dlg->cmdExecute->click();
+    ASSERT_EQ(Documents().size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    const QSet<QString> carded = Carded(QDir(out.path()).filePath(Documents()[0]));
+    EXPECT_FALSE(carded.contains(QStringLiteral("R1")));
+    int compared = 0;
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+        const clsAttrComp& c = Comp(frmMain::RowTag(row));
+        // A name that differs between the variants shows "<>" and is the card set's in 00 only.
+        if (!c.Include() || !c.InVariant(QStringLiteral("00")) || row->text(1).contains(kVarDiffMarker))
+            continue;
+        ++compared;
+        EXPECT_EQ(carded.contains(row->text(0)), !row->text(6).isEmpty()) << row->text(0).toStdString();
+    }
+    EXPECT_GT(compared, 100);
 }
 
 } // namespace
