@@ -2,6 +2,7 @@
 
 #include "model/ComponentName.h"
 #include "platform/text/TextRules.h"
+#include "refdb/FailureRates.h"
 
 #include <algorithm>
 
@@ -33,12 +34,9 @@ QString CardNumberSortKey(const QString& sCardNumb)
     }
 }
 
-QString CardNaimKey(const QString& sNaim)
-{
-    QString s = sNaim;
-    s.remove(u' ');
-    return TextUpper(s);
-}
+// The key the failure rates of a name are kept under too: a name has its card form and its
+// failure rate, or neither, by one rule.
+QString CardNaimKey(const QString& sNaim) { return FailureRateKey(sNaim); }
 
 CardProperties::CardProperties(const QList<QStringList>& garrProperties) : m_rows(garrProperties)
 {

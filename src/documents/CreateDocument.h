@@ -14,7 +14,9 @@ struct ProgramSettings;
 
 // Everything the build driver works with.
 struct DocumentContext {
-    ProgramSettings& settings;
+    // The build's own options, taken once at its start: the stored settings change under a
+    // build that turns the event loop (another window's dialog, the settings dialog).
+    const ProgramSettings& settings;
     ModelContext& model;
     KalvexInterface& kalvex; // the formatter; forming is reached only through it
     Prompter& prompter;

@@ -43,19 +43,19 @@ QString ExecDialogLogic::KindText(int index)
     }
 }
 
-QString& ExecDialogLogic::ModeVariable(int kind) const
+QString& ExecDialogLogic::ModeVariable(ProgramSettings& settings, int kind)
 {
     switch (kind) {
     case 0:
-        return m_settings.gsOutPeFor;
+        return settings.gsOutPeFor;
     case 1:
-        return m_settings.gsOutSpFor;
+        return settings.gsOutSpFor;
     case 2:
-        return m_settings.gsOutVpFor;
+        return settings.gsOutVpFor;
     case kCardSet:
-        return m_settings.gsOutCrFor;
+        return settings.gsOutCrFor;
     default:
-        return m_settings.gsOutRcFor;
+        return settings.gsOutRcFor;
     }
 }
 
@@ -66,9 +66,8 @@ QString ExecDialogLogic::ModeKey(int kind)
     return keys.value(kind, keys.last());
 }
 
-bool& ExecDialogLogic::DateVariable(int index) const
+bool& ExecDialogLogic::DateVariable(ProgramSettings& s, int index)
 {
-    ProgramSettings& s = m_settings;
     bool* vars[kDates] = {&s.gbRenewDateDesi, &s.gbRenewDateChec, &s.gbRenewDateAddi,
                           &s.gbRenewDateNcon, &s.gbRenewDateAppr, &s.gbRenewDateIzme};
     return *vars[index];
@@ -108,7 +107,7 @@ void ExecDialogLogic::Load()
     m_loading = true;
     const int kind = std::clamp(m_settings.gsLastDocOut.toInt(), 0, kKinds - 1);
     ClickDocOut(kind);
-    ClickOutFor(std::clamp(ModeVariable(kind).toInt(), 0, kModes - 1));
+    ClickOutFor(std::clamp(ModeVariable(m_settings, kind).toInt(), 0, kModes - 1));
     // The reliability calculation is never left editable, also when so stored.
     if (kind == kReliability && m_outFor == kEditable)
         ClickOutFor(1);
@@ -120,8 +119,8 @@ void ExecDialogLogic::Load()
     m_viewCiphers = m_settings.gsViewChifers != u"0";
     const QString today = Today();
     for (int i = 0; i < kDates; ++i) {
-        m_dateChecked[size_t(i)] = DateVariable(i);
-        m_dateLabel[size_t(i)] = DateVariable(i) ? today : QString();
+        m_dateChecked[size_t(i)] = DateVariable(m_settings, i);
+        m_dateLabel[size_t(i)] = m_dateChecked[size_t(i)] ? today : QString();
     }
     m_loaded = true;
     m_loading = false;
@@ -134,7 +133,7 @@ void ExecDialogLogic::FollowActiveVariants()
         if (v.number.isEmpty())
             continue;
         // The code and litera are taken as they are now; the tick is the user's.
-        VariantItem item{v.number + u'\t' + v.code + u'\t' + v.litera, true};
+        VariantItem item{v, true};
         for (const VariantItem& shown : m_variants)
             if (shown.number() == v.number)
                 item.checked = shown.checked;
@@ -165,7 +164,7 @@ void ExecDialogLogic::ClickDocOut(int index)
         if (m_outFor == kEditable)
             m_outFor = 1;
     } else {
-        m_outFor = std::clamp(ModeVariable(index).toInt(), 0, kModes - 1);
+        m_outFor = std::clamp(ModeVariable(m_settings, index).toInt(), 0, kModes - 1);
     }
     m_editableEnabled = index != kCardSet;
     UpdateFirstPage(m_outFor != kEditable && index != kCardSet);
@@ -180,7 +179,7 @@ void ExecDialogLogic::ClickOutFor(int index)
     m_outFor = index;
     UpdateFirstPage(index != kEditable);
     if (!m_loading) {
-        ModeVariable(m_docOut) = QString::number(index);
+        ModeVariable(m_settings, m_docOut) = QString::number(index);
         m_store.Save(kSettingsSection, ModeKey(m_docOut), QString::number(index));
     }
 }
@@ -191,7 +190,7 @@ void ExecDialogLogic::ClickDate(int index, bool checked)
     if (m_loading)
         return;
     m_dateLabel[size_t(index)] = checked ? Today() : QString();
-    DateVariable(index) = checked;
+    DateVariable(m_settings, index) = checked;
     m_store.Save(kSettingsSection, DateKey(index), checked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -213,6 +212,17 @@ void ExecDialogLogic::ClickViewCiphers(bool checked)
     m_store.Save(kSettingsSection, QStringLiteral("ViewChifers"), m_settings.gsViewChifers);
 }
 
+ProgramSettings ExecDialogLogic::BuildOptions() const
+{
+    ProgramSettings options = m_settings;
+    options.gsLastDocOut = QString::number(m_docOut);
+    ModeVariable(options, m_docOut) = QString::number(m_outFor);
+    for (int i = 0; i < kDates; ++i)
+        DateVariable(options, i) = m_dateChecked[size_t(i)];
+    options.gsViewChifers = m_viewCiphers ? QStringLiteral("1") : QStringLiteral("0");
+    return options;
+}
+
 void ExecDialogLogic::cmdExecute_Click()
 {
     // The build gives the message loop turns; a click that arrives meanwhile must not start
@@ -226,10 +236,13 @@ void ExecDialogLogic::cmdExecute_Click()
     if (m_host.RefusedForSharedWork(BuildAction()))
         return;
     FollowActiveVariants();
+    // Taken once, here: what another window's dialog stores while this build runs is the
+    // next dialog's default, never this build's.
+    const ProgramSettings options = BuildOptions();
     const QString today = Today();
     const int firstPage = m_firstPageItems.value(m_firstPageIndex, QStringLiteral("1")).toInt();
     const QString kind = KindText(m_docOut);
-    m_settings.gsLastDocOut = QString::number(m_docOut);
+    m_settings.gsLastDocOut = options.gsLastDocOut;
 
     if (m_docOut == kCardSet) {
         QString number;
@@ -248,12 +261,12 @@ void ExecDialogLogic::cmdExecute_Click()
         Hide();
         if (m_cardsToExcel) {
             const QScopedValueRollback building(m_building, true);
-            m_cardsToExcel(number, index);
+            m_cardsToExcel(number, index, options);
         }
-        m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_settings.gsLastDocOut);
+        m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), options.gsLastDocOut);
         return;
     }
-    m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_settings.gsLastDocOut);
+    m_store.Save(kSettingsSection, QStringLiteral("LastDocOut"), options.gsLastDocOut);
 
     VariantRows table;
     if (!m_variants.empty()) {
@@ -265,8 +278,7 @@ void ExecDialogLogic::cmdExecute_Click()
         for (const VariantItem& v : m_variants) {
             if (!v.checked)
                 continue;
-            const QStringList parts = v.text.split(u'\t');
-            table.push_back({parts.value(0), m_viewCiphers ? parts.value(1) : QString(), parts.value(2)});
+            table.push_back({v.row.number, m_viewCiphers ? v.row.code : QString(), v.row.litera});
         }
     } else {
         table.push_back({});
@@ -289,13 +301,13 @@ void ExecDialogLogic::cmdExecute_Click()
                                                                           &clsAttDoc::set_aAddd, &clsAttDoc::set_aNcod,
                                                                           &clsAttDoc::set_aAppd, &clsAttDoc::set_aIzmd};
     for (int i = 0; i < kDates; ++i)
-        (m_doc.*setters[size_t(i)])(DateVariable(i) ? today : QString());
-    m_doc.set_aLitePos(m_settings.gsPositionOfLite);
+        (m_doc.*setters[size_t(i)])(m_dateChecked[size_t(i)] ? today : QString());
+    m_doc.set_aLitePos(options.gsPositionOfLite);
 
     Hide();
     if (m_createDocument) {
         const QScopedValueRollback building(m_building, true);
-        m_createDocument(table, kind, firstPage, m_settings.gbSpaceAfterComma);
+        m_createDocument(table, kind, firstPage, options);
     }
     m_doc.set_aOboz(savedOboz);
 }

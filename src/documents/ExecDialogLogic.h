@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/SheetRows.h"
+#include "settings/ProgramSettings.h"
 
 namespace zk {
 
@@ -15,13 +16,14 @@ class DocumentHost;
 class Prompter;
 class SettingsStore;
 class clsAttDoc;
-struct ProgramSettings;
 
 // The logic of the Execute dialog: which document, how it is laid out, the title-sheet
 // number, the variants and the dates set to today. The window (frmExec) shows this state
-// and forwards its events here; every click is stored in the settings at once. Hidden by
-// "Выполнить", the dialog keeps its choices; only "Отмена" or a close lets the next showing
-// load them anew.
+// and forwards its events here; every click is stored in the settings at once, as the next
+// dialog's defaults. A build started here takes what this dialog shows, once, at its start:
+// a click in another window's dialog changes no build of this one. Hidden by "Выполнить",
+// the dialog keeps its choices; only "Отмена" or a close lets the next showing load them
+// anew.
 class ExecDialogLogic {
 public:
     static constexpr int kKinds = 5; // list of elements, specification, purchased items, card set, reliability
@@ -32,12 +34,12 @@ public:
     static constexpr int kEditable = 2;
 
     // Builds a list of elements, a specification, a purchased-items list or the reliability
-    // sheet (the build driver).
+    // sheet (the build driver) with `options`, the build's own copy of the options.
     using CreateDocumentFn = std::function<void(const VariantRows& variants, const QString& kind, int nFirstPageNumber,
-                                                bool bSpaceAfterComma)>;
+                                                const ProgramSettings& options)>;
     // Builds the working-mode card set for one variant (its number and 1-based place in
-    // the main window's variant list).
-    using CardsToExcelFn = std::function<void(const QString& varNum, int varListIndex)>;
+    // the main window's variant list) with `options`, the build's own copy of the options.
+    using CardsToExcelFn = std::function<void(const QString& varNum, int varListIndex, const ProgramSettings& options)>;
 
     ExecDialogLogic(ProgramSettings& settings, SettingsStore& store, clsAttDoc& goAttDoc, DocumentHost& host,
                     Prompter& prompter, const Clock& clock, CreateDocumentFn createDocument,
@@ -45,9 +47,9 @@ public:
 
     // ---- State shown by the window -----------------------------------------------------
     struct VariantItem {
-        QString text; // number, tab, code, tab, litera
+        VariantRow row; // number, code and litera, each as the variant list holds it
         bool checked = true;
-        QString number() const { return text.section(u'\t', 0, 0); }
+        const QString& number() const { return row.number; }
     };
     int docOut() const { return m_docOut; }
     int outFor() const { return m_outFor; }
@@ -93,12 +95,16 @@ public:
     // The kind text of a document option (0..4); "" for the card set.
     static QString KindText(int index);
 
+    // The options a build started now would take: the stored ones, with the document, the
+    // layout, the dates and the codes box as this dialog shows them.
+    ProgramSettings BuildOptions() const;
+
 private:
     void Load();
     void Hide();
-    QString& ModeVariable(int kind) const;
+    static QString& ModeVariable(ProgramSettings& settings, int kind);
     static QString ModeKey(int kind);
-    bool& DateVariable(int index) const;
+    static bool& DateVariable(ProgramSettings& settings, int index);
     static QString DateKey(int index);
     QString Today() const;
     void UpdateFirstPage(bool enabled);

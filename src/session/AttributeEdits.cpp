@@ -449,9 +449,7 @@ QString AttributeEdits::ApplyType1(const QString& boxText, int shownIndex, QList
 
 QString AttributeEdits::FailureRateText(const QList<QStringList>& properties, const QString& listName, bool* unknown)
 {
-    QString key = listName;
-    key.remove(u' ');
-    key = key.toUpper();
+    const QString key = FailureRateKey(listName);
     for (const QStringList& row : properties) {
         if (row.size() <= 33 || row.at(33).isEmpty() || row.at(0) != key)
             continue;

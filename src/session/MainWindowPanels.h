@@ -12,6 +12,7 @@ class QWidget;
 namespace zk {
 
 class StatusPanel;
+struct ProgramSettings;
 class frmMain;
 
 // One product variant chosen for a document: number, code and litera.
@@ -142,9 +143,12 @@ public:
     virtual ~DocumentCommands() = default;
     // Shows the Execute dialog without blocking, owned by `owner`.
     virtual void ShowExecuteDialog(QWidget* owner) = 0;
+    // The builds the toolbar starts; `options` is the build's own copy of the options, taken
+    // when it started.
     virtual void CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
-                                int nFirstPageNumber, bool bSpaceAfterComma, StatusPanel& state) = 0;
-    virtual void CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& state) = 0;
+                                int nFirstPageNumber, const ProgramSettings& options, StatusPanel& state) = 0;
+    virtual void CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,
+                              StatusPanel& state) = 0;
 };
 
 } // namespace zk

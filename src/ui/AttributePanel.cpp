@@ -368,7 +368,8 @@ void AttributePanel::TextBoxType1Enter()
     const QString sVN = m_variants.GroupDocumentEditing() ? m_variants.CurrentVarNumber().first : QString();
     for (int i : changed)
         if (QTreeWidgetItem* row = m_window.RowByKey(QStringLiteral("k") + comps[static_cast<size_t>(i)]->aRefDes()))
-            row->setText(1, comps[static_cast<size_t>(i)]->NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
+            m_window.SetRowName(row,
+                                comps[static_cast<size_t>(i)]->NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
     QLineEdit* box = m_boxes[At(AttrBox::Type1)];
     TextBoxAttrSet(box, type1, box->toolTip());
     const bool same = type1.compare(comps[static_cast<size_t>(m_index)]->aType(), Qt::CaseInsensitive) == 0;

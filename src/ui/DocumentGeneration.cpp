@@ -32,10 +32,12 @@ void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
     if (!m_execLogic) {
         m_execLogic = std::make_unique<ExecDialogLogic>(
             m_ctx.settings, m_ctx.store, m_main.session().model().goAttDoc, *this, m_ctx.prompter, m_ctx.clock,
-            [this](const VariantRows& rows, const QString& kind, int first, bool spaceAfterComma) {
-                CreateDocument(rows, kind, first, spaceAfterComma, m_main.stateLabel());
+            [this](const VariantRows& rows, const QString& kind, int first, const ProgramSettings& options) {
+                CreateDocument(rows, kind, first, options, m_main.stateLabel());
             },
-            [this](const QString& varNum, int position) { CardsToExcel(varNum, position, m_main.stateLabel()); });
+            [this](const QString& varNum, int position, const ProgramSettings& options) {
+                CardsToExcel(varNum, position, options, m_main.stateLabel());
+            });
     }
     if (!m_execDialog)
         m_execDialog = new frmExec(*m_execLogic, owner);
@@ -45,7 +47,7 @@ void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
 }
 
 void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
-                                        int nFirstPageNumber, bool bSpaceAfterComma, StatusPanel& /*state*/)
+                                        int nFirstPageNumber, const ProgramSettings& options, StatusPanel& /*state*/)
 {
     if (m_building) {
         SayRefused(BuildRunningWords());
@@ -59,12 +61,13 @@ void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows,
     if (db)
         lineBreaks = [db](const QString& text, const QString& column) { return db->StringWithBreak(text, column); };
     DocumentContext docs{
-        m_ctx.settings, m_main.session().model(),        *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
-        lineBreaks,     m_main.session().binding().title};
-    zk::CreateDocument(docs, rows, documentKind, nFirstPageNumber, bSpaceAfterComma);
+        options,    m_main.session().model(),        *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
+        lineBreaks, m_main.session().binding().title};
+    zk::CreateDocument(docs, rows, documentKind, nFirstPageNumber, options.gbSpaceAfterComma);
 }
 
-void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& /*state*/)
+void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,
+                                      StatusPanel& /*state*/)
 {
     if (m_building) {
         SayRefused(BuildRunningWords());
@@ -76,7 +79,7 @@ void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition,
     CardsEnvironment env{m_main.session().model(),
                          m_main.garrProperties(),
                          m_ctx.goPCADMSEDB.get(),
-                         m_ctx.settings,
+                         options,
                          m_ctx.prompter,
                          m_ctx.clock,
                          m_workspace.app(),

@@ -29,8 +29,9 @@ public:
     // ---- DocumentCommands ----------------------------------------------------------------
     void ShowExecuteDialog(QWidget* owner) override;
     void CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind, int nFirstPageNumber,
-                        bool bSpaceAfterComma, StatusPanel& state) override;
-    void CardsToExcel(const QString& varNumber, int varPosition, StatusPanel& state) override;
+                        const ProgramSettings& options, StatusPanel& state) override;
+    void CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,
+                      StatusPanel& state) override;
 
     // ---- DocumentHost ----------------------------------------------------------------------
     VariantRows ProductVarNums() override;

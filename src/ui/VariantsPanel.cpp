@@ -625,7 +625,7 @@ void VariantsPanel::ComponentRowChecked(QTreeWidgetItem* row)
         RecomputeSections();
     SetRowBold(row, ticked);
     const QString shown = ticked ? number : QString();
-    row->setText(1, comp.NaimForListView(shown, BlankSettingsOf(m_ctx.settings)));
+    m_window->SetRowName(row, comp.NaimForListView(shown, BlankSettingsOf(m_ctx.settings)));
     row->setText(3, comp.NoteForListView(shown));
     row->setText(4, ForVarsText(comp, ticked, number));
     m_settingChecks = false;

@@ -240,7 +240,9 @@ void frmExec::Refresh()
 
     lbVars->clear();
     for (const auto& item : m_logic.variants()) {
-        auto* it = new QListWidgetItem(QString(item.text).replace(u'\t', QStringLiteral("    ")), lbVars);
+        // Number, code and litera side by side; a tab inside a code shows as the gap does.
+        const QString text = QStringList{item.row.number, item.row.code, item.row.litera}.join(u'\t');
+        auto* it = new QListWidgetItem(QString(text).replace(u'\t', QStringLiteral("    ")), lbVars);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         it->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
     }

@@ -194,7 +194,7 @@ void frmMain::Open()
     show();
     QApplication::processEvents();
     if (m_ctx.goPCADMSEDB)
-        m_properties = m_ctx.goPCADMSEDB->ArrayProperties();
+        set_garrProperties(m_ctx.goPCADMSEDB->ArrayProperties());
     LoadData();
     gbLoading = false;
     SetMainFormReady(true);

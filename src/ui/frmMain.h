@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/CardsOrder.h"
 #include "session/DesignSession.h"
 #include "session/MainWindowLogic.h"
 #include "session/MainWindowPanels.h"
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -111,7 +113,12 @@ public:
     const QList<QStringList>& arrCards() const { return m_cards; }
     const QList<QStringList>& garrProperties() const { return m_properties; }
     // The per-name table after the reference database changed it.
-    void set_garrProperties(QList<QStringList> rows) { m_properties = std::move(rows); }
+    void set_garrProperties(QList<QStringList> rows);
+    // Puts a component's name into its row together with the card form of that name (the
+    // card column and the designator's tip), found as the card set finds it: the list and
+    // the card panel show whatever form the card set prints for the name, after an edit as
+    // after a fresh read.
+    void SetRowName(QTreeWidgetItem* row, const QString& name) const;
 
     // Binds the editor link again to the editor this window's design was read from (the
     // load dialog, cancelled, may have bound another one meanwhile).
@@ -235,8 +242,7 @@ private:
     // MainWindowHost::mayClose).
     bool hostMayClose();
     QIcon RowIcon(const QString& key);
-    void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
-                     const QHash<QString, QString>& cardNumbers);
+    void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows);
     void SortList();
     void SelectOnly(QTreeWidgetItem* item);
     void txtFind_GotFocus(int index);
@@ -288,8 +294,9 @@ private:
     bool m_askingSelection = false;
     int nLastFoundRow = 0;
     ListSortState m_sort;
-    QList<QStringList> m_properties; // garrProperties
-    QList<QStringList> m_cards;      // arrCards
+    QList<QStringList> m_properties;           // garrProperties
+    std::optional<CardProperties> m_cardForms; // the card form of each name of m_properties
+    QList<QStringList> m_cards;                // arrCards
 };
 
 } // namespace zk

@@ -131,6 +131,9 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::ExecuteDropDown_Click(const QString& key)
 {
+    // The build takes the stored choices as they are now, before any turn of the event loop
+    // lets another window's dialog store others.
+    const ProgramSettings options = m_ctx.settings;
     if (!m_docs || !BeginCommand(BuildRunningWords(), BuildAction()))
         return;
     try {
@@ -142,13 +145,12 @@ void frmMain::ExecuteDropDown_Click(const QString& key)
                                           : key == u"sp" ? QStringLiteral("1")
                                                          : QStringLiteral("2");
             QApplication::processEvents();
-            m_docs->CreateDocument(m_panels->ProductVarNums(), kind, 1, m_ctx.settings.gbSpaceAfterComma,
-                                   *m_stateLabel);
+            m_docs->CreateDocument(m_panels->ProductVarNums(), kind, 1, options, *m_stateLabel);
             m_ctx.store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_ctx.settings.gsLastDocOut);
         } else if (key == u"cm") {
             m_ctx.settings.gsLastDocOut = QStringLiteral("3");
             const auto [number, position] = m_panels->CurrentVarNumber();
-            m_docs->CardsToExcel(number, position, *m_stateLabel);
+            m_docs->CardsToExcel(number, position, options, *m_stateLabel);
             m_ctx.store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("3"));
         }
     } catch (const std::exception&) {

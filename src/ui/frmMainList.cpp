@@ -68,8 +68,7 @@ void frmMain::ListViewItemsClear()
     m_panels->ClearAttributes();
 }
 
-void frmMain::CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows,
-                          const QHash<QString, QString>& cardNumbers)
+void frmMain::CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows)
 {
     const clsAttrComp& comp = *m_session.model().garrComps.at(static_cast<size_t>(index));
     QString shown = sVN;
@@ -96,13 +95,10 @@ void frmMain::CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>
     row->setData(0, Qt::UserRole, index);
     row->setIcon(0, RowIcon(IconByRefDes(comp.Include(), refDes,
                                          [](const QString& k) { return RefDesIconKeys().contains(k); })));
-    row->setText(1, name);
+    SetRowName(row, name);
     row->setText(2, QStringLiteral("1"));
     row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     row->setText(3, note);
-    const QString card = cardNumbers.value(comp.NaimForSortByVarNumb(shown));
-    row->setText(6, card);
-    row->setToolTip(0, card);
     row->setText(7, comp.RefDesForSort());
     m_rowsByKey.insert(key, row);
     rows << row;
@@ -115,12 +111,6 @@ void frmMain::FillingListView(int lDataType, const QString& sVN, int /*iVN*/)
     m_filling = true;
     lvComp->setUpdatesEnabled(false);
     ListViewItemsClear();
-
-    // The card form number of each component name (garrProperties: 0 name, 32 number).
-    QHash<QString, QString> cardNumbers;
-    for (const QStringList& row : m_properties)
-        if (row.size() > 32 && !row.at(0).isEmpty() && !cardNumbers.contains(row.at(0)))
-            cardNumbers.insert(row.at(0), row.at(32));
 
     const auto& comps = m_session.model().garrComps;
     QList<QTreeWidgetItem*> rows;
@@ -135,7 +125,7 @@ void frmMain::FillingListView(int lDataType, const QString& sVN, int /*iVN*/)
         else if (lDataType == 2)
             accepted = comp->Include() && comp->arrVarNums().contains(sVN);
         if (accepted)
-            CompItemAdd(static_cast<int>(i), sVN, rows, cardNumbers);
+            CompItemAdd(static_cast<int>(i), sVN, rows);
     }
     lvComp->addTopLevelItems(rows);
     // The group-document flags the document builders read; the panel shows them.
@@ -240,6 +230,20 @@ void frmMain::SelectNone()
     SelectionCountInStatusBar();
 }
 
+void frmMain::set_garrProperties(QList<QStringList> rows)
+{
+    m_properties = std::move(rows);
+    m_cardForms.emplace(m_properties);
+}
+
+void frmMain::SetRowName(QTreeWidgetItem* row, const QString& name) const
+{
+    const QString card = m_cardForms ? m_cardForms->CardNumberByNaim(name) : QString();
+    row->setText(1, name);
+    row->setText(kCardColumn, card);
+    row->setToolTip(0, card);
+}
+
 void frmMain::CompItemRefresh(QTreeWidgetItem* row, const QString& sVN, bool ticked)
 {
     const clsAttrComp* found = RowComponent(row);
@@ -248,7 +252,7 @@ void frmMain::CompItemRefresh(QTreeWidgetItem* row, const QString& sVN, bool tic
     const clsAttrComp& comp = *found;
     row->setIcon(0, RowIcon(IconByRefDes(comp.Include(), comp.aRefDes(),
                                          [](const QString& k) { return RefDesIconKeys().contains(k); })));
-    row->setText(1, comp.NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
+    SetRowName(row, comp.NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
     row->setText(3, comp.NoteForListView(sVN));
     row->setText(4, comp.StrVarNums());
     if (row->data(0, Qt::CheckStateRole).isValid())

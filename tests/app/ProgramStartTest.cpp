@@ -310,7 +310,7 @@ protected:
 TEST_F(MainWindowDocuments, AFormedListOfElements)
 {
     ctx->settings.gsOutPeFor = QStringLiteral("0"); // for printing
-    docs->CreateDocument(main->ProductVarNums(), kKindPE, 1, false, main->stateLabel());
+    docs->CreateDocument(main->ProductVarNums(), kKindPE, 1, ctx->settings, main->stateLabel());
 
     WorkbookPtr book = SavedBook();
     ASSERT_NE(book, nullptr);
@@ -324,7 +324,7 @@ TEST_F(MainWindowDocuments, AFormedListOfElements)
 TEST_F(MainWindowDocuments, ACardSet)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"), ctx->gsAppPath + "blanks.xlsx"));
-    docs->CardsToExcel(QStringLiteral("01"), 2, main->stateLabel());
+    docs->CardsToExcel(QStringLiteral("01"), 2, ctx->settings, main->stateLabel());
 
     WorkbookPtr book = SavedBook();
     ASSERT_NE(book, nullptr);

@@ -170,14 +170,14 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
     std::unique_ptr<clsKalvex> kalvex = MakeFormatter(prompter);
     DocumentWorkspace workspace;
     workspace.set_OutputFolder(out);
-    DocumentContext ctx{settings, model, *kalvex, prompter, host, workspace, {}, editorTitle};
 
     QTemporaryDir dir;
     SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
     ExecDialogLogic dialog(settings, store, model.goAttDoc, host, prompter, clock,
-                           [&](const VariantRows& v, const QString& kind, int page, bool comma) {
-                               CreateDocument(ctx, v, kind, page, comma);
+                           [&](const VariantRows& v, const QString& kind, int page, const ProgramSettings& options) {
+                               DocumentContext own{options, model, *kalvex, prompter, host, workspace, {}, editorTitle};
+                               CreateDocument(own, v, kind, page, options.gbSpaceAfterComma);
                            },
                            {});
 

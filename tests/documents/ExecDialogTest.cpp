@@ -24,13 +24,13 @@ protected:
         : store(SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")))),
           logic(
               settings, store, doc, host, prompter, clock,
-              [this](const VariantRows& v, const QString& kind, int firstPage, bool) {
+              [this](const VariantRows& v, const QString& kind, int firstPage, const ProgramSettings&) {
                   events << QStringLiteral("build");
                   builds.push_back({v, kind, firstPage, doc.aOboz()});
                   if (duringBuild)
                       duringBuild();
               },
-              [this](const QString& number, int index) {
+              [this](const QString& number, int index, const ProgramSettings&) {
                   events << QStringLiteral("cards");
                   cards.emplace_back(number, index);
                   if (duringBuild)
@@ -210,7 +210,7 @@ QStringList Controls(const ExecDialogLogic& logic)
     QStringList t{QString::number(logic.docOut()), QString::number(logic.outFor()),
                   logic.firstPageItems().value(logic.firstPageIndex()), logic.viewCiphers() ? "codes" : "no codes"};
     for (const auto& v : logic.variants())
-        t << v.text + (v.checked ? " [x]" : " [ ]");
+        t << QStringList{v.row.number, v.row.code, v.row.litera}.join(u'\t') + (v.checked ? " [x]" : " [ ]");
     for (int i = 0; i < ExecDialogLogic::kDates; ++i)
         t << (logic.dateChecked(i) ? "[x] " : "[ ] ") + logic.dateLabel(i);
     return t;

@@ -40,7 +40,7 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
     frmExec* shown = nullptr;
     bool visibleDuringBuild = true;
     ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
-                          [&](const VariantRows& v, const QString& kind, int, bool) {
+                          [&](const VariantRows& v, const QString& kind, int, const ProgramSettings&) {
                               builds.emplace_back(kind, int(v.size()));
                               visibleDuringBuild = shown->isVisible();
                               shown->cmdExecute->click(); // a click that reaches the button while the build runs
@@ -95,7 +95,7 @@ TEST(ExecWindow, ClosedItIsLoadedAnew)
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
     ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
-                          [](const VariantRows&, const QString&, int, bool) {}, {});
+                          [](const VariantRows&, const QString&, int, const ProgramSettings&) {}, {});
     frmExec dlg(logic);
     const std::vector<std::pair<const char*, std::function<void()>>> closings{
         {"Отмена", [&] { dlg.cmdCancel->click(); }},

@@ -1,18 +1,23 @@
 // The Execute dialog of the example program, offscreen, with real builds: shown again after
-// "В&ыполнить" it keeps what the user chose and follows the window's active variants, and
-// one click gives one document, whatever reaches the program while that build runs.
+// "В&ыполнить" it keeps what the user chose and follows the window's active variants, one
+// click gives one document, whatever reaches the program while that build runs, and the
+// documents get what the window shows (a variant's code, an edited component's card form).
 #include "ExampleWindow.h"
 #include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
 
+#include "documents/ExecDialogLogic.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "session/AttributeEdits.h"
 #include "session/ProductVariants.h"
 #include "settings/ProgramSettings.h"
 #include "ui/DocumentGeneration.h"
+#include "ui/AttributePanel.h"
+#include "ui/CardGridPanel.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmExec.h"
 #include "ui/frmMain.h"
@@ -21,11 +26,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -131,6 +138,40 @@ std::pair<QStringList, QStringList> ConstantAndVariable(const QString& path, int
         for (QString& d : p)
             d = d.trimmed();
     return {parts[0], parts[1]};
+}
+
+// Every text of every sheet of a saved workbook.
+QSet<QString> CellTexts(const QString& path)
+{
+    const WorkbookPtr book = path.isEmpty() ? nullptr : XlsxReader::Load(path);
+    QSet<QString> texts;
+    for (const WorksheetPtr& ws : book ? book->SheetList() : std::vector<WorksheetPtr>{}) {
+        const Area used = ws->UsedArea();
+        for (int r = 1; r <= used.r2; ++r)
+            for (int c = 1; c <= used.c2; ++c)
+                if (const QString t = ws->CellText(r, c); !t.isEmpty())
+                    texts << t;
+    }
+    return texts;
+}
+
+// The designators a saved card set gives a card to: those its card pages (44 rows each, the
+// third on) name in their fourth row.
+QSet<QString> Carded(const QString& path)
+{
+    const WorkbookPtr book = path.isEmpty() ? nullptr : XlsxReader::Load(path);
+    QSet<QString> carded;
+    if (!book)
+        return carded;
+    Worksheet& ws = *book->Worksheets(1);
+    ScriptedPrompter prompter;
+    const Area used = ws.UsedArea();
+    for (int row = 2 * 44 + 4; row <= used.r2; row += 44)
+        for (int c = 1; c <= used.c2; ++c)
+            if (const QString text = ws.CellText(row, c).trimmed(); !text.isEmpty())
+                for (const QString& d : clsRefDes::P3ToComma(text, prompter).split(u',', Qt::SkipEmptyParts))
+                    carded << d.trimmed();
+    return carded;
 }
 
 // Shown again after "В&ыполнить", the dialog shows the kind, mode, title sheet, ticks and
@@ -387,6 +428,101 @@ TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
     EXPECT_EQ(main->statusBar()->currentMessage(), QString());
     EXPECT_EQ(Documents().size(), 1);
     EXPECT_EQ(handedOver, 1);
+}
+
+// A tab pasted into 02's code ("Шифр (код)" with group-document editing on) reaches the
+// editable list of elements of 00 and 02 with the codes shown as typed, under 02's own
+// litera: number, code and litera travel apart from the variant list to the document.
+TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabPrintsAsTyped)
+{
+    const QString code = QStringLiteral("a\tb");
+    vars->SetEditing(true);
+    vars->EntryClick(EntryOf(QStringLiteral("02")));
+    program.prompter.AnswerInput(code);
+    vars->CodeChange();
+    const VariantEntry& entry = vars->variants().entries()[size_t(EntryOf(QStringLiteral("02")))];
+    ASSERT_EQ(entry.code, code) << program.prompter.texts().join(u'\n').toStdString();
+    const QString litera = entry.litera;
+    ASSERT_FALSE(litera.isEmpty());
+
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[0]->click();
+    dlg->optOutFor[2]->click();
+    TickOnly(*dlg, {"00", "02"});
+    if (!dlg->chkViewCiphers->isChecked())
+        dlg->chkViewCiphers->click();
+    dlg->cmdExecute->click();
+    const QSet<QString> texts = CellTexts(docs->workspace().LastSavedPath());
+    ASSERT_FALSE(texts.isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(texts.contains(code));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Лит. \"%1\"").arg(litera)));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Лит. \"b\"")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("a")));
+}
+
+// R1's value edited to a name the reference database gives no card form ("4,7 кОм ±5%", as
+// its failure rate, which turns to "?"): its card column, its tip and the card panel show no
+// form, also after a click away and back, as a fresh fill of the list shows it; and the card
+// set of 00 gives a card to exactly the components whose rows show one (R1 none).
+TEST_F(ExecuteDialogInWindow, AnEditedNameShowsTheCardFormTheCardSetPrints)
+{
+    const QString edited = QStringLiteral("4,7 кОм ±5%");
+    ASSERT_NE(Row(QStringLiteral("R1")), nullptr);
+    ASSERT_FALSE(Row(QStringLiteral("R1"))->text(6).isEmpty());
+    ClickRow(QStringLiteral("R1"));
+    ASSERT_EQ(attr->lblRefDes->text(), QStringLiteral("R1"));
+    ASSERT_GT(cards->combo()->currentIndex(), 0);
+
+    QLineEdit* value = attr->box(AttrBox::Value);
+    value->setFocus();
+    value->setText(edited);
+    QTest::keyClick(value, Qt::Key_Return);
+    ASSERT_TRUE(Comp(frmMain::RowTag(Row(QStringLiteral("R1")))).aValue().startsWith(QStringLiteral("4,7 кОм")));
+    const auto noCard = [&] {
+        EXPECT_EQ(Row(QStringLiteral("R1"))->text(6), QString());
+        EXPECT_EQ(Row(QStringLiteral("R1"))->toolTip(0), QString());
+        EXPECT_EQ(cards->combo()->currentIndex(), 0);
+        EXPECT_EQ(attr->txtFr->text(), QStringLiteral("?"));
+    };
+    noCard();
+    ClickRow(QStringLiteral("R2"));
+    ClickRow(QStringLiteral("R1"));
+    noCard();
+
+    const auto shownCards = [&] {
+        QStringList shown;
+        for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i)
+            shown << main->lvComp->topLevelItem(i)->text(0) + u'|' + main->lvComp->topLevelItem(i)->text(6);
+        shown.sort();
+        return shown;
+    };
+    const QStringList shown = shownCards();
+    main->ListViewCompRefresh();
+    EXPECT_EQ(shownCards(), shown);
+
+    // The card-form template the build makes, in the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"),
+                            program.ctx->gsAppPath + QStringLiteral("blanks.xlsx")));
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[ExecDialogLogic::kCardSet]->click();
+    TickOnly(*dlg, {"00"});
+    dlg->cmdExecute->click();
+    ASSERT_EQ(Documents().size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    const QSet<QString> carded = Carded(QDir(out.path()).filePath(Documents()[0]));
+    EXPECT_FALSE(carded.contains(QStringLiteral("R1")));
+    int compared = 0;
+    for (int i = 0; i < main->lvComp->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = main->lvComp->topLevelItem(i);
+        const clsAttrComp& c = Comp(frmMain::RowTag(row));
+        // A name that differs between the variants shows "<>" and is the card set's in 00 only.
+        if (!c.Include() || !c.InVariant(QStringLiteral("00")) || row->text(1).contains(kVarDiffMarker))
+            continue;
+        ++compared;
+        EXPECT_EQ(carded.contains(row->text(0)), !row->text(6).isEmpty()) << row->text(0).toStdString();
+    }
+    EXPECT_GT(compared, 100);
 }
 
 } // namespace

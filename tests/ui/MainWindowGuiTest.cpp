@@ -79,7 +79,7 @@ TEST(MainWindowOnADisplay, SaysWhereTheBuiltDocumentWent)
     auto* docs = dynamic_cast<DocumentGeneration*>(main->documentCommands());
     ASSERT_NE(docs, nullptr);
     docs->workspace().set_HandOver([](const QString&) { return false; }); // no spreadsheet program
-    docs->CreateDocument({ProductVariant{}}, kKindPE, 1, false, main->stateLabel());
+    docs->CreateDocument({ProductVariant{}}, kKindPE, 1, program.ctx->settings, main->stateLabel());
     EXPECT_TRUE(Settle([&] { return !docs->workspace().LastSavedPath().isEmpty(); }));
     const QString saved = QDir::toNativeSeparators(docs->workspace().LastSavedPath());
     ASSERT_FALSE(saved.isEmpty());

@@ -33,13 +33,13 @@ class RecordingDocs final : public DocumentCommands {
 public:
     QStringList calls;
     void ShowExecuteDialog(QWidget*) override { calls << QStringLiteral("dialog"); }
-    void CreateDocument(const std::vector<ProductVariant>& rows, const QString& kind, int first, bool,
+    void CreateDocument(const std::vector<ProductVariant>& rows, const QString& kind, int first, const ProgramSettings&,
                         StatusPanel& state) override
     {
         state.set_Text(QStringLiteral("Заполнение перечня элементов..."));
         calls << QStringLiteral("%1|%2|%3").arg(kind).arg(first).arg(rows.size());
     }
-    void CardsToExcel(const QString& number, int position, StatusPanel&) override
+    void CardsToExcel(const QString& number, int position, const ProgramSettings&, StatusPanel&) override
     {
         calls << QStringLiteral("cards|%1|%2").arg(number).arg(position);
     }

@@ -761,6 +761,15 @@ TEST_F(EditReachInWindow, AGroupEditReachesTheSelectedMembersOnly)
         // What a member reads afterwards in the current variant.
         std::function<QString(const clsAttrComp&)> read;
     } paths[] = {
+        // First, while L2 has the name its card form belongs to: the other paths change its name.
+        {"card value", true,
+         [&](const QString& v) {
+             ASSERT_GT(cards->grid()->rowCount(), 0);
+             cards->grid()->setCurrentCell(0, 2);
+             cards->PropEdit(v);
+             cards->EditKey(Qt::Key_Return);
+         },
+         [&](const clsAttrComp& c) { return c.GetSchPropsByIndexVN(main->panels().CurrentVarNumber().second)[0]; }},
         {"typed and Enter", false,
          [&](const QString& v) {
              QLineEdit* box = attr->box(AttrBox::Addit);
@@ -771,14 +780,6 @@ TEST_F(EditReachInWindow, AGroupEditReachesTheSelectedMembersOnly)
          [&](const clsAttrComp& c) { return c.TextsForVariant(current).addit; }},
         {"drop-down choice", false, [&](const QString& v) { attr->PopupMenuClick(AttrBox::Addit, false, v); },
          [&](const clsAttrComp& c) { return c.TextsForVariant(current).addit; }},
-        {"card value", true,
-         [&](const QString& v) {
-             ASSERT_GT(cards->grid()->rowCount(), 0);
-             cards->grid()->setCurrentCell(0, 2);
-             cards->PropEdit(v);
-             cards->EditKey(Qt::Key_Return);
-         },
-         [&](const clsAttrComp& c) { return c.GetSchPropsByIndexVN(main->panels().CurrentVarNumber().second)[0]; }},
     };
     int n = 0;
     for (const auto& path : paths) {
