@@ -60,7 +60,7 @@ bool IsBreakBetween(const QString& word, const QString& next)
 }
 
 // The parts of a word that a line may end after: each but the last ends in a hyphen or a
-// dash that follows a character of the word ("Не устана-", "вливается"); a word beginning
+// dash that follows a character of the word ("АБВГ.468332.015-", "01"); a word beginning
 // with a hyphen ("-Т") keeps it.
 QStringList PartsAfterDashes(const QString& word)
 {
@@ -382,7 +382,7 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
             SetText(row, col, line);
             if (m_ws.EffectiveStyle(row, col).fontSize != size)
                 m_ws.Cells(row, col).Font().set_Size(size);
-            // A line as the user broke it prints whole as well.
+            // Every line prints whole, one the user broke included.
             ShrinkToFit(row, col);
         };
         if (lines.size() < 2) {
