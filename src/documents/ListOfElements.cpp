@@ -195,6 +195,7 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
         auto noteRows = [&](const QString& text) {
             for (const QString& line : rows.LinesToFit(text, row, m.colNaim)) {
                 rows.SetText(row, m.colNaim, line);
+                rows.ShrinkToFit(row, m.colNaim);
                 sheet.Cells(row++, m.colNaim).set_HorizontalAlignment(xl::xlLeft);
             }
         };

@@ -59,6 +59,25 @@ bool IsBreakBetween(const QString& word, const QString& next)
     return !(EndsInDigit(word) && (next.startsWith(u'±') || BeginsWithUnit(next)));
 }
 
+// The parts of a word that a line may end after: each but the last ends in a hyphen or a
+// dash that follows a character of the word ("АБВГ.468332.015-", "01"); a word beginning
+// with a hyphen ("-Т") keeps it.
+QStringList PartsAfterDashes(const QString& word)
+{
+    QStringList parts;
+    QString part;
+    for (const QChar ch : word) {
+        part += ch;
+        if (part.size() > 1 && (ch == u'-' || ch == u'\u2010' || ch == u'\u2013' || ch == u'\u2014')) {
+            parts << part;
+            part.clear();
+        }
+    }
+    if (!part.isEmpty())
+        parts << part;
+    return parts;
+}
+
 } // namespace
 
 SheetRows::SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks,
@@ -172,7 +191,7 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     QStringList lines;
     QString line = text.left(lead);
     bool lineHasWord = false;
-    const auto place = [&](QString word) {
+    const auto place = [&](const QString& word) {
         if (lineHasWord) {
             if (fits(line + u' ' + word)) {
                 line += u' ' + word;
@@ -181,17 +200,23 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
             lines << line;
             line.clear();
         }
-        // A word wider than the column breaks where the column ends.
-        while (word.size() > 1 && !fits(line + word)) {
-            qsizetype k = 1;
-            while (k + 1 < word.size() && fits(line + word.left(k + 1)))
-                ++k;
-            lines << line + word.left(k);
-            line.clear();
-            word = word.mid(k);
-        }
-        line += word;
         lineHasWord = true;
+        if (fits(line + word)) {
+            line += word;
+            return;
+        }
+        // A word no line holds breaks after a hyphen or a dash of its own; a part that no
+        // line holds either stays whole on its line, to be set smaller (ShrinkToFit): a
+        // word is never cut.
+        bool first = true;
+        for (const QString& part : PartsAfterDashes(word)) {
+            if (!first && !fits(line + part)) {
+                lines << line;
+                line.clear();
+            }
+            line += part;
+            first = false;
+        }
     };
     for (const QStringList& group : groups) {
         const QString joined = group.join(u' ');
@@ -207,22 +232,27 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
     return lines;
 }
 
+void SheetRows::ShrinkToFit(int row, int col, int lastCol) const
+{
+    const double room = TextRoom(col, lastCol);
+    const QString text = Text(row, col);
+    if (room <= 0 || text.isEmpty())
+        return;
+    const Style& style = m_ws.EffectiveStyle(row, col);
+    // A row of a table keeps one line: its text is only made smaller, by the rule a title
+    // block's text fits its box by.
+    const double size =
+        m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
+    if (size < style.fontSize)
+        m_ws.Cells(row, col).Font().set_Size(size);
+}
+
 void SheetRows::ShrinkToColumn(int col, int firstRow) const
 {
-    const double room = TextRoom(col, col);
-    if (room <= 0)
+    if (TextRoom(col, col) <= 0)
         return;
-    for (int r = firstRow; !IsEndOfData(r); ++r) {
-        const QString text = Text(r, col);
-        if (text.isEmpty())
-            continue;
-        const Style& style = m_ws.EffectiveStyle(r, col);
-        // A table's texts are only made smaller: their rows keep one line for each.
-        const double size =
-            m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
-        if (size < style.fontSize)
-            m_ws.Cells(r, col).Font().set_Size(size);
-    }
+    for (int r = firstRow; !IsEndOfData(r); ++r)
+        ShrinkToFit(r, col);
 }
 
 void SheetRows::InsertListRow(int row) const
@@ -345,8 +375,20 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
         m_progress.Turn();
         const bool learned = broken.contains(kCrLf);
         const QStringList lines = learned ? broken.split(kCrLf) : LinesToFit(text, r, col);
-        if (lines.size() < 2)
+        // Each line starts from the text's own size: a row put in below takes the format of
+        // the row above, a line set smaller included.
+        const double size = m_ws.EffectiveStyle(r, col).fontSize;
+        const auto write = [&](int row, const QString& line) {
+            SetText(row, col, line);
+            if (m_ws.EffectiveStyle(row, col).fontSize != size)
+                m_ws.Cells(row, col).Font().set_Size(size);
+            // Every line prints whole, one the user broke included.
+            ShrinkToFit(row, col);
+        };
+        if (lines.size() < 2) {
+            ShrinkToFit(r, col);
             continue;
+        }
         int lastWritten = r;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             QString line = lines[k].trimmed();
@@ -357,7 +399,7 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
                         m_ws.Cells(lastWritten, c).Font().set_ColorIndex(2);
             }
             if (k == 0) {
-                SetText(r, col, line);
+                write(r, line);
                 const QString qty = Text(r, m_map.colKol);
                 plural = !qty.isEmpty() && LeadingNumber(qty) > 1;
                 continue;
@@ -365,7 +407,7 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
             MakeRoomAtRow(++r, col);
             if (plural && learned)
                 line.replace(QStringLiteral("вается"), QStringLiteral("ваются"));
-            SetText(r, col, line);
+            write(r, line);
             lastWritten = r;
         }
     }

@@ -78,13 +78,19 @@ public:
     int LastUsedRow() const;                                   // 0 for an empty sheet
     void Underlined(int row, int col, bool underline, int horizontal) const;
     // The text as the lines it prints on in the cell (row, col), or across columns col..lastCol
-    // when they are merged: broken at the last blank that fits, a word wider than the column at
-    // the column; measured in the cell's font. One line when it fits or no width is known.
+    // when they are merged, measured in the cell's font: broken only between words, at the
+    // last blank that fits, and a word no line holds after a hyphen or a dash of its own; a
+    // word that no line holds even so stays whole on a line of its own (ShrinkToFit sets it
+    // smaller). One line when it fits or no width is known.
     QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
-    // Gives every text of column `col` from `firstRow` down that prints wider than its column
-    // the largest font size, in half points below its own, at which it fits: a text that must
-    // stay whole on its row (a designator range, a pair of designators, a number) is made
-    // smaller instead of broken. Nothing changes where the column's width is not known.
+    // Gives the text of the cell (row, col), or of columns col..lastCol merged, that prints
+    // wider than its room the largest font size, in half points below its own, at which it
+    // fits whole on its line (TextMeasure::FitText, the rule the title blocks' texts fit
+    // their boxes by). Nothing changes where the width is not known.
+    void ShrinkToFit(int row, int col, int lastCol = 0) const;
+    // ShrinkToFit for every text of column `col` from `firstRow` down: a text that must stay
+    // whole on its row (a designator range, a pair of designators, a number) is made smaller
+    // instead of broken.
     void ShrinkToColumn(int col, int firstRow) const;
 
     // ---- Row operations ------------------------------------------------------------------
@@ -98,7 +104,8 @@ public:
     void SpreadRefDesOverRows(int refDesCol, bool blankAfterComma, int firstRow) const;
     // Breaks each text at its learned line breaks for the document code (no code: none are
     // looked up); a text without one that is wider than its column is broken to fit
-    // (LinesToFit), so that no text prints cut.
+    // (LinesToFit). A line still wider than its column, a learned one included, is set smaller
+    // (ShrinkToFit), so that no text prints cut or over its column's lines.
     void SpreadTextOverRows(int col, const QString& docCode, int firstRow) const;
     void WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const;
 

@@ -429,6 +429,7 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
         auto noteRows = [&](const QString& text) {
             for (const QString& line : rows.LinesToFit(text, r, m.colOboz, m.colNaim)) {
                 rows.SetText(r, m.colOboz, line);
+                rows.ShrinkToFit(r, m.colOboz, m.colNaim);
                 sheet.Cells(r, m.colOboz).set_HorizontalAlignment(xl::xlLeft);
                 sheet.GetRange(sheet.Cells(r, m.colOboz), sheet.Cells(r, m.colNaim)).Merge();
                 ++r;

@@ -22,7 +22,8 @@ public:
     TestHost host;
     clsKalvexForming kalvex{prompter};
     DocumentWorkspace workspace;
-    QString out; // the folder the documents are kept in
+    QString out;                // the folder the documents are kept in
+    LineBreakLookup lineBreaks; // the breaks the builds find learned; none by default
 
     // Reads the example with its variants 00, 01 and 02 and empties `folder` of the test
     // artifacts for its documents. Fails the test fatally where the read is not clean.
@@ -42,7 +43,7 @@ public:
     // workbook was saved.
     WorkbookPtr Build(const VariantRows& variants, const QString& kind, const QString& name)
     {
-        DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, {}, m_editorTitle};
+        DocumentContext ctx{settings, model, kalvex, prompter, host, workspace, lineBreaks, m_editorTitle};
         CreateDocument(ctx, variants, kind, 1, true);
         const QString path = workspace.LastSavedPath();
         const QString kept = KeptPath(name);

@@ -3,17 +3,30 @@
 // (pairs of designators on a row), 1200 capacitors of one type (a quantity of four digits)
 // and a microcircuit whose type and document have no blank to break at, and a change record
 // whose number is digits and whose notice number is wider than its title-block column,
-// built for printing as every document kind, printed by LibreOffice and measured on paper. The workbooks and PDFs stay in test-artifacts/printed-fit/.
+// built for printing as every document kind, printed by LibreOffice and measured on paper.
+// And texts that are broken print whole between their words: every entry of the demo
+// reference database's drop-down lists and every text of the example design, in the list
+// of elements, the specification and the purchased-items list. The workbooks and PDFs stay
+// in test-artifacts/printed-fit/ and test-artifacts/printed-words/.
 #include "DocumentsFixture.h"
+#include "ExampleRoad.h"
 
 #include "forming/clsKalvexForming.h"
+#include "refdb/RefDbSqlite.h"
+#include "session/AttributeValueLists.h"
 #include "support/LetteringFont.h"
+#include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+
+#include <map>
 
 using namespace zk;
 using namespace zk::test;
@@ -198,6 +211,182 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
         EXPECT_LE(changeSheets, 1);
         for (const QString& word : c.inFull)
             EXPECT_TRUE(found.contains(word)) << word.toStdString() << " does not print whole on one line";
+    }
+}
+
+// The entries of the demo reference database's drop-down lists (data/), by designator
+// letters and list column ("TIT", "STY", "VLU", "TLR", "ADI", "DCU", "NTE"), as the attribute
+// boxes offer them.
+std::map<QString, std::map<QString, QStringList>> DropDownLists()
+{
+    const auto script = [](const char* name) {
+        QFile f(QStringLiteral(ZK_SOURCE_DIR "/data/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(f.readAll());
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BAZA.mdb"));
+    QString error;
+    std::map<QString, std::map<QString, QStringList>> lists;
+    if (!CreateRefDatabase(path, {script("schema.sql"), script("seed.sql")}, &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return lists;
+    }
+    const QString connection = QStringLiteral("printed-words-lists");
+    if (!OpenRefDbConnection(connection, path, &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return lists;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection);
+        const QStringList columns{"TIT", "STY", "VLU", "TLR", "ADI", "DCU", "NTE"};
+        EXPECT_TRUE(ReadTextRows(
+            db, QStringLiteral("SELECT CHR, TIT, STY, VLU, TLR, ADI, DCU, NTE FROM PCBCHARS"), 8,
+            [&](QStringList&& row) {
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    lists[row[0]][columns[i]] = AttributeValueLists::Fill(columns[i], row[i + 1], {}).values;
+            },
+            &error))
+            << error.toStdString();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return lists;
+}
+
+// Parts of every designator letter of the lists that take, in turn, every entry of each of
+// its lists: a title, a type, a value with a tolerance, an addition, a document and a note;
+// and each name once more without a note, as a part the notes do not leave out ("Не
+// устанавливается", "Элемент печатного монтажа") is listed by the specification and the
+// purchased-items list as well.
+std::vector<CompText> PartsOfTheLists(const std::map<QString, std::map<QString, QStringList>>& lists)
+{
+    std::vector<CompText> parts;
+    for (const auto& [letters, columns] : lists) {
+        qsizetype count = 0;
+        for (const auto& [column, entries] : columns)
+            count = std::max(count, entries.size());
+        const auto entry = [&](const char* column, qsizetype i) {
+            const QStringList& entries = columns.at(QString::fromLatin1(column));
+            return entries.isEmpty() ? QString() : entries[i % entries.size()];
+        };
+        for (qsizetype i = 0; i < count; ++i) {
+            CompText t;
+            t.refDes = letters + QString::number(901 + i);
+            t.title = entry("TIT", i);
+            t.type1 = entry("STY", i);
+            t.value = (entry("VLU", i) + u' ' + entry("TLR", i)).trimmed();
+            t.addit = entry("ADI", i);
+            t.docum = entry("DCU", i);
+            // The example's documents are those of its variants: the part is fitted in 00.
+            t.note = QStringLiteral("<00>%1</00>").arg(entry("NTE", i));
+            parts.push_back(t);
+            t.refDes = letters + QString::number(951 + i);
+            t.note = QStringLiteral("<00></00>");
+            parts.push_back(t);
+        }
+    }
+    return parts;
+}
+
+// The words of the components' texts, their variant tags left out: the words a print must
+// never end a row inside. Words shorter than three characters, and those with a sign that a
+// document sets apart ("±5%" prints as "± 5 %"), are left out, as a piece of another column
+// or record may stand below them.
+QStringList WordsOfTheTexts(const ModelContext& model)
+{
+    static const QRegularExpression tag(QStringLiteral("</?\\d\\d>"));
+    static const QRegularExpression plain(QStringLiteral("^[\\w.,/()-]{3,}$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QStringList words;
+    for (const auto& c : model.garrComps) {
+        if (!c)
+            continue;
+        for (QString text : {c->aTitle(), c->aType1(), c->aSType(), c->aValue(), c->aAddit(), c->aDocum(), c->aNote()})
+            for (const QString& word : text.replace(tag, QStringLiteral(" ")).split(u' ', Qt::SkipEmptyParts))
+                if (plain.match(word).hasMatch())
+                    words << word;
+    }
+    words.removeDuplicates();
+    return words;
+}
+
+// Every entry of the drop-down lists and every text of the example design, printed by
+// LibreOffice in the list of elements, the specification and the purchased-items list, lies
+// whole inside its column's lines, and no row ends inside a word ("Подбирают при
+// регулировании" once printed as "Подбирают" / "при" / "регулирован" / "ии"): a text breaks
+// only at blanks, or after a hyphen or a dash, and what no row holds is set smaller. The note
+// broken by the user into lines wider than its column ("Подбирают при" / "регулировании") is
+// set smaller as well; it once ran over the column's right line.
+TEST(PrintedFit, ListEntriesAndExampleTextsPrintWholeBetweenWords)
+{
+    if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
+    const auto lists = DropDownLists();
+    ASSERT_FALSE(lists.empty());
+    ASSERT_TRUE(lists.count(QStringLiteral("R")));
+    ASSERT_TRUE(lists.at(QStringLiteral("R")).at(QStringLiteral("NTE")).contains(u"Подбирают при регулировании"));
+
+    ExampleRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Open(QStringLiteral("printed-words")));
+    road.settings.gsOutPeFor = road.settings.gsOutSpFor = road.settings.gsOutVpFor = "0"; // formed for printing
+    for (const CompText& t : PartsOfTheLists(lists))
+        road.model.garrComps.push_back(MakeComp(t));
+    const QStringList words = WordsOfTheTexts(road.model);
+    ASSERT_TRUE(words.contains(u"регулировании"));
+    const QString note = QStringLiteral("Подбирают при регулировании");
+
+    struct Case {
+        QString kind;
+        QString name;
+        QString learned; // the break learned for the note "Подбирают при регулировании", if any
+        QStringList whole; // words the document prints, each on one row
+    };
+    const std::vector<Case> cases{
+        {kKindPE, "list", {}, {"регулировании", "печатного"}},
+        {kKindPE, "list-learned", "Подбирают при\r\nрегулировании", {"регулировании"}},
+        {kKindSP, "specification", {}, {}},
+        {kKindVP, "purchased-items", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        road.lineBreaks = [&](const QString& text, const QString& column) {
+            return column == u"PE_NT" && text == note && !c.learned.isEmpty() ? c.learned : text;
+        };
+        ASSERT_TRUE(road.Build({kExample00}, c.kind, c.name));
+        const QString pdf = PrintToPdf(road.KeptPath(c.name), road.out);
+        ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not print " << c.name.toStdString();
+        const std::vector<QJsonObject> pages = WordsAtLines(pdf, words);
+        ASSERT_FALSE(pages.empty());
+        QStringList whole;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            // [text, ink left, top, right, bottom, line], mm: a text crosses no line, and ends
+            // clear of the line on its right. (The print sets a text aligned left a point from
+            // the line before it, which a letter whose foot reaches back, "Д", comes closer to.)
+            for (const QJsonValue& word : pages[p][u"over"].toArray()) {
+                const QJsonArray w = word.toArray();
+                if (w[5].toDouble() < w[1].toDouble())
+                    continue;
+                ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
+                              << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
+            }
+            // [text, ..., the pieces it prints as]: a row may end after a hyphen or a dash.
+            for (const QJsonValue& found : pages[p][u"found"].toArray()) {
+                const QJsonArray pieces = found.toArray()[9].toArray();
+                for (qsizetype k = 0; k + 1 < pieces.size(); ++k) {
+                    const QString piece = pieces[k].toString();
+                    if (!piece.endsWith(u'-') && !piece.endsWith(u'\u2013') && !piece.endsWith(u'\u2014'))
+                        ADD_FAILURE() << "a row ends inside \"" << found.toArray()[0].toString().toStdString()
+                                      << "\" after \"" << piece.toStdString() << "\"";
+                }
+                if (pieces.size() == 1)
+                    whole << found.toArray()[0].toString();
+            }
+        }
+        for (const QString& word : c.whole)
+            EXPECT_TRUE(whole.contains(word)) << word.toStdString() << " does not print whole on one row";
     }
 }
 

@@ -165,9 +165,7 @@ TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
 {
     // The name column prints exactly as wide as "Конденсатор К10-79" in the cell's font.
     const QString fitting = QStringLiteral("Конденсатор К10-79");
-    TextMeasure measure;
     const double columnWidth = TextsMeasuredAgainst(fitting);
-    const QString longWord = QStringLiteral("АБВГ.468332.015-01АБВГ.468332.015-02АБВГ.468332.015-03");
     struct Case {
         QString text;
         QString learned; // the learned break, or empty
@@ -202,21 +200,61 @@ TEST_F(RowsTest, SpreadTextBreaksWhatIsWiderThanItsColumn)
         designators << QString() << QStringLiteral("C2");
         EXPECT_EQ(Column(1, 3, 3 + n + 1), designators);
     }
+}
 
-    // A word wider than the column breaks where the column ends, losing nothing.
-    ws->Cells().Clear();
-    breaks = {};
-    Put(3, {"C1", longWord, "1"});
-    widths = [&](int col) { return col == 2 ? columnWidth : 0.0; };
-    Rows().SpreadTextOverRows(2, QStringLiteral("PE"), 3);
-    QStringList pieces;
-    for (int r = 3; !ws->CellText(r, 2).isEmpty(); ++r)
-        pieces << ws->CellText(r, 2);
-    EXPECT_GE(pieces.size(), 3);
-    EXPECT_EQ(pieces.join(QString()), longWord);
-    for (const QString& piece : pieces)
-        EXPECT_LE(measure.Pixels(piece, ws->EffectiveStyle(3, 2)) * 0.75, columnWidth - kCellTextPadding)
-            << piece.toStdString();
+// A word is never cut (it once broke where the column ended, "регулирован" / "ии"): a word
+// no line holds breaks after a hyphen of its own; a word or a learned line that no line
+// holds stays whole on its row, set smaller just enough to fit, the rest of the text at its
+// own size.
+TEST_F(RowsTest, SpreadTextSetsSmallerWhatNoLineHolds)
+{
+    const QString note = QStringLiteral("Подбирают при регулировании");
+    const QString designation = QStringLiteral("АБВГ.468332.015-01АБВГ.468332.015-02АБВГ.468332.015-03");
+    struct Case {
+        QString text;
+        QString learned; // the learned break, or empty
+        QString fitting; // the column prints exactly as wide as this
+        QStringList rows;
+        QList<bool> smaller; // each row's text is set smaller than the cell's own size
+    };
+    const std::vector<Case> cases{
+        {note, {}, "Подбирают", {"Подбирают", "при", "регулировании"}, {false, false, true}},
+        {note, "Подбирают при\r\nрегулировании", "Подбирают", {"Подбирают при", "регулировании"}, {true, true}},
+        {"регулировании", {}, "Подбирают", {"регулировании"}, {true}},
+        {designation,
+         {},
+         "АБВГ.468332.015-0",
+         {"АБВГ.468332.015-", "01АБВГ.468332.015-", "02АБВГ.468332.015-", "03"},
+         {false, true, true, false}},
+    };
+    TextMeasure measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.text + u'/' + c.fitting).toStdString());
+        ws->Cells().Clear();
+        Put(3, {"R1", "Имя", "1", c.text});
+        Put(5, {"R2", "Другое", "1", "Другое"});
+        const Style own = ws->EffectiveStyle(3, 4);
+        const double room = TextsMeasuredAgainst(c.fitting) - kCellTextPadding;
+        breaks = [&c](const QString& text, const QString&) {
+            return text == c.text && !c.learned.isEmpty() ? c.learned : text;
+        };
+        Rows().SpreadTextOverRows(4, QStringLiteral("PE_NT"), 3);
+        const int n = int(c.rows.size());
+        const QStringList notes = c.rows + QStringList{QString(), QStringLiteral("Другое")};
+        EXPECT_EQ(Column(4, 3, 3 + n + 1), notes);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(c.rows[k].toStdString());
+            Style style = ws->EffectiveStyle(3 + k, 4);
+            EXPECT_EQ(style.fontSize < own.fontSize, c.smaller[k]) << style.fontSize;
+            // Whole inside the column, and no smaller than that needs.
+            EXPECT_LE(measure.PrintedWidth(c.rows[k], style), room);
+            if (c.smaller[k]) {
+                style.fontSize += kHalfPoint;
+                EXPECT_GT(measure.PrintedWidth(c.rows[k], style), room);
+            }
+        }
+        EXPECT_EQ(ws->EffectiveStyle(3 + n + 1, 4).fontSize, own.fontSize);
+    }
 }
 
 TEST_F(RowsTest, SpreadTextKeepsAValueWithItsUnit)

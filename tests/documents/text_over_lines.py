@@ -14,7 +14,7 @@ nearest such lines before and after its middle (left and right, or above and bel
 place of the line (a line that crosses the text is one of them), and then the height of
 its lettering (its tallest glyph, across the run for a text turned upright), and the nearest
 lines across its run on either side of its middle (above and below, or left and right; 0
-where there is none), and whether it is turned upright. A named text
+where there is none), whether it is turned upright, and the pieces it prints as. A named text
 a cell breaks onto lines of its own is found as its pieces, each on the next line of the
 one before and going on with the text; its ink is theirs together.
 The ink of a glyph is the box of its outline as pdftocairo draws the page as SVG (so that
@@ -181,7 +181,8 @@ def main(pdf, clearance_mm, named):
                                min([x / MM for x in beside if x >= middle] or [0])]
                     nearest_across = [max([x / MM for x in over_under if x <= middle_across] or [0]),
                                       min([x / MM for x in over_under if x >= middle_across] or [0])]
-                    found.append(in_mm(text, ink, nearest) + [height / MM, nearest_across, upright])
+                    found.append(in_mm(text, ink, nearest)
+                                 + [height / MM, nearest_across, upright, [w[4] for w in chain]])
             print(json.dumps({'words': len(words), 'lines': len(lines), 'over': over, 'found': found},
                              ensure_ascii=False))
 
