@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
 # The run command calls setup.sh without groups: its packages are setup.sh's own list.
-calls=$(grep -E '^[^#]*scripts/setup\.sh' "$root/scripts/run.sh" || true)
+calls=$(grep -E '^[^#]*scripts/setup\.sh' "$root/scripts/run.sh" | sed 's/^[[:space:]]*//' || true)
 if [ "$calls" != '"$root/scripts/setup.sh"' ]; then
   echo "run.sh does not call setup.sh without groups: $calls" >&2
   status=1
