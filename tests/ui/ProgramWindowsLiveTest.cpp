@@ -19,6 +19,7 @@
 #include "ui/CardGridPanel.h"
 #include "ui/ProgramPanels.h"
 #include "ui/RecordRowsPanel.h"
+#include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"
 #include "ui/frmAbout.h"
 #include "ui/frmAster.h"
@@ -1660,11 +1661,18 @@ struct SearchCase {
 
 void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.typed; }
 
-class FocusRoundTrip : public ProgramWindowsLive, public testing::WithParamInterface<std::tuple<SearchCase, TripCase>> {
+class RoundTrips : public ProgramWindowsLive {
 protected:
-    // The user's hand on the window: `trip` done and the window has the keyboard again.
-    // Gives what the note drop-down's pick wrote (empty for the other trips).
-    QString Take(Trip trip, frmMain* main)
+    ~RoundTrips() override
+    {
+        otherProgram.kill();
+        otherProgram.waitForFinished();
+    }
+
+    // The user's hand on the window: `trip` done from the text box `from`, which has the caret,
+    // and the window has the keyboard again. Gives what the note drop-down's pick wrote (empty
+    // for the other trips).
+    QString Take(Trip trip, frmMain* main, QLineEdit* from)
     {
         auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
         QString picked;
@@ -1690,7 +1698,7 @@ protected:
             QTest::mouseClick(panels->attributePanel()->button(AttrBox::Note), Qt::LeftButton);
             break;
         case Trip::ContextMenu: {
-            QLineEdit* box = main->txtFind[GetBox()];
+            QLineEdit* box = from;
             WhenLoopTurns([&] {
                 if (QMenu* menu = PopupMenu())
                     QTest::keyClick(menu, Qt::Key_Escape);
@@ -1777,16 +1785,10 @@ protected:
         return picked;
     }
 
-    int GetBox() const { return std::get<0>(GetParam()).box; }
-
-    ~FocusRoundTrip() override
-    {
-        otherProgram.kill();
-        otherProgram.waitForFinished();
-    }
-
     QProcess otherProgram;
 };
+
+class FocusRoundTrip : public RoundTrips, public testing::WithParamInterface<std::tuple<SearchCase, TripCase>> {};
 
 // A search that found a component, then a round trip of the focus from the search box: the
 // list keeps its selection, the panels the component, the box its text and the caret. The
@@ -1810,7 +1812,7 @@ TEST_P(FocusRoundTrip, ChangesNothingAndTheNextEditReachesTheFoundComponent)
         ASSERT_EQ(found_.shown, found);
         ASSERT_TRUE(found_.caretInBox);
 
-        const QString picked = Take(trip.trip, main);
+        const QString picked = Take(trip.trip, main, box);
         EXPECT_EQ(StateOf(main, box), found_);
 
         if (trip.trip == Trip::NoteDropDownPick) {
@@ -1916,6 +1918,51 @@ TEST_F(ProgramWindowsLive, TheListAsksAboutRowsOfDifferentKindsOnlyWhenItIsLeft)
     });
     EXPECT_EQ(FileBytes(sch), schBytes);
 }
+
+class TitleBlockRoundTrip : public RoundTrips, public testing::WithParamInterface<TripCase> {};
+
+// A value typed into the title block's in-place editor, the caret inside it, then a round trip
+// of the focus from there: the editor is still open with the typed text and the caret where
+// it was, and Enter keeps the value in the row.
+TEST_P(TitleBlockRoundTrip, GivesTheCaretBackWhereItWas)
+{
+    const QString typed = QStringLiteral("Petrov");
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        QTreeWidget* stamp = dynamic_cast<ProgramPanels&>(main->panels()).titleBlockPanel()->lvStamp;
+        ASSERT_TRUE(stamp->isVisible());
+        const auto rows = stamp->findItems(QStringLiteral("Разраб."), Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        const int row = stamp->indexOfTopLevelItem(rows.front());
+        stamp->setCurrentItem(stamp->topLevelItem(row));
+        stamp->editItem(stamp->topLevelItem(row), 1);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return editor && stamp->isAncestorOf(editor);
+        }));
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        editor->setCursorPosition(2);
+
+        Take(GetParam().trip, main, editor);
+        EXPECT_EQ(main->focusWidget(), editor);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_EQ(editor->cursorPosition(), 2);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(stamp->topLevelItem(row)->text(1), typed);
+
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TitleBlockRoundTrip, testing::ValuesIn(kTrips),
+                         [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
 
 // "Настройки" and "О программе" are modal: every window of the program waits for them.
 // Minimised beside another main window (which the window manager hides with the dialog's
