@@ -1884,6 +1884,35 @@ TEST_F(ProgramWindowsLive, ARealEntryIntoASearchBoxSelectsTheFirstRow)
     EXPECT_EQ(FileBytes(sch), schBytes);
 }
 
+// A command run from a search box that moves the focus on to the list (Ctrl+A shows the
+// editor's selected component, R10): the box is left then, with its hint, and the list's
+// multiple selection is on again.
+TEST_F(ProgramWindowsLive, ACommandThatMovesTheFocusOnLeavesTheSearchBox)
+{
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        for (const SearchCase& search : kSearches) {
+            QLineEdit* box = main->txtFind[search.box];
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClicks(box, QString::fromLatin1(search.typed));
+            ASSERT_EQ(StateOf(main, box).selected, QStringList{QString::fromLatin1(search.found)});
+            PressKey(main, Qt::Key_A);
+            EXPECT_EQ(QApplication::focusWidget(), main->lvComp) << search.typed;
+            const SearchState left = StateOf(main, box);
+            EXPECT_EQ(left.selected, QStringList{"R10"}) << search.typed;
+            EXPECT_EQ(left.shown, QStringLiteral("R10")) << search.typed;
+            EXPECT_EQ(left.text,
+                      search.box == 0 ? QStringLiteral("Поиск по БПО") : QStringLiteral("Поиск по наименованию"));
+            EXPECT_EQ(left.style, QStringLiteral("color: gray")) << search.typed;
+            EXPECT_EQ(left.mode, QAbstractItemView::ExtendedSelection) << search.typed;
+        }
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
 // Rows of different kinds selected (a click on C1, Shift+End): a menu opened with the mouse and
 // closed, or Alt alone, is no move away from the list, and asks nothing; a click on another
 // control leaves the list, and the question comes.
