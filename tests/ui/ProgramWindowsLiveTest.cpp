@@ -1,8 +1,8 @@
 // The program's windows as a user meets them on a desktop: the real load dialog, the real
 // question boxes answered with the mouse, and the program's own rule for ending, inside a
 // running event loop. No dialog or box ends the program, only the close of its last main
-// window does; every window keeps to its own design; and what the user did not touch stays
-// byte for byte.
+// window does; every window keeps to its own design; a focus that leaves a control for a
+// moment changes nothing in the window; and what the user did not touch stays byte for byte.
 #include "DesignFileData.h"
 #include "ExampleProgram.h"
 #include "WindowManagerSteps.h"
@@ -1813,6 +1813,7 @@ TEST_P(FocusRoundTrip, ChangesNothingAndTheNextEditReachesTheFoundComponent)
         ASSERT_TRUE(found_.caretInBox);
 
         const QString picked = Take(trip.trip, main, box);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == box; }));
         EXPECT_EQ(StateOf(main, box), found_);
 
         if (trip.trip == Trip::NoteDropDownPick) {
