@@ -22,8 +22,6 @@ public:
     // True when a control that loses the focus for `reason` loses it for a moment: to a popup,
     // the menu bar, or another window (a box, a dialog, another program).
     static bool ForAMoment(Qt::FocusReason reason);
-    // The control the focus moved to last; null before the first move or once it is deleted.
-    QWidget* current() const { return m_current; }
 
 signals:
     // `from` is null for the window's first move, or when the control left was deleted.
@@ -33,7 +31,7 @@ private:
     void FocusChanged(QWidget* now);
 
     QWidget& m_window;
-    QPointer<QWidget> m_current;
+    QPointer<QWidget> m_current; // the control the focus moved to last
 };
 
 } // namespace zk
