@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "platform/desktop/Prompter.h"
+#include "platform/desktop/windows/WindowHelpers.h"
 #include "session/ProgramContext.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/ProgramPanels.h"
@@ -22,6 +23,9 @@ ProgramWindows::ProgramWindows(ProgramContext& ctx) : m_ctx(ctx)
     // Qt would end the program whenever no window is shown, as when the last question box
     // closes while the main window is hidden for the load dialog. The program decides itself.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A modal dialog or box minimised beside another window would leave every window waiting
+    // for an answer nobody sees: the window manager may hide the window it belongs to with it.
+    ComeBackEveryModalWindowWhenMinimised(m_life);
 }
 
 ProgramWindows::~ProgramWindows()

@@ -1,7 +1,14 @@
 #include "ui/ListEditing.h"
 
+#include "ui/ControlFocus.h"
+
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace zk {
 namespace {
@@ -43,7 +50,86 @@ private:
     QTreeWidgetItem* m_pressed = nullptr;
 };
 
+class EditorThroughFocusMoments final : public QStyledItemDelegate {
+public:
+    EditorThroughFocusMoments(QAbstractItemView* list, ControlFocus& focus) : QStyledItemDelegate(list)
+    {
+        connect(&focus, &ControlFocus::moved, this, [this](QWidget* from, QWidget*) {
+            if (from && from == m_editor)
+                End();
+        });
+        // Connected before the list's own handling: an editor that ends (Enter, Escape, a
+        // click elsewhere) is gone before the list hands the focus on from it.
+        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+            if (editor == m_editor)
+                m_editor = nullptr;
+        });
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_taken.reset();
+        return m_editor;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (editor == m_editor)
+            m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && object == m_editor
+            && ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason())) {
+            Take();
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    // The text as it stands goes to the list, once for each text: a refused one is not
+    // refused again at every moment. The caret stays where it was.
+    void Take()
+    {
+        auto* line = qobject_cast<QLineEdit*>(m_editor.data());
+        if (!line || m_taken == line->text())
+            return;
+        m_taken = line->text();
+        const int caret = line->cursorPosition();
+        const int start = line->selectionStart();
+        const int length = line->selectionLength();
+        emit commitData(line);
+        if (m_editor != line || line->text() != *m_taken)
+            return; // refused: the editor shows the row as it is
+        if (start >= 0)
+            line->setSelection(start == caret ? start + length : start, start == caret ? -length : length);
+        else
+            line->setCursorPosition(caret);
+    }
+
+    void End()
+    {
+        QWidget* editor = m_editor;
+        emit commitData(editor);
+        if (editor == m_editor)
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+    mutable QPointer<QWidget> m_editor;
+    mutable std::optional<QString> m_taken;
+};
+
 } // namespace
+
+void KeepEditorThroughFocusMoments(QAbstractItemView* list, ControlFocus& focus)
+{
+    list->setItemDelegate(new EditorThroughFocusMoments(list, focus));
+}
 
 void EditOnClickOfSelectedRow(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> start)
 {

@@ -104,6 +104,7 @@ TitleBlockPanel::TitleBlockPanel(ProgramContext& ctx, frmMain& window, MainWindo
         };
         connect(list, &QTreeWidget::itemDoubleClicked, list, [edit](QTreeWidgetItem* item, int) { edit(item); });
         EditOnClickOfSelectedRow(list, edit);
+        KeepEditorThroughFocusMoments(list, window.controlFocus());
         list->installEventFilter(this);
     }
     connect(lvStamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {

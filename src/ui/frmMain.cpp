@@ -9,6 +9,7 @@
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/PcadDesignDoor.h"
 #include "session/ProgramContext.h"
+#include "ui/ControlFocus.h"
 #include "ui/OpeningPlace.h"
 
 #include <QAction>
@@ -134,6 +135,8 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
+    m_controlFocus = new ControlFocus(*this);
+    connect(m_controlFocus, &ControlFocus::moved, this, &frmMain::ControlFocusMoved);
     m_slots.window = this;
     m_panels->Build(m_slots);
     new MenuKeysFirst(this);
@@ -146,6 +149,8 @@ frmMain::~frmMain()
     // Take the client area apart while the window is still whole: once this body has run,
     // hiding the window sends events that would reach them through a half-destroyed frmMain.
     lvComp = nullptr; // this window's own filter stands down too
+    // Nor may a focus move while the controls go answer to it.
+    delete std::exchange(m_controlFocus, nullptr);
     delete m_client;
     m_client = nullptr;
 }
@@ -414,9 +419,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < 2; ++i) {
         if (watched != txtFind[i])
             continue;
-        if (event->type() == QEvent::FocusIn)
+        // Back from a moment, the box is still entered; a moment leaves it entered.
+        if (event->type() == QEvent::FocusIn && !m_findEntered[i])
             txtFind_GotFocus(i);
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut
+                 && !ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason()) && m_findEntered[i])
             txtFind_LostFocus(i);
         return false;
     }
@@ -436,16 +443,25 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                 row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                QTimer::singleShot(0, this, [this] { lvComp_LostFocus(); });
         }
     } else if (watched == lvComp->viewport() && event->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent*>(event)->modifiers() != Qt::ShiftModifier)
             bShiftPressed = false;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::ControlFocusMoved(QWidget* from, QWidget* to)
+{
+    if (!lvComp)
+        return;
+    // A box left for a moment is left now, when the focus goes on from there to another
+    // control (the box's own focus events do the rest).
+    for (int i = 0; i < 2; ++i)
+        if (m_findEntered[i] && to != txtFind[i])
+            txtFind_LostFocus(i);
+    if (from == lvComp)
+        QTimer::singleShot(0, this, [this] { lvComp_LostFocus(); });
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 namespace zk {
 
 class clsAttrComp;
+class ControlFocus;
 class OpeningPlace;
 struct ProgramContext;
 class StatusPanel;
@@ -123,6 +124,10 @@ public:
     // Binds the editor link again to the editor this window's design was read from (the
     // load dialog, cancelled, may have bound another one meanwhile).
     void RestoreDesignBinding();
+
+    // The focus as it moves between the window's controls (what the panels' controls do on
+    // entering and leaving them answers it too).
+    ControlFocus& controlFocus() const { return *m_controlFocus; }
 
     // Places the list, the notes and the panels' places after a size or view change.
     void Layout();
@@ -249,6 +254,9 @@ private:
     void txtFind_Change(int index);
     void txtFind_LostFocus(int index);
     void lvComp_LostFocus();
+    // The focus moved from one of the window's controls to another: the list, and a search
+    // box that a moment left entered, are left.
+    void ControlFocusMoved(QWidget* from, QWidget* to);
     void ShowComponentsMenu(const QPoint& globalPos);
     // A command runs only while the window is ready and no other command runs, and one that
     // uses what the windows share (`sharedAction` names it: "Обновить данные") only while no
@@ -285,6 +293,7 @@ private:
     bool m_ready = true;
     bool m_closed = false;
     OpeningPlace* m_place = nullptr; // the window's own
+    ControlFocus* m_controlFocus = nullptr;
     int m_commandDepth = 0;
     QString m_running; // what runs, as RunningCommand says it
     bool m_refusalShown = false;
@@ -293,6 +302,7 @@ private:
     bool m_filling = false;
     bool m_askingSelection = false;
     int nLastFoundRow = 0;
+    bool m_findEntered[2] = {false, false}; // the search box was entered and not left since
     ListSortState m_sort;
     QList<QStringList> m_properties;           // garrProperties
     std::optional<CardProperties> m_cardForms; // the card form of each name of m_properties

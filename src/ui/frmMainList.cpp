@@ -362,6 +362,7 @@ void frmMain::SelectComponents(bool bEqual)
 
 void frmMain::txtFind_GotFocus(int index)
 {
+    m_findEntered[index] = true;
     lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
     const bool hadText = !txtFind[index]->text().isEmpty();
     {
@@ -408,6 +409,7 @@ void frmMain::txtFind_Change(int index)
 
 void frmMain::txtFind_LostFocus(int index)
 {
+    m_findEntered[index] = false;
     const QString hint = index == 0 ? QStringLiteral("Поиск по БПО") : QStringLiteral("Поиск по наименованию");
     {
         const QSignalBlocker block(txtFind[index]);

@@ -9,6 +9,8 @@
 #include "support/EventLoopWait.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -306,6 +308,34 @@ TEST(MinimisedWindow, ComesBackOnlyWhileNoOtherWindowIsShown)
     window.setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(WaitForQueued()); // a coming back, which must not come, would have by then
     EXPECT_TRUE(window.isMinimized());
+}
+
+// Every modal window the program shows, its own dialogs and Qt's, comes back when it is
+// minimised beside another shown window: every window waits for it. A window that is not
+// modal stays minimised there, as asked.
+TEST(MinimisedWindow, EveryModalOneComesBackBesideAnotherWindow)
+{
+    QObject program;
+    ComeBackEveryModalWindowWhenMinimised(program);
+    QWidget other;
+    other.show();
+    QDialog own;
+    own.setModal(true);
+    QInputDialog qts;
+    qts.setWindowModality(Qt::ApplicationModal);
+    for (QDialog* modal : {&own, static_cast<QDialog*>(&qts)}) {
+        modal->show();
+        modal->setWindowState(Qt::WindowMinimized);
+        EXPECT_TRUE(WaitFor([&] { return !modal->isMinimized(); })) << modal->metaObject()->className();
+        EXPECT_TRUE(modal->isVisible());
+        modal->hide();
+    }
+
+    QDialog modeless;
+    modeless.show();
+    modeless.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(WaitForQueued());
+    EXPECT_TRUE(modeless.isMinimized());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The program's windows as a user meets them on a desktop: the real load dialog, the real
 // question boxes answered with the mouse, and the program's own rule for ending, inside a
 // running event loop. No dialog or box ends the program, only the close of its last main
-// window does; every window keeps to its own design; and what the user did not touch stays
-// byte for byte.
+// window does; every window keeps to its own design; a focus that leaves a control for a
+// moment changes nothing in the window; and what the user did not touch stays byte for byte.
 #include "DesignFileData.h"
 #include "ExampleProgram.h"
 #include "WindowManagerSteps.h"
@@ -12,20 +12,25 @@
 
 #include "platform/dbx/DbxStatus.h"
 #include "platform/dbx/SimDesign.h"
+#include "pcad/DesignAttrFormat.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "ui/AttributePanel.h"
 #include "ui/DocumentGeneration.h"
 #include "ui/CardGridPanel.h"
 #include "ui/ProgramPanels.h"
 #include "ui/RecordRowsPanel.h"
+#include "ui/TitleBlockPanel.h"
 #include "ui/VariantsPanel.h"
+#include "ui/frmAbout.h"
 #include "ui/frmAster.h"
 #include "ui/frmExec.h"
 #include "ui/frmLoad.h"
 #include "ui/frmMain.h"
+#include "ui/frmSettings.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +41,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -44,6 +51,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -259,16 +267,30 @@ protected:
     // A click on the component's row, the note typed into its box and Enter.
     static void EditNote(frmMain* window, const QString& refDes, const QString& note)
     {
+        ASSERT_NO_FATAL_FAILURE(ClickRow(window, refDes));
+        auto* panels = dynamic_cast<ProgramPanels*>(&window->panels());
+        ASSERT_NE(panels, nullptr);
+        ASSERT_EQ(panels->attributePanel()->lblRefDes->text(), refDes);
+        panels->attributePanel()->box(AttrBox::Note)->setFocus();
+        TypeNote(window, note);
+    }
+
+    // A click on the component's row.
+    static void ClickRow(frmMain* window, const QString& refDes)
+    {
         QTreeWidgetItem* row = window->RowByKey(QStringLiteral("k") + refDes);
         ASSERT_NE(row, nullptr) << refDes.toStdString();
         window->lvComp->scrollToItem(row);
         const QRect r = window->lvComp->visualItemRect(row);
         QTest::mouseClick(window->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
+    }
+
+    // The note typed over the text of the note box, which has the caret, and Enter.
+    static void TypeNote(frmMain* window, const QString& note)
+    {
         auto* panels = dynamic_cast<ProgramPanels*>(&window->panels());
         ASSERT_NE(panels, nullptr);
-        ASSERT_EQ(panels->attributePanel()->lblRefDes->text(), refDes);
         QLineEdit* box = panels->attributePanel()->box(AttrBox::Note);
-        box->setFocus();
         box->selectAll();
         box->insert(note); // typed: the test's keyboard knows only Latin keys
         QTest::keyClick(box, Qt::Key_Return);
@@ -1550,5 +1572,469 @@ INSTANTIATE_TEST_SUITE_P(Live, MenuKeyInATextBox,
                                        : presses == 1 ? "_OnTop"
                                                       : "_OnTopAndOffAgain");
                          });
+
+// ---------------------------------------------------------------- focus round trips
+
+// Runs `step` once the event loop comes round, which may be inside a popup's or a dialog's
+// own loop that the next action starts.
+void WhenLoopTurns(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+
+// The popup that has come up (a menu, a drop-down), or null.
+QMenu* PopupMenu()
+{
+    QMenu* menu = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    }));
+    return menu;
+}
+
+// The box that came up has the keyboard: the window it was asked for has lost it.
+void BoxHasTheKeyboard()
+{
+    QWidget* box = QApplication::activeModalWidget();
+    EXPECT_TRUE(WaitFor([&] { return box && box->isActiveWindow(); }));
+}
+
+// What a user sees of the window after a search: the list's selection and its mode, the
+// component the panels show, the search box's text and colour, and whether the caret is in it.
+struct SearchState {
+    QStringList selected;
+    QString shown;
+    QString text;
+    QString style;
+    int mode = 0;
+    bool caretInBox = false;
+    bool operator==(const SearchState&) const = default;
+};
+
+void PrintTo(const SearchState& s, std::ostream* out)
+{
+    *out << "selected " << s.selected.join(u',').toStdString() << ", shown " << s.shown.toStdString() << ", text \""
+         << s.text.toStdString() << "\", style \"" << s.style.toStdString() << "\", mode " << s.mode
+         << (s.caretInBox ? ", caret in the box" : ", caret elsewhere");
+}
+
+SearchState StateOf(frmMain* window, QLineEdit* box)
+{
+    SearchState s;
+    for (const QTreeWidgetItem* row : window->SelectedRowsInListOrder())
+        s.selected << row->text(0);
+    s.shown = dynamic_cast<ProgramPanels&>(window->panels()).attributePanel()->lblRefDes->text();
+    s.text = box->text();
+    s.style = box->styleSheet();
+    s.mode = window->lvComp->selectionMode();
+    s.caretInBox = window->focusWidget() == box; // where the window's keys go
+    return s;
+}
+
+// Where the focus goes for a moment from the search box, and comes back from.
+enum class Trip {
+    NoteDropDownEscape, // the "▾" of "Примечание" opened and closed with Escape
+    NoteDropDownPick,   // ... and an entry picked: the edit of the case
+    ContextMenu,        // the box's own context menu, closed with Escape
+    MenuByMouse,        // "Изделие" opened with the mouse, Escape, and Escape for the menu bar
+    AltAlone,           // Alt pressed alone, and again
+    About,              // "О программе" opened and closed
+    MessageBox,         // Ctrl+M: "Укажите исполнение…" answered
+    WriteBack,          // Ctrl+U: nothing changed, not saved
+    LoadDialog,         // Ctrl+L: the load dialog, left with Escape
+    ExecuteDialog,      // Ctrl+E: the Execute dialog, closed
+    OtherProgram,       // another program's window takes the keyboard, then the window again
+    Minimise,           // minimised and restored
+};
+
+struct TripCase {
+    Trip trip;
+    const char* name;
+};
+
+void PrintTo(const TripCase& c, std::ostream* out) { *out << c.name; }
+
+// A search box, what is typed into it and the component that finds.
+struct SearchCase {
+    int box;
+    const char* typed;
+    const char* found;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.typed; }
+
+class RoundTrips : public ProgramWindowsLive {
+protected:
+    ~RoundTrips() override
+    {
+        otherProgram.kill();
+        otherProgram.waitForFinished();
+    }
+
+    // The user's hand on the window: `trip` done from the text box `from`, which has the caret,
+    // and the window has the keyboard again. Gives what the note drop-down's pick wrote (empty
+    // for the other trips).
+    QString Take(Trip trip, frmMain* main, QLineEdit* from)
+    {
+        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+        QString picked;
+        switch (trip) {
+        case Trip::NoteDropDownEscape:
+        case Trip::NoteDropDownPick:
+            WhenLoopTurns([&] {
+                QMenu* menu = PopupMenu();
+                if (!menu)
+                    return;
+                if (trip == Trip::NoteDropDownEscape) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    return;
+                }
+                // The last of the reference database's notes.
+                const QList<QAction*> actions = menu->actions();
+                const auto last = std::find_if(actions.rbegin(), actions.rend(),
+                                               [](QAction* a) { return !a->isSeparator() && !a->text().isEmpty(); });
+                ASSERT_NE(last, actions.rend());
+                picked = (*last)->text();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*last).center());
+            });
+            QTest::mouseClick(panels->attributePanel()->button(AttrBox::Note), Qt::LeftButton);
+            break;
+        case Trip::ContextMenu: {
+            QLineEdit* box = from;
+            WhenLoopTurns([&] {
+                if (QMenu* menu = PopupMenu())
+                    QTest::keyClick(menu, Qt::Key_Escape);
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, box->rect().center(),
+                                    box->mapToGlobal(box->rect().center()));
+            QApplication::sendEvent(box, &click);
+            EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+            break;
+        }
+        case Trip::MenuByMouse: {
+            QMenuBar* bar = main->menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->mnuProd->menuAction()).center());
+            if (QMenu* menu = PopupMenu())
+                QTest::keyClick(menu, Qt::Key_Escape);
+            // Escape leaves the menu bar with the keys, as after Alt; a second one gives them back.
+            EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == bar; }));
+            QTest::keyClick(bar, Qt::Key_Escape);
+            break;
+        }
+        case Trip::AltAlone:
+            QTest::keyClick(main->windowHandle(), Qt::Key_Alt);
+            EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == main->menuBar(); }));
+            QTest::keyClick(main->windowHandle(), Qt::Key_Alt);
+            break;
+        case Trip::About:
+            WhenLoopTurns([&] {
+                frmAbout* about = nullptr;
+                ASSERT_TRUE(WaitFor([&] {
+                    about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+                    return about && about->isActiveWindow();
+                }));
+                QTest::mouseClick(about->cmdExit, Qt::LeftButton);
+            });
+            main->mnuHelpAbout->trigger();
+            break;
+        case Trip::MessageBox:
+            answers.Expect(QStringLiteral("Укажите исполнение"), QMessageBox::Ok, BoxHasTheKeyboard);
+            PressKey(main, Qt::Key_M);
+            break;
+        case Trip::WriteBack:
+            answers.Expect(kUnchanged, QMessageBox::Ok, BoxHasTheKeyboard);
+            answers.Expect(kSaveQuestion, QMessageBox::No);
+            PressKey(main, Qt::Key_U);
+            break;
+        case Trip::LoadDialog:
+            PressKey(main, Qt::Key_L);
+            EXPECT_TRUE(WaitFor([&] { return Dialog() && Dialog()->isActiveWindow(); }));
+            if (Dialog())
+                QTest::keyClick(Dialog(), Qt::Key_Escape);
+            EXPECT_TRUE(Settle([&] { return Dialog() == nullptr; }));
+            break;
+        case Trip::ExecuteDialog: {
+            PressKey(main, Qt::Key_E);
+            frmExec* exec = nullptr;
+            EXPECT_TRUE(WaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* e = qobject_cast<frmExec*>(w); e && e->isActiveWindow())
+                        exec = e;
+                return exec != nullptr;
+            }));
+            if (exec)
+                exec->close();
+            break;
+        }
+        case Trip::OtherProgram:
+            otherProgram.start(QStringLiteral("xmessage"),
+                               {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("P-CAD")});
+            EXPECT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == nullptr; }))
+                << "the other program's window did not take the keyboard (xmessage comes with x11-utils)";
+            break;
+        case Trip::Minimise:
+            EXPECT_TRUE(minimise(*main));
+            EXPECT_TRUE(WaitFor([&] { return !main->isActiveWindow(); }));
+            main->showNormal();
+            break;
+        }
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        // The user comes back to the window, as a click on its title bar brings it.
+        EXPECT_TRUE(WaitFor([&] { return shownByWindowManager(*main); }));
+        if (!main->isActiveWindow())
+            main->activateWindow();
+        EXPECT_TRUE(WaitFor([&] { return main->windowHandle()->isActive() && !QApplication::activePopupWidget(); }));
+        return picked;
+    }
+
+    QProcess otherProgram;
+};
+
+class FocusRoundTrip : public RoundTrips, public testing::WithParamInterface<std::tuple<SearchCase, TripCase>> {};
+
+// A search that found a component, then a round trip of the focus from the search box: the
+// list keeps its selection, the panels the component, the box its text and the caret. The
+// note picked in the round trip, or typed after it, reaches that component alone, and its
+// write-back changes that note alone in the design file.
+TEST_P(FocusRoundTrip, ChangesNothingAndTheNextEditReachesTheFoundComponent)
+{
+    const auto& [search, trip] = GetParam();
+    const QString found = QString::fromLatin1(search.found);
+    const DesignData before = ReadDesign(sch);
+    QString note = QStringLiteral("n-after");
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        QLineEdit* box = main->txtFind[search.box];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QString::fromLatin1(search.typed));
+        const SearchState found_ = StateOf(main, box);
+        ASSERT_EQ(found_.selected, QStringList{found});
+        ASSERT_EQ(found_.shown, found);
+        ASSERT_TRUE(found_.caretInBox);
+
+        const QString picked = Take(trip.trip, main, box);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == box; }));
+        EXPECT_EQ(StateOf(main, box), found_);
+
+        if (trip.trip == Trip::NoteDropDownPick) {
+            ASSERT_FALSE(picked.isEmpty());
+            note = picked;
+        } else {
+            auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+            QTest::mouseClick(panels->attributePanel()->box(AttrBox::Note), Qt::LeftButton);
+            TypeNote(main, note);
+        }
+        EXPECT_TRUE(Note(main, found).contains(note)) << Note(main, found).toStdString();
+        WriteBack(main, true);
+        CloseTheLastWindow(main);
+    });
+    ExpectOnlyNoteChangedIn(sch, before, EscapeYa(note), found);
+}
+
+const SearchCase kSearches[] = {{0, "R30", "R30"}, {1, "0,125 5,6", "R6"}};
+
+const TripCase kTrips[] = {
+    {Trip::NoteDropDownEscape, "NoteDropDownEscape"},
+    {Trip::NoteDropDownPick, "NoteDropDownPick"},
+    {Trip::ContextMenu, "ContextMenu"},
+    {Trip::MenuByMouse, "MenuByMouse"},
+    {Trip::AltAlone, "AltAlone"},
+    {Trip::About, "About"},
+    {Trip::MessageBox, "MessageBox"},
+    {Trip::WriteBack, "WriteBack"},
+    {Trip::LoadDialog, "LoadDialog"},
+    {Trip::ExecuteDialog, "ExecuteDialog"},
+    {Trip::OtherProgram, "OtherProgram"},
+    {Trip::Minimise, "Minimise"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Live, FocusRoundTrip,
+                         testing::Combine(testing::ValuesIn(kSearches), testing::ValuesIn(kTrips)),
+                         [](const testing::TestParamInfo<std::tuple<SearchCase, TripCase>>& info) {
+                             return std::string(std::get<0>(info.param).box == 0 ? "DesignatorBox_" : "NameBox_")
+                                    + std::get<1>(info.param).name;
+                         });
+
+// A real entry into a search box, by a click or by Tab, empties it and selects the first row,
+// whatever was selected.
+TEST_F(ProgramWindowsLive, ARealEntryIntoASearchBoxSelectsTheFirstRow)
+{
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        const QString first = main->lvComp->topLevelItem(0)->text(0);
+        for (int i = 0; i < 2; ++i) {
+            for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
+                ClickRow(main, "R30");
+                NoteBox(main)->setFocus(); // the caret in another control
+                ASSERT_EQ(StateOf(main, main->txtFind[i]).selected, QStringList{"R30"});
+                if (reason == Qt::MouseFocusReason)
+                    QTest::mouseClick(main->txtFind[i], Qt::LeftButton);
+                else
+                    main->txtFind[i]->setFocus(Qt::TabFocusReason);
+                const SearchState entered = StateOf(main, main->txtFind[i]);
+                EXPECT_EQ(entered.selected, QStringList{first}) << i << " " << reason;
+                EXPECT_EQ(entered.shown, first) << i << " " << reason;
+                EXPECT_EQ(entered.text, QString()) << i << " " << reason;
+                EXPECT_EQ(entered.mode, QAbstractItemView::SingleSelection) << i << " " << reason;
+            }
+        }
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+// A command run from a search box that moves the focus on to the list (Ctrl+A shows the
+// editor's selected component, R10): the box is left then, with its hint, and the list's
+// multiple selection is on again.
+TEST_F(ProgramWindowsLive, ACommandThatMovesTheFocusOnLeavesTheSearchBox)
+{
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        for (const SearchCase& search : kSearches) {
+            QLineEdit* box = main->txtFind[search.box];
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClicks(box, QString::fromLatin1(search.typed));
+            ASSERT_EQ(StateOf(main, box).selected, QStringList{QString::fromLatin1(search.found)});
+            PressKey(main, Qt::Key_A);
+            EXPECT_EQ(QApplication::focusWidget(), main->lvComp) << search.typed;
+            const SearchState left = StateOf(main, box);
+            EXPECT_EQ(left.selected, QStringList{"R10"}) << search.typed;
+            EXPECT_EQ(left.shown, QStringLiteral("R10")) << search.typed;
+            EXPECT_EQ(left.text,
+                      search.box == 0 ? QStringLiteral("Поиск по БПО") : QStringLiteral("Поиск по наименованию"));
+            EXPECT_EQ(left.style, QStringLiteral("color: gray")) << search.typed;
+            EXPECT_EQ(left.mode, QAbstractItemView::ExtendedSelection) << search.typed;
+        }
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+// Rows of different kinds selected (a click on C1, Shift+End): a menu opened with the mouse and
+// closed, or Alt alone, is no move away from the list, and asks nothing; a click on another
+// control leaves the list, and the question comes.
+TEST_F(ProgramWindowsLive, TheListAsksAboutRowsOfDifferentKindsOnlyWhenItIsLeft)
+{
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        ClickRow(main, "C1");
+        QTest::keyClick(main->lvComp, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_FALSE(main->SelectedItemsIsEqual());
+        ASSERT_EQ(QApplication::focusWidget(), main->lvComp);
+
+        QMenuBar* bar = main->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->mnuProd->menuAction()).center());
+        if (QMenu* menu = PopupMenu())
+            QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == bar; }));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTest::keyClick(main->windowHandle(), Qt::Key_Alt);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == bar; }));
+        QTest::keyClick(main->windowHandle(), Qt::Key_Alt);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == main->lvComp; }));
+        ASSERT_TRUE(WaitForQueued()); // a question, which must not come, would have by then
+        EXPECT_TRUE(answers.Seen().isEmpty()) << answers.Seen().join("\n").toStdString();
+
+        answers.Expect(QStringLiteral("Внимание! Выделены компоненты разного вида."), QMessageBox::Yes);
+        QTest::mouseClick(NoteBox(main), Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+class TitleBlockRoundTrip : public RoundTrips, public testing::WithParamInterface<TripCase> {};
+
+// A value typed into the title block's in-place editor, the caret inside it, then a round trip
+// of the focus from there: the editor is still open with the typed text and the caret where
+// it was, and Enter keeps the value in the row.
+TEST_P(TitleBlockRoundTrip, GivesTheCaretBackWhereItWas)
+{
+    const QString typed = QStringLiteral("Petrov");
+    Run([&] {
+        frmMain* main = Start(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        QTreeWidget* stamp = dynamic_cast<ProgramPanels&>(main->panels()).titleBlockPanel()->lvStamp;
+        ASSERT_TRUE(stamp->isVisible());
+        const auto rows = stamp->findItems(QStringLiteral("Разраб."), Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        const int row = stamp->indexOfTopLevelItem(rows.front());
+        stamp->setCurrentItem(stamp->topLevelItem(row));
+        stamp->editItem(stamp->topLevelItem(row), 1);
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return editor && stamp->isAncestorOf(editor);
+        }));
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        editor->setCursorPosition(2);
+
+        Take(GetParam().trip, main, editor);
+        EXPECT_EQ(main->focusWidget(), editor);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_EQ(editor->cursorPosition(), 2);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(stamp->topLevelItem(row)->text(1), typed);
+
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TitleBlockRoundTrip, testing::ValuesIn(kTrips),
+                         [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
+
+// "Настройки" and "О программе" are modal: every window of the program waits for them.
+// Minimised beside another main window (which the window manager hides with the dialog's
+// own), each comes back.
+class AMinimisedModalDialog : public ProgramWindowsLive, public testing::WithParamInterface<bool> {};
+
+TEST_P(AMinimisedModalDialog, ComesBackBesideAnotherWindow)
+{
+    const bool settings = GetParam();
+    Run([&] {
+        QPointer<frmMain> first, board;
+        ASSERT_NO_FATAL_FAILURE(OpenBeside(kPcbTitle, first, board));
+        bool cameBack = false;
+        WhenLoopTurns([&] {
+            QDialog* dialog = nullptr;
+            ASSERT_TRUE(WaitFor([&] {
+                dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                return dialog && shownByWindowManager(*dialog);
+            }));
+            EXPECT_TRUE(settings ? qobject_cast<frmSettings*>(dialog) != nullptr
+                                 : qobject_cast<frmAbout*>(dialog) != nullptr);
+            EXPECT_TRUE(minimise(*dialog)) << "the dialog was never minimised";
+            cameBack = WaitFor([&] { return shownByWindowManager(*dialog); });
+            GrabScreen(settings ? "minimised-settings-back.png" : "minimised-about-back.png");
+            dialog->reject();
+        });
+        if (settings)
+            first->mnuSettsAction->trigger();
+        else
+            first->mnuHelpAbout->trigger();
+        EXPECT_TRUE(cameBack);
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        first->close();
+        EXPECT_TRUE(Settle([&] { return first.isNull(); }));
+        CloseTheLastWindow(board);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+    EXPECT_EQ(FileBytes(pcb), pcbBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, AMinimisedModalDialog, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "Settings" : "About");
+});
 
 } // namespace

@@ -54,8 +54,11 @@ bool otherWindowShown(const QWidget& window)
 
 class ComeBackWhenMinimised final : public QObject {
 public:
+    static constexpr const char* kName = "zkComeBackWhenMinimised";
+
     explicit ComeBackWhenMinimised(QWidget& window) : QObject(&window), m_window(window)
     {
+        setObjectName(QLatin1String(kName));
         // Another window's hide or close reaches only that window's own filters.
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -103,9 +106,35 @@ private:
     int m_retries = 0;
 };
 
+// Gives every modal window the rule when it shows: its modality is set by then.
+class ModalWindowsComeBack final : public QObject {
+public:
+    explicit ModalWindowsComeBack(QObject& owner) : QObject(&owner)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->isModal())
+                ComeBackWhenMinimisedOutOfReach(*window);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
-void ComeBackWhenMinimisedOutOfReach(QWidget& window) { new ComeBackWhenMinimised(window); }
+void ComeBackWhenMinimisedOutOfReach(QWidget& window)
+{
+    if (!window.findChild<QObject*>(QLatin1String(ComeBackWhenMinimised::kName), Qt::FindDirectChildrenOnly))
+        new ComeBackWhenMinimised(window);
+}
+
+void ComeBackEveryModalWindowWhenMinimised(QObject& owner) { new ModalWindowsComeBack(owner); }
 
 void SetEnglishKeyboardLayout() {}
 

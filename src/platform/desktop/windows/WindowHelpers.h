@@ -4,6 +4,7 @@
 #include "platform/desktop/FileChecks.h"
 
 class QComboBox;
+class QObject;
 class QPlainTextEdit;
 class QTimer;
 class QWidget;
@@ -25,7 +26,11 @@ bool SetFormTopmost(QWidget* window, bool topmost);
 // another window hides or closes. The dialogs that ask for no minimise button (a window
 // manager may keep one of its own) would otherwise leave nothing of the program on the
 // screen, and a question box a program whose every window waits for an answer nobody sees.
+// Once for a window: asked again, it does nothing.
 void ComeBackWhenMinimisedOutOfReach(QWidget& window);
+// Every modal dialog and box shown while `owner` lives, the program's own and Qt's (its file
+// and input dialogs), comes back whenever it is minimised, as ComeBackWhenMinimisedOutOfReach.
+void ComeBackEveryModalWindowWhenMinimised(QObject& owner);
 
 // Switching the keyboard to US English is a desktop-wide setting on Linux that a program
 // must not change behind the user's back: this does nothing.
