@@ -10,7 +10,7 @@ namespace zk {
 // dialog or another window that holds the focus only for a moment is no move: when the focus
 // comes back to the control it left, nothing moved, and when it goes on to another control,
 // the move is from the control that had it last. What a control does on entering and leaving
-// it (the GotFocus and LostFocus of the spec) answers `moved`.
+// it answers `moved`.
 class ControlFocus final : public QObject {
     Q_OBJECT
 public:
