@@ -62,13 +62,18 @@ QString TruncatedListText(const QString& name)
 // early (FieldEndWords) is not stored at all, so that the design never keeps it cut; its
 // attribute keeps what it held, and `notStored` (the words saying which attribute was not
 // stored) is followed by why.
-bool KeptWhole(DesignExchange& x, const QString& text, const QString& notStored)
+// False, with `notStored` and the words said, where words refuse a text.
+bool Kept(DesignExchange& x, const QString& words, const QString& notStored)
 {
-    const QString words = FieldEndWords(text);
     if (words.isEmpty())
         return true;
     Warn(x, notStored + words);
     return false;
+}
+
+bool KeptWhole(DesignExchange& x, const QString& text, const QString& notStored)
+{
+    return Kept(x, FieldEndWords(text), notStored);
 }
 
 QString CompAttrNotStored(const QString& name, const QString& refDes)
@@ -160,6 +165,7 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
                 : f.family == AttrFamily::Type1 ? 0
                                                 : kAttrPieceLength;
         f.pieces = SplitForAttribute(f.text, n);
+        f.changed = f.changed && Kept(x, PieceNamesWords(f.base, f.pieces.size()), CompAttrNotStored(f.base, refDes));
         f.met.assign(size_t(f.pieces.size()), false);
     }
     // Card texts are split once, only where they changed.

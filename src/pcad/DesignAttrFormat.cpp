@@ -325,6 +325,22 @@ QString TextNotKeptRefusal(const QString& what, const QString& typed, const QStr
     return words + QStringLiteral("\r\n") + fault.mend;
 }
 
+QString PieceNamesWords(const QString& base, qsizetype pieces)
+{
+    const qsizetype last = pieces - 1;
+    if (last < 1)
+        return {};
+    const QString name = base + QString::number(last);
+    if (name.size() <= DBX_NAME_WIDTH)
+        return {};
+    return QStringLiteral("проект хранит имя атрибута не длиннее %1 знаков, а часть %2 этого текста легла бы под имя "
+                          "«%3» длиной %4, — текст был бы потерян.")
+        .arg(DBX_NAME_WIDTH)
+        .arg(last)
+        .arg(name)
+        .arg(name.size());
+}
+
 QString FieldEndWords(const QString& text)
 {
     const qsizetype at = FirstCharacterAFieldEndsAt(text);

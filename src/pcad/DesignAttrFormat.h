@@ -40,6 +40,12 @@ using AttrPieces = std::map<qint32, QString>;
 // element. `n` is set to 254.
 QStringList SplitForAttribute(const QString& text, int& n);
 
+// Why a text cut into `pieces` pieces cannot be stored under `base`, where a later piece's
+// name (`base` followed by its number) is longer than the name field keeps: the field would
+// cut it back to an earlier piece's name, whose text it would then replace. Empty when every
+// name fits.
+QString PieceNamesWords(const QString& base, qsizetype pieces);
+
 // Whether `name` is a piece of `base`: it begins with `base` (letter case ignored) and the
 // rest is empty or decimal digits whose value fits a signed 32-bit number. `piece` gets
 // the piece number (0 for an empty rest).

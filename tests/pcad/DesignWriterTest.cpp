@@ -574,6 +574,44 @@ TEST_F(DesignWriter, ATextTheFieldsWouldEndEarlyIsNotStoredAndEveryOtherControlC
     }
 }
 
+// A text longer than one piece under a name that leaves no room for the pieces' numbers: the
+// name field would cut "<name>1" back to "<name>", and the later piece would replace the first.
+// The text is not stored, words say why, and the design file stays as it was; a name one
+// shorter takes the same text whole.
+TEST_F(DesignWriter, ATextWhosePieceNamesTheFieldWouldCutIsNotStored)
+{
+    const QString note = QString(300, u'ж'); // two pieces: the second named "<name>1"
+    for (const int length : {100, 99}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length, u'N');
+        Start(DesignJson({}, {{"R1", "Р1-12_0805", {{"Title", "Резистор"}, {name, "Было"}}}}));
+        settings.gsAttrNameNote = name;
+        Read();
+        SimulatedEditor* editor = box.desktop()->Editors().front();
+        const QByteArray before = FileBytes(editor->entry().design);
+        Comp("R1")->set_aNote(note);
+        prompter.clear();
+        ASSERT_TRUE(Write());
+        ASSERT_EQ(editor->Save(), 0);
+        editor->Discard();
+        model = ModelContext{};
+        Read();
+        if (length == 99) {
+            EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
+            EXPECT_EQ(Comp("R1")->aNote(), note);
+            continue;
+        }
+        EXPECT_EQ(prompter.texts(), QStringList{"Атрибут \"" + name
+                                                + "\" компонента \"R1\" не записан: проект хранит имя атрибута не "
+                                                  "длиннее 100 знаков, а часть 1 этого текста легла бы под имя «"
+                                                + name
+                                                + "1» длиной 101, "
+                                                  "— текст был бы потерян."});
+        EXPECT_EQ(FileBytes(editor->entry().design), before);
+        EXPECT_EQ(Comp("R1")->aNote(), QStringLiteral("Было"));
+    }
+}
+
 TEST_F(DesignWriter, RefusesWithoutALinkOrWithConflictingNames)
 {
     Start(kFaultDesign);
