@@ -1200,8 +1200,9 @@ TEST_P(DuringAnotherWindowsBuild, ACommandThatUsesWhatTheWindowsShareWaits)
         ASSERT_FALSE(board.isNull());
         EXPECT_TRUE(board->isVisible());
         EXPECT_TRUE(board->AttrIsChanged());
-        if (record)
+        if (record) {
             EXPECT_EQ(record->toPlainText(), recordBefore);
+        }
         EXPECT_EQ(boardPanels->cardPanel()->combo()->currentIndex(), formBefore);
 
         answers.Expect(kCloseQuestion, QMessageBox::No);
