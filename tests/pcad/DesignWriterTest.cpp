@@ -20,6 +20,16 @@ protected:
                 return true;
         return false;
     }
+    // Writes the model back, saves the design and reads it again into a new model, as a later
+    // start of the program would.
+    void WriteSaveAndReadAgain(SimulatedEditor& editor)
+    {
+        ASSERT_TRUE(Write());
+        ASSERT_EQ(editor.Save(), 0);
+        editor.Discard();
+        model = ModelContext{};
+        Read();
+    }
 };
 
 TEST_F(DesignWriter, RoundTripOfTheRichDesign)
@@ -544,11 +554,7 @@ TEST_F(DesignWriter, ATextTheFieldsWouldEndEarlyIsNotStoredAndEveryOtherControlC
         prods = prodsWritten;
         const QByteArray before = FileBytes(editor->entry().design);
         prompter.clear();
-        ASSERT_TRUE(Write());
-        ASSERT_EQ(editor->Save(), 0);
-        editor->Discard();
-        model = ModelContext{};
-        Read();
+        ASSERT_NO_FATAL_FAILURE(WriteSaveAndReadAgain(*editor));
         if (FirstCharacterAFieldEndsAt(text) < 0) {
             EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
             EXPECT_EQ(Comp("R1")->aTitle(), text);
@@ -591,11 +597,7 @@ TEST_F(DesignWriter, ATextWhosePieceNamesTheFieldWouldCutIsNotStored)
         const QByteArray before = FileBytes(editor->entry().design);
         Comp("R1")->set_aNote(note);
         prompter.clear();
-        ASSERT_TRUE(Write());
-        ASSERT_EQ(editor->Save(), 0);
-        editor->Discard();
-        model = ModelContext{};
-        Read();
+        ASSERT_NO_FATAL_FAILURE(WriteSaveAndReadAgain(*editor));
         if (length == 99) {
             EXPECT_TRUE(prompter.shown().empty()) << prompter.texts().join(u'\n').toStdString();
             EXPECT_EQ(Comp("R1")->aNote(), note);

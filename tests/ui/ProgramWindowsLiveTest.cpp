@@ -261,6 +261,16 @@ protected:
         return program->windows->mainWindow();
     }
 
+    // The window of `title` loaded and active, so that keys reach it.
+    frmMain* StartActive(const char* title)
+    {
+        frmMain* main = Start(title);
+        if (main) {
+            EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+        }
+        return main;
+    }
+
     // "Файл > Загрузить...", as the menu runs it.
     static void LoadCommand(frmMain* window) { window->mnuFileLoad->trigger(); }
 
@@ -1660,6 +1670,13 @@ struct SearchCase {
     const char* found;
 };
 
+// A click into the search box, as a user enters it, and the search typed there.
+void EnterAndType(QLineEdit* box, const SearchCase& search)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, QString::fromLatin1(search.typed));
+}
+
 void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.typed; }
 
 class RoundTrips : public ProgramWindowsLive {
@@ -1802,12 +1819,10 @@ TEST_P(FocusRoundTrip, ChangesNothingAndTheNextEditReachesTheFoundComponent)
     const DesignData before = ReadDesign(sch);
     QString note = QStringLiteral("n-after");
     Run([&] {
-        frmMain* main = Start(kSchTitle);
+        frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
         QLineEdit* box = main->txtFind[search.box];
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClicks(box, QString::fromLatin1(search.typed));
+        EnterAndType(box, search);
         const SearchState found_ = StateOf(main, box);
         ASSERT_EQ(found_.selected, QStringList{found});
         ASSERT_EQ(found_.shown, found);
@@ -1861,9 +1876,8 @@ INSTANTIATE_TEST_SUITE_P(Live, FocusRoundTrip,
 TEST_F(ProgramWindowsLive, ARealEntryIntoASearchBoxSelectsTheFirstRow)
 {
     Run([&] {
-        frmMain* main = Start(kSchTitle);
+        frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
         const QString first = main->lvComp->topLevelItem(0)->text(0);
         for (int i = 0; i < 2; ++i) {
             for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
@@ -1892,13 +1906,11 @@ TEST_F(ProgramWindowsLive, ARealEntryIntoASearchBoxSelectsTheFirstRow)
 TEST_F(ProgramWindowsLive, ACommandThatMovesTheFocusOnLeavesTheSearchBox)
 {
     Run([&] {
-        frmMain* main = Start(kSchTitle);
+        frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
         for (const SearchCase& search : kSearches) {
             QLineEdit* box = main->txtFind[search.box];
-            QTest::mouseClick(box, Qt::LeftButton);
-            QTest::keyClicks(box, QString::fromLatin1(search.typed));
+            EnterAndType(box, search);
             ASSERT_EQ(StateOf(main, box).selected, QStringList{QString::fromLatin1(search.found)});
             PressKey(main, Qt::Key_A);
             EXPECT_EQ(QApplication::focusWidget(), main->lvComp) << search.typed;
@@ -1921,9 +1933,8 @@ TEST_F(ProgramWindowsLive, ACommandThatMovesTheFocusOnLeavesTheSearchBox)
 TEST_F(ProgramWindowsLive, TheListAsksAboutRowsOfDifferentKindsOnlyWhenItIsLeft)
 {
     Run([&] {
-        frmMain* main = Start(kSchTitle);
+        frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
         ClickRow(main, "C1");
         QTest::keyClick(main->lvComp, Qt::Key_End, Qt::ShiftModifier);
         ASSERT_FALSE(main->SelectedItemsIsEqual());
@@ -1959,9 +1970,8 @@ TEST_P(TitleBlockRoundTrip, GivesTheCaretBackWhereItWas)
 {
     const QString typed = QStringLiteral("Petrov");
     Run([&] {
-        frmMain* main = Start(kSchTitle);
+        frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
         QTreeWidget* stamp = dynamic_cast<ProgramPanels&>(main->panels()).titleBlockPanel()->lvStamp;
         ASSERT_TRUE(stamp->isVisible());
         const auto rows = stamp->findItems(QStringLiteral("Разраб."), Qt::MatchExactly, 0);
