@@ -1,14 +1,19 @@
 #include "ui/ControlFocus.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+
+#include <utility>
 
 namespace zk {
 
 ControlFocus::ControlFocus(QWidget& window) : QObject(&window), m_window(window)
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    qApp->installEventFilter(this);
 }
 
 bool ControlFocus::IsControl(const QWidget* widget) const
@@ -27,10 +32,41 @@ bool ControlFocus::ForAMoment(Qt::FocusReason reason)
     return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
+bool ControlFocus::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusOut && type != QEvent::FocusIn)
+        return false;
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || !IsControl(box))
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (type == QEvent::FocusOut) {
+        // Seen before the box's own handling, which drops the selection for the menu bar (for
+        // a popup or another window it keeps it itself).
+        m_held = {};
+        if (reason == Qt::MenuBarFocusReason && box->hasSelectedText())
+            m_held = {box, box->text(), box->selectionStart(), box->selectionLength(),
+                      box->cursorPosition() == box->selectionStart()};
+    } else if (box == m_held.box && ForAMoment(reason)) {
+        const HeldSelection held = std::exchange(m_held, {});
+        if (box->text() == held.text && !box->hasSelectedText()) {
+            // Selected from the end the caret is at: Shift and an arrow go on from there.
+            if (held.caretAtStart)
+                box->setSelection(held.start + held.length, -held.length);
+            else
+                box->setSelection(held.start, held.length);
+        }
+    }
+    return false;
+}
+
 void ControlFocus::FocusChanged(QWidget* now)
 {
     if (!IsControl(now) || now == m_current)
         return;
+    if (m_held.box != now)
+        m_held = {}; // a real move: the held selection was left behind
     QWidget* from = m_current;
     m_current = now;
     emit moved(from, now);

@@ -1,7 +1,9 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace zk {
@@ -10,7 +12,8 @@ namespace zk {
 // dialog or another window that holds the focus only for a moment is no move: when the focus
 // comes back to the control it left, nothing moved, and when it goes on to another control,
 // the move is from the control that had it last. What a control does on entering and leaving
-// it answers `moved`.
+// it answers `moved`. A line edit of the window comes back from a moment with its selection,
+// the menu bar's moment too (a line edit drops its selection when the menu bar takes the keys).
 class ControlFocus final : public QObject {
     Q_OBJECT
 public:
@@ -27,11 +30,24 @@ signals:
     // `from` is null for the window's first move, or when the control left was deleted.
     void moved(QWidget* from, QWidget* to);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FocusChanged(QWidget* now);
 
+    // A line edit's selection as it stood when the menu bar took the keys.
+    struct HeldSelection {
+        QPointer<QLineEdit> box;
+        QString text;
+        int start = -1;
+        int length = 0;
+        bool caretAtStart = false;
+    };
+
     QWidget& m_window;
     QPointer<QWidget> m_current; // the control the focus moved to last
+    HeldSelection m_held;
 };
 
 } // namespace zk

@@ -2,13 +2,10 @@
 
 #include "ui/ControlFocus.h"
 
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
-
-#include <optional>
 
 namespace zk {
 namespace {
@@ -69,7 +66,6 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         m_editor = QStyledItemDelegate::createEditor(parent, option, index);
-        m_taken.reset();
         return m_editor;
     }
 
@@ -83,35 +79,15 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A moment hands nothing to the row: the edit ends with Enter or a move to another
+        // control, and Escape gives back what the row held, whatever moments came between.
         if (event->type() == QEvent::FocusOut && object == m_editor
-            && ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason())) {
-            Take();
+            && ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason()))
             return false;
-        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
-    // The text as it stands goes to the list, once for each text: a refused one is not
-    // refused again at every moment. The caret stays where it was.
-    void Take()
-    {
-        auto* line = qobject_cast<QLineEdit*>(m_editor.data());
-        if (!line || m_taken == line->text())
-            return;
-        m_taken = line->text();
-        const int caret = line->cursorPosition();
-        const int start = line->selectionStart();
-        const int length = line->selectionLength();
-        emit commitData(line);
-        if (m_editor != line || line->text() != *m_taken)
-            return; // refused: the editor shows the row as it is
-        if (start >= 0)
-            line->setSelection(start == caret ? start + length : start, start == caret ? -length : length);
-        else
-            line->setCursorPosition(caret);
-    }
-
     void End()
     {
         QWidget* editor = m_editor;
@@ -121,7 +97,6 @@ private:
     }
 
     mutable QPointer<QWidget> m_editor;
-    mutable std::optional<QString> m_taken;
 };
 
 } // namespace

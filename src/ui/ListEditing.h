@@ -14,10 +14,10 @@ class ControlFocus;
 // selects it.
 void EditOnClickOfSelectedRow(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> start);
 
-// The list's in-place editor keeps its caret while a popup, the menu bar, a box, a dialog or
-// another window holds the focus for a moment: the text typed is taken then as it stands, as
-// the editor's end takes it, and the editor stays open. It ends when the focus goes on to
-// another control of the window (`focus`).
+// The list's in-place editor stays open with its text, caret and selection while a popup, the
+// menu bar, a box, a dialog or another window holds the focus for a moment, and hands nothing
+// to the row then. It ends when the focus goes on to another control of the window (`focus`),
+// with Enter, or with Escape, which gives back the row's value.
 void KeepEditorThroughFocusMoments(QAbstractItemView* list, ControlFocus& focus);
 
 } // namespace zk

@@ -419,11 +419,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < 2; ++i) {
         if (watched != txtFind[i])
             continue;
-        // Back from a moment, the box is still entered; a moment leaves it entered.
-        if (event->type() == QEvent::FocusIn && !m_findEntered[i])
-            txtFind_GotFocus(i);
-        else if (event->type() == QEvent::FocusOut
-                 && !ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason()) && m_findEntered[i])
+        // A moment leaves the box entered (it is entered when the focus moves to it).
+        if (event->type() == QEvent::FocusOut && !ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason())
+            && m_findEntered[i])
             txtFind_LostFocus(i);
         return false;
     }
@@ -460,8 +458,21 @@ void frmMain::ControlFocusMoved(QWidget* from, QWidget* to)
     for (int i = 0; i < 2; ++i)
         if (m_findEntered[i] && to != txtFind[i])
             txtFind_LostFocus(i);
-    if (from == lvComp)
-        QTimer::singleShot(0, this, [this] { lvComp_LostFocus(); });
+    const int box = to == txtFind[0] ? 0 : to == txtFind[1] ? 1 : -1;
+    if (from == lvComp) {
+        // The question comes once the focus has settled. A search box waits for it: its entry
+        // would replace the selection asked about.
+        const bool boxWaits = box >= 0 && ListLeavingAsks();
+        QTimer::singleShot(0, this, [this, box, boxWaits] {
+            const bool kept = lvComp_LostFocus();
+            if (boxWaits && kept && !m_findEntered[box] && focusWidget() == txtFind[box])
+                txtFind_GotFocus(box, true);
+        });
+        if (boxWaits)
+            return;
+    }
+    if (box >= 0 && !m_findEntered[box])
+        txtFind_GotFocus(box);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

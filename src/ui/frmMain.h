@@ -250,12 +250,18 @@ private:
     void CompItemAdd(int index, const QString& sVN, QList<QTreeWidgetItem*>& rows);
     void SortList();
     void SelectOnly(QTreeWidgetItem* item);
-    void txtFind_GotFocus(int index);
+    // Entering a search box empties it and, unless the list's selection is to stay
+    // (`keepSelection`), starts the search from the top with the first row selected.
+    void txtFind_GotFocus(int index, bool keepSelection = false);
     void txtFind_Change(int index);
     void txtFind_LostFocus(int index);
-    void lvComp_LostFocus();
+    // True when leaving the list asks about rows of different kinds.
+    bool ListLeavingAsks() const;
+    // Asks about rows of different kinds when the list is left; false when the answer was
+    // "Нет", which gives the list the focus back.
+    bool lvComp_LostFocus();
     // The focus moved from one of the window's controls to another: the list, and a search
-    // box that a moment left entered, are left.
+    // box that a moment left entered, are left, and a search box is entered.
     void ControlFocusMoved(QWidget* from, QWidget* to);
     void ShowComponentsMenu(const QPoint& globalPos);
     // A command runs only while the window is ready and no other command runs, and one that

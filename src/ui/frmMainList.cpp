@@ -316,10 +316,15 @@ bool frmMain::SelectedItemsIsEqual() const
     return true;
 }
 
-void frmMain::lvComp_LostFocus()
+bool frmMain::ListLeavingAsks() const
 {
-    if (m_askingSelection || !m_ready || QApplication::overrideCursor() || SelectedItemsIsEqual())
-        return;
+    return !m_askingSelection && m_ready && !QApplication::overrideCursor() && !SelectedItemsIsEqual();
+}
+
+bool frmMain::lvComp_LostFocus()
+{
+    if (!ListLeavingAsks())
+        return true;
     m_askingSelection = true;
     const MsgAnswer a =
         m_ctx.prompter.Message(QStringLiteral("Внимание! Выделены компоненты разного вида.\r\n\r\nОставить выделение?"),
@@ -327,6 +332,7 @@ void frmMain::lvComp_LostFocus()
     if (a == MsgAnswer::No)
         lvComp->setFocus();
     m_askingSelection = false;
+    return a != MsgAnswer::No;
 }
 
 void frmMain::ShowComponentsMenu(const QPoint& globalPos)
@@ -360,7 +366,7 @@ void frmMain::SelectComponents(bool bEqual)
 
 // ---------------------------------------------------------------- search
 
-void frmMain::txtFind_GotFocus(int index)
+void frmMain::txtFind_GotFocus(int index, bool keepSelection)
 {
     m_findEntered[index] = true;
     lvComp->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -375,7 +381,7 @@ void frmMain::txtFind_GotFocus(int index)
         nLastFoundRow = 0;
     // Emptying the box is a change like any typed one: the empty text matches the first row,
     // so entering a search box starts the search from the top with that row selected.
-    if (hadText)
+    if (hadText && !keepSelection)
         txtFind_Change(index);
 }
 

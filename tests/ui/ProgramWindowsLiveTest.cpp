@@ -52,6 +52,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace zk;
 using namespace zk::test;
@@ -1961,14 +1963,185 @@ TEST_F(ProgramWindowsLive, TheListAsksAboutRowsOfDifferentKindsOnlyWhenItIsLeft)
     EXPECT_EQ(FileBytes(sch), schBytes);
 }
 
-class TitleBlockRoundTrip : public RoundTrips, public testing::WithParamInterface<TripCase> {};
+// Rows of different kinds selected (a click on C1, Shift+End), then a click into a search box:
+// the list's question comes before the box is entered, the selection still as it was. "Нет"
+// gives the list the focus back with its selection, the box not entered; "Да" keeps the
+// selection and enters the box, whose first key starts the search.
+class ClickIntoASearchBox : public ProgramWindowsLive, public testing::WithParamInterface<std::tuple<int, bool>> {};
 
-// A value typed into the title block's in-place editor, the caret inside it, then a round trip
-// of the focus from there: the editor is still open with the typed text and the caret where
-// it was, and Enter keeps the value in the row.
-TEST_P(TitleBlockRoundTrip, GivesTheCaretBackWhereItWas)
+TEST_P(ClickIntoASearchBox, AsksAboutRowsOfDifferentKindsFirst)
 {
-    const QString typed = QStringLiteral("Petrov");
+    const auto [index, yes] = GetParam();
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        QLineEdit* box = main->txtFind[index];
+        ClickRow(main, "C1");
+        QTest::keyClick(main->lvComp, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_FALSE(main->SelectedItemsIsEqual());
+        const SearchState selected = StateOf(main, box);
+        ASSERT_EQ(selected.selected.size(), main->lvComp->topLevelItemCount());
+
+        SearchState whileAsked;
+        answers.Expect(QStringLiteral("Внимание! Выделены компоненты разного вида."),
+                       yes ? QMessageBox::Yes : QMessageBox::No, [&] { whileAsked = StateOf(main, box); });
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        EXPECT_EQ(whileAsked.selected, selected.selected);
+        EXPECT_EQ(whileAsked.text, selected.text);
+        EXPECT_TRUE(WaitFor([&] { return main->focusWidget() == (yes ? box : static_cast<QWidget*>(main->lvComp)); }));
+        ASSERT_TRUE(WaitForQueued());
+        const SearchState answered = StateOf(main, box);
+        EXPECT_EQ(answered.selected, selected.selected);
+        EXPECT_EQ(answered.shown, selected.shown);
+        if (yes) {
+            EXPECT_EQ(answered.text, QString());
+            EXPECT_EQ(answered.mode, QAbstractItemView::SingleSelection);
+            const SearchCase& search = kSearches[index];
+            QTest::keyClicks(box, QString::fromLatin1(search.typed));
+            EXPECT_EQ(StateOf(main, box).selected, QStringList{QString::fromLatin1(search.found)});
+        } else {
+            EXPECT_EQ(answered, selected);
+        }
+        EXPECT_TRUE(answers.Unexpected().isEmpty());
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, ClickIntoASearchBox, testing::Combine(testing::Values(0, 1), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             return std::string(std::get<0>(info.param) == 0 ? "DesignatorBox_" : "NameBox_")
+                                    + (std::get<1>(info.param) ? "Yes" : "No");
+                         });
+
+// How the user ends an in-place edit after the round trip: Escape, Enter, or a key typed over
+// the last three letters typed, selected before the trip (Shift+Left three times), and Enter.
+enum class EditEnd { Escape, Enter, TypedOverSelection };
+
+struct EditEndCase {
+    EditEnd end;
+    const char* name;
+};
+
+const EditEndCase kEditEnds[] = {
+    {EditEnd::Escape, "Escape"}, {EditEnd::Enter, "Enter"}, {EditEnd::TypedOverSelection, "TypedOverSelection"}};
+
+using EditTripParam = std::tuple<TripCase, EditEndCase>;
+
+std::string EditTripName(const testing::TestParamInfo<EditTripParam>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+// An in-place editor of the window (the title block's, the card grid's) as a user meets it
+// across a focus round trip: End, "-abc" typed (and "abc" selected), the trip, then the end
+// of the edit. The trip hands nothing to the row; the editor is there again with its text,
+// caret and selection; Escape gives the row back as it was and the write-back writes nothing;
+// Enter, or a key over the selection and Enter, writes the text the editor showed.
+class EditorRoundTrips : public RoundTrips, public testing::WithParamInterface<EditTripParam> {
+protected:
+    struct Editing {
+        QLineEdit* editor = nullptr;
+        std::function<QString()> rowText; // what the row (cell) shows
+    };
+
+    // The value the edit must leave: the row as it was, or as typed.
+    static QString Expected(const QString& before)
+    {
+        switch (std::get<1>(GetParam()).end) {
+        case EditEnd::Escape:
+            return before;
+        case EditEnd::Enter:
+            return before + QStringLiteral("-abc");
+        case EditEnd::TypedOverSelection:
+            return before + QStringLiteral("-Z");
+        }
+        return {};
+    }
+
+    // The edit typed, the trip taken and the edit ended; gives the note the trip picked.
+    QString TypeTripAndEnd(frmMain* main, const Editing& editing)
+    {
+        QLineEdit* editor = editing.editor;
+        const EditEnd end = std::get<1>(GetParam()).end;
+        const QString before = editing.rowText();
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("-abc"));
+        if (end == EditEnd::TypedOverSelection)
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+        const int caret = editor->cursorPosition();
+        const QString selected = editor->selectedText();
+        const int selectionStart = editor->selectionStart();
+
+        const QString picked = Take(std::get<0>(GetParam()).trip, main, editor);
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
+        EXPECT_EQ(editing.rowText(), before) << "the trip handed the text to the row";
+        EXPECT_EQ(editor->text(), before + QStringLiteral("-abc"));
+        EXPECT_EQ(editor->cursorPosition(), caret);
+        EXPECT_EQ(editor->selectedText(), selected);
+        EXPECT_EQ(editor->selectionStart(), selectionStart);
+
+        switch (end) {
+        case EditEnd::Escape:
+            QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        case EditEnd::Enter:
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        case EditEnd::TypedOverSelection:
+            QTest::keyClicks(editor, QStringLiteral("Z"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        }
+        // Enter hands the text on at the next turn of the event loop.
+        const QPointer<QLineEdit> ended = editor;
+        EXPECT_TRUE(WaitFor([&] { return ended.isNull() || !ended->isVisible(); }));
+        EXPECT_EQ(editing.rowText(), Expected(before));
+        return picked;
+    }
+
+    // "Выгрузить" and "Да" to the save: nothing to write after Escape (unless the trip picked
+    // a note), the edit otherwise.
+    void WriteBackAndSave(frmMain* main, bool changed)
+    {
+        answers.Expect(changed ? kSummary : kUnchanged, QMessageBox::Ok);
+        answers.Expect(kSaveQuestion, QMessageBox::Yes);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        main->mnuFileUnload->trigger();
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+    }
+
+    // The design holds what it held, but for the edited value (`edited`, when Escape did not
+    // cancel it) and the note the trip picked, which reaches one component.
+    static void ExpectOnlyEditedIn(const QString& file, DesignData before,
+                                   const std::function<void(DesignData&)>& edited, const QString& picked)
+    {
+        DesignData after = ReadDesign(file);
+        if (std::get<1>(GetParam()).end != EditEnd::Escape)
+            edited(before);
+        if (!picked.isEmpty()) {
+            int notes = 0;
+            for (auto [refDes, attrs] : after.components.asKeyValueRange())
+                if (attrs.value("Note") != before.components.value(refDes).value("Note")) {
+                    EXPECT_TRUE(attrs.value("Note").contains(EscapeYa(picked))) << refDes.toStdString();
+                    attrs["Note"] = before.components.value(refDes).value("Note");
+                    ++notes;
+                }
+            EXPECT_EQ(notes, 1);
+        }
+        EXPECT_EQ(after, before);
+    }
+};
+
+class TitleBlockRoundTrip : public EditorRoundTrips {};
+
+// "Разраб." ("Иванов") of the title block, edited in place from a double click on its value.
+TEST_P(TitleBlockRoundTrip, EndsTheEditAsItsLastKeySays)
+{
+    const DesignData before = ReadDesign(sch);
+    QString picked;
     Run([&] {
         frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
@@ -1976,34 +2149,106 @@ TEST_P(TitleBlockRoundTrip, GivesTheCaretBackWhereItWas)
         ASSERT_TRUE(stamp->isVisible());
         const auto rows = stamp->findItems(QStringLiteral("Разраб."), Qt::MatchExactly, 0);
         ASSERT_EQ(rows.size(), 1);
-        const int row = stamp->indexOfTopLevelItem(rows.front());
-        stamp->setCurrentItem(stamp->topLevelItem(row));
-        stamp->editItem(stamp->topLevelItem(row), 1);
+        QTreeWidgetItem* row = rows.front();
+        ASSERT_EQ(row->text(1), QStringLiteral("Иванов"));
+        const QRect value = stamp->visualRect(stamp->model()->index(stamp->indexOfTopLevelItem(row), 1));
+        QTest::mouseClick(stamp->viewport(), Qt::LeftButton, {}, value.center());
+        QTest::mouseDClick(stamp->viewport(), Qt::LeftButton, {}, value.center());
         QLineEdit* editor = nullptr;
         ASSERT_TRUE(WaitFor([&] {
             editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             return editor && stamp->isAncestorOf(editor);
         }));
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        editor->setCursorPosition(2);
-
-        Take(GetParam().trip, main, editor);
-        EXPECT_EQ(main->focusWidget(), editor);
-        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
-        EXPECT_EQ(editor->text(), typed);
-        EXPECT_EQ(editor->cursorPosition(), 2);
-        QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(stamp->topLevelItem(row)->text(1), typed);
-
-        answers.Expect(kCloseQuestion, QMessageBox::No);
+        picked = TypeTripAndEnd(main, {editor, [row] { return row->text(1); }});
+        EXPECT_EQ(row->font(1).bold(), std::get<1>(GetParam()).end != EditEnd::Escape);
+        WriteBackAndSave(main, std::get<1>(GetParam()).end != EditEnd::Escape || !picked.isEmpty());
         CloseTheLastWindow(main);
     });
-    EXPECT_EQ(FileBytes(sch), schBytes);
+    ExpectOnlyEditedIn(
+        sch, before,
+        [](DesignData& d) {
+            for (auto& [name, value] : d.designAttributes)
+                if (name == QStringLiteral("DESI"))
+                    value = Expected(value);
+        },
+        picked);
+    if (std::get<1>(GetParam()).end == EditEnd::Escape && picked.isEmpty()) {
+        EXPECT_EQ(FileBytes(sch), schBytes);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Live, TitleBlockRoundTrip, testing::ValuesIn(kTrips),
-                         [](const testing::TestParamInfo<TripCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Live, TitleBlockRoundTrip,
+                         testing::Combine(testing::ValuesIn(kTrips), testing::ValuesIn(kEditEnds)), EditTripName);
+
+class CardGridRoundTrip : public EditorRoundTrips {};
+
+// R1's first value "в схеме" in the card grid of variant 00, edited from a double click on
+// its cell.
+TEST_P(CardGridRoundTrip, EndsTheEditAsItsLastKeySays)
+{
+    const DesignData before = ReadDesign(sch);
+    QString picked;
+    QString valueName;
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+        VariantsPanel* vars = panels->variantsPanel();
+        const auto& entries = vars->variants().entries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].number == QStringLiteral("00"))
+                vars->EntryClick(int(i));
+        main->mnuViewCard->trigger();
+        ASSERT_TRUE(panels->CardMode());
+        ClickRow(main, "R1");
+        CardGridPanel* cards = panels->cardPanel();
+        QTableWidget* grid = cards->grid();
+        ASSERT_TRUE(grid->isVisible());
+        ASSERT_GT(grid->rowCount(), 0);
+        const QRect cell = grid->visualRect(grid->model()->index(0, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QLineEdit* editor = cards->editor();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
+        const QString old = grid->item(0, 2)->text();
+        picked = TypeTripAndEnd(main, {editor, [grid] { return grid->item(0, 2)->text(); }});
+        valueName = Expected(old);
+        WriteBackAndSave(main, std::get<1>(GetParam()).end != EditEnd::Escape || !picked.isEmpty());
+        CloseTheLastWindow(main);
+    });
+    ExpectOnlyEditedIn(
+        sch, before,
+        [&](DesignData& d) {
+            // The card value is R1's one new or changed attribute; its name is the card's.
+            const DesignData after = ReadDesign(sch);
+            int written = 0;
+            for (auto [name, value] : after.components.value("R1").asKeyValueRange())
+                if (d.components["R1"].value(name) != value && value.contains(valueName)) {
+                    d.components["R1"][name] = value;
+                    ++written;
+                }
+            EXPECT_EQ(written, 1) << valueName.toStdString();
+        },
+        picked);
+    if (std::get<1>(GetParam()).end == EditEnd::Escape && picked.isEmpty()) {
+        EXPECT_EQ(FileBytes(sch), schBytes);
+    }
+}
+
+// Ctrl+M would leave card mode, and a note picked for the component shows its card anew,
+// which ends the edit as a click on another component does: no round trip from the grid.
+std::vector<TripCase> CardGridTrips()
+{
+    std::vector<TripCase> trips;
+    for (const TripCase& t : kTrips)
+        if (t.trip != Trip::MessageBox && t.trip != Trip::NoteDropDownPick)
+            trips.push_back(t);
+    return trips;
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, CardGridRoundTrip,
+                         testing::Combine(testing::ValuesIn(CardGridTrips()), testing::ValuesIn(kEditEnds)),
+                         EditTripName);
 
 // "Настройки" and "О программе" are modal: every window of the program waits for them.
 // Minimised beside another main window (which the window manager hides with the dialog's
