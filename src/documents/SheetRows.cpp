@@ -264,10 +264,11 @@ void SheetRows::ShrinkToFit(int row, int col, int lastCol) const
         return;
     const Style& style = m_ws.EffectiveStyle(row, col);
     // A row of a table keeps one line: its text is only made smaller, by the rule a title
-    // block's text fits its box by, and never below the least lettering.
-    const double size = std::max(
-        leastSize(style),
-        m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size);
+    // block's text fits its box by. A line of a broken text holds the least lettering by the
+    // way it was broken; a text that must stay whole (a designator range) is set smaller
+    // still rather than print over its column's lines.
+    const double size =
+        m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
     if (size < style.fontSize)
         m_ws.Cells(row, col).Font().set_Size(size);
 }

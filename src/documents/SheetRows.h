@@ -88,8 +88,8 @@ public:
     // Gives the text of the cell (row, col), or of columns col..lastCol merged, that prints
     // wider than its room the largest font size, in half points below its own, at which it
     // fits whole on its line (TextMeasure::FitText, the rule the title blocks' texts fit
-    // their boxes by), never below the least lettering (or its own size where that is
-    // smaller). Nothing changes where the width is not known.
+    // their boxes by). A line LinesToFit gave holds the least lettering, so it is never set
+    // below it. Nothing changes where the width is not known.
     void ShrinkToFit(int row, int col, int lastCol = 0) const;
     // ShrinkToFit for every text of column `col` from `firstRow` down: a text that must stay
     // whole on its row (a designator range, a pair of designators, a number) is made smaller
@@ -116,8 +116,8 @@ public:
 private:
     // The printed width a text of columns col..lastCol may take, in points; 0 when not known.
     double TextRoom(int col, int lastCol) const;
-    // Whether the line prints within `room` points (0: not known) at the least size ShrinkToFit
-    // sets a line at, measured as it measures.
+    // Whether the line prints within `room` points (0: not known) at the least lettering (or
+    // the text's own size where that is smaller), measured as ShrinkToFit measures.
     bool holdsAtLeast(const QString& line, const Style& style, double room) const;
 
     Worksheet& m_ws;
