@@ -78,6 +78,10 @@ QStringList PartsAfterDashes(const QString& word)
     return parts;
 }
 
+// The least size a row of a document is set at: the least lettering, or the text's own size
+// where that is smaller.
+double leastSize(const Style& style) { return std::min(style.fontSize, kLeastLetteringSize); }
+
 } // namespace
 
 SheetRows::SheetRows(Worksheet& sheet, const ColumnMap& map, BuildProgress progress, LineBreakLookup breaks,
@@ -165,6 +169,15 @@ double SheetRows::TextRoom(int col, int lastCol) const
     return std::max(0.0, width - kCellTextPadding);
 }
 
+bool SheetRows::holdsAtLeast(const QString& line, const Style& style, double room) const
+{
+    if (room <= 0)
+        return true;
+    Style least = style;
+    least.fontSize = leastSize(style);
+    return m_measure->PrintedWidth(line, least) <= room;
+}
+
 QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int lastCol) const
 {
     const double width = TextRoom(col, lastCol);
@@ -206,15 +219,26 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
             return;
         }
         // A word no line holds breaks after a hyphen or a dash of its own; a part that no
-        // line holds either stays whole on its line, to be set smaller (ShrinkToFit): a
-        // word is never cut.
+        // line holds either stays whole on its line, to be set smaller (ShrinkToFit). Only a
+        // part that no line holds even at the least lettering is broken inside, each row as
+        // full as that size allows and ending in a hyphen, for a row set smaller still would
+        // not be read on paper.
         bool first = true;
         for (const QString& part : PartsAfterDashes(word)) {
             if (!first && !fits(line + part)) {
                 lines << line;
                 line.clear();
             }
-            line += part;
+            QString rest = part;
+            while (rest.size() > 1 && !holdsAtLeast(line + rest, style, width)) {
+                qsizetype n = 1;
+                while (n + 1 < rest.size() && holdsAtLeast(line + rest.left(n + 1) + u'-', style, width))
+                    ++n;
+                lines << line + rest.left(n) + u'-';
+                line.clear();
+                rest = rest.mid(n);
+            }
+            line += rest;
             first = false;
         }
     };
@@ -240,7 +264,9 @@ void SheetRows::ShrinkToFit(int row, int col, int lastCol) const
         return;
     const Style& style = m_ws.EffectiveStyle(row, col);
     // A row of a table keeps one line: its text is only made smaller, by the rule a title
-    // block's text fits its box by.
+    // block's text fits its box by. A line of a broken text holds the least lettering by the
+    // way it was broken; a text that must stay whole (a designator range) is set smaller
+    // still rather than print over its column's lines.
     const double size =
         m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
     if (size < style.fontSize)
@@ -374,7 +400,16 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
         const QString broken = m_breaks && !docCode.isEmpty() ? m_breaks(text, docCode) : text;
         m_progress.Turn();
         const bool learned = broken.contains(kCrLf);
-        const QStringList lines = learned ? broken.split(kCrLf) : LinesToFit(text, r, col);
+        QStringList lines;
+        if (learned) {
+            // A learned line that no row holds even at the least lettering breaks further, as
+            // any text does.
+            const Style& style = m_ws.EffectiveStyle(r, col);
+            for (const QString& line : broken.split(kCrLf))
+                lines << (holdsAtLeast(line, style, TextRoom(col, col)) ? QStringList{line} : LinesToFit(line, r, col));
+        } else {
+            lines = LinesToFit(text, r, col);
+        }
         // Each line starts from the text's own size: a row put in below takes the format of
         // the row above, a line set smaller included.
         const double size = m_ws.EffectiveStyle(r, col).fontSize;

@@ -81,12 +81,15 @@ public:
     // when they are merged, measured in the cell's font: broken only between words, at the
     // last blank that fits, and a word no line holds after a hyphen or a dash of its own; a
     // word that no line holds even so stays whole on a line of its own (ShrinkToFit sets it
-    // smaller). One line when it fits or no width is known.
+    // smaller), unless no line holds it at the least lettering (kLeastLetteringSize): such a
+    // word is broken inside, each line as full as that size allows and ending in a hyphen
+    // but the last. One line when it fits or no width is known.
     QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
     // Gives the text of the cell (row, col), or of columns col..lastCol merged, that prints
     // wider than its room the largest font size, in half points below its own, at which it
     // fits whole on its line (TextMeasure::FitText, the rule the title blocks' texts fit
-    // their boxes by). Nothing changes where the width is not known.
+    // their boxes by). A line LinesToFit gave holds the least lettering, so it is never set
+    // below it. Nothing changes where the width is not known.
     void ShrinkToFit(int row, int col, int lastCol = 0) const;
     // ShrinkToFit for every text of column `col` from `firstRow` down: a text that must stay
     // whole on its row (a designator range, a pair of designators, a number) is made smaller
@@ -105,13 +108,17 @@ public:
     // Breaks each text at its learned line breaks for the document code (no code: none are
     // looked up); a text without one that is wider than its column is broken to fit
     // (LinesToFit). A line still wider than its column, a learned one included, is set smaller
-    // (ShrinkToFit), so that no text prints cut or over its column's lines.
+    // (ShrinkToFit), so that no text prints cut or over its column's lines; a learned line that
+    // its column does not hold at the least lettering is broken further by LinesToFit.
     void SpreadTextOverRows(int col, const QString& docCode, int firstRow) const;
     void WriteVarHeadings(const VariantRows& variants, const QString& varNum, int& row) const;
 
 private:
     // The printed width a text of columns col..lastCol may take, in points; 0 when not known.
     double TextRoom(int col, int lastCol) const;
+    // Whether the line prints within `room` points (0: not known) at the least lettering (or
+    // the text's own size where that is smaller), measured as ShrinkToFit measures.
+    bool holdsAtLeast(const QString& line, const Style& style, double room) const;
 
     Worksheet& m_ws;
     ColumnMap m_map;

@@ -281,6 +281,53 @@ TEST_F(BuildersTest, SpecificationOfAGroupDocument)
     EXPECT_EQ(ws->Cells(notes, 4).HorizontalAlignment(), xl::xlLeft);
 }
 
+// A document note of one word that no row holds at the least lettering (a pasted code of 120
+// letters), at the end of the list of elements (its name column, 110 mm) and of the
+// specification (its designation and name columns merged, 133 mm): once set on one row at
+// 1.5 points, it now goes on over the rows it needs, broken inside with a hyphen, no row
+// below the least lettering and each inside its columns. (The purchased-items list has no
+// document notes.)
+TEST_F(BuildersTest, DocumentNoteNoRowHoldsBreaksAtTheLeastLettering)
+{
+    const QString code = CodeOfLetters(120);
+    constexpr double kPointsPerMm = 72 / 25.4;
+    struct Case {
+        QString kind;
+        int sod;
+        int col, lastCol; // the columns the note prints across
+        double mm;        // their printed width
+        QString heading;  // the note's first row
+    };
+    const std::vector<Case> cases{
+        {kKindPE, ds::PE_EDIT, 2, 2, 110, "Примечание —"},
+        {kKindSP, ds::SPA_EDIT, 4, 5, 133, "   Примечание —"},
+    };
+    TextMeasure measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        SetComps(rig.model, SmallDesign());
+        rig.host.notes = {code};
+        rig.model.goAttDoc.set_aOboz(QStringLiteral("АБВГ.468332.015"));
+        const double width = c.mm * kPointsPerMm;
+        rig.kalvex.columnWidths.clear();
+        for (int col = c.col; col <= c.lastCol; ++col)
+            rig.kalvex.columnWidths[{c.sod, col}] = width / (c.lastCol - c.col + 1);
+        const WorksheetPtr ws = Build(c.kind);
+        const int first = RowOf(*ws, c.col, c.heading);
+        ASSERT_GT(first, 0) << Dump(*ws, 6).join(u'\n').toStdString();
+        QStringList rows;
+        for (int r = first; !ws->CellText(r, c.col).isEmpty(); ++r) {
+            rows << ws->CellText(r, c.col);
+            const Style style = ws->EffectiveStyle(r, c.col);
+            SCOPED_TRACE(rows.last().toStdString());
+            EXPECT_GE(style.fontSize, kLeastLetteringSize);
+            EXPECT_LE(measure.PrintedWidth(rows.last(), style), width - kCellTextPadding);
+        }
+        EXPECT_GT(rows.size(), 2);
+        EXPECT_EQ(rows.join(u' ').replace(QStringLiteral("- "), QString()), c.heading + u' ' + code);
+    }
+}
+
 TEST_F(BuildersTest, PurchasedItemsOfAGroupDocument)
 {
     SetComps(rig.model, GroupDesign());

@@ -55,6 +55,17 @@ inline void SetComps(ModelContext& model, const std::vector<CompText>& comps)
         model.garrComps.push_back(MakeComp(t));
 }
 
+// A word of `letters` capitals without a blank, a dash or a hyphen, as a pasted code or a
+// garbled text is: the letters of the alphabet, every `step`-th in turn (a step prime to 32
+// gives each letter before one comes again), so that no row of a document can hold it.
+inline QString CodeOfLetters(int letters, int step = 7)
+{
+    QString code;
+    for (int i = 0; i < letters; ++i)
+        code += QChar(u'А' + (i * step) % 32);
+    return code;
+}
+
 // The rows of a sheet from `first` to its last used row, each as its cells 1..cols joined by
 // "|" with trailing empty cells left off.
 inline QStringList Dump(Worksheet& ws, int cols, int first = 1)

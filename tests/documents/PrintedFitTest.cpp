@@ -6,8 +6,10 @@
 // built for printing as every document kind, printed by LibreOffice and measured on paper.
 // And texts that are broken print whole between their words: every entry of the demo
 // reference database's drop-down lists and every text of the example design, in the list
-// of elements, the specification and the purchased-items list. The workbooks and PDFs stay
-// in test-artifacts/printed-fit/ and test-artifacts/printed-words/.
+// of elements, the specification and the purchased-items list; and a note and a name of one
+// word that no row holds at the least lettering, broken inside it over the rows it needs. The
+// workbooks and PDFs stay in test-artifacts/printed-fit/, test-artifacts/printed-words/ and
+// test-artifacts/printed-long-words/.
 #include "DocumentsFixture.h"
 #include "ExampleRoad.h"
 
@@ -36,6 +38,8 @@ namespace {
 // Closer than this to a line, a text touches it on paper; a text the print places in its
 // cell keeps more than half a millimetre from the cell's lines.
 constexpr double kClearanceMm = 0.3;
+// The smallest lettering of GOST 2.304: capitals 1.8 mm high.
+constexpr double kLeastLetteringMm = 1.8;
 
 std::vector<CompText> DesignWithLongTexts()
 {
@@ -111,7 +115,6 @@ TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
     // (named by its first word, which begins a line however the box breaks it).
     const QString surname = QStringLiteral("Константинопольский-Новосельцев");
     const QString firmWord = QStringLiteral("Акционерное");
-    constexpr double kLeastLetteringMm = 1.8; // the smallest lettering of GOST 2.304
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         ScriptedPrompter prompter;
@@ -387,6 +390,122 @@ TEST(PrintedFit, ListEntriesAndExampleTextsPrintWholeBetweenWords)
         }
         for (const QString& word : c.whole)
             EXPECT_TRUE(whole.contains(word)) << word.toStdString() << " does not print whole on one row";
+    }
+}
+
+// The rows of a saved workbook, sheet after sheet, that print `word` over them: each ends in a
+// hyphen but the last, and they give the word back with those hyphens removed. With each
+// row's font size; nothing when no rows give the word.
+std::vector<std::pair<QString, double>> RowsOfTheWord(const Workbook& book, const QString& word)
+{
+    std::vector<std::pair<QString, double>> rows;
+    qsizetype at = 0;
+    for (const WorksheetPtr& ws : book.SheetList()) {
+        const Area used = ws->UsedArea();
+        for (int r = used.r1; r <= used.r2 && at < word.size(); ++r) {
+            for (int c = used.c1; c <= used.c2 && at < word.size(); ++c) {
+                const QString text = ws->CellText(r, c);
+                const bool hyphen = text.endsWith(u'-');
+                const QString piece = hyphen ? text.chopped(1) : text;
+                if (piece.isEmpty() || !QStringView(word).mid(at).startsWith(piece)
+                    || hyphen == (at + piece.size() == word.size()))
+                    continue;
+                rows.emplace_back(text, ws->EffectiveStyle(r, c).fontSize);
+                at += piece.size();
+            }
+        }
+    }
+    if (at < word.size())
+        rows.clear();
+    return rows;
+}
+
+// A note and a name of one word that no row holds at the least lettering (a pasted code) were
+// set ever smaller on one row: R1's note of 120 letters printed at 1 pt in the list of
+// elements of 00, a name of 200 letters at 3 pt. In the list of elements, the specification
+// and the purchased-items list formed for print, such a word goes on over the rows it needs,
+// broken inside with a hyphen: every row of it at the least lettering or more in the saved
+// workbook, and on paper each row whole on its line, its capitals no smaller than 1.8 mm, inside
+// its column's lines and crossing none.
+TEST(PrintedFit, AWordNoRowHoldsBreaksInsideAtTheLeastLettering)
+{
+    if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
+    ExampleRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Open(QStringLiteral("printed-long-words")));
+    road.settings.gsOutPeFor = road.settings.gsOutSpFor = road.settings.gsOutVpFor = "0"; // formed for printing
+    // Words of other letters: neither begins the other.
+    const QString note = CodeOfLetters(120, 7), name = CodeOfLetters(200, 11);
+    bool noted = false;
+    for (const auto& c : road.model.garrComps) {
+        if (c && c->aRefDes() == u"R1") {
+            c->set_aNote(QStringLiteral("<00>%1</00><01></01><02></02>").arg(note));
+            noted = true;
+        }
+    }
+    ASSERT_TRUE(noted);
+    CompText part;
+    part.refDes = QStringLiteral("DA90");
+    part.title = QStringLiteral("Микросхема");
+    part.type1 = name;
+    part.note = QStringLiteral("<00></00>");
+    road.model.garrComps.push_back(MakeComp(part));
+
+    struct Case {
+        QString kind;
+        QString name;
+        QStringList words; // the words of one row each that print broken
+    };
+    const std::vector<Case> cases{
+        {kKindPE, "list", {note, name}},
+        {kKindSP, "specification", {name}},
+        {kKindVP, "purchased-items", {name}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const WorkbookPtr book = road.Build({kExample00}, c.kind, c.name);
+        ASSERT_TRUE(book);
+        QStringList rows;
+        for (const QString& word : c.words) {
+            const auto rowsOfWord = RowsOfTheWord(*book, word);
+            EXPECT_GT(rowsOfWord.size(), 2u) << word.toStdString() << " is not broken over rows";
+            for (const auto& [text, size] : rowsOfWord) {
+                EXPECT_GE(size, kLeastLetteringSize) << text.toStdString();
+                rows << text;
+            }
+        }
+        const QString pdf = PrintToPdf(road.KeptPath(c.name), road.out);
+        ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not print " << c.name.toStdString();
+        const std::vector<QJsonObject> pages = WordsAtLines(pdf, rows);
+        ASSERT_FALSE(pages.empty());
+        QStringList printed;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            // [text, ink left, top, right, bottom, line], mm; a text aligned left may come closer
+            // than the clearance to the line before it with a letter whose foot reaches back.
+            for (const QJsonValue& word : pages[p][u"over"].toArray()) {
+                const QJsonArray w = word.toArray();
+                if (w[5].toDouble() < w[1].toDouble())
+                    continue;
+                ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
+                              << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
+            }
+            // [text, ink left, top, right, bottom, [line before, line after], lettering, ...]
+            for (const QJsonValue& found : pages[p][u"found"].toArray()) {
+                const QJsonArray w = found.toArray();
+                const std::string text = w[0].toString().toStdString();
+                const QJsonArray beside = w[5].toArray();
+                EXPECT_GT(w[1].toDouble(), beside[0].toDouble()) << text;
+                EXPECT_GE(beside[1].toDouble() - w[3].toDouble(), kClearanceMm) << text;
+                EXPECT_GE(w[6].toDouble(), kLeastLetteringMm) << text;
+                if (w[9].toArray().size() == 1)
+                    printed << w[0].toString();
+            }
+        }
+        for (const QString& row : rows)
+            EXPECT_TRUE(printed.contains(row)) << row.toStdString() << " does not print whole on its row";
     }
 }
 

@@ -257,6 +257,62 @@ TEST_F(RowsTest, SpreadTextSetsSmallerWhatNoLineHolds)
     }
 }
 
+// A word that no row holds even at the least lettering (a pasted code) was once set ever
+// smaller, to a point and less; it is broken inside instead, each row but the last ending in
+// a hyphen and as full as the least lettering allows, and no row is set below it. A word
+// that a row holds at the least lettering stays whole (SpreadTextSetsSmallerWhatNoLineHolds).
+TEST_F(RowsTest, SpreadTextBreaksInsideAWordNoRowHoldsAtTheLeastLettering)
+{
+    const QString code = CodeOfLetters(60);
+    struct Case {
+        QString text;
+        QString learned;  // the learned break, or empty
+        QStringList head; // the rows before the code's
+        QString rest;     // what the rest of the rows print, joined
+    };
+    const std::vector<Case> cases{
+        {code, {}, {}, code},
+        {"Код " + code + " конец", {}, {"Код"}, code + " конец"},
+        {"АБВГ-" + code, {}, {"АБВГ-"}, code},
+        // A learned line that no row holds even at the least lettering breaks as any text.
+        {"Код " + code, "Код\r\n" + code, {"Код"}, code},
+    };
+    TextMeasure measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ws->Cells().Clear();
+        Put(3, {"R1", "Имя", "1", c.text});
+        Put(5, {"R2", "Другое", "1", "Другое"});
+        const Style own = ws->EffectiveStyle(3, 4);
+        ASSERT_GT(own.fontSize, kLeastLetteringSize);
+        const double room = TextsMeasuredAgainst(QStringLiteral("Подбирают")) - kCellTextPadding;
+        breaks = [&c](const QString& text, const QString&) {
+            return text == c.text && !c.learned.isEmpty() ? c.learned : text;
+        };
+        Rows().SpreadTextOverRows(4, QStringLiteral("PE_NT"), 3);
+        QStringList rows;
+        for (int r = 3; !ws->CellText(r, 4).isEmpty(); ++r)
+            rows << ws->CellText(r, 4);
+        ASSERT_GT(rows.size(), c.head.size() + 2);
+        EXPECT_EQ(rows.mid(0, c.head.size()), c.head);
+        const QStringList pieces = rows.mid(c.head.size());
+        EXPECT_EQ(pieces.join(u' ').replace(QStringLiteral("- "), QString()), c.rest);
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            SCOPED_TRACE(rows[k].toStdString());
+            Style style = ws->EffectiveStyle(3 + int(k), 4);
+            EXPECT_GE(style.fontSize, kLeastLetteringSize);
+            EXPECT_LE(measure.PrintedWidth(rows[k], style), room);
+            // A row that ends inside the code takes as much of it as the least lettering holds.
+            if (k >= c.head.size() && k + 1 < rows.size() && rows[k].endsWith(u'-')) {
+                style.fontSize = kLeastLetteringSize;
+                EXPECT_GT(measure.PrintedWidth(rows[k].chopped(1) + rows[k + 1][0] + u'-', style), room);
+            }
+        }
+        EXPECT_EQ(ws->CellText(3 + int(rows.size()) + 1, 4), QStringLiteral("Другое"));
+        EXPECT_EQ(ws->EffectiveStyle(3 + int(rows.size()) + 1, 4).fontSize, own.fontSize);
+    }
+}
+
 TEST_F(RowsTest, SpreadTextKeepsAValueWithItsUnit)
 {
     // Each column prints exactly as wide as `fitting`: the old break at the last blank that
