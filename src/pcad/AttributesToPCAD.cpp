@@ -81,14 +81,24 @@ QString CompAttrNotStored(const QString& name, const QString& refDes)
     return CompAttrText(name, refDes, QStringLiteral(" не записан: "));
 }
 
-// The families the writer stores, in its order, with their change flags.
+// Why the design would not keep texts under an attribute name from the settings: the name
+// it stored would be another, which no later read finds. Empty when it keeps the name.
+QString AttrNameNotKeptWords(const QString& name)
+{
+    const QString words = AttrNameWords(name);
+    return words.isEmpty() ? words : words + QStringLiteral("\r\nИзмените имя атрибута в настройках.");
+}
+
+// The families the writer stores, in its order, with their change flags and how each takes
+// its text as written.
 struct FamilyWrite {
     AttrFamily family;
     QString base;
     QString text;
     bool changed = false;
-    QStringList pieces;
-    std::vector<bool> met;
+    void (clsAttrComp::*setFile)(const QString&) = nullptr;
+    QStringList pieces{};
+    std::vector<bool> met{};
 };
 
 void WritePartNumber(DesignExchange& x, const clsAttrComp& comp, const QString& refDes, const QByteArray& ref,
@@ -130,43 +140,39 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
     const QString refDes = comp.aRefDes();
     const QByteArray ref = EncodeCp1251(refDes);
 
+    using C = clsAttrComp;
     std::array<FamilyWrite, 8> fams{{
-        {AttrFamily::Title, names.title, comp.aTitle(), comp.TitleIsChanged(), {}, {}},
-        {AttrFamily::Type1, kAttrNameType, comp.aType1(), comp.Type1IsChanged(), {}, {}},
-        {AttrFamily::SType, names.stype, comp.aSType(), comp.STypeIsChanged(), {}, {}},
-        {AttrFamily::Value, kAttrNameValue, comp.aValue(), comp.ValueIsChanged(), {}, {}},
-        {AttrFamily::Addit, names.addit, comp.aAddit(), comp.AdditIsChanged(), {}, {}},
-        {AttrFamily::Docum, names.docum, comp.aDocum(), comp.DocumIsChanged(), {}, {}},
-        {AttrFamily::Note, names.note, comp.aNote(), comp.NoteIsChanged(), {}, {}},
-        {AttrFamily::ProdVars, kAttrNameProductVars, comp.aProdVars(), comp.ProdVarsIsChanged(), {}, {}},
+        {AttrFamily::Title, names.title, comp.aTitle(), comp.TitleIsChanged(), &C::set_aTitleFile},
+        {AttrFamily::Type1, kAttrNameType, comp.aType1(), comp.Type1IsChanged(), &C::set_aType1File},
+        {AttrFamily::SType, names.stype, comp.aSType(), comp.STypeIsChanged(), &C::set_aSTypeFile},
+        {AttrFamily::Value, kAttrNameValue, comp.aValue(), comp.ValueIsChanged(), &C::set_aValueFile},
+        {AttrFamily::Addit, names.addit, comp.aAddit(), comp.AdditIsChanged(), &C::set_aAdditFile},
+        {AttrFamily::Docum, names.docum, comp.aDocum(), comp.DocumIsChanged(), &C::set_aDocumFile},
+        {AttrFamily::Note, names.note, comp.aNote(), comp.NoteIsChanged(), &C::set_aNoteFile},
+        {AttrFamily::ProdVars, kAttrNameProductVars, comp.aProdVars(), comp.ProdVarsIsChanged(), &C::set_aProdVarsFile},
     }};
-
-    // From here on the component counts as unchanged, whatever the writes achieve.
-    comp.set_aTitleFile(fams[0].text);
-    comp.set_aType1File(fams[1].text);
-    comp.set_aSTypeFile(fams[2].text);
-    // The design gets the value without outer blanks; the record keeps the text as edited,
-    // which is what the change test compares.
-    comp.set_aValueFile(comp.aValueUntrimmed());
-    comp.set_aAdditFile(fams[4].text);
-    comp.set_aDocumFile(fams[5].text);
-    comp.set_aNoteFile(fams[6].text);
-    comp.set_aProdVarsFile(fams[7].text);
     CardFlags inSchChanged{}, pinsChanged{};
     const CardTexts inSch = comp.GetArrayAttrInSch(&inSchChanged);
     const CardTexts pins = comp.GetArrayAttrPins(&pinsChanged);
-    ModelError error;
-    if (!comp.SetArrayAttrInSch(inSch, &error) || !comp.SetArrayAttrPins(pins, &error))
-        Plain(x, kOperation + error.description);
 
+    // From here on the component counts as unchanged, whatever the writes achieve, but for
+    // the texts refused here: they are not in the design, so they stay changes, which the
+    // window shows, the next write-back tries again and closing asks about.
     for (FamilyWrite& f : fams) {
-        f.changed = f.changed && KeptWhole(x, f.text, CompAttrNotStored(f.base, refDes));
         int n = f.family == AttrFamily::Value   ? kValueFirstPieceLength
                 : f.family == AttrFamily::Type1 ? 0
                                                 : kAttrPieceLength;
         f.pieces = SplitForAttribute(f.text, n);
-        f.changed = f.changed && Kept(x, PieceNamesWords(f.base, f.pieces.size()), CompAttrNotStored(f.base, refDes));
+        const QString notStored = CompAttrNotStored(f.base, refDes);
+        const bool refused = f.changed
+                             && !(Kept(x, AttrNameNotKeptWords(f.base), notStored) && KeptWhole(x, f.text, notStored)
+                                  && Kept(x, PieceNamesWords(f.base, f.pieces.size()), notStored));
+        f.changed = f.changed && !refused;
         f.met.assign(size_t(f.pieces.size()), false);
+        if (!refused)
+            // The design gets the value without outer blanks; the record keeps the text as
+            // edited, which is what the change test compares.
+            (comp.*f.setFile)(f.family == AttrFamily::Value ? comp.aValueUntrimmed() : f.text);
     }
     // Card texts are split once, only where they changed.
     struct CardWrite {
@@ -174,11 +180,17 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
         std::vector<bool> met;
     };
     std::array<std::array<CardWrite, kCardValueCount>, 2> cards;
+    CardFlags inSchWritten, pinsWritten;
+    inSchWritten.fill(true);
+    pinsWritten.fill(true);
     for (int fam = 0; fam < 2; ++fam)
         for (int k = 0; k < kCardValueCount; ++k) {
             bool& changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
             const QString& text = fam == 0 ? inSch[size_t(k)] : pins[size_t(k)];
-            changed = changed && KeptWhole(x, text, CompAttrNotStored(CardBaseName(k + 1, fam == 1), refDes));
+            if (changed && !KeptWhole(x, text, CompAttrNotStored(CardBaseName(k + 1, fam == 1), refDes))) {
+                changed = false;
+                (fam == 0 ? inSchWritten : pinsWritten)[size_t(k)] = false;
+            }
             if (!changed)
                 continue;
             int n = kAttrPieceLength;
@@ -186,6 +198,7 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
             cw.pieces = SplitForAttribute(text, n);
             cw.met.assign(size_t(cw.pieces.size()), false);
         }
+    comp.CardTextsWritten(inSchWritten, pinsWritten);
 
     TAttribute rec;
     WritePartNumber(x, comp, refDes, ref, rec, nCompAttrs);
@@ -231,32 +244,44 @@ void WriteTitleBlock(DesignExchange& x, int& count)
     const auto& rows = DocPropsRows();
     clsAttDoc& doc = x.model.goAttDoc;
 
+    // Each marked row is taken once: by the first attribute of its name, or else added. Its mark
+    // goes, whatever the write achieves, but where its text is refused: the text is not in the
+    // design, so it stays a change.
+    std::vector<bool> taken(rows.size(), false);
+    const auto kept = [&](const QString& value, const QString& name) {
+        return KeptWhole(x, value, DocAttrText(name, QStringLiteral("не записан: ")));
+    };
     TAttribute rec;
     ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
     while (ctx.gnDbxStatus == 0) {
         const QString name = rec.name();
         for (int r = 0; r < int(rows.size()); ++r) {
             const DocPropsRow& row = rows[size_t(r)];
-            if (row.code.isEmpty() || marks.Text(1, r).isEmpty() || name.compare(row.code, Qt::CaseInsensitive) != 0)
+            if (row.code.isEmpty() || taken[size_t(r)] || marks.Text(1, r).isEmpty()
+                || name.compare(row.code, Qt::CaseInsensitive) != 0)
                 continue;
+            taken[size_t(r)] = true;
             QString value;
             doc.GetByName(row.member, value);
-            ADUpdate(x, value, name, rec, count);
-            marks.SetText(1, r, QString());
+            if (kept(value, name)) {
+                ADUpdate(x, value, name, rec, count);
+                marks.SetText(1, r, QString());
+            }
             break;
         }
         ctx.gnDbxStatus = dbx.TGetNextDesignAttribute(ctx.gtContext, rec);
     }
 
     for (int r = 0; r < marks.RowCount() && r < int(rows.size()); ++r) {
-        if (marks.Text(1, r).isEmpty())
+        if (taken[size_t(r)] || marks.Text(1, r).isEmpty())
             continue;
         const DocPropsRow& row = rows[size_t(r)];
         QString value;
         if (!row.code.isEmpty())
             doc.GetByName(row.member, value);
-        if (!row.code.isEmpty() && !value.isEmpty()
-            && KeptWhole(x, value, DocAttrText(row.code, QStringLiteral("не записан: ")))) {
+        if (!row.code.isEmpty() && !value.isEmpty()) {
+            if (!kept(value, row.code))
+                continue;
             rec.Clear();
             rec.set_name(row.code);
             rec.set_value(DesignValueToStore(x, value, TruncatedDocText(row.code)));
@@ -367,8 +392,6 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
     DbxApi& dbx = *ctx.dbx();
     QString failure;
     if (!value.isEmpty()) {
-        if (!KeptWhole(x, value, DocAttrText(name, QStringLiteral("не записан: "))))
-            return false;
         const QString escaped = DesignValueToStore(x, value, TruncatedDocText(name));
         rec.set_name(name);
         rec.set_value(escaped);

@@ -14,7 +14,9 @@ namespace zk {
 // whose change mark is set (marks emptied), the "Part Number" of every component as the
 // setting NaimToPartNumber says, and every changed text and card value of every component
 // (pieces changed in place, missing ones added, surplus ones deleted; unchanged families
-// are not touched). Afterwards every component counts as unchanged.
+// are not touched). Afterwards every component and every title-block row counts as
+// unchanged, but for a text the writer refused with words (the design would not keep it, or
+// not under its name): that text stays a change, to be tried again.
 //
 // Counts: design attributes written, components with at least one attribute written, and
 // component attributes written; all set to 0 once the link is open. Every single failed
@@ -27,7 +29,8 @@ bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStrin
 // elements are not stored, elements beyond 99 are refused with a message.
 void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& family, int& count);
 
-// Changes (or, for an empty value, deletes) the existing title-block attribute `name`.
+// Changes (or, for an empty value, deletes) the existing title-block attribute `name`. The
+// caller has judged the value (a text the fields would end early is not stored at all).
 bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAttribute& rec, int& count);
 
 // Brings the existing component attribute in `rec` (piece n of its family) in line with

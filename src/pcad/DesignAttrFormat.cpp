@@ -347,6 +347,8 @@ QString FieldEndWords(const QString& text)
     return at < 0 ? QString() : fieldEnd(text, at).why;
 }
 
+QString AttrNameWords(const QString& name) { return notKept(name, name, TextHome::AttributeName).why; }
+
 qsizetype DesignListLength(const QStringList& list)
 {
     qsizetype length = list.size();

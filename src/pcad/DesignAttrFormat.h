@@ -83,6 +83,9 @@ QString TextNotKeptRefusal(const QString& what, const QString& typed, const QStr
 // (FirstCharacterAFieldEndsAt): the character, by its picture and code, and the loss. Empty
 // when the fields keep the whole text.
 QString FieldEndWords(const QString& text);
+// What TextNotKeptRefusal says of an attribute name the design would not keep as it is
+// (TextHome::AttributeName): why, with no mend. Empty when the design keeps the name.
+QString AttrNameWords(const QString& name);
 
 // How many numbers a list stored as design attributes ("PRODS", "NOTES") takes: its elements
 // up to the last one that is not empty (empty ones are not stored).

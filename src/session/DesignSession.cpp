@@ -205,7 +205,9 @@ bool DesignSession::MayClose(DesignDoor& door, MainWindowPanels& panels, const s
         switch (WriteBack(door, panels, working)) {
         case WriteBackResult::Written:
         case WriteBackResult::Unchanged:
-            return true;
+            // A text the write-back refused with words is still unsaved: the window stays
+            // open with it rather than lose it.
+            return !HasUnsavedChanges(panels);
         case WriteBackResult::Failed:
         case WriteBackResult::NotSaved:
         case WriteBackResult::Refused:

@@ -102,8 +102,8 @@ public:
 
     // The question before the window closes. True when the window may close: nothing
     // unsaved, "No", or "Yes" with the changes written. Cancel, and a "Yes" whose
-    // write-back wrote nothing or whose design could not be saved, keep the window open,
-    // so no edit is lost silently.
+    // write-back wrote nothing, refused a text or whose design could not be saved, keep the
+    // window open, so no edit is lost silently.
     bool MayClose(DesignDoor& door, MainWindowPanels& panels, const std::function<void(bool)>& working = {});
 
     // The question before a refresh replaces unsaved edits. True when the refresh may go on.

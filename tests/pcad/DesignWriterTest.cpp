@@ -614,6 +614,114 @@ TEST_F(DesignWriter, ATextWhosePieceNamesTheFieldWouldCutIsNotStored)
     }
 }
 
+// A text the writer refuses with words is not in the design, so it stays a change: the next
+// write-back tries it again and refuses it again, and a window would still show it and ask
+// about it when closed. A name from the settings that the design would not keep (too long, or
+// with a character outside its code page) refuses every text under it: nothing is stored under
+// another name. The title changed beside it is written and no longer a change, as ever.
+class RefusedTexts;
+
+struct RefusedCase {
+    const char* label;
+    std::function<void(RefusedTexts&)> edit;
+    QString words;
+    bool titleBlock; // the refused text is a title-block row's
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.label; }
+
+class RefusedTexts : public DesignWriter, public testing::WithParamInterface<RefusedCase> {
+public:
+    using DesignWriter::Comp;
+    using DesignWriter::Mark;
+    using DesignWriter::model;
+    using DesignWriter::settings;
+};
+
+TEST_P(RefusedTexts, StayChangesAndAreRefusedAgain)
+{
+    const RefusedCase& c = GetParam();
+    Start(DesignJson({{"DESI", "Иванов"}}, {{"R1", "Р1-12_0805", {{"Title", "Резистор"}, {"1_InSch", "5"}}}}));
+    Read();
+    Comp("R1")->set_aTitle(QStringLiteral("Резистор новый"));
+    c.edit(*this);
+    const QStringList names = AttrNames("R1");
+    const QStringList designNames = DesignAttrNames();
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        prompter.clear();
+        ASSERT_TRUE(Write());
+        EXPECT_EQ(prompter.texts(), QStringList{c.words});
+        EXPECT_EQ(nCompAttrs, pass == 1 ? 1 : 0);
+        EXPECT_EQ(nDesign, 0);
+        EXPECT_EQ(Attr("R1", "Title"), QStringLiteral("Резистор новый"));
+        EXPECT_FALSE(Comp("R1")->TitleIsChanged());
+        EXPECT_EQ(Comp("R1")->AttribsIsChanged(), !c.titleBlock);
+        EXPECT_EQ(AnyMark(), c.titleBlock);
+        EXPECT_EQ(AttrNames("R1"), names);
+        EXPECT_EQ(DesignAttrNames(), designNames);
+        EXPECT_EQ(Attr("R1", "1_InSch"), QStringLiteral("5"));
+        EXPECT_EQ(DesignAttr("DESI"), QStringLiteral("Иванов"));
+    }
+}
+
+const QString kNulText = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+const QString kNulWords = QStringLiteral("проект обрывает текст на знаке «␀» (U+0000), — конец текста был бы потерян.");
+const QString kName100 = QString(100, u'N');
+const QString kName101 = QString(101, u'N');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedTexts,
+    testing::Values(
+        RefusedCase{"PieceName",
+                    [](RefusedTexts& r) {
+                        r.settings.gsAttrNameAddit = kName100;
+                        r.Comp("R1")->set_aAddit(QString(300, u'ж'));
+                    },
+                    "Атрибут \"" + kName100
+                        + "\" компонента \"R1\" не записан: проект хранит имя атрибута не длиннее 100 знаков, а "
+                          "часть 1 этого текста легла бы под имя «"
+                        + kName100 + "1» длиной 101, — текст был бы потерян.",
+                    false},
+        RefusedCase{"CardText",
+                    [](RefusedTexts& r) {
+                        clsAttrComp& r1 = *r.Comp("R1");
+                        CardTexts values = r1.GetSchPropsByIndexVN(0);
+                        values[0] = kNulText;
+                        r1.SetSchPropsByIndexVN(values, 0);
+                    },
+                    "Атрибут \"1_InSch\" компонента \"R1\" не записан: " + kNulWords, false},
+        RefusedCase{"TitleBlockRowInTheDesign",
+                    [](RefusedTexts& r) {
+                        r.model.goAttDoc.set_aDesi(kNulText);
+                        r.Mark(4);
+                    },
+                    "Атрибут \"DESI\" документа не записан: " + kNulWords, true},
+        RefusedCase{"TitleBlockRowToAdd",
+                    [](RefusedTexts& r) {
+                        r.model.goAttDoc.set_aNaim(kNulText);
+                        r.Mark(13);
+                    },
+                    "Атрибут \"NAIM\" документа не записан: " + kNulWords, true},
+        RefusedCase{"NameTooLong",
+                    [](RefusedTexts& r) {
+                        r.settings.gsAttrNameAddit = kName101;
+                        r.Comp("R1")->set_aAddit(QString(20, u'д'));
+                    },
+                    "Атрибут \"" + kName101
+                        + "\" компонента \"R1\" не записан: проект хранит имя атрибута не длиннее 100 знаков, а в "
+                          "нем 101, — конец текста был бы потерян.\r\nИзмените имя атрибута в настройках.",
+                    false},
+        RefusedCase{"NameOutsideTheCodePage",
+                    [](RefusedTexts& r) {
+                        r.settings.gsAttrNameAddit = QStringLiteral("Ad≤dit");
+                        r.Comp("R1")->set_aAddit(QString(20, u'д'));
+                    },
+                    QStringLiteral("Атрибут \"Ad≤dit\" компонента \"R1\" не записан: в кодировке проекта "
+                                   "(Windows-1251) нет знака «≤» (U+2264), — проект хранит его знаком «?».\r\n"
+                                   "Измените имя атрибута в настройках."),
+                    false}),
+    [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.label); });
+
 TEST_F(DesignWriter, RefusesWithoutALinkOrWithConflictingNames)
 {
     Start(kFaultDesign);

@@ -4,7 +4,8 @@
 // note lines than it numbers) is refused by every box with words naming what it cannot keep,
 // and the design file, written back and saved, keeps every byte; one with blanks at its ends
 // is written without failure words, a "<" the tags' rule does not read comes back as typed,
-// and a text read back is offered by its box's drop-down as typed.
+// a text read back is offered by its box's drop-down as typed, and a text the write-back
+// refuses stays the component's change.
 #include "ExampleWindow.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "support/FileBytes.h"
@@ -543,5 +544,84 @@ TEST_P(VariantJoin, IsRefusedWhereACopyOfATextWouldReadBackEmpty)
 INSTANTIATE_TEST_SUITE_P(Roads, VariantJoin,
                          ::testing::Values(JoinRoad::CheckBox, JoinRoad::SelectedIntoVariant, JoinRoad::EntryTick),
                          [](const ::testing::TestParamInfo<JoinRoad>& info) { return JoinRoadName(info.param); });
+
+// The settings file names the additional information's attribute, and the user types a text
+// under it: a name of 100 characters leaves no room for the number of the text's second piece,
+// a name of 101 characters or one with a character outside the code page the design would
+// store as another name. Each write-back refuses the text with words and writes nothing under
+// another name (the design file keeps every byte); the box still shows the text, which still
+// counts as a change: the second write-back refuses it again rather than find nothing
+// changed, and closing asks about it and, its write-back refusing it again, stays open.
+struct RefusedUnderName {
+    const char* label;
+    QString name;
+    const char* refDes;
+    QString typed;
+    QString why; // what the refusal says after naming the attribute
+};
+void PrintTo(const RefusedUnderName& c, std::ostream* os) { *os << c.label; }
+
+class RefusedAtTheWriteBack : public testing::TestWithParam<RefusedUnderName>, public SavedExample {
+protected:
+    void SetUp() override
+    {
+        program.ctx->store.Save(kSettingsSection, QStringLiteral("NameOfAttributeOfAddit"), GetParam().name);
+        Open();
+    }
+};
+
+TEST_P(RefusedAtTheWriteBack, StaysAChangeAndClosingAsksAboutIt)
+{
+    const RefusedUnderName& c = GetParam();
+    const QString refDes = QString::fromLatin1(c.refDes);
+    const QString words = QStringLiteral("Атрибут \"%1\" компонента \"%2\" не записан: ").arg(c.name, refDes) + c.why;
+    TypeIntoAttributeBox(AttrBox::Addit, c.typed, refDes);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(program.prompter.texts().isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        program.prompter.clear();
+        WriteBackAndSave();
+        const QStringList texts = program.prompter.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts[0], words);
+        EXPECT_TRUE(texts.value(1).startsWith(QStringLiteral("Изменено:"))) << texts.join(u'\n').toStdString();
+        EXPECT_EQ(FileBytes(file()), original);
+        ClickRow(refDes);
+        EXPECT_EQ(attr->box(AttrBox::Addit)->text(), c.typed);
+        EXPECT_TRUE(main->AttrIsChanged());
+    }
+
+    program.prompter.clear();
+    program.prompter.Answer(MsgAnswer::Yes); // "Изменить эти атрибуты в файле?"
+    program.prompter.Answer(MsgAnswer::Ok);  // the refusal
+    program.prompter.Answer(MsgAnswer::Ok);  // the summary
+    program.prompter.Answer(MsgAnswer::No);  // "Сохранить файл?"
+    EXPECT_FALSE(main->close());
+    const QStringList texts = program.prompter.texts();
+    EXPECT_EQ(texts.value(0),
+              QStringLiteral("Один или несколько атрибутов были изменены.\r\nИзменить эти атрибуты в файле?"));
+    EXPECT_EQ(texts.value(1), words);
+    EXPECT_TRUE(main->AttrIsChanged());
+    EXPECT_EQ(FileBytes(file()), original);
+}
+
+const QString kMend = QStringLiteral("\r\nИзмените имя атрибута в настройках.");
+const RefusedUnderName kRefusedUnderNames[] = {
+    {"PieceNames", QString(100, u'N'), "C9", QString(300, u'ж'),
+     QStringLiteral("проект хранит имя атрибута не длиннее 100 знаков, а часть 1 этого текста легла бы под имя «%1» "
+                    "длиной 101, — текст был бы потерян.")
+         .arg(QString(100, u'N') + u'1')},
+    {"NameTooLong", QString(101, u'N'), "C15", QString(20, u'ж'),
+     QStringLiteral("проект хранит имя атрибута не длиннее 100 знаков, а в нем 101, — конец текста был бы потерян.")
+         + kMend},
+    {"NameOutsideTheCodePage", QStringLiteral("Ad≤dit"), "C15", QString(20, u'ж'),
+     QStringLiteral("в кодировке проекта (Windows-1251) нет знака «≤» (U+2264), — проект хранит его знаком «?».")
+         + kMend},
+};
+INSTANTIATE_TEST_SUITE_P(Names, RefusedAtTheWriteBack, ::testing::ValuesIn(kRefusedUnderNames),
+                         [](const ::testing::TestParamInfo<RefusedUnderName>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace
