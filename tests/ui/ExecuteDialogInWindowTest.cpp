@@ -2,6 +2,7 @@
 // "В&ыполнить" it keeps what the user chose and follows the window's active variants, one
 // click gives one document, whatever reaches the program while that build runs, and the
 // documents get what the window shows (a variant's code, an edited component's card form).
+#include "DesignFileData.h"
 #include "ExampleWindow.h"
 #include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
@@ -430,16 +431,21 @@ TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
     EXPECT_EQ(handedOver, 1);
 }
 
-// A tab pasted into 02's code ("Шифр (код)" with group-document editing on) reaches the
-// editable list of elements of 00 and 02 with the codes shown as typed, under 02's own
-// litera: number, code and litera travel apart from the variant list to the document.
-TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabPrintsAsTyped)
+// 02's code holds a tab, as another program wrote it into the design (the program's own
+// "Шифр (код)" refuses one): read again by "Обновить", it reaches the editable list of
+// elements of 00 and 02 with the codes as the design holds them, under 02's own litera:
+// number, code and litera travel apart from the variant list to the document.
+TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabReachesTheDocumentAsTheDesignHoldsIt)
 {
     const QString code = QStringLiteral("a\tb");
-    vars->SetEditing(true);
-    vars->EntryClick(EntryOf(QStringLiteral("02")));
-    program.prompter.AnswerInput(code);
-    vars->CodeChange();
+    const QString file = program.dir.filePath(QStringLiteral("power-module.sch.json"));
+    SimDesign design;
+    ASSERT_EQ(LoadSimDesign(file, design), DbxStatus::Ok);
+    for (SimAttribute& a : design.designAttributes)
+        if (a.name == u"PRODS0")
+            a.value.replace(QStringLiteral("<02>АБВГ.468332.015-02,"), QStringLiteral("<02>") + code + u',');
+    ASSERT_NO_FATAL_FAILURE(WriteFile(file, SimDesignToJson(design)));
+    main->mnuViewRefresh_Click();
     const VariantEntry& entry = vars->variants().entries()[size_t(EntryOf(QStringLiteral("02")))];
     ASSERT_EQ(entry.code, code) << program.prompter.texts().join(u'\n').toStdString();
     const QString litera = entry.litera;
