@@ -531,4 +531,70 @@ TEST_F(ExecuteDialogInWindow, AnEditedNameShowsTheCardFormTheCardSetPrints)
     EXPECT_GT(compared, 100);
 }
 
+// A row renamed by another road than an attribute's box shows the card form of its new name,
+// and the card set of the variant gives the component a card exactly when its row shows one:
+// - Type: R1's record type "Р1-99" typed into "Тип для записи" with Enter renames R1 and every
+//   resistor of its editor type; the card form "10" of "Р1-12" is not "Р1-99"'s.
+// - Tick: R10, given R1's value in 00 and ticked into the spare variant 03 in "Выбор", takes
+//   the value of 00 there: its row shows R1's name, whose card form is "10".
+enum class RenameRoad { Type, Tick };
+std::string RoadName(RenameRoad r) { return r == RenameRoad::Type ? "Type" : "Tick"; }
+void PrintTo(RenameRoad r, std::ostream* os) { *os << RoadName(r); }
+
+class RenamedRow : public ExecuteDialogInWindow, public testing::WithParamInterface<RenameRoad> {
+protected:
+    // The attribute box of the clicked row typed into and Enter pressed.
+    void TypeInto(AttrBox b, const QString& refDes, const QString& typed)
+    {
+        ClickRow(refDes);
+        QLineEdit* box = attr->box(b);
+        box->setFocus();
+        box->selectAll();
+        box->insert(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+TEST_P(RenamedRow, ShowsTheCardFormTheCardSetPrints)
+{
+    const bool type = GetParam() == RenameRoad::Type;
+    const QString refDes = type ? QStringLiteral("R1") : QStringLiteral("R10");
+    const QString variant = type ? QStringLiteral("00") : QStringLiteral("03");
+    const QString before = type ? QStringLiteral("10") : QString();
+    const QString after = type ? QString() : QStringLiteral("10");
+    if (type) {
+        ASSERT_EQ(Row(refDes)->text(6), before);
+        TypeInto(AttrBox::Type1, refDes, QStringLiteral("Р1-99"));
+        ASSERT_EQ(Comp(frmMain::RowTag(Row(refDes))).aType1(), QStringLiteral("Р1-99"));
+    } else {
+        ClickRow(QStringLiteral("R1"));
+        const QString value = attr->box(AttrBox::Value)->text();
+        vars->SetEditing(true);
+        ClickEntry(QStringLiteral("00"));
+        TypeInto(AttrBox::Value, refDes, value);
+        ASSERT_EQ(Row(refDes)->text(1), Row(QStringLiteral("R1"))->text(1));
+        vars->SetSelection(true);
+        vars->EntryClick(EntryOf(variant));
+        ASSERT_EQ(Row(refDes)->text(6), before);
+        ClickCheckBox(refDes);
+        ASSERT_TRUE(Comp(frmMain::RowTag(Row(refDes))).InVariant(variant))
+            << program.prompter.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Row(refDes)->text(6), after) << Row(refDes)->text(1).toStdString();
+    EXPECT_EQ(Row(refDes)->toolTip(0), after);
+
+    // The card-form template the build makes, in the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"),
+                            program.ctx->gsAppPath + QStringLiteral("blanks.xlsx")));
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[ExecDialogLogic::kCardSet]->click();
+    TickOnly(*dlg, {variant});
+    dlg->cmdExecute->click();
+    ASSERT_EQ(Documents().size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(Carded(QDir(out.path()).filePath(Documents()[0])).contains(refDes), !after.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(Roads, RenamedRow, testing::Values(RenameRoad::Type, RenameRoad::Tick),
+                         [](const testing::TestParamInfo<RenameRoad>& info) { return RoadName(info.param); });
+
 } // namespace
