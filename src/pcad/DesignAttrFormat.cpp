@@ -119,6 +119,20 @@ bool ReadsAsEmpty(const QString& value)
 
 QString ValueAsRead(const QString& stored) { return ReadsAsEmpty(stored) ? QString() : stored; }
 
+QChar ControlPicture(QChar c)
+{
+    if (c.unicode() < 0x20)
+        return QChar(char16_t(0x2400 + c.unicode()));
+    return c.unicode() == 0x7F ? QChar(u'\u2421') : c;
+}
+
+QString CharacterInWords(QChar c)
+{
+    return QStringLiteral("«%1» (U+%2)")
+        .arg(ControlPicture(c))
+        .arg(QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper());
+}
+
 namespace {
 
 // What the refusal says of a text the design would give back otherwise, and how to mend it.
@@ -127,15 +141,6 @@ struct NotKept {
     QString mend;
     explicit operator bool() const { return !why.isEmpty(); }
 };
-
-// A control character in words: by its picture ("␀" for the NUL), which a box shows where the
-// character itself would show nothing or end the words.
-QChar shown(QChar c)
-{
-    if (c.unicode() < 0x20)
-        return QChar(char16_t(0x2400 + c.unicode()));
-    return c.unicode() == 0x7F ? QChar(u'\u2421') : c;
-}
 
 // A text in the refusal's words: a long one by its beginning, so that the box stays readable.
 QString quoted(const QString& text)
@@ -148,17 +153,16 @@ QString quoted(const QString& text)
     }
     for (qsizetype from = 0, at = 0; (at = FirstCharacterAFieldEndsAt(QStringView(q).sliced(from))) >= 0;
          from += at + 1)
-        q[from + at] = shown(q.at(from + at));
+        q[from + at] = ControlPicture(q.at(from + at));
     return q;
 }
 
 // A character the fields of the editor link end at: nothing after it would be stored.
 NotKept fieldEnd(const QString& text, qsizetype at)
 {
-    const QString c(shown(text.at(at)));
-    const QString code = QStringLiteral("%1").arg(uint(text.at(at).unicode()), 4, 16, QLatin1Char('0')).toUpper();
-    return {QStringLiteral("проект обрывает текст на знаке «%1» (U+%2), — конец текста был бы потерян.").arg(c, code),
-            QStringLiteral("Уберите знак «%1» (U+%2).").arg(c, code)};
+    const QString c = CharacterInWords(text.at(at));
+    return {QStringLiteral("проект обрывает текст на знаке %1, — конец текста был бы потерян.").arg(c),
+            QStringLiteral("Уберите знак %1.").arg(c)};
 }
 
 NotKept braces()

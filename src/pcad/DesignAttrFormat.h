@@ -60,6 +60,11 @@ QString UnescapeYa(const QString& text);
 // A stored value with "{" followed later by "}" is read as the empty text.
 bool ReadsAsEmpty(const QString& value);
 QString ValueAsRead(const QString& stored);
+// A control character by its picture ("␉" for a tab, "␀" for the NUL), which words show where
+// the character itself would show nothing or end them; any other character as it is.
+QChar ControlPicture(QChar c);
+// A character as the refusals name it: by its picture in quotes and its code, "«␉» (U+0009)".
+QString CharacterInWords(QChar c);
 // Where a text typed into a box is stored, as far as what the design gives back depends on it.
 enum class TextHome {
     ComponentText, // a component's text or card value: pieces of 254, read by the variant tags' rule

@@ -200,7 +200,23 @@ QString ProductVariants::SelectedEntryRefusal(const QString& what, const QString
                       : QStringLiteral("знаком «%1» в списке исполнений проекта начинаются метки исполнений").arg(c);
         return QStringLiteral("Нельзя сохранить %1 «%2»: %3.\r\nУберите знак «%4».").arg(what, typed, why, QString(c));
     }
-    return TextNotKeptRefusal(what, typed, ProdsTextWithSelected(code, litera), TextHome::VariantList);
+    if (QString words = TextNotKeptRefusal(what, typed, ProdsTextWithSelected(code, litera), TextHome::VariantList);
+        !words.isEmpty())
+        return words;
+    // The design keeps a control character, and a cell holds it, but no document prints one: a
+    // tab between two parts of a code would print them as one word. The NUL and the controls
+    // outside the code page have their own words above.
+    for (const QChar c : typed) {
+        if (c.category() != QChar::Other_Control)
+            continue;
+        QString shown = typed;
+        for (QChar& s : shown)
+            s = ControlPicture(s);
+        return QStringLiteral("Нельзя сохранить %1 «%2»: документы не печатают управляющий знак %3, — на его месте "
+                              "не было бы напечатано ничего.\r\nУберите знак %3.")
+            .arg(what, shown, CharacterInWords(c));
+    }
+    return {};
 }
 
 QChar ProductVariants::CharNotKept(const QString& text)

@@ -67,8 +67,9 @@ public:
     static QChar CharNotKept(const QString& text);
     // The words refusing `typed` (what the words call it: "шифр (код)", "литеру") as the
     // selected entry's new code or litera, which makes the entry `code`, `litera`: a character
-    // the variant text cannot keep, or a variant text that would read back empty
-    // (ProdsTextWithSelected, TextNotKeptRefusal). Empty when the edit may be taken.
+    // the variant text cannot keep, a variant text that would read back empty
+    // (ProdsTextWithSelected, TextNotKeptRefusal), or a control character, which the design
+    // keeps and no document prints. Empty when the edit may be taken.
     QString SelectedEntryRefusal(const QString& what, const QString& typed, const QString& code,
                                  const QString& litera) const;
 

@@ -175,6 +175,46 @@ TEST(ProductVariants, RefusesExactlyWhatTheVariantTextCannotGiveBack)
     }
 }
 
+// A control character pasted into a code or a litera comes back from the variant text, and a
+// cell holds it, but no document prints it: it is refused with words that show it by its
+// picture. The NUL, at which the editor link's fields end, and a control character outside
+// the code page keep the words of what the design does to them.
+TEST(ProductVariants, AControlCharacterNoDocumentPrintsIsRefusedWithWords)
+{
+    const QString unprinted = QStringLiteral("Нельзя сохранить %1 «%2»: документы не печатают управляющий знак %3, — "
+                                             "на его месте не было бы напечатано ничего.\r\nУберите знак %3.");
+    const QString code = QStringLiteral("шифр (код)");
+    struct Case {
+        bool asCode; // typed as the code, else as the litera
+        QString typed;
+        QString words;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("АБВГ.468332.015-01\tТАБ"),
+         unprinted.arg(code, QStringLiteral("АБВГ.468332.015-01␉ТАБ"), QStringLiteral("«␉» (U+0009)"))},
+        {false, QStringLiteral("О\t1"),
+         unprinted.arg(QStringLiteral("литеру"), QStringLiteral("О␉1"), QStringLiteral("«␉» (U+0009)"))},
+        {true, QStringLiteral("A\nB\x1b"), unprinted.arg(code, QStringLiteral("A␊B␛"), QStringLiteral("«␊» (U+000A)"))},
+        {true, QStringLiteral("A\x7f"), unprinted.arg(code, QStringLiteral("A␡"), QStringLiteral("«␡» (U+007F)"))},
+        {true, QStringLiteral("A") + QChar(0) + QStringLiteral("\tB"),
+         QStringLiteral("Нельзя сохранить шифр (код) «A␀\tB»: проект обрывает текст на знаке «␀» (U+0000), — конец "
+                        "текста был бы потерян.\r\nУберите знак «␀» (U+0000).")},
+        {true, QStringLiteral("A\u0085B"),
+         QStringLiteral("Нельзя сохранить шифр (код) «A\u0085B»: в кодировке проекта (Windows-1251) нет знака «\u0085» "
+                        "(U+0085), — проект хранит его знаком «?».\r\nУберите знак «\u0085».")},
+        {true, QStringLiteral("АБВГ.468332.015-01 исп. Б"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ProductVariants v;
+        v.ListViewVarsCheck(QStringLiteral("<01>A,О1</01>"));
+        v.select(1);
+        EXPECT_EQ(c.asCode ? v.SelectedEntryRefusal(code, c.typed, c.typed, QStringLiteral("О1"))
+                           : v.SelectedEntryRefusal(QStringLiteral("литеру"), c.typed, QStringLiteral("A"), c.typed),
+                  c.words);
+    }
+}
+
 // What an edit of the selected entry's code or litera would make of the variant text: the
 // other entries as they are, a ticked entry not yet in use counted in, the list itself left
 // untouched.

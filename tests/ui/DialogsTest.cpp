@@ -79,8 +79,12 @@ protected:
 
     LoadDialogHost host()
     {
-        return {[this] { calls << "new main"; }, [this] { calls << "close hidden main"; },
-                [this] { calls << "show hidden main"; }, [this] { calls << "asterisks"; }};
+        // No main window works with the editor link: every action may run.
+        return {[this] { calls << "new main"; },
+                [this] { calls << "close hidden main"; },
+                [this] { calls << "show hidden main"; },
+                [this] { calls << "asterisks"; },
+                {}};
     }
 
     EditorSandbox box;

@@ -1,11 +1,13 @@
 // Two main windows of the example program, offscreen, in a running event loop: the
-// schematic's window A and the board's window B beside it. A build of A uses what A's Execute
-// dialog shows (from the toolbar, the stored choices as they were when it started), whatever
-// B's dialog stores before it or while it runs, its first turns of the event loop included:
-// A's saved workbook, read back, equals the one A builds alone.
+// schematic's window A and the board's window B beside it. A build of A, a document or the
+// card set, uses what A's Execute dialog shows (from the toolbar, the stored choices as they
+// were when it started), whatever B's dialog stores before it or while it runs, its first
+// turns of the event loop included: A's saved workbook, read back, equals the one A builds
+// alone.
 #include "ExampleProgram.h"
 #include "forming/SheetDump.h"
 
+#include "documents/ExecDialogLogic.h"
 #include "model/ModelContext.h"
 #include "model/clsAttrComp.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -18,6 +20,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +39,7 @@ namespace {
 
 const QString kBoardTitle = QStringLiteral("P-CAD 2004 PCB - [power-module.pcb]");
 constexpr int kForPrint = 0, kForViewing = 1, kEditable = 2;
+constexpr int kList = 0;        // the list of elements
 constexpr size_t kDesigner = 0; // "Разраб."
 
 // Every sheet of a saved workbook read back: print set-up, page ends, merges and cells.
@@ -101,13 +106,13 @@ protected:
         return dlg;
     }
 
-    // The list of elements laid out `mode`, no date ticked, in the window's dialog.
-    static frmExec* ChooseList(frmMain* w, int mode)
+    // The document `doc` laid out `mode`, no date ticked, in the window's dialog.
+    static frmExec* Choose(frmMain* w, int doc, int mode)
     {
         frmExec* dlg = Dialog(w);
         if (!dlg)
             return nullptr;
-        dlg->optDocOut[0]->click();
+        dlg->optDocOut[size_t(doc)]->click();
         dlg->optOutFor[size_t(mode)]->click();
         for (QCheckBox* date : dlg->chkDate)
             if (date->isChecked())
@@ -127,8 +132,19 @@ protected:
         return t;
     }
 
-    // The saved workbook of A's last build, read back.
-    QString LastOfA() { return SavedDump(Docs(a).workspace().LastSavedPath()); }
+    // The one workbook `build` saves into the output folder, read back: a document or a card
+    // set, which names its file itself.
+    QString Saved(const std::function<void()>& build)
+    {
+        const QDir folder(out.path());
+        const QStringList before = folder.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        build();
+        QStringList added = folder.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        for (const QString& name : before)
+            added.removeOne(name);
+        EXPECT_EQ(added.size(), 1) << added.join(u' ').toStdString();
+        return added.size() == 1 ? SavedDump(folder.filePath(added.front())) : QString();
+    }
 
     ExampleProgram program{QStringLiteral("zk-choices-per-window-")};
     QTemporaryDir out;
@@ -157,11 +173,10 @@ TEST_F(ExecuteChoicesPerWindow, ClicksInAnotherWindowsDialogLeaveThisWindowsNext
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frmExec* dlgA = ChooseList(a, kForPrint);
+        frmExec* dlgA = Choose(a, kList, kForPrint);
         ASSERT_NE(dlgA, nullptr);
         const QStringList shown = Shown(*dlgA);
-        dlgA->cmdExecute->click();
-        const QString alone = LastOfA();
+        const QString alone = Saved([&] { dlgA->cmdExecute->click(); });
         ASSERT_FALSE(alone.isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
 
         frmExec* dlgB = Dialog(b);
@@ -171,46 +186,57 @@ TEST_F(ExecuteChoicesPerWindow, ClicksInAnotherWindowsDialogLeaveThisWindowsNext
 
         dlgA = Dialog(a);
         EXPECT_EQ(Shown(*dlgA), shown);
-        dlgA->cmdExecute->click();
-        EXPECT_EQ(FirstDifference(LastOfA(), alone), "");
+        EXPECT_EQ(FirstDifference(Saved([&] { dlgA->cmdExecute->click(); }), alone), "");
         if (dlgB->isVisible())
             QTest::keyClick(dlgB, Qt::Key_Escape);
     }
 }
 
-// B's dialog is open before A's build starts; on each of the first turns of the event loop
-// during A's build, then on every 25th to its end, B's dialog stores another layout or ticks
-// "Разраб.". A's build from its dialog and from the toolbar's execute menu equals the
-// same build alone.
+// B's dialog is open on the same document before A's build starts; on each of the first turns
+// of the event loop during A's build, then on every 25th to its end, B's dialog stores another
+// layout or ticks "Разраб.". A's list of elements and A's card set, from its dialog and from
+// the toolbar's execute menu, equal the same build alone.
 TEST_F(ExecuteChoicesPerWindow, ClicksDuringABuildLeaveItAsItStarted)
 {
+    // The card-form template the card set is made from, in the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"),
+                            program.ctx->gsAppPath + QStringLiteral("blanks.xlsx")));
     struct Start {
         const char* what;
+        int doc;
         std::function<void()> build;
     };
     const std::vector<Start> starts{
-        {"dialog", [&] { Dialog(a)->cmdExecute->click(); }},
-        {"execute menu", [&] { a->ExecuteDropDown_Click(QStringLiteral("pe")); }},
+        {"dialog", kList, [&] { Dialog(a)->cmdExecute->click(); }},
+        {"execute menu", kList, [&] { a->ExecuteDropDown_Click(QStringLiteral("pe")); }},
+        {"card set, dialog", ExecDialogLogic::kCardSet, [&] { Dialog(a)->cmdExecute->click(); }},
+        {"card set, execute menu", ExecDialogLogic::kCardSet, [&] { a->ExecuteDropDown_Click(QStringLiteral("cm")); }},
     };
     struct Click {
         const char* what;
+        bool cardSet; // the card set's dialog offers it (it has no editable layout)
         std::function<void(frmExec&)> inB;
     };
     const std::vector<Click> clicks{
-        {"editable", [](frmExec& dlg) { dlg.optOutFor[kEditable]->click(); }},
-        {"for viewing", [](frmExec& dlg) { dlg.optOutFor[kForViewing]->click(); }},
-        {"Разраб.", [](frmExec& dlg) { dlg.chkDate[kDesigner]->click(); }},
+        {"editable", false, [](frmExec& dlg) { dlg.optOutFor[kEditable]->click(); }},
+        {"for viewing", true, [](frmExec& dlg) { dlg.optOutFor[kForViewing]->click(); }},
+        {"Разраб.", true, [](frmExec& dlg) { dlg.chkDate[kDesigner]->click(); }},
     };
     for (const Start& start : starts) {
         for (const Click& click : clicks) {
+            if (start.doc == ExecDialogLogic::kCardSet && !click.cardSet)
+                continue;
             SCOPED_TRACE(std::string(start.what) + " / " + click.what);
-            // A's dialog and the stored choices: the list of elements for print, no dates.
-            frmExec* dlgA = ChooseList(a, kForPrint);
+            // A's dialog and the stored choices: the document for print, no dates; the card set
+            // of the dialog's first variant.
+            frmExec* dlgA = Choose(a, start.doc, kForPrint);
             ASSERT_NE(dlgA, nullptr);
-            frmExec* dlgB = ChooseList(b, kForPrint);
+            if (start.doc == ExecDialogLogic::kCardSet)
+                for (int i = 0; i < dlgA->lbVars->count(); ++i)
+                    dlgA->lbVars->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+            frmExec* dlgB = Choose(b, start.doc, kForPrint);
             ASSERT_NE(dlgB, nullptr);
-            start.build();
-            const QString alone = LastOfA();
+            const QString alone = Saved(start.build);
             ASSERT_FALSE(alone.isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
 
             ASSERT_TRUE(dlgB->isVisible());
@@ -226,10 +252,10 @@ TEST_F(ExecuteChoicesPerWindow, ClicksDuringABuildLeaveItAsItStarted)
                 }
             });
             turns.start();
-            start.build();
+            const QString during = Saved(start.build);
             turns.stop();
             EXPECT_GE(clicked, 6) << "the build gave the event loop too few turns";
-            EXPECT_EQ(FirstDifference(LastOfA(), alone), "");
+            EXPECT_EQ(FirstDifference(during, alone), "");
             if (dlgA->isVisible())
                 QTest::keyClick(dlgA, Qt::Key_Escape);
             QTest::keyClick(dlgB, Qt::Key_Escape);

@@ -2,6 +2,7 @@
 // "В&ыполнить" it keeps what the user chose and follows the window's active variants, one
 // click gives one document, whatever reaches the program while that build runs, and the
 // documents get what the window shows (a variant's code, an edited component's card form).
+#include "DesignFileData.h"
 #include "ExampleWindow.h"
 #include "support/LibreOfficePrint.h"
 #include "support/PrintedFrames.h"
@@ -430,16 +431,21 @@ TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
     EXPECT_EQ(handedOver, 1);
 }
 
-// A tab pasted into 02's code ("Шифр (код)" with group-document editing on) reaches the
-// editable list of elements of 00 and 02 with the codes shown as typed, under 02's own
-// litera: number, code and litera travel apart from the variant list to the document.
-TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabPrintsAsTyped)
+// 02's code holds a tab, as another program wrote it into the design (the program's own
+// "Шифр (код)" refuses one): read again by "Обновить", it reaches the editable list of
+// elements of 00 and 02 with the codes as the design holds them, under 02's own litera:
+// number, code and litera travel apart from the variant list to the document.
+TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabReachesTheDocumentAsTheDesignHoldsIt)
 {
     const QString code = QStringLiteral("a\tb");
-    vars->SetEditing(true);
-    vars->EntryClick(EntryOf(QStringLiteral("02")));
-    program.prompter.AnswerInput(code);
-    vars->CodeChange();
+    const QString file = program.dir.filePath(QStringLiteral("power-module.sch.json"));
+    SimDesign design;
+    ASSERT_EQ(LoadSimDesign(file, design), DbxStatus::Ok);
+    for (SimAttribute& a : design.designAttributes)
+        if (a.name == u"PRODS0")
+            a.value.replace(QStringLiteral("<02>АБВГ.468332.015-02,"), QStringLiteral("<02>") + code + u',');
+    ASSERT_NO_FATAL_FAILURE(WriteFile(file, SimDesignToJson(design)));
+    main->mnuViewRefresh_Click();
     const VariantEntry& entry = vars->variants().entries()[size_t(EntryOf(QStringLiteral("02")))];
     ASSERT_EQ(entry.code, code) << program.prompter.texts().join(u'\n').toStdString();
     const QString litera = entry.litera;
@@ -524,5 +530,71 @@ TEST_F(ExecuteDialogInWindow, AnEditedNameShowsTheCardFormTheCardSetPrints)
     }
     EXPECT_GT(compared, 100);
 }
+
+// A row renamed by another road than an attribute's box shows the card form of its new name,
+// and the card set of the variant gives the component a card exactly when its row shows one:
+// - Type: R1's record type "Р1-99" typed into "Тип для записи" with Enter renames R1 and every
+//   resistor of its editor type; the card form "10" of "Р1-12" is not "Р1-99"'s.
+// - Tick: R10, given R1's value in 00 and ticked into the spare variant 03 in "Выбор", takes
+//   the value of 00 there: its row shows R1's name, whose card form is "10".
+enum class RenameRoad { Type, Tick };
+std::string RoadName(RenameRoad r) { return r == RenameRoad::Type ? "Type" : "Tick"; }
+void PrintTo(RenameRoad r, std::ostream* os) { *os << RoadName(r); }
+
+class RenamedRow : public ExecuteDialogInWindow, public testing::WithParamInterface<RenameRoad> {
+protected:
+    // The attribute box of the clicked row typed into and Enter pressed.
+    void TypeInto(AttrBox b, const QString& refDes, const QString& typed)
+    {
+        ClickRow(refDes);
+        QLineEdit* box = attr->box(b);
+        box->setFocus();
+        box->selectAll();
+        box->insert(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+TEST_P(RenamedRow, ShowsTheCardFormTheCardSetPrints)
+{
+    const bool type = GetParam() == RenameRoad::Type;
+    const QString refDes = type ? QStringLiteral("R1") : QStringLiteral("R10");
+    const QString variant = type ? QStringLiteral("00") : QStringLiteral("03");
+    const QString before = type ? QStringLiteral("10") : QString();
+    const QString after = type ? QString() : QStringLiteral("10");
+    if (type) {
+        ASSERT_EQ(Row(refDes)->text(6), before);
+        TypeInto(AttrBox::Type1, refDes, QStringLiteral("Р1-99"));
+        ASSERT_EQ(Comp(frmMain::RowTag(Row(refDes))).aType1(), QStringLiteral("Р1-99"));
+    } else {
+        ClickRow(QStringLiteral("R1"));
+        const QString value = attr->box(AttrBox::Value)->text();
+        vars->SetEditing(true);
+        ClickEntry(QStringLiteral("00"));
+        TypeInto(AttrBox::Value, refDes, value);
+        ASSERT_EQ(Row(refDes)->text(1), Row(QStringLiteral("R1"))->text(1));
+        vars->SetSelection(true);
+        vars->EntryClick(EntryOf(variant));
+        ASSERT_EQ(Row(refDes)->text(6), before);
+        ClickCheckBox(refDes);
+        ASSERT_TRUE(Comp(frmMain::RowTag(Row(refDes))).InVariant(variant))
+            << program.prompter.texts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Row(refDes)->text(6), after) << Row(refDes)->text(1).toStdString();
+    EXPECT_EQ(Row(refDes)->toolTip(0), after);
+
+    // The card-form template the build makes, in the program folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"),
+                            program.ctx->gsAppPath + QStringLiteral("blanks.xlsx")));
+    frmExec* dlg = ShowDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->optDocOut[ExecDialogLogic::kCardSet]->click();
+    TickOnly(*dlg, {variant});
+    dlg->cmdExecute->click();
+    ASSERT_EQ(Documents().size(), 1) << program.prompter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(Carded(QDir(out.path()).filePath(Documents()[0])).contains(refDes), !after.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(Roads, RenamedRow, testing::Values(RenameRoad::Type, RenameRoad::Tick),
+                         [](const testing::TestParamInfo<RenameRoad>& info) { return RoadName(info.param); });
 
 } // namespace

@@ -1,11 +1,12 @@
 // Texts typed into the boxes that write into the example design, offscreen: one the design
 // would give back otherwise (cut at a NUL, read back empty, a character outside its code page,
 // an escape of its own, a "<" read as a variant tag, a line longer than its attribute, more
-// note lines than it numbers) is refused by every box with words naming what it cannot keep,
-// and the design file, written back and saved, keeps every byte; one with blanks at its ends
-// is written without failure words, a "<" the tags' rule does not read comes back as typed,
-// a text read back is offered by its box's drop-down as typed, and a text the write-back
-// refuses stays the component's change.
+// note lines than it numbers), or a variant code with a control character no document prints,
+// is refused by every box with words naming what it cannot keep, and the design file, written
+// back and saved, keeps every byte; one with blanks at its ends is written without failure
+// words, a "<" the tags' rule does not read comes back as typed, a text read back is offered
+// by its box's drop-down as typed, and a text the write-back refuses stays the component's
+// change.
 #include "ExampleWindow.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "support/FileBytes.h"
@@ -234,6 +235,10 @@ const TypedBox kBoxes[] = {
      QStringLiteral("АБВГ.468332.015 ") + kNulShown},
     {"DocumentNotesNul", "строку примечаний", QStringLiteral("2. ") + kNul, kCut, TypeNotesLine,
      QStringLiteral("2. ") + kNulShown},
+    // A tab pasted into a code: the design keeps it, no document prints it.
+    {"VariantCodeTab", "шифр (код)", QStringLiteral("АБВГ.468332.015-01\tТАБ"),
+     "документы не печатают управляющий знак «␉» (U+0009), — на его месте не было бы напечатано ничего.", TypeCode00,
+     QStringLiteral("АБВГ.468332.015-01␉ТАБ")},
     // Longer than the one attribute of a line or a title-block value keeps.
     {"DocumentNotesTooLong", "строку примечаний", QStringLiteral("3. ") + QString(997, u'ж'), kLong, TypeNotesLine},
     {"TitleBlockTooLong", "значение поля «Разраб.»", QString(1000, u'ж'), kLong, TypeDesigner},

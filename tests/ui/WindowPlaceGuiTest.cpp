@@ -95,9 +95,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_TRUE(WaitFor([&] { return window->frameGeometry() != window->geometry(); }))
             << "no frame around the window";
-        if (frame)
+        if (frame) {
             EXPECT_TRUE(WaitFor([&] { return window->frameGeometry() == *frame; }))
                 << testing::PrintToString(window->frameGeometry());
+        }
     }
     // Closes the window as the close box does; the text of FormPositionLast in the settings file.
     QString close(frmMain* main)
@@ -283,9 +284,10 @@ TEST_F(WindowPlaceOnADesktop, TheExecuteDialogReopensWhereItWas)
         if (dialog) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
             EXPECT_TRUE(WaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }));
-            if (place)
+            if (place) {
                 EXPECT_TRUE(WaitFor([&] { return dialog->geometry() == *place; }))
                     << testing::PrintToString(dialog->geometry());
+            }
         }
         return dialog;
     };
