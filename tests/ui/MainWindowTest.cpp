@@ -4,6 +4,7 @@
 #include "platform/desktop/ScriptedPrompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "session/ProgramContext.h"
+#include "support/EventLoopWait.h"
 #include "ui/frmMain.h"
 
 #include <QAction>
@@ -76,10 +77,17 @@ protected:
             out << w->lvComp->topLevelItem(i)->text(c);
         return out;
     }
-    void Focus(QWidget* widget, QEvent::Type type)
+    // A search box entered, and left for the list, as a click moves the focus.
+    void Enter(QWidget* box)
     {
-        QFocusEvent e(type, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(widget, &e);
+        w->activateWindow();
+        box->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == box; }));
+    }
+    void Leave()
+    {
+        w->lvComp->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == w->lvComp; }));
     }
     void SelectRows(const QStringList& refDes)
     {
@@ -168,14 +176,14 @@ TEST_F(MainWindow, SelectByNameIgnoresBlanksAndCase)
 TEST_F(MainWindow, DesignatorSearchSelectsAsYouType)
 {
     QLineEdit* box = w->txtFind[0];
-    Focus(box, QEvent::FocusIn);
+    Enter(box);
     EXPECT_TRUE(box->text().isEmpty());
     box->setText(QStringLiteral("r"));
     EXPECT_EQ(w->lvComp->selectedItems().value(0)->text(0), QStringLiteral("R1"));
     box->setText(QStringLiteral("Q"));
     EXPECT_EQ(w->lvComp->selectedItems().value(0)->text(0), QStringLiteral("R1")); // unchanged
     EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("red")));
-    Focus(box, QEvent::FocusOut);
+    Leave();
     EXPECT_EQ(box->text(), QStringLiteral("Поиск по БПО"));
     EXPECT_EQ(w->lvComp->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
@@ -183,7 +191,7 @@ TEST_F(MainWindow, DesignatorSearchSelectsAsYouType)
 TEST_F(MainWindow, NameSearchStepsThroughMatchesAndWraps)
 {
     QLineEdit* box = w->txtFind[1];
-    Focus(box, QEvent::FocusIn);
+    Enter(box);
     box->setText(QStringLiteral("конденсатор"));
     EXPECT_EQ(w->lvComp->selectedItems().value(0)->text(0), QStringLiteral("C1"));
     EXPECT_EQ(box->toolTip(), QStringLiteral("Найдено компонентов — 3"));
@@ -195,7 +203,7 @@ TEST_F(MainWindow, NameSearchStepsThroughMatchesAndWraps)
     box->setText(QStringLiteral("транзистор"));
     EXPECT_TRUE(w->lvComp->selectedItems().isEmpty());
     EXPECT_EQ(box->toolTip(), QStringLiteral("Компонентов не найдено"));
-    Focus(box, QEvent::FocusOut);
+    Leave();
     EXPECT_EQ(box->toolTip(), QStringLiteral("Поиск по наименованию"));
 }
 
