@@ -76,6 +76,21 @@ std::vector<QJsonObject> WordsAtLines(const QString& pdf, const QStringList& nam
     return pages;
 }
 
+// A text crosses no line of the page, and ends clear of the line on its right: [text, ink
+// left, top, right, bottom, line] in mm for each that comes closer. (The print sets a text
+// aligned left a point from the line before it, which a letter whose foot reaches back, "Д",
+// comes closer to.)
+void ExpectNoTextOverALine(const QJsonObject& page)
+{
+    for (const QJsonValue& word : page[u"over"].toArray()) {
+        const QJsonArray w = word.toArray();
+        if (w[5].toDouble() < w[1].toDouble())
+            continue;
+        ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
+                      << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
+    }
+}
+
 TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
 {
     if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
@@ -365,16 +380,7 @@ TEST(PrintedFit, ListEntriesAndExampleTextsPrintWholeBetweenWords)
         QStringList whole;
         for (size_t p = 0; p < pages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
-            // [text, ink left, top, right, bottom, line], mm: a text crosses no line, and ends
-            // clear of the line on its right. (The print sets a text aligned left a point from
-            // the line before it, which a letter whose foot reaches back, "Д", comes closer to.)
-            for (const QJsonValue& word : pages[p][u"over"].toArray()) {
-                const QJsonArray w = word.toArray();
-                if (w[5].toDouble() < w[1].toDouble())
-                    continue;
-                ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
-                              << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
-            }
+            ExpectNoTextOverALine(pages[p]);
             // [text, ..., the pieces it prints as]: a row may end after a hyphen or a dash.
             for (const QJsonValue& found : pages[p][u"found"].toArray()) {
                 const QJsonArray pieces = found.toArray()[9].toArray();
@@ -483,15 +489,7 @@ TEST(PrintedFit, AWordNoRowHoldsBreaksInsideAtTheLeastLettering)
         QStringList printed;
         for (size_t p = 0; p < pages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
-            // [text, ink left, top, right, bottom, line], mm; a text aligned left may come closer
-            // than the clearance to the line before it with a letter whose foot reaches back.
-            for (const QJsonValue& word : pages[p][u"over"].toArray()) {
-                const QJsonArray w = word.toArray();
-                if (w[5].toDouble() < w[1].toDouble())
-                    continue;
-                ADD_FAILURE() << "\"" << w[0].toString().toStdString() << "\" prints from " << w[1].toDouble() << " to "
-                              << w[3].toDouble() << " mm, the line at " << w[5].toDouble() << " mm";
-            }
+            ExpectNoTextOverALine(pages[p]);
             // [text, ink left, top, right, bottom, [line before, line after], lettering, ...]
             for (const QJsonValue& found : pages[p][u"found"].toArray()) {
                 const QJsonArray w = found.toArray();
