@@ -359,7 +359,7 @@ void AttributePanel::TextBoxType1Enter()
         return;
     QList<int> changed;
     QString refusal;
-    const QString type1 = m_edits->ApplyType1(m_boxes[At(AttrBox::Type1)]->text(), m_index, &changed, &refusal);
+    m_edits->ApplyType1(m_boxes[At(AttrBox::Type1)]->text(), m_index, &changed, &refusal);
     if (!refusal.isEmpty()) {
         m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
         return;
@@ -370,11 +370,10 @@ void AttributePanel::TextBoxType1Enter()
         if (QTreeWidgetItem* row = m_window.RowByKey(QStringLiteral("k") + comps[static_cast<size_t>(i)]->aRefDes()))
             m_window.SetRowName(row,
                                 comps[static_cast<size_t>(i)]->NaimForListView(sVN, BlankSettingsOf(m_ctx.settings)));
-    QLineEdit* box = m_boxes[At(AttrBox::Type1)];
-    TextBoxAttrSet(box, type1, box->toolTip());
-    const bool same = type1.compare(comps[static_cast<size_t>(m_index)]->aType(), Qt::CaseInsensitive) == 0;
-    box->setStyleSheet(same ? QString() : QStringLiteral("QLineEdit { color: gray; }"));
-    SetBold(box, false);
+    // The shown component is among those renamed: its panels show what its new name has (the
+    // card form, the failure rate, the card's values), and the Type box the stored record
+    // type, gray where it is not the editor's type.
+    ShowAgain();
 }
 
 ValueMenu AttributePanel::PopupMenuFill(AttrBox b, bool tolerance) const

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -534,7 +535,8 @@ TEST_F(ExecuteDialogInWindow, AnEditedNameShowsTheCardFormTheCardSetPrints)
 // A row renamed by another road than an attribute's box shows the card form of its new name,
 // and the card set of the variant gives the component a card exactly when its row shows one:
 // - Type: R1's record type "Р1-99" typed into "Тип для записи" with Enter renames R1 and every
-//   resistor of its editor type; the card form "10" of "Р1-12" is not "Р1-99"'s.
+//   resistor of its editor type; the card form "10" of "Р1-12" is not "Р1-99"'s, and the card
+//   panel and the failure rate of the shown R1 follow the new name at once.
 // - Tick: R10, given R1's value in 00 and ticked into the spare variant 03 in "Выбор", takes
 //   the value of 00 there: its row shows R1's name, whose card form is "10".
 enum class RenameRoad { Type, Tick };
@@ -553,6 +555,17 @@ protected:
         box->insert(typed);
         QTest::keyClick(box, Qt::Key_Return);
     }
+    // What the panels show of the shown component's name: the card form, the failure rate and
+    // the card's values.
+    QStringList ShownName() const
+    {
+        QStringList shown{cards->combo()->currentText(), attr->txtFr->text()};
+        const QTableWidget* grid = cards->grid();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                shown << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        return shown;
+    }
 };
 
 TEST_P(RenamedRow, ShowsTheCardFormTheCardSetPrints)
@@ -564,8 +577,20 @@ TEST_P(RenamedRow, ShowsTheCardFormTheCardSetPrints)
     const QString after = type ? QString() : QStringLiteral("10");
     if (type) {
         ASSERT_EQ(Row(refDes)->text(6), before);
+        ClickRow(refDes);
+        const QStringList loaded = ShownName();
+        ASSERT_TRUE(loaded[0].startsWith(before)) << loaded.join(u'|').toStdString();
         TypeInto(AttrBox::Type1, refDes, QStringLiteral("Р1-99"));
         ASSERT_EQ(Comp(frmMain::RowTag(Row(refDes))).aType1(), QStringLiteral("Р1-99"));
+        // The shown R1's panels follow its new name at once, as a fresh click on its row shows
+        // them; the Type box keeps what was typed, gray as not the editor's type.
+        const QStringList edited = ShownName();
+        EXPECT_NE(edited, loaded);
+        EXPECT_EQ(attr->box(AttrBox::Type1)->text(), QStringLiteral("Р1-99"));
+        EXPECT_EQ(attr->box(AttrBox::Type1)->styleSheet(), QStringLiteral("QLineEdit { color: gray; }"));
+        ClickRow(QStringLiteral("R2"));
+        ClickRow(refDes);
+        EXPECT_EQ(edited, ShownName()) << edited.join(u'|').toStdString();
     } else {
         ClickRow(QStringLiteral("R1"));
         const QString value = attr->box(AttrBox::Value)->text();
