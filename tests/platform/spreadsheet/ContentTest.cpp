@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"=IF(RC[-2]=\"\",\"\",\"Все\")", "=IF(A5=\"\",\"\",\"Все\")", "", ""},
                       FormulaCase{"='Лист 2'!B2&\"-\"", "='Лист 2'!B2&\"-\"", "он \"так\"-", "он \"так\"-"},
                       FormulaCase{"=список!C5 & \"-\"", "=список!C5&\"-\"", "Обозн-", "Обозн-"}),
-    [](const auto& info) { return "F" + std::to_string(info.index); });
+    // Appended, not put before the number: GCC 12's optimiser warns falsely (-Wrestrict) about
+    // a text inserted at the front of a temporary string.
+    [](const auto& info) { return std::string("F").append(std::to_string(info.index)); });
 
 TEST_F(SheetTest, ErrorAndTruthValuesKeepTheirKindsAndShowAsTheSpreadsheetDoes)
 {
