@@ -263,11 +263,14 @@ protected:
         return program->windows->mainWindow();
     }
 
-    // The window of `title` loaded and active, so that keys reach it.
+    // The window of `title` loaded and active, so that keys reach it. A window manager may keep
+    // the keyboard from a new window for a while after another program's window held it (an
+    // earlier test's): the user then clicks the window, as its activation asks.
     frmMain* StartActive(const char* title)
     {
         frmMain* main = Start(title);
-        if (main) {
+        if (main && !QTest::qWaitFor([&] { return main->isActiveWindow(); }, 3000)) {
+            main->activateWindow();
             EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
         }
         return main;
