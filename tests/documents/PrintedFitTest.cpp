@@ -76,6 +76,13 @@ std::vector<QJsonObject> WordsAtLines(const QString& pdf, const QStringList& nam
     return pages;
 }
 
+// LibreOffice prints the workbooks, and poppler reads the pages back.
+bool PrintIsReadable()
+{
+    return LibreOfficeInstalled() && !QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
 // A text crosses no line of the page, and ends clear of the line on its right: [text, ink
 // left, top, right, bottom, line] in mm for each that comes closer. (The print sets a text
 // aligned left a point from the line before it, which a letter whose foot reaches back, "Д",
@@ -93,8 +100,7 @@ void ExpectNoTextOverALine(const QJsonObject& page)
 
 TEST(PrintedFit, EveryTextPrintsWithinItsColumnLines)
 {
-    if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!PrintIsReadable())
         GTEST_SKIP() << "soffice or poppler is not installed";
     // Texts are measured in the font the print shows them in.
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
@@ -337,8 +343,7 @@ QStringList WordsOfTheTexts(const ModelContext& model)
 // set smaller as well; it once ran over the column's right line.
 TEST(PrintedFit, ListEntriesAndExampleTextsPrintWholeBetweenWords)
 {
-    if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!PrintIsReadable())
         GTEST_SKIP() << "soffice or poppler is not installed";
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
     const auto lists = DropDownLists();
@@ -435,8 +440,7 @@ std::vector<std::pair<QString, double>> RowsOfTheWord(const Workbook& book, cons
 // its column's lines and crossing none.
 TEST(PrintedFit, AWordNoRowHoldsBreaksInsideAtTheLeastLettering)
 {
-    if (!LibreOfficeInstalled() || QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!PrintIsReadable())
         GTEST_SKIP() << "soffice or poppler is not installed";
     ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
     ExampleRoad road;
