@@ -181,14 +181,14 @@ bool clsAttrComp::SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* err
     return !NeedsCardData(arrAttrPins) || SetArrayAttr(cardsForWrite().pins, arrAttrPins, error);
 }
 
-void clsAttrComp::CardTextsWritten(const CardFlags& inSch, const CardFlags& pins)
+void clsAttrComp::CardTextsSettled(const CardFlags& inSch, const CardFlags& pins)
 {
     // A record without card values has no card text that changed.
     if (!m_cards.data)
         return;
-    for (const auto& [family, written] : {std::pair{&m_cards.data->inSch, &inSch}, {&m_cards.data->pins, &pins}})
+    for (const auto& [family, settled] : {std::pair{&m_cards.data->inSch, &inSch}, {&m_cards.data->pins, &pins}})
         for (int n = 0; n < kCardValueCount; ++n)
-            if ((*written)[size_t(n)])
+            if ((*settled)[size_t(n)])
                 family->loaded.set(n, QString(family->current[n]));
 }
 

@@ -67,10 +67,11 @@ public:
     // that is not a number 0..99 fails; the record is then left unchanged.
     [[nodiscard]] bool SetArrayAttrInSch(const CardTexts& arrAttrInSch, ModelError* error = nullptr);
     [[nodiscard]] bool SetArrayAttrPins(const CardTexts& arrAttrPins, ModelError* error = nullptr);
-    // The texts as edited whose flag is set are what the design now holds: they count as
-    // loaded, and no longer as changed. Every other text keeps its text as loaded, so that one
-    // a write did not store stays a change.
-    void CardTextsWritten(const CardFlags& inSch, const CardFlags& pins);
+    // The texts as edited whose flag is set are settled by a write-back, which did not refuse
+    // them (it stored them, or the editor failed the write and said so): they count as loaded,
+    // and no longer as changed. Every other text keeps its text as loaded, so that one the
+    // writer refused stays a change.
+    void CardTextsSettled(const CardFlags& inSch, const CardFlags& pins);
     // The 31 values that row iVN reads, with a flag per value that differs from what the
     // row read as loaded; 31 empty values and false flags for a row outside 0..100.
     CardTexts GetSchPropsByIndexVN(int iVN, CardFlags* bArrPropIsChanged = nullptr) const;

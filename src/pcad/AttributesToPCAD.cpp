@@ -1,6 +1,7 @@
 #include "pcad/AttributesToPCAD.h"
 
 #include "model/ModelContext.h"
+#include "model/clsRefDes.h"
 #include "model/NominalRules.h"
 #include "pcad/DbxLink.h"
 #include "pcad/DesignAttrFormat.h"
@@ -11,6 +12,8 @@
 
 #include <array>
 #include <exception>
+#include <map>
+#include <utility>
 
 namespace zk {
 
@@ -18,72 +21,117 @@ namespace {
 
 const QString kOperation = QStringLiteral("AttributesToPCAD: ");
 
-void Warn(DesignExchange& x, const QString& text)
+void warn(DesignExchange& x, const QString& text)
 {
     x.prompter.Message(text, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
 }
 
 // A box without a title of its own, OK only.
-void Plain(DesignExchange& x, const QString& text) { x.prompter.Message(text); }
+void plain(DesignExchange& x, const QString& text) { x.prompter.Message(text); }
 
-QString Quoted(const QString& s) { return u'"' + s + u'"'; }
+QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
-QString CompAttrText(const QString& name, const QString& refDes, const QString& what)
+QString compAttrText(const QString& name, const QString& refDes, const QString& what)
 {
-    return QStringLiteral("Атрибут ") + Quoted(name) + QStringLiteral(" компонента ") + Quoted(refDes) + what;
+    return QStringLiteral("Атрибут ") + quoted(name) + QStringLiteral(" компонента ") + quoted(refDes) + what;
 }
 
-QString DocAttrText(const QString& name, const QString& what)
+QString docAttrText(const QString& name, const QString& what)
 {
-    return QStringLiteral("Атрибут ") + Quoted(name) + QStringLiteral(" документа ") + what;
+    return QStringLiteral("Атрибут ") + quoted(name) + QStringLiteral(" документа ") + what;
 }
 
 // A design attribute value, escaped and cut to what the field keeps; a cut is reported.
-QString DesignValueToStore(DesignExchange& x, const QString& value, const QString& cutMessage)
+QString designValueToStore(DesignExchange& x, const QString& value, const QString& cutMessage)
 {
     bool cut = false;
     const QString fitted = FitDesignValue(EscapeYa(value), &cut);
     if (cut)
-        Warn(x, cutMessage);
+        warn(x, cutMessage);
     return fitted;
 }
 
-QString TruncatedDocText(const QString& name)
+QString truncatedDocText(const QString& name)
 {
-    return DocAttrText(name, QStringLiteral("обрезан до %1 символов").arg(kDesignValueMaxBytes));
+    return docAttrText(name, QStringLiteral("обрезан до %1 символов").arg(kDesignValueMaxBytes));
 }
 
-QString TruncatedListText(const QString& name)
+QString truncatedListText(const QString& name)
 {
     return QStringLiteral("Атрибут %1 в Design Info обрезан до %2 символов").arg(name).arg(kDesignValueMaxBytes);
 }
 
-// The last guard of every text the writer stores: a text the editor link's fields would end
-// early (FieldEndWords) is not stored at all, so that the design never keeps it cut; its
-// attribute keeps what it held, and `notStored` (the words saying which attribute was not
-// stored) is followed by why.
-// False, with `notStored` and the words said, where words refuse a text.
-bool Kept(DesignExchange& x, const QString& words, const QString& notStored)
+// False, with a warning of `notStored` (the words saying which attribute was not stored) and
+// the words said, where words refuse a text; the caller then stores nothing of it, and its
+// attribute keeps what it held.
+bool kept(DesignExchange& x, const QString& words, const QString& notStored)
 {
     if (words.isEmpty())
         return true;
-    Warn(x, notStored + words);
+    warn(x, notStored + words);
     return false;
 }
 
-bool KeptWhole(DesignExchange& x, const QString& text, const QString& notStored)
+// The same for a text the editor link's fields would end early (FieldEndWords): the design
+// never keeps it cut.
+bool keptWhole(DesignExchange& x, const QString& text, const QString& notStored)
 {
-    return Kept(x, FieldEndWords(text), notStored);
+    return kept(x, FieldEndWords(text), notStored);
 }
 
-QString CompAttrNotStored(const QString& name, const QString& refDes)
+// The start of a refusal, which the words that say why follow: the attribute and whose it is,
+// in the quotation marks of those words.
+QString notStoredText(const QString& name, const QString& whose)
 {
-    return CompAttrText(name, refDes, QStringLiteral(" не записан: "));
+    return QStringLiteral("Атрибут «%1» %2 не записан: ").arg(name, whose);
 }
+
+// The component texts one write-back refuses, told once for each cause (an attribute and the
+// words that say why) with every component it held back, after the components are written: a
+// text typed for many components under a name the design cannot keep is one box, not one for
+// each component at every write-back.
+class CompRefusals {
+public:
+    // False, with the refusal kept, where words refuse the text of attribute `name` of `refDes`.
+    bool Kept(const QString& words, const QString& name, const QString& refDes)
+    {
+        if (words.isEmpty())
+            return true;
+        const auto [at, added] = m_index.try_emplace(std::pair{name, words}, m_causes.size());
+        if (added)
+            m_causes.push_back({name, words, {}});
+        m_causes[at->second].refDes << refDes;
+        return false;
+    }
+    bool KeptWhole(const QString& text, const QString& name, const QString& refDes)
+    {
+        return Kept(FieldEndWords(text), name, refDes);
+    }
+
+    // One warning for each cause, in the order first met; the components by designator
+    // ranges ("C1...C3,R5").
+    void Tell(DesignExchange& x) const
+    {
+        for (const Cause& c : m_causes)
+            warn(x, notStoredText(
+                        c.name, (c.refDes.size() > 1 ? QStringLiteral("компонентов «") : QStringLiteral("компонента «"))
+                                    + clsRefDes::CommaToP3(c.refDes.join(u',')) + u'»')
+                        + c.why);
+    }
+
+private:
+    struct Cause {
+        QString name;
+        QString why;
+        QStringList refDes;
+    };
+    std::vector<Cause> m_causes;
+    std::map<std::pair<QString, QString>, size_t> m_index;
+};
 
 // Why the design would not keep texts under an attribute name from the settings: the name
 // it stored would be another, which no later read finds. Empty when it keeps the name.
-QString AttrNameNotKeptWords(const QString& name)
+QString attrNameNotKeptWords(const QString& name)
 {
     const QString words = AttrNameWords(name);
     return words.isEmpty() ? words : words + QStringLiteral("\r\nИзмените имя атрибута в настройках.");
@@ -101,15 +149,15 @@ struct FamilyWrite {
     std::vector<bool> met{};
 };
 
-void WritePartNumber(DesignExchange& x, const clsAttrComp& comp, const QString& refDes, const QByteArray& ref,
-                     TAttribute& rec, int& count)
+void writePartNumber(DesignExchange& x, CompRefusals& refusals, const clsAttrComp& comp, const QString& refDes,
+                     const QByteArray& ref, TAttribute& rec, int& count)
 {
     PcadContext& ctx = x.pcad;
     DbxApi& dbx = *ctx.dbx();
     const QString& mode = x.settings.gsNaimToPartNumber;
     if (mode == u"1" && !comp.aTitle().isEmpty()) {
         const QString partNumber = comp.PartNumber(BlankSettingsOf(x.settings));
-        if (!KeptWhole(x, partNumber, CompAttrNotStored(kAttrNamePartNumber, refDes)))
+        if (!refusals.KeptWhole(partNumber, kAttrNamePartNumber, refDes))
             return;
         rec.set_name(kAttrNamePartNumber);
         rec.set_addLong(0);
@@ -122,18 +170,19 @@ void WritePartNumber(DesignExchange& x, const clsAttrComp& comp, const QString& 
         if (ctx.gnDbxStatus == 0)
             ++count;
         else
-            Warn(x, QStringLiteral("Атрибут Part Number компонента ") + refDes + QStringLiteral(" не изменен"));
+            warn(x, QStringLiteral("Атрибут Part Number компонента ") + refDes + QStringLiteral(" не изменен"));
     } else if (mode == u"2") {
         rec.set_name(kAttrNamePartNumber);
         ctx.gnDbxStatus = dbx.TDeleteCompAttribute(ctx.gtContext, ref, rec);
         if (ctx.gnDbxStatus == 0)
             ++count;
         else
-            Warn(x, QStringLiteral("Атрибут Part Number компонента ") + refDes + QStringLiteral(" не удален"));
+            warn(x, QStringLiteral("Атрибут Part Number компонента ") + refDes + QStringLiteral(" не удален"));
     }
 }
 
-void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& comp, int& nCompAttrs)
+void writeComponent(DesignExchange& x, CompRefusals& refusals, const AttrNameSet& names, clsAttrComp& comp,
+                    int& nCompAttrs)
 {
     PcadContext& ctx = x.pcad;
     DbxApi& dbx = *ctx.dbx();
@@ -163,10 +212,10 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
                 : f.family == AttrFamily::Type1 ? 0
                                                 : kAttrPieceLength;
         f.pieces = SplitForAttribute(f.text, n);
-        const QString notStored = CompAttrNotStored(f.base, refDes);
         const bool refused = f.changed
-                             && !(Kept(x, AttrNameNotKeptWords(f.base), notStored) && KeptWhole(x, f.text, notStored)
-                                  && Kept(x, PieceNamesWords(f.base, f.pieces.size()), notStored));
+                             && !(refusals.Kept(attrNameNotKeptWords(f.base), f.base, refDes)
+                                  && refusals.KeptWhole(f.text, f.base, refDes)
+                                  && refusals.Kept(PieceNamesWords(f.base, f.pieces.size()), f.base, refDes));
         f.changed = f.changed && !refused;
         f.met.assign(size_t(f.pieces.size()), false);
         if (!refused)
@@ -180,16 +229,18 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
         std::vector<bool> met;
     };
     std::array<std::array<CardWrite, kCardValueCount>, 2> cards;
-    CardFlags inSchWritten, pinsWritten;
-    inSchWritten.fill(true);
-    pinsWritten.fill(true);
+    // A card text is settled unless it is refused here: one whose write the editor fails below
+    // is settled too, and the failure's box says what was lost.
+    CardFlags inSchSettled, pinsSettled;
+    inSchSettled.fill(true);
+    pinsSettled.fill(true);
     for (int fam = 0; fam < 2; ++fam)
         for (int k = 0; k < kCardValueCount; ++k) {
             bool& changed = fam == 0 ? inSchChanged[size_t(k)] : pinsChanged[size_t(k)];
             const QString& text = fam == 0 ? inSch[size_t(k)] : pins[size_t(k)];
-            if (changed && !KeptWhole(x, text, CompAttrNotStored(CardBaseName(k + 1, fam == 1), refDes))) {
+            if (changed && !refusals.KeptWhole(text, CardBaseName(k + 1, fam == 1), refDes)) {
                 changed = false;
-                (fam == 0 ? inSchWritten : pinsWritten)[size_t(k)] = false;
+                (fam == 0 ? inSchSettled : pinsSettled)[size_t(k)] = false;
             }
             if (!changed)
                 continue;
@@ -198,10 +249,10 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
             cw.pieces = SplitForAttribute(text, n);
             cw.met.assign(size_t(cw.pieces.size()), false);
         }
-    comp.CardTextsWritten(inSchWritten, pinsWritten);
+    comp.CardTextsSettled(inSchSettled, pinsSettled);
 
     TAttribute rec;
-    WritePartNumber(x, comp, refDes, ref, rec, nCompAttrs);
+    writePartNumber(x, refusals, comp, refDes, ref, rec, nCompAttrs);
 
     ctx.gnDbxStatus = dbx.TGetFirstCompAttribute(ctx.gtContext, ref, rec);
     while (ctx.gnDbxStatus == 0) {
@@ -236,7 +287,7 @@ void WriteComponent(DesignExchange& x, const AttrNameSet& names, clsAttrComp& co
         }
 }
 
-void WriteTitleBlock(DesignExchange& x, int& count)
+void writeTitleBlock(DesignExchange& x, int& count)
 {
     PcadContext& ctx = x.pcad;
     DbxApi& dbx = *ctx.dbx();
@@ -248,8 +299,8 @@ void WriteTitleBlock(DesignExchange& x, int& count)
     // goes, whatever the write achieves, but where its text is refused: the text is not in the
     // design, so it stays a change.
     std::vector<bool> taken(rows.size(), false);
-    const auto kept = [&](const QString& value, const QString& name) {
-        return KeptWhole(x, value, DocAttrText(name, QStringLiteral("не записан: ")));
+    const auto storable = [&](const QString& value, const QString& name) {
+        return keptWhole(x, value, notStoredText(name, QStringLiteral("документа")));
     };
     TAttribute rec;
     ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
@@ -263,7 +314,7 @@ void WriteTitleBlock(DesignExchange& x, int& count)
             taken[size_t(r)] = true;
             QString value;
             doc.GetByName(row.member, value);
-            if (kept(value, name)) {
+            if (storable(value, name)) {
                 ADUpdate(x, value, name, rec, count);
                 marks.SetText(1, r, QString());
             }
@@ -280,16 +331,16 @@ void WriteTitleBlock(DesignExchange& x, int& count)
         if (!row.code.isEmpty())
             doc.GetByName(row.member, value);
         if (!row.code.isEmpty() && !value.isEmpty()) {
-            if (!kept(value, row.code))
+            if (!storable(value, row.code))
                 continue;
             rec.Clear();
             rec.set_name(row.code);
-            rec.set_value(DesignValueToStore(x, value, TruncatedDocText(row.code)));
+            rec.set_value(designValueToStore(x, value, truncatedDocText(row.code)));
             ctx.gnDbxStatus = dbx.TAddDesignAttribute(ctx.gtContext, rec);
             if (ctx.gnDbxStatus == 0)
                 ++count;
             else
-                Warn(x, DocAttrText(row.code, QStringLiteral("не добавлен")));
+                warn(x, docAttrText(row.code, QStringLiteral("не добавлен")));
         }
         marks.SetText(1, r, QString());
     }
@@ -303,7 +354,7 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
     DbxApi& dbx = *ctx.dbx();
     const QString prefix = family.toUpper();
     if (DesignListLength(list) > kDesignListMax)
-        Warn(x, QStringLiteral("Атрибуты %1 в Design Info хранят не больше %2 элементов: элементы после %2-го "
+        warn(x, QStringLiteral("Атрибуты %1 в Design Info хранят не больше %2 элементов: элементы после %2-го "
                                "не записаны")
                     .arg(prefix)
                     .arg(kDesignListMax));
@@ -322,7 +373,7 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
                 if (ctx.gnDbxStatus == 0)
                     ++count;
                 else
-                    Warn(x, QStringLiteral("Не удалось удалить атрибут ") + prefix + QStringLiteral(" в Design Info"));
+                    warn(x, QStringLiteral("Не удалось удалить атрибут ") + prefix + QStringLiteral(" в Design Info"));
             }
             ctx.gnDbxStatus = dbx.TGetNextDesignAttribute(ctx.gtContext, rec);
         }
@@ -334,7 +385,7 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
     std::vector<bool> handled(size_t(list.size()), false);
     std::vector<bool> unstored(size_t(list.size()), false);
     for (qsizetype i = 0; i < list.size(); ++i)
-        if (!KeptWhole(x, list[i], QStringLiteral("Атрибут %1%2 в Design Info не записан: ").arg(prefix).arg(i)))
+        if (!keptWhole(x, list[i], QStringLiteral("Атрибут %1%2 в Design Info не записан: ").arg(prefix).arg(i)))
             handled[size_t(i)] = unstored[size_t(i)] = true;
     ctx.gnDbxStatus = dbx.TGetFirstDesignAttribute(ctx.gtContext, rec);
     while (ctx.gnDbxStatus == 0) {
@@ -348,7 +399,7 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
                 if (ctx.gnDbxStatus == 0)
                     ++count;
                 else
-                    Warn(x, QStringLiteral("Не удалось удалить атрибут ") + name + QStringLiteral(" в Design Info"));
+                    warn(x, QStringLiteral("Не удалось удалить атрибут ") + name + QStringLiteral(" в Design Info"));
             } else {
                 // Every attribute of the number is brought in line (NOTES1 and NOTES01 alike).
                 // The design holds the escaped text; compare like with like.
@@ -356,13 +407,13 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
                 const QString toStore = FitDesignValue(EscapeYa(list[i]), &cut);
                 if (rec.value() != FieldTextAsRead(toStore)) {
                     if (cut)
-                        Warn(x, TruncatedListText(name));
+                        warn(x, truncatedListText(name));
                     rec.set_value(toStore);
                     ctx.gnDbxStatus = dbx.TModifyDesignAttribute(ctx.gtContext, rec);
                     if (ctx.gnDbxStatus == 0)
                         ++count;
                     else
-                        Warn(x,
+                        warn(x,
                              QStringLiteral("Не удалось изменить атрибут ") + name + QStringLiteral(" в Design Info"));
                 }
                 handled[size_t(i)] = true;
@@ -377,12 +428,12 @@ void DesignListsToPCAD(DesignExchange& x, QStringList list, const QString& famil
         const QString name = prefix + QString::number(i);
         rec.Clear();
         rec.set_name(name);
-        rec.set_value(DesignValueToStore(x, list[i], TruncatedListText(name)));
+        rec.set_value(designValueToStore(x, list[i], truncatedListText(name)));
         ctx.gnDbxStatus = dbx.TAddDesignAttribute(ctx.gtContext, rec);
         if (ctx.gnDbxStatus == 0)
             ++count;
         else
-            Warn(x, QStringLiteral("Не удалось добавить атрибут ") + name + QStringLiteral(" в Design Info"));
+            warn(x, QStringLiteral("Не удалось добавить атрибут ") + name + QStringLiteral(" в Design Info"));
     }
 }
 
@@ -392,7 +443,7 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
     DbxApi& dbx = *ctx.dbx();
     QString failure;
     if (!value.isEmpty()) {
-        const QString escaped = DesignValueToStore(x, value, TruncatedDocText(name));
+        const QString escaped = designValueToStore(x, value, truncatedDocText(name));
         rec.set_name(name);
         rec.set_value(escaped);
         ctx.gnDbxStatus = dbx.TModifyDesignAttribute(ctx.gtContext, rec);
@@ -414,8 +465,8 @@ bool ADUpdate(DesignExchange& x, const QString& value, const QString& name, TAtt
         }
         failure = QStringLiteral("не удален");
     }
-    Warn(x, DocAttrText(name, failure));
-    Plain(x, QStringLiteral("ADUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
+    warn(x, docAttrText(name, failure));
+    plain(x, QStringLiteral("ADUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
     return false;
 }
 
@@ -435,21 +486,21 @@ bool AttributeCompUpdate(DesignExchange& x, const QString& refDes, TAttribute& r
             ++count;
             return true;
         }
-        Warn(x, CompAttrText(name, refDes, QStringLiteral(" не удален")));
+        warn(x, compAttrText(name, refDes, QStringLiteral(" не удален")));
         return false;
     }
     const QString& piece = pieces[n];
     rec.set_value(piece);
     ctx.gnDbxStatus = dbx.TModifyCompAttribute(ctx.gtContext, ref, rec);
     if (ctx.gnDbxStatus != 0) {
-        Plain(x, QStringLiteral("AttributeCompUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
+        plain(x, QStringLiteral("AttributeCompUpdate: ") + DbxStatusText(ctx.gnDbxStatus));
         return false;
     }
     if (rec.value() == FieldTextAsRead(piece)) {
         ++count;
         return true;
     }
-    Warn(x, CompAttrText(name, refDes, QStringLiteral(" обновлен не правильно")));
+    warn(x, compAttrText(name, refDes, QStringLiteral(" обновлен не правильно")));
     return false;
 }
 
@@ -485,7 +536,7 @@ bool CompAttribsAdd(DesignExchange& x, const QString& refDes, TAttribute& rec, c
             ++count;
             result = true;
         } else {
-            Warn(x, CompAttrText(name, refDes, failure));
+            warn(x, compAttrText(name, refDes, failure));
             result = false;
         }
     }
@@ -497,7 +548,7 @@ bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStrin
 {
     const AttrNameSet names = AttrNameSet::Of(x.settings);
     if (const QString conflict = AttrNamesConflict(names); !conflict.isEmpty()) {
-        Warn(x, conflict);
+        warn(x, conflict);
         return false;
     }
     PcadContext& ctx = x.pcad;
@@ -511,27 +562,29 @@ bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStrin
         try {
             step();
         } catch (const std::exception& e) {
-            Plain(x, kOperation + QString::fromLocal8Bit(e.what()));
+            plain(x, kOperation + QString::fromLocal8Bit(e.what()));
         }
     };
     guarded([&] {
         // The variant list is one text in pieces: it is stored whole or not at all.
         int n = kAttrPieceLength;
-        if (KeptWhole(x, sProdsText, QStringLiteral("Атрибуты %1 в Design Info не записаны: ").arg(kDesignListProds)))
+        if (keptWhole(x, sProdsText, QStringLiteral("Атрибуты %1 в Design Info не записаны: ").arg(kDesignListProds)))
             DesignListsToPCAD(x, SplitForAttribute(sProdsText, n), kDesignListProds, nDesignAttrs);
     });
     guarded([&] { DesignListsToPCAD(x, garrNotes, kDesignListNotes, nDesignAttrs); });
-    guarded([&] { WriteTitleBlock(x, nDesignAttrs); });
+    guarded([&] { writeTitleBlock(x, nDesignAttrs); });
+    CompRefusals refusals;
     for (auto& comp : x.model.garrComps) {
         if (!comp)
             continue;
         guarded([&] {
             const int before = nCompAttrs;
-            WriteComponent(x, names, *comp, nCompAttrs);
+            writeComponent(x, refusals, names, *comp, nCompAttrs);
             if (nCompAttrs > before)
                 ++nComps;
         });
     }
+    guarded([&] { refusals.Tell(x); });
     TCloseDesign(ctx);
     return true;
 }

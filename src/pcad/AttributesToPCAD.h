@@ -20,8 +20,10 @@ namespace zk {
 //
 // Counts: design attributes written, components with at least one attribute written, and
 // component attributes written; all set to 0 once the link is open. Every single failed
-// write is reported at once and the writer goes on. False (counts untouched) when the link
-// cannot be opened or the attribute names of the settings conflict.
+// write is reported at once and the writer goes on; the refused component texts are reported
+// after the components, once for each attribute and reason, naming every component held
+// back. False (counts untouched) when the link cannot be opened or the attribute names of the
+// settings conflict.
 bool AttributesToPCAD(DesignExchange& x, const QString& sProdsText, const QStringList& garrNotes, int& nDesignAttrs,
                       int& nComps, int& nCompAttrs);
 

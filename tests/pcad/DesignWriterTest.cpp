@@ -568,10 +568,10 @@ TEST_F(DesignWriter, ATextTheFieldsWouldEndEarlyIsNotStoredAndEveryOtherControlC
             QStringLiteral("проект обрывает текст на знаке «␀» (U+0000), — конец текста был бы потерян.");
         EXPECT_EQ(prompter.texts(), (QStringList{"Атрибуты PRODS в Design Info не записаны: " + cut,
                                                  "Атрибут NOTES0 в Design Info не записан: " + cut,
-                                                 "Атрибут \"DESI\" документа не записан: " + cut,
-                                                 "Атрибут \"Title\" компонента \"R1\" не записан: " + cut,
-                                                 "Атрибут \"1_InSch\" компонента \"R1\" не записан: " + cut,
-                                                 "Атрибут \"Part Number\" компонента \"R1\" не записан: " + cut}));
+                                                 "Атрибут «DESI» документа не записан: " + cut,
+                                                 "Атрибут «Title» компонента «R1» не записан: " + cut,
+                                                 "Атрибут «1_InSch» компонента «R1» не записан: " + cut,
+                                                 "Атрибут «Part Number» компонента «R1» не записан: " + cut}));
         EXPECT_EQ(FileBytes(editor->entry().design), before);
         EXPECT_EQ(Comp("R1")->aTitle(), QStringLiteral("Резистор"));
         EXPECT_EQ(model.goAttDoc.aDesi(), QStringLiteral("Иванов"));
@@ -603,8 +603,8 @@ TEST_F(DesignWriter, ATextWhosePieceNamesTheFieldWouldCutIsNotStored)
             EXPECT_EQ(Comp("R1")->aNote(), note);
             continue;
         }
-        EXPECT_EQ(prompter.texts(), QStringList{"Атрибут \"" + name
-                                                + "\" компонента \"R1\" не записан: проект хранит имя атрибута не "
+        EXPECT_EQ(prompter.texts(), QStringList{"Атрибут «" + name
+                                                + "» компонента «R1» не записан: проект хранит имя атрибута не "
                                                   "длиннее 100 знаков, а часть 1 этого текста легла бы под имя «"
                                                 + name
                                                 + "1» длиной 101, "
@@ -677,8 +677,8 @@ INSTANTIATE_TEST_SUITE_P(
                         r.settings.gsAttrNameAddit = kName100;
                         r.Comp("R1")->set_aAddit(QString(300, u'ж'));
                     },
-                    "Атрибут \"" + kName100
-                        + "\" компонента \"R1\" не записан: проект хранит имя атрибута не длиннее 100 знаков, а "
+                    "Атрибут «" + kName100
+                        + "» компонента «R1» не записан: проект хранит имя атрибута не длиннее 100 знаков, а "
                           "часть 1 этого текста легла бы под имя «"
                         + kName100 + "1» длиной 101, — текст был бы потерян.",
                     false},
@@ -689,26 +689,26 @@ INSTANTIATE_TEST_SUITE_P(
                         values[0] = kNulText;
                         r1.SetSchPropsByIndexVN(values, 0);
                     },
-                    "Атрибут \"1_InSch\" компонента \"R1\" не записан: " + kNulWords, false},
+                    "Атрибут «1_InSch» компонента «R1» не записан: " + kNulWords, false},
         RefusedCase{"TitleBlockRowInTheDesign",
                     [](RefusedTexts& r) {
                         r.model.goAttDoc.set_aDesi(kNulText);
                         r.Mark(4);
                     },
-                    "Атрибут \"DESI\" документа не записан: " + kNulWords, true},
+                    "Атрибут «DESI» документа не записан: " + kNulWords, true},
         RefusedCase{"TitleBlockRowToAdd",
                     [](RefusedTexts& r) {
                         r.model.goAttDoc.set_aNaim(kNulText);
                         r.Mark(13);
                     },
-                    "Атрибут \"NAIM\" документа не записан: " + kNulWords, true},
+                    "Атрибут «NAIM» документа не записан: " + kNulWords, true},
         RefusedCase{"NameTooLong",
                     [](RefusedTexts& r) {
                         r.settings.gsAttrNameAddit = kName101;
                         r.Comp("R1")->set_aAddit(QString(20, u'д'));
                     },
-                    "Атрибут \"" + kName101
-                        + "\" компонента \"R1\" не записан: проект хранит имя атрибута не длиннее 100 знаков, а в "
+                    "Атрибут «" + kName101
+                        + "» компонента «R1» не записан: проект хранит имя атрибута не длиннее 100 знаков, а в "
                           "нем 101, — конец текста был бы потерян.\r\nИзмените имя атрибута в настройках.",
                     false},
         RefusedCase{"NameOutsideTheCodePage",
@@ -716,11 +716,71 @@ INSTANTIATE_TEST_SUITE_P(
                         r.settings.gsAttrNameAddit = QStringLiteral("Ad≤dit");
                         r.Comp("R1")->set_aAddit(QString(20, u'д'));
                     },
-                    QStringLiteral("Атрибут \"Ad≤dit\" компонента \"R1\" не записан: в кодировке проекта "
+                    QStringLiteral("Атрибут «Ad≤dit» компонента «R1» не записан: в кодировке проекта "
                                    "(Windows-1251) нет знака «≤» (U+2264), — проект хранит его знаком «?».\r\n"
                                    "Измените имя атрибута в настройках."),
                     false}),
     [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.label); });
+
+// A note typed for 150 components under a name the design cannot keep, and a card value two
+// other components cannot keep: one box for each cause, naming the components it held back by
+// designator ranges, whatever their number; every other text of those components and of all
+// others is written, as the design file read again shows.
+TEST_F(DesignWriter, RefusesOnceForEachCauseNamingTheComponentsByRanges)
+{
+    std::vector<CompSpec> comps;
+    for (int n = 1; n <= 100; ++n)
+        comps.push_back({QStringLiteral("C%1").arg(n), QStringLiteral("К10-17в_0805"), {{"Title", "Конденсатор"}}});
+    for (int n = 1; n <= 55; ++n)
+        comps.push_back({QStringLiteral("R%1").arg(n), QStringLiteral("Р1-12_0805"), {{"Title", "Резистор"}}});
+    Start(DesignJson({}, comps));
+    Read();
+    ASSERT_EQ(model.garrComps.size(), comps.size());
+    settings.gsAttrNameNote = kName101;
+    QStringList noted;
+    for (const auto& c : model.garrComps) {
+        c->set_aTitle(c->aTitle() + QStringLiteral(" новый"));
+        const QString r = c->aRefDes();
+        if ((r.startsWith(u'C') && r != u"C50") || (r.startsWith(u'R') && (r.mid(1).toInt() <= 50 || r == u"R52"))) {
+            c->set_aNote(QStringLiteral("Проверить"));
+            noted << r;
+        }
+    }
+    ASSERT_EQ(noted.size(), 150);
+    for (const char* r : {"R53", "R54"}) {
+        CardTexts values = Comp(r)->GetSchPropsByIndexVN(0);
+        values[0] = kNulText;
+        ASSERT_TRUE(Comp(r)->SetSchPropsByIndexVN(values, 0));
+    }
+    SimulatedEditor* editor = box.desktop()->Editors().front();
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{"Атрибут «" + kName101
+                               + "» компонентов «C1...C49,C51...C100,R1...R50,R52» не записан: проект хранит имя "
+                                 "атрибута не длиннее 100 знаков, а в нем 101, — конец текста был бы потерян.\r\n"
+                                 "Измените имя атрибута в настройках.",
+                           "Атрибут «1_InSch» компонентов «R53,R54» не записан: " + kNulWords}));
+    EXPECT_EQ(nComps, 155);
+    EXPECT_EQ(nCompAttrs, 155);
+    for (const auto& c : model.garrComps) {
+        const QString r = c->aRefDes();
+        SCOPED_TRACE(r.toStdString());
+        EXPECT_FALSE(c->TitleIsChanged());
+        EXPECT_EQ(c->AttribsIsChanged(), noted.contains(r) || r == u"R53" || r == u"R54");
+    }
+    ASSERT_EQ(editor->Save(), 0);
+    editor->Discard();
+    model = ModelContext{};
+    prompter.clear();
+    Read();
+    for (const auto& c : model.garrComps) {
+        SCOPED_TRACE(c->aRefDes().toStdString());
+        EXPECT_EQ(c->aTitle(), (c->aRefDes().startsWith(u'C') ? QStringLiteral("Конденсатор новый")
+                                                              : QStringLiteral("Резистор новый")));
+        EXPECT_EQ(AttrNames(c->aRefDes()), QStringList{"Title"});
+    }
+    EXPECT_EQ(model.garrComps.size(), comps.size());
+}
 
 TEST_F(DesignWriter, RefusesWithoutALinkOrWithConflictingNames)
 {

@@ -579,7 +579,7 @@ TEST_P(RefusedAtTheWriteBack, StaysAChangeAndClosingAsksAboutIt)
 {
     const RefusedUnderName& c = GetParam();
     const QString refDes = QString::fromLatin1(c.refDes);
-    const QString words = QStringLiteral("Атрибут \"%1\" компонента \"%2\" не записан: ").arg(c.name, refDes) + c.why;
+    const QString words = QStringLiteral("Атрибут «%1» компонента «%2» не записан: ").arg(c.name, refDes) + c.why;
     TypeIntoAttributeBox(AttrBox::Addit, c.typed, refDes);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(program.prompter.texts().isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
