@@ -3,6 +3,7 @@
 #include "documents/CardsOrder.h"
 #include "documents/CardsTemplate.h"
 #include "documents/DocumentWorkspace.h"
+#include "documents/TitleBlockChoices.h"
 #include "forming/FormingValues.h"
 #include "model/ModelContext.h"
 #include "model/NominalRules.h"
@@ -262,14 +263,7 @@ void CardSetBuilder::BuildEntries()
 void CardSetBuilder::DatesAndDesignation()
 {
     clsAttDoc& doc = e.model.goAttDocCards;
-    const QString today = e.clock.Today().toString(QStringLiteral("dd.MM.yy"));
-    const ProgramSettings& s = e.settings;
-    doc.set_aDesd(s.gbRenewDateDesi ? today : QString());
-    doc.set_aChed(s.gbRenewDateChec ? today : QString());
-    doc.set_aAddd(s.gbRenewDateAddi ? today : QString());
-    doc.set_aNcod(s.gbRenewDateNcon ? today : QString());
-    doc.set_aAppd(s.gbRenewDateAppr ? today : QString());
-    doc.set_aIzmd(s.gbRenewDateIzme ? today : QString());
+    RenewDates(doc, e.settings, e.clock);
 
     const QString designation = cards::Designation(doc.aOboz(), m_sVN, m_out->Name());
     QString sheetName = designation;

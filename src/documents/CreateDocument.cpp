@@ -268,10 +268,11 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
         if (forPrint || forView) {
             State(QStringLiteral("Оформление для ")
                   + (forPrint ? QStringLiteral("печати") : QStringLiteral("простмотра")) + QStringLiteral("..."));
-            // Printed, a record that a page end would split goes whole to the next sheet. The
-            // page ends are settled by forming, after the sections it moves to new sheets: moved
-            // here, before forming, they would be split again by those moves.
-            const bool carryRecords = forPrint;
+            // A record that a page end would split goes whole to the next sheet, printed and
+            // viewed alike: the view shows the sheets, sheet numbers and sheet count the print
+            // will have. The page ends are settled by forming, after the sections it moves to
+            // new sheets: moved here, before forming, they would be split again by those moves.
+            const bool carryRecords = true;
             unformed = !Try([&] {
                 c.kalvex.Forming(c.model.goAttDoc, sheet, QString(), nFirstPageNumber, s.gbCustomFields,
                                  s.gbAccountFields, forPrint, s.gbAddListOfReg, s.gbThinLinesInSide, s.gbReduceFontSize,

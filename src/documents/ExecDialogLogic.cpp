@@ -2,13 +2,13 @@
 
 #include "documents/DocumentBuilders.h"
 #include "documents/DocumentHost.h"
+#include "documents/TitleBlockChoices.h"
 #include "model/clsAttDoc.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/SettingsStore.h"
 #include "settings/ProgramSettings.h"
 
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 namespace zk {
@@ -66,12 +66,9 @@ QString ExecDialogLogic::ModeKey(int kind)
     return keys.value(kind, keys.last());
 }
 
-bool& ExecDialogLogic::DateVariable(ProgramSettings& s, int index)
-{
-    bool* vars[kDates] = {&s.gbRenewDateDesi, &s.gbRenewDateChec, &s.gbRenewDateAddi,
-                          &s.gbRenewDateNcon, &s.gbRenewDateAppr, &s.gbRenewDateIzme};
-    return *vars[index];
-}
+static_assert(ExecDialogLogic::kDates == kRenewedDates);
+
+bool& ExecDialogLogic::DateVariable(ProgramSettings& s, int index) { return s.*RenewedDates()[size_t(index)].renew; }
 
 QString ExecDialogLogic::DateKey(int index)
 {
@@ -81,7 +78,7 @@ QString ExecDialogLogic::DateKey(int index)
     return keys[index];
 }
 
-QString ExecDialogLogic::Today() const { return m_clock.Today().toString(QStringLiteral("dd.MM.yy")); }
+QString ExecDialogLogic::Today() const { return TodayText(m_clock); }
 
 void ExecDialogLogic::UpdateFirstPage(bool enabled) { m_firstPageEnabled = enabled; }
 
@@ -239,7 +236,6 @@ void ExecDialogLogic::cmdExecute_Click()
     // Taken once, here: what another window's dialog stores while this build runs is the
     // next dialog's default, never this build's.
     const ProgramSettings options = BuildOptions();
-    const QString today = Today();
     const int firstPage = m_firstPageItems.value(m_firstPageIndex, QStringLiteral("1")).toInt();
     const QString kind = KindText(m_docOut);
     m_settings.gsLastDocOut = options.gsLastDocOut;
@@ -284,32 +280,14 @@ void ExecDialogLogic::cmdExecute_Click()
         table.push_back({});
     }
 
-    // The designation of the list of elements serves the specification (without "ПЭ3") and
-    // the purchased-items list (with " ВП") for this build only: the record keeps the
-    // designation the user gave it.
-    const QString savedOboz = m_doc.aOboz();
-    const QString s = savedOboz.trimmed();
-    static const QRegularExpression peCode(QStringLiteral("[Пп][Ээ][34]$"));
-    if (peCode.match(s).hasMatch()) {
-        const QString base = s.left(s.size() - 3).trimmed();
-        if (kind == kKindSP)
-            m_doc.set_aOboz(base);
-        else if (kind == kKindVP)
-            m_doc.set_aOboz(base + QStringLiteral(" ВП"));
-    }
-    const std::array<void (clsAttDoc::*)(const QString&), kDates> setters{&clsAttDoc::set_aDesd, &clsAttDoc::set_aChed,
-                                                                          &clsAttDoc::set_aAddd, &clsAttDoc::set_aNcod,
-                                                                          &clsAttDoc::set_aAppd, &clsAttDoc::set_aIzmd};
-    for (int i = 0; i < kDates; ++i)
-        (m_doc.*setters[size_t(i)])(m_dateChecked[size_t(i)] ? today : QString());
-    m_doc.set_aLitePos(options.gsPositionOfLite);
-
+    // The record takes this dialog's choices for the build (the designation for the build
+    // only: the record keeps the designation the user gave it).
+    const TitleBlockChoices choices(m_doc, kind, options, m_clock);
     Hide();
     if (m_createDocument) {
         const QScopedValueRollback building(m_building, true);
         m_createDocument(table, kind, firstPage, options);
     }
-    m_doc.set_aOboz(savedOboz);
 }
 
 } // namespace zk

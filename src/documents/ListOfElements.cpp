@@ -193,11 +193,15 @@ void PE_Create(Worksheet& sheet, const VariantRows& variants, QStringList& noteL
         int row = sheet.LastUsedRow() + 3;
         // Each note goes on as many rows as it needs to print whole.
         auto noteRows = [&](const QString& text) {
-            for (const QString& line : rows.LinesToFit(text, row, m.colNaim)) {
+            bool brokenInWord = false;
+            const int first = row;
+            for (const QString& line : rows.LinesToFit(text, row, m.colNaim, 0, &brokenInWord)) {
                 rows.SetText(row, m.colNaim, line);
                 rows.ShrinkToFit(row, m.colNaim);
                 sheet.Cells(row++, m.colNaim).set_HorizontalAlignment(xl::xlLeft);
             }
+            if (brokenInWord)
+                rows.SetOneSize(first, row - 1, m.colNaim);
         };
         noteRows(heading);
         if (last > 0 && first >= 0)

@@ -78,6 +78,19 @@ QStringList PartsAfterDashes(const QString& word)
     return parts;
 }
 
+// A word that holds a digit or a Latin letter: a code, a part number, a designation. A
+// character put into it where it breaks would read as its own ("GRM21BR71H104KA0-" over
+// "1L" reads "…KA0-1L").
+bool isCodeWord(const QString& word)
+{
+    return std::any_of(word.begin(), word.end(),
+                       [](QChar ch) { return ch.isDigit() || (ch.isLetter() && ch.script() == QChar::Script_Latin); });
+}
+
+// Whether a code may break after its character `ch`: after a hyphen, a dot or a slash of its
+// own.
+bool isCodeMark(QChar ch) { return ch == u'-' || ch == u'.' || ch == u'/'; }
+
 // The least size a row of a document is set at: the least lettering, or the text's own size
 // where that is smaller.
 double leastSize(const Style& style) { return std::min(style.fontSize, kLeastLetteringSize); }
@@ -178,8 +191,10 @@ bool SheetRows::holdsAtLeast(const QString& line, const Style& style, double roo
     return m_measure->PrintedWidth(line, least) <= room;
 }
 
-QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int lastCol) const
+QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int lastCol, bool* brokenInWord) const
 {
+    if (brokenInWord)
+        *brokenInWord = false;
     const double width = TextRoom(col, lastCol);
     if (width <= 0)
         return {text};
@@ -221,8 +236,12 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
         // A word no line holds breaks after a hyphen or a dash of its own; a part that no
         // line holds either stays whole on its line, to be set smaller (ShrinkToFit). Only a
         // part that no line holds even at the least lettering is broken inside, each row as
-        // full as that size allows and ending in a hyphen, for a row set smaller still would
-        // not be read on paper.
+        // full as that size allows, for a row set smaller still would not be read on paper:
+        // a word of text with a hyphen at the end of each row; a code with nothing added,
+        // after a dot, a slash or a hyphen of its own where a row ends with one, else
+        // between any two of its characters.
+        const bool code = isCodeWord(word);
+        const QString mark = code ? QString() : QStringLiteral("-");
         bool first = true;
         for (const QString& part : PartsAfterDashes(word)) {
             if (!first && !fits(line + part)) {
@@ -232,11 +251,20 @@ QStringList SheetRows::LinesToFit(const QString& text, int row, int col, int las
             QString rest = part;
             while (rest.size() > 1 && !holdsAtLeast(line + rest, style, width)) {
                 qsizetype n = 1;
-                while (n + 1 < rest.size() && holdsAtLeast(line + rest.left(n + 1) + u'-', style, width))
+                while (n + 1 < rest.size() && holdsAtLeast(line + rest.left(n + 1) + mark, style, width))
                     ++n;
-                lines << line + rest.left(n) + u'-';
+                if (code) {
+                    qsizetype atMark = n;
+                    while (atMark > 0 && !isCodeMark(rest[atMark - 1]))
+                        --atMark;
+                    if (atMark > 0)
+                        n = atMark;
+                }
+                lines << line + rest.left(n) + mark;
                 line.clear();
                 rest = rest.mid(n);
+                if (brokenInWord)
+                    *brokenInWord = true;
             }
             line += rest;
             first = false;
@@ -265,12 +293,23 @@ void SheetRows::ShrinkToFit(int row, int col, int lastCol) const
     const Style& style = m_ws.EffectiveStyle(row, col);
     // A row of a table keeps one line: its text is only made smaller, by the rule a title
     // block's text fits its box by. A line of a broken text holds the least lettering by the
-    // way it was broken; a text that must stay whole (a designator range) is set smaller
-    // still rather than print over its column's lines.
+    // way it was broken, but for a single character the column does not hold at it; a text
+    // that must stay whole (a designator range) is set smaller still rather than print over
+    // its column's lines.
     const double size =
         m_measure->FitText(text, style, room, std::numeric_limits<double>::infinity(), kHalfPoint, false).size;
     if (size < style.fontSize)
         m_ws.Cells(row, col).Font().set_Size(size);
+}
+
+void SheetRows::SetOneSize(int firstRow, int lastRow, int col) const
+{
+    double size = std::numeric_limits<double>::infinity();
+    for (int r = firstRow; r <= lastRow; ++r)
+        size = std::min(size, m_ws.EffectiveStyle(r, col).fontSize);
+    for (int r = firstRow; r <= lastRow; ++r)
+        if (m_ws.EffectiveStyle(r, col).fontSize != size)
+            m_ws.Cells(r, col).Font().set_Size(size);
 }
 
 void SheetRows::ShrinkToColumn(int col, int firstRow) const
@@ -401,14 +440,19 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
         m_progress.Turn();
         const bool learned = broken.contains(kCrLf);
         QStringList lines;
+        bool brokenInWord = false;
         if (learned) {
             // A learned line that no row holds even at the least lettering breaks further, as
             // any text does.
             const Style& style = m_ws.EffectiveStyle(r, col);
-            for (const QString& line : broken.split(kCrLf))
-                lines << (holdsAtLeast(line, style, TextRoom(col, col)) ? QStringList{line} : LinesToFit(line, r, col));
+            for (const QString& line : broken.split(kCrLf)) {
+                bool inWord = false;
+                lines << (holdsAtLeast(line, style, TextRoom(col, col)) ? QStringList{line}
+                                                                        : LinesToFit(line, r, col, 0, &inWord));
+                brokenInWord = brokenInWord || inWord;
+            }
         } else {
-            lines = LinesToFit(text, r, col);
+            lines = LinesToFit(text, r, col, 0, &brokenInWord);
         }
         // Each line starts from the text's own size: a row put in below takes the format of
         // the row above, a line set smaller included.
@@ -424,6 +468,7 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
             ShrinkToFit(r, col);
             continue;
         }
+        const int firstWritten = r;
         int lastWritten = r;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             QString line = lines[k].trimmed();
@@ -445,6 +490,8 @@ void SheetRows::SpreadTextOverRows(int col, const QString& docCode, int firstRow
             write(r, line);
             lastWritten = r;
         }
+        if (brokenInWord)
+            SetOneSize(firstWritten, lastWritten, col);
     }
 }
 

@@ -82,15 +82,27 @@ public:
     // last blank that fits, and a word no line holds after a hyphen or a dash of its own; a
     // word that no line holds even so stays whole on a line of its own (ShrinkToFit sets it
     // smaller), unless no line holds it at the least lettering (kLeastLetteringSize): such a
-    // word is broken inside, each line as full as that size allows and ending in a hyphen
-    // but the last. One line when it fits or no width is known.
-    QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0) const;
+    // word is broken inside, each line as full as that size allows. A word of text ends each
+    // line but the last in a hyphen; a word that holds a digit or a Latin letter (a code, a
+    // part number, a designation) gets no character that is not its own: it breaks after a
+    // dot, a slash or a hyphen of its own where a line ends with one, else between any two
+    // of its characters. `brokenInWord` (when given) tells whether a word was broken inside:
+    // the rows of such a text are then set at one size (SetOneSize). One line when it fits or
+    // no width is known.
+    QStringList LinesToFit(const QString& text, int row, int col, int lastCol = 0, bool* brokenInWord = nullptr) const;
     // Gives the text of the cell (row, col), or of columns col..lastCol merged, that prints
     // wider than its room the largest font size, in half points below its own, at which it
     // fits whole on its line (TextMeasure::FitText, the rule the title blocks' texts fit
-    // their boxes by). A line LinesToFit gave holds the least lettering, so it is never set
-    // below it. Nothing changes where the width is not known.
+    // their boxes by). A text that must stay whole (a designator range, a quantity) is so set
+    // below the least lettering where its column holds it no larger, rather than print over
+    // the column's line. A line LinesToFit broke a word into holds the least lettering, but
+    // for a single character (with its hyphen) that the column does not hold at that size,
+    // which is set smaller as a whole text is. Nothing changes where the width is not known.
     void ShrinkToFit(int row, int col, int lastCol = 0) const;
+    // Sets the cells of column `col` in rows firstRow..lastRow, the rows of one text broken
+    // inside a word, at one size: the smallest any of them is set at, so that the text
+    // reads as one record and not as a small part and a large one.
+    void SetOneSize(int firstRow, int lastRow, int col) const;
     // ShrinkToFit for every text of column `col` from `firstRow` down: a text that must stay
     // whole on its row (a designator range, a pair of designators, a number) is made smaller
     // instead of broken.

@@ -427,13 +427,17 @@ void SP_VP_Create(Worksheet& sheet, const VariantRows& variants, QStringList& no
         int r = rows.LastUsedRow() + 3;
         // Each note goes on as many rows as it needs to print whole across its merged cells.
         auto noteRows = [&](const QString& text) {
-            for (const QString& line : rows.LinesToFit(text, r, m.colOboz, m.colNaim)) {
+            bool brokenInWord = false;
+            const int first = r;
+            for (const QString& line : rows.LinesToFit(text, r, m.colOboz, m.colNaim, &brokenInWord)) {
                 rows.SetText(r, m.colOboz, line);
                 rows.ShrinkToFit(r, m.colOboz, m.colNaim);
                 sheet.Cells(r, m.colOboz).set_HorizontalAlignment(xl::xlLeft);
                 sheet.GetRange(sheet.Cells(r, m.colOboz), sheet.Cells(r, m.colNaim)).Merge();
                 ++r;
             }
+            if (brokenInWord)
+                rows.SetOneSize(first, r - 1, m.colOboz);
         };
         noteRows(QStringLiteral("   ") + heading);
         if (last > 0 && firstLine >= 0)

@@ -1,5 +1,6 @@
 #include "session/TitleBlockRows.h"
 
+#include "forming/FormingValues.h"
 #include "model/clsAttDoc.h"
 #include "pcad/DesignAttrFormat.h"
 
@@ -12,15 +13,24 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-// The member a row shows: the three-line fields show their lines joined by blanks.
-QString ShownMember(int r)
+// The three-line members a row shows with their breaks.
+bool isThreeLineMember(const QString& member)
+{
+    return member == QStringLiteral("aNaim") || member == QStringLiteral("aFirm");
+}
+
+// What row `r` shows of the record: its member, and for the name and the organisation the
+// lines the title block prints them on (TitleBlockLines), joined by "_", the mark the record
+// breaks a text at. The row so shows what the documents print, and a text typed over it
+// keeps every break the user leaves in it.
+QString shownText(const clsAttDoc& record, int r)
 {
     const QString member = DocPropsRows().at(static_cast<size_t>(r)).member;
-    if (member == QStringLiteral("aNaim"))
-        return QStringLiteral("aNaimDB");
-    if (member == QStringLiteral("aFirm"))
-        return QStringLiteral("aFirmDB");
-    return member;
+    QString value;
+    record.GetByName(member, value);
+    if (!isThreeLineMember(member))
+        return value;
+    return forming::TitleBlockLines(value).replace(u'\n', u'_');
 }
 
 } // namespace
@@ -55,8 +65,7 @@ void TitleBlockRows::SetDocProps(const clsAttDoc& record, bool cardMode)
     for (int r = 0; r < kDocPropsRows; ++r) {
         if (IsSeparator(r))
             continue;
-        QString value;
-        record.GetByName(ShownMember(r), value);
+        const QString value = shownText(record, r);
         StampRow& row = m_rows[static_cast<size_t>(r)];
         row.text = value;
         row.ref[mode] = value;
@@ -74,17 +83,21 @@ void TitleBlockRows::SetDocProps(const clsAttDoc& record, bool cardMode)
     Recolour(cardMode);
 }
 
-void TitleBlockRows::GetDocProps(clsAttDoc& record, bool cardMode)
+void TitleBlockRows::GetDocProps(clsAttDoc& record, bool cardMode, int edited)
 {
-    DocPropsTable& flags = m_props.garrDocProps;
-    for (int r = 0; r < kDocPropsRows; ++r) {
-        if (IsSeparator(r))
-            continue;
-        const StampRow& row = m_rows[static_cast<size_t>(r)];
-        if (!cardMode)
+    // The change marks say, for every row, whether it differs from the value last shown; the
+    // record takes the edited row alone. Another row may show a text that is not its member's
+    // (the litera the variants share), which no edit of this row puts into the record.
+    if (!cardMode) {
+        DocPropsTable& flags = m_props.garrDocProps;
+        for (int r = 0; r < kDocPropsRows; ++r) {
+            if (IsSeparator(r))
+                continue;
+            const StampRow& row = m_rows[static_cast<size_t>(r)];
             flags.SetText(1, r, row.text != row.ref[0] ? QStringLiteral("1") : QString());
-        record.SetByName(DocPropsRows().at(static_cast<size_t>(r)).member, row.text);
+        }
     }
+    record.SetByName(DocPropsRows().at(static_cast<size_t>(edited)).member, m_rows[static_cast<size_t>(edited)].text);
 }
 
 QString TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record)
@@ -108,7 +121,7 @@ QString TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode
     row.text = text;
     row.bold = text != row.ref[cardMode ? 1 : 0];
     Recolour(cardMode);
-    GetDocProps(record, cardMode);
+    GetDocProps(record, cardMode, r);
     return {};
 }
 

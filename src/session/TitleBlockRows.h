@@ -43,17 +43,21 @@ public:
     bool luTicked() const { return m_luTicked; }
 
     // Shows a record: every shown value becomes the reference of the mode, nothing is bold.
+    // The name and the organisation show their lines joined by "_", where they break.
     void SetDocProps(const clsAttDoc& record, bool cardMode);
 
-    // An edit of row `r` ended with `text`: the row shows it, and all rows are stored into
-    // the record of the mode. A text that the ordinary record would write into the design as
-    // one read back empty (TextNotKeptRefusal) changes nothing: the words refusing it are
-    // returned, empty when the edit was taken.
+    // An edit of row `r` ended with `text`: the row shows it, and its member of the record of
+    // the mode takes it, no other member; the change marks are recomputed for every row. The
+    // name and the organisation rows show their lines joined by "_" (SetDocProps), so that a
+    // typed text keeps the breaks the user leaves. A text that the ordinary record would
+    // write into the design as one read back empty (TextNotKeptRefusal) changes nothing: the
+    // words refusing it are returned, empty when the edit was taken.
     QString AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record);
     // An edit of a title-page row ended; the rows are stored into the card set's record.
     void TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards);
     // The litera the variants share (or "—") shown in the "Лит." row, bold when it differs
-    // from the value last shown for the mode. The record takes it with the next edit.
+    // from the value last shown for the mode. The record keeps its own litera: only a choice
+    // in this row changes it.
     void ShowLitera(const QString& litera, bool cardMode);
     // The approval-sheet box clicked: row 11 gets the designation and "-ЛУ", or nothing.
     void LUClick(bool ticked, bool cardMode, clsAttDoc& record);
@@ -67,7 +71,7 @@ public:
 
 private:
     void Recolour(bool cardMode);
-    void GetDocProps(clsAttDoc& record, bool cardMode);
+    void GetDocProps(clsAttDoc& record, bool cardMode, int edited);
 
     DocProps& m_props;
     std::array<StampRow, kDocPropsRows> m_rows{};

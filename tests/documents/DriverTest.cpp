@@ -78,8 +78,9 @@ TEST_F(DriverTest, OutputModesDecideForming)
         SCOPED_TRACE((c.kind + u' ' + c.mode).toStdString());
         EXPECT_EQ(r.kalvex.calls, c.calls);
         EXPECT_EQ(r.kalvex.forPrint, c.forPrint);
-        // Printed, records that page ends would split move to the next sheet.
-        EXPECT_EQ(r.kalvex.carryRecords, c.forPrint);
+        // Printed or viewed, records that page ends would split move to the next sheet: the
+        // view shows the sheets the print has.
+        EXPECT_EQ(r.kalvex.carryRecords, c.forPrint.has_value() ? std::optional<bool>(true) : std::nullopt);
         if (c.forPrint) {
             EXPECT_EQ(r.kalvex.firstPage, 3);
         }

@@ -9,7 +9,8 @@
 // of elements, the specification and the purchased-items list; and a note and a name of one
 // word that no row holds at the least lettering, broken inside it over the rows it needs. The
 // workbooks and PDFs stay in test-artifacts/printed-fit/, test-artifacts/printed-words/ and
-// test-artifacts/printed-long-words/.
+// test-artifacts/printed-long-words/; and a part number that no row holds at the least
+// lettering, broken inside with nothing added (test-artifacts/printed-codes/).
 #include "DocumentsFixture.h"
 #include "ExampleRoad.h"
 
@@ -431,6 +432,114 @@ std::vector<std::pair<QString, double>> RowsOfTheWord(const Workbook& book, cons
     return rows;
 }
 
+// The rows of a saved workbook, sheet after sheet, whose texts joined give `code`, each with its
+// font size; nothing when no rows give it.
+std::vector<std::pair<QString, double>> RowsOfTheCode(const Workbook& book, const QString& code)
+{
+    std::vector<std::pair<QString, double>> rows;
+    qsizetype at = 0;
+    for (const WorksheetPtr& ws : book.SheetList()) {
+        const Area used = ws->UsedArea();
+        for (int r = used.r1; r <= used.r2 && at < code.size(); ++r) {
+            for (int c = used.c1; c <= used.c2 && at < code.size(); ++c) {
+                const QString text = ws->CellText(r, c);
+                if (text.isEmpty() || !QStringView(code).mid(at).startsWith(text))
+                    continue;
+                rows.emplace_back(text, ws->EffectiveStyle(r, c).fontSize);
+                at += text.size();
+            }
+        }
+    }
+    if (at < code.size())
+        rows.clear();
+    return rows;
+}
+
+// A part number in the list of elements' note column that no row holds at the least
+// lettering, "GRM21BR71H104KA01L", once printed as "GRM21BR71H104KA0-" at 7.5 pt over "1L" at
+// 14 pt, which reads as another number. It prints with no character added, in the saved
+// workbook and on paper: its rows joined give it back, every row at one size, no smaller than
+// the least lettering, inside its column's lines.
+TEST(PrintedFit, ACodeBrokenInsideGetsNoCharacterAdded)
+{
+    if (!PrintIsReadable())
+        GTEST_SKIP() << "soffice or poppler is not installed";
+    ASSERT_TRUE(MeasureIsocpeurWithLetteringFont());
+    ExampleRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.Open(QStringLiteral("printed-codes")));
+    road.settings.gsOutPeFor = "0"; // formed for printing
+    const QString code = QStringLiteral("GRM21BR71H104KA01L");
+    bool noted = false;
+    for (const auto& c : road.model.garrComps) {
+        if (c && c->aRefDes() == u"R1") {
+            c->set_aNote(QStringLiteral("<00>%1</00><01></01><02></02>").arg(code));
+            noted = true;
+        }
+    }
+    ASSERT_TRUE(noted);
+    const WorkbookPtr book = road.Build({kExample00}, kKindPE, QStringLiteral("list"));
+    ASSERT_TRUE(book);
+    const auto rows = RowsOfTheCode(*book, code);
+    ASSERT_GE(rows.size(), 2u) << code.toStdString() << " is not broken over rows";
+    for (const auto& [text, size] : rows) {
+        EXPECT_FALSE(text.endsWith(u'-')) << text.toStdString();
+        EXPECT_GE(size, kLeastLetteringSize) << text.toStdString();
+        EXPECT_EQ(size, rows.front().second) << text.toStdString();
+    }
+
+    const QString pdf = PrintToPdf(road.KeptPath(QStringLiteral("list")), road.out);
+    ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not print the list";
+    QStringList named;
+    for (const auto& row : rows)
+        named << row.first;
+    const std::vector<QJsonObject> pages = WordsAtLines(pdf, named);
+    // Each row printed as a word of its own, exactly its text, the next ones each the nearest
+    // such word below the one before and across its run, as high as the first: [text, ink
+    // left, top, right, bottom, [line before, line after], lettering, ..., the pieces it prints
+    // as].
+    std::map<QString, std::vector<std::pair<size_t, QJsonArray>>> printed; // by text: page, word
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        ExpectNoTextOverALine(pages[p]);
+        for (const QJsonValue& value : pages[p][u"found"].toArray()) {
+            const QJsonArray w = value.toArray();
+            if (w[9].toArray().size() == 1)
+                printed[w[0].toString()].emplace_back(p, w);
+        }
+    }
+    ASSERT_EQ(printed[named[0]].size(), 1u) << named[0].toStdString() << " does not print as a word of its own";
+    std::pair<size_t, QJsonArray> previous = printed[named[0]].front();
+    for (qsizetype k = 0; k < named.size(); ++k) {
+        SCOPED_TRACE(named[k].toStdString());
+        const std::pair<size_t, QJsonArray>* row = k == 0 ? &previous : nullptr;
+        for (const auto& candidate : printed[named[k]]) {
+            const QJsonArray& w = candidate.second;
+            const QJsonArray& above = previous.second;
+            if (k == 0 || candidate.first != previous.first || w[2].toDouble() <= above[4].toDouble()
+                || w[1].toDouble() > above[3].toDouble() || w[3].toDouble() < above[1].toDouble())
+                continue;
+            if (!row || w[2].toDouble() < row->second[2].toDouble())
+                row = &candidate;
+        }
+        ASSERT_NE(row, nullptr) << "does not print as a word of its own below the row before";
+        // Inside the lines of the first row's column (a row of one letter may read as turned
+        // upright, being taller than wide: measured by its ink alone).
+        const QJsonArray w = row->second, first = printed[named[0]].front().second;
+        const QJsonArray column = first[5].toArray();
+        EXPECT_GT(w[1].toDouble(), column[0].toDouble());
+        EXPECT_GE(column[1].toDouble() - w[3].toDouble(), kClearanceMm);
+        // Capitals and digits of one size are as high as each other.
+        const auto height = [](const QJsonArray& word) { return word[4].toDouble() - word[2].toDouble(); };
+        EXPECT_GE(height(w), kLeastLetteringMm);
+        EXPECT_NEAR(height(w), height(first), 0.1);
+        previous = *row;
+    }
+    // Nothing added on paper either: no row followed by a hyphen.
+    const QString text = RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString& row : named)
+        EXPECT_FALSE(text.contains(row + u'-')) << row.toStdString();
+}
+
 // A note and a name of one word that no row holds at the least lettering (a pasted code) were
 // set ever smaller on one row: R1's note of 120 letters printed at 1 pt in the list of
 // elements of 00, a name of 200 letters at 3 pt. In the list of elements, the specification
@@ -483,6 +592,8 @@ TEST(PrintedFit, AWordNoRowHoldsBreaksInsideAtTheLeastLettering)
             EXPECT_GT(rowsOfWord.size(), 2u) << word.toStdString() << " is not broken over rows";
             for (const auto& [text, size] : rowsOfWord) {
                 EXPECT_GE(size, kLeastLetteringSize) << text.toStdString();
+                // One record, one size: the last row once printed at its own size.
+                EXPECT_EQ(size, rowsOfWord.front().second) << text.toStdString();
                 rows << text;
             }
         }

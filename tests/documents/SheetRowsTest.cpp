@@ -300,12 +300,73 @@ TEST_F(RowsTest, SpreadTextBreaksInsideAWordNoRowHoldsAtTheLeastLettering)
         for (qsizetype k = 0; k < rows.size(); ++k) {
             SCOPED_TRACE(rows[k].toStdString());
             Style style = ws->EffectiveStyle(3 + int(k), 4);
+            // One text, one size: its last row once printed at its own size under rows at
+            // the least lettering.
+            EXPECT_EQ(style.fontSize, ws->EffectiveStyle(3, 4).fontSize);
             EXPECT_GE(style.fontSize, kLeastLetteringSize);
             EXPECT_LE(measure.PrintedWidth(rows[k], style), room);
             // A row that ends inside the code takes as much of it as the least lettering holds.
             if (k >= c.head.size() && k + 1 < rows.size() && rows[k].endsWith(u'-')) {
                 style.fontSize = kLeastLetteringSize;
                 EXPECT_GT(measure.PrintedWidth(rows[k].chopped(1) + rows[k + 1][0] + u'-', style), room);
+            }
+        }
+        EXPECT_EQ(ws->CellText(3 + int(rows.size()) + 1, 4), QStringLiteral("Другое"));
+        EXPECT_EQ(ws->EffectiveStyle(3 + int(rows.size()) + 1, 4).fontSize, own.fontSize);
+    }
+}
+
+// A code that no row holds even at the least lettering (a part number in a note) gets no
+// character of another's: "GRM21BR71H104KA0-" over "1L" once read as "…KA0-1L". It breaks
+// after a dot, a slash or a hyphen of its own where a row ends with one, else between two of
+// its characters; its rows joined give it back, each row as full as the least lettering
+// allows, every row of the text at one size.
+TEST_F(RowsTest, SpreadTextBreaksACodeWithNothingAdded)
+{
+    struct Case {
+        QString text;
+        QStringList head;   // the rows before the code's
+        QString code;       // what the rest of the rows give, joined
+        QStringList ending; // each row of the code but the last ends in one of these
+    };
+    const std::vector<Case> cases{
+        {"GRM21BR71H104KA01L", {}, "GRM21BR71H104KA01L", {}},
+        {"Код GRM21BR71H104KA01L", {"Код"}, "GRM21BR71H104KA01L", {}},
+        {"АБВГ.468332.015.001.002", {}, "АБВГ.468332.015.001.002", {"."}},
+        {"ABCD/EFGH/IJKL/MNOP/QRST/UVWX", {}, "ABCD/EFGH/IJKL/MNOP/QRST/UVWX", {"/"}},
+    };
+    TextMeasure measure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ws->Cells().Clear();
+        Put(3, {"C1", "Имя", "1", c.text});
+        Put(5, {"C2", "Другое", "1", "Другое"});
+        const Style own = ws->EffectiveStyle(3, 4);
+        const double room = TextsMeasuredAgainst(QStringLiteral("GRM21BR71")) - kCellTextPadding;
+        Style least = own;
+        least.fontSize = kLeastLetteringSize;
+        ASSERT_GT(measure.PrintedWidth(c.code, least), room);
+        Rows().SpreadTextOverRows(4, QStringLiteral("PE_NT"), 3);
+        QStringList rows;
+        for (int r = 3; !ws->CellText(r, 4).isEmpty(); ++r)
+            rows << ws->CellText(r, 4);
+        ASSERT_GE(rows.size(), c.head.size() + 2);
+        EXPECT_EQ(rows.mid(0, c.head.size()), c.head);
+        const QStringList pieces = rows.mid(c.head.size());
+        EXPECT_EQ(pieces.join(QString()), c.code);
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            SCOPED_TRACE(rows[k].toStdString());
+            Style style = ws->EffectiveStyle(3 + int(k), 4);
+            EXPECT_EQ(style.fontSize, ws->EffectiveStyle(3, 4).fontSize);
+            EXPECT_GE(style.fontSize, kLeastLetteringSize);
+            EXPECT_LE(measure.PrintedWidth(rows[k], style), room);
+            if (k < c.head.size() || k + 1 == rows.size())
+                continue;
+            if (!c.ending.isEmpty()) {
+                EXPECT_TRUE(c.ending.contains(rows[k].right(1)));
+            } else {
+                // As full as the least lettering allows.
+                EXPECT_GT(measure.PrintedWidth(rows[k] + rows[k + 1][0], least), room);
             }
         }
         EXPECT_EQ(ws->CellText(3 + int(rows.size()) + 1, 4), QStringLiteral("Другое"));
@@ -368,16 +429,22 @@ TEST_F(RowsTest, ShrinkToColumnMakesWhatCannotBreakSmallerUntilItFits)
     struct Case {
         QString designators;
         bool smaller;
+        bool belowLeast = false; // set below the least lettering
     };
+    // The last two no row holds at the least lettering: whole on their rows all the same, set
+    // below it rather than broken or printed over the column's line.
     const std::vector<Case> cases{
         {"SW1...SW9", false},
         {"SW1...SW67", true},
         {"HL101, HL103,", true},
         {"R1", false},
+        {"SW1...SW67, SW69...SW99", true, true},
+        {"HL101, HL103, HL105, HL107,", true, true},
     };
     for (size_t i = 0; i < cases.size(); ++i)
         Put(3 + 2 * int(i), {cases[i].designators, "Переключатель ПД9-1 ТУ 16-526.462-79", "1"});
     Rows().ShrinkToColumn(1, 3);
+    EXPECT_EQ(ws->CellText(3 + 2 * int(cases.size()), 1), QString()); // no row put in
 
     TextMeasure measure;
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -386,6 +453,8 @@ TEST_F(RowsTest, ShrinkToColumnMakesWhatCannotBreakSmallerUntilItFits)
         const int row = 3 + 2 * int(i);
         Style style = ws->EffectiveStyle(row, 1);
         EXPECT_EQ(style.fontSize < own, c.smaller) << style.fontSize;
+        EXPECT_EQ(ws->CellText(row, 1), c.designators);
+        EXPECT_EQ(style.fontSize < kLeastLetteringSize, c.belowLeast) << style.fontSize;
         // The largest size in half points that fits.
         EXPECT_LE(measure.Pixels(c.designators, style) * 0.75, room);
         if (c.smaller) {

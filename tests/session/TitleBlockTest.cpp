@@ -197,13 +197,126 @@ TEST_F(TitleBlock, CardModeKeepsItsOwnRecordAndReferences)
     EXPECT_TRUE(rows.titleRow(0).bold);
 }
 
+// Typed with "_", the name is stored as lines, and shown again it shows where they break.
 TEST_F(TitleBlock, NameWithUnderscoresIsStoredAsLines)
 {
     rows.AfterLabelEdit(kName, QStringLiteral("Модуль_управления_питанием"), false, doc);
     EXPECT_EQ(doc.aNaim1(), QStringLiteral("Модуль"));
     EXPECT_EQ(doc.aNaim3(), QStringLiteral("питанием"));
     rows.SetDocProps(doc, false);
-    EXPECT_EQ(rows.row(kName).text, QStringLiteral("Модуль управления питанием"));
+    EXPECT_EQ(rows.row(kName).text, QStringLiteral("Модуль_управления_питанием"));
+}
+
+// The members of the record that an edit of the row showing `member` may change: the member
+// and, for a text of three lines, its lines and what is read from them.
+QStringList ReachedBy(const QString& member)
+{
+    QStringList reached{member};
+    if (member == u"aNaim" || member == u"aFirm")
+        reached << member + u'1' << member + u'2' << member + u'3' << member + QStringLiteral("DB")
+                << member.mid(1) + QStringLiteral("CrLf");
+    return reached;
+}
+
+// Every member of the record, by name.
+QStringList Members(const clsAttDoc& d)
+{
+    QStringList values;
+    for (const QString& name : clsAttDoc::MemberNames()) {
+        QString v;
+        d.GetByName(name, v);
+        values << name + u'=' + v;
+    }
+    return values;
+}
+
+// An edit of one row changes that row's member alone, in either mode: the name and the
+// organisation keep the lines they break into whichever other row is edited (the documents
+// once lost the name's break after an edit of "Утв."), and the litera the variants share,
+// shown in its row, stays out of the record.
+TEST_F(TitleBlock, AnEditChangesTheEditedRowsMemberAlone)
+{
+    constexpr int kFirm = 16; // "Организация"
+    const QString name = QStringLiteral("Модуль управления_питанием");
+    const QString firm = QStringLiteral("АО «НПП Радиоприбор»_г. Москва");
+    for (clsAttDoc* record : {&doc, &cards}) {
+        record->set_aNaim(name);
+        record->set_aFirm(firm);
+        record->set_aLite(QStringLiteral("О1"));
+    }
+    for (const bool cardMode : {false, true}) {
+        SCOPED_TRACE(cardMode ? "card set" : "documents");
+        clsAttDoc& record = cardMode ? cards : doc;
+        const clsAttDoc original = record;
+        rows.SetDocProps(record, cardMode);
+        EXPECT_EQ(rows.row(kName).text, name);
+        EXPECT_EQ(rows.row(kFirm).text, firm);
+        rows.ShowLitera(QStringLiteral("—"), cardMode);
+        for (int r = 0; r < kDocPropsRows; ++r) {
+            if (!TitleBlockRows::LabelEditable(r))
+                continue;
+            SCOPED_TRACE(TitleBlockRows::Caption(r).toStdString());
+            const QString member = DocPropsRows().at(size_t(r)).member;
+            const QStringList before = Members(record);
+            ASSERT_TRUE(
+                rows.AfterLabelEdit(r, QStringLiteral("Правка ") + QString::number(r), cardMode, record).isEmpty());
+            const QStringList after = Members(record);
+            ASSERT_EQ(after.size(), before.size());
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                if (!ReachedBy(member).contains(before[i].section(u'=', 0, 0))) {
+                    EXPECT_EQ(after[i], before[i]);
+                }
+            }
+            QString stored;
+            record.GetByName(member, stored);
+            EXPECT_EQ(stored, QStringLiteral("Правка ") + QString::number(r));
+            // Back as it was, for the next row's edit.
+            record = original;
+            rows.SetDocProps(record, cardMode);
+            rows.ShowLitera(QStringLiteral("—"), cardMode);
+        }
+        EXPECT_EQ(record.aLite(), QStringLiteral("О1"));
+    }
+    // The documents' litera row shows what is not the record's: marked changed all along.
+    rows.SetDocProps(doc, false);
+    rows.ShowLitera(QStringLiteral("—"), false);
+    rows.AfterLabelEdit(kDesigner, QStringLiteral("Кузнецов"), false, doc);
+    EXPECT_EQ(Flag(TitleBlockRows::kRowLitera), QStringLiteral("1"));
+    EXPECT_EQ(doc.aNaim(), name);
+    EXPECT_EQ(doc.aFirm(), firm);
+}
+
+// The name row edited: a break the user leaves stays, one the user removes goes, and the row
+// shown again shows the lines as the documents print them.
+TEST_F(TitleBlock, AnEditOfTheNameKeepsTheBreaksItLeaves)
+{
+    doc.set_aNaim(QStringLiteral("Модуль управления_питанием"));
+    rows.SetDocProps(doc, false);
+    struct Case {
+        const char* typed;
+        QStringList lines;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Модуль управления_питанием и защитой",
+         {"Модуль управления", "питанием и защитой", ""},
+         "Модуль управления_питанием и защитой"},
+        {"Модуль управления питанием", {"Модуль управления питанием", "", ""}, "Модуль управления питанием"},
+        {"Модуль_управления_питанием", {"Модуль", "управления", "питанием"}, "Модуль_управления_питанием"},
+        {"_Модуль", {"", "Модуль", ""}, "_Модуль"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        rows.AfterLabelEdit(kName, typed, false, doc);
+        EXPECT_EQ((QStringList{doc.aNaim1(), doc.aNaim2(), doc.aNaim3()}), c.lines);
+        EXPECT_EQ(Flag(kName), QStringLiteral("1"));
+        rows.SetDocProps(doc, false);
+        EXPECT_EQ(rows.row(kName).text, QString::fromUtf8(c.shown));
+        // Shown again, the same text is no change.
+        rows.AfterLabelEdit(kName, rows.row(kName).text, false, doc);
+        EXPECT_EQ(Flag(kName), QString());
+    }
 }
 
 } // namespace

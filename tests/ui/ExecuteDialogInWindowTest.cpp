@@ -8,6 +8,7 @@
 #include "support/PrintedFrames.h"
 
 #include "documents/ExecDialogLogic.h"
+#include "documents/TitleBlockChoices.h"
 #include "model/clsAttDoc.h"
 #include "model/clsRefDes.h"
 #include "platform/desktop/ScriptedPrompter.h"
@@ -363,11 +364,18 @@ TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
     for (QCheckBox* date : dlg->chkDate)
         if (!date->isChecked())
             date->click(); // a build through the dialog would write today into every date
-    const clsAttDoc& doc = main->session().model().goAttDoc;
+    clsAttDoc& doc = main->session().model().goAttDoc;
     const auto record = [&] {
         return QStringList{doc.aDesd(), doc.aChed(), doc.aAddd(), doc.aNcod(), doc.aAppd(), doc.aIzmd(), doc.aOboz()};
     };
-    const QStringList recordBefore = record();
+    // Dates no build of today writes: a build that is not refused shows in them. (A build
+    // that runs writes today into the dates its stored choices tick, the execute menu's too.)
+    const auto markedRecord = [&] {
+        for (const RenewedDate& date : RenewedDates())
+            (doc.*date.set)(QStringLiteral("01.02.03"));
+        return record();
+    };
+    QStringList recordBefore = markedRecord();
     const QStringList controls = Controls(*dlg);
     ProgramSettings& settings = program.ctx->settings;
     const auto storedKind = [&] { return program.ctx->store.Get(kSettingsSection, QStringLiteral("LastDocOut")); };
@@ -402,6 +410,7 @@ TEST_F(ExecuteDialogInWindow, ARefusedCommandChangesNothingAndSaysWhy)
     int handedOver = 0;
     docs->workspace().set_HandOver([&](const QString&) {
         ++handedOver;
+        recordBefore = markedRecord();
         refuseAll(QStringLiteral("Идёт формирование документа"), QStringLiteral("0"));
         return true;
     });
