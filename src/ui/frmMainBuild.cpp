@@ -158,7 +158,7 @@ void frmMain::BuildMenus()
                                                               {"Вс&е из исполнения", false, false}};
     for (const auto& [caption, bChk, bOnlySel] : membership)
         m_membershipItems << mnuComps->addAction(QString::fromUtf8(caption), this, [this, bChk, bOnlySel] {
-            if (BeginCommand({}, {}, OpenEdits::Change::ShownComponent)) {
+            if (BeginCommand()) {
                 m_panels->ListViewItemsCheckUncheck(bChk, bOnlySel);
                 EndCommand();
             }

@@ -2495,7 +2495,7 @@ protected:
 };
 
 // The commands that end an open edit and leave the window open.
-enum class Command { WriteBack, Refresh, CardModeTwice, GroupDocument, NotePick, OtherVariant };
+enum class Command { WriteBack, Refresh, CardModeTwice, GroupDocument, NotePick, OtherVariant, SelectedInEditor };
 
 struct CommandCase {
     Command command;
@@ -2504,16 +2504,21 @@ struct CommandCase {
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
-const CommandCase kCommands[] = {{Command::WriteBack, "WriteBack"},         {Command::Refresh, "Refresh"},
-                                 {Command::CardModeTwice, "CardModeTwice"}, {Command::GroupDocument, "GroupDocument"},
-                                 {Command::NotePick, "NotePick"},           {Command::OtherVariant, "OtherVariant"}};
+const CommandCase kCommands[] = {{Command::WriteBack, "WriteBack"},
+                                 {Command::Refresh, "Refresh"},
+                                 {Command::CardModeTwice, "CardModeTwice"},
+                                 {Command::GroupDocument, "GroupDocument"},
+                                 {Command::NotePick, "NotePick"},
+                                 {Command::OtherVariant, "OtherVariant"},
+                                 {Command::SelectedInEditor, "SelectedInEditor"}};
 
 using CommandParam = std::tuple<EditorCase, CommandCase>;
 
 class CommandDuringAnOpenEdit : public OpenEditCommands, public testing::WithParamInterface<CommandParam> {};
 
 // Ctrl+U, Ctrl+R, Ctrl+M twice (then "Z" and Enter, as the user goes on typing), Ctrl+G, a note
-// picked for R1 and another variant picked from the toolbar: each ends the edit as Enter does,
+// picked for R1, another variant picked from the toolbar and Ctrl+A (the editor's selected
+// component, R10, shown): each ends the edit as Enter does,
 // and the typed text lands where the edit was opened, in the record and mode it was opened for,
 // and nowhere else; a write-back then writes it. A pick for R1 does not end an edit of the title
 // block, which Enter ends afterwards.
@@ -2596,6 +2601,10 @@ TEST_P(CommandDuringAnOpenEdit, EndsItWhereItWasOpened)
             EXPECT_TRUE(WaitFor([&] { return panels->CurrentVarNumber().first == chosen; }));
             break;
         }
+        case Command::SelectedInEditor:
+            PressKey(main, Qt::Key_A);
+            EXPECT_EQ(panels->attributePanel()->lblRefDes->text(), QStringLiteral("R10"));
+            break;
         }
         EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
         if (editor.editor == Editor::CardCell || command.command != Command::NotePick) {
