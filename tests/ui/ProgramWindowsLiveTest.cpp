@@ -2803,6 +2803,7 @@ TEST_P(RefusedTextDuringACommand, WaitsWithTheEditorOpen)
         ASSERT_FALSE(main.isNull());
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(main->panels().CardMode(), cards);
+        ASSERT_TRUE(EditorOpen()) << "the command ended the edit";
         EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == m_box; }));
         EXPECT_EQ(m_box->text(), typed);
         QTest::keyClick(m_box, Qt::Key_Escape);
