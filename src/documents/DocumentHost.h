@@ -45,6 +45,10 @@ public:
     // True, after the user has been told why, when `action` must wait for another window's
     // work with what the windows share (the document formatter, the reference database).
     virtual bool RefusedForSharedWork(const QString& action) = 0;
+    // A build reads what the window's in-place editors edit: the open edit ends first, as
+    // Enter ends it. False when Enter would refuse its text (the user has been told): the
+    // editor stays open with it and the build does not start.
+    virtual bool EndOpenEdit() = 0;
 };
 
 } // namespace zk

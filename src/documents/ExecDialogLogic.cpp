@@ -225,12 +225,13 @@ void ExecDialogLogic::cmdExecute_Click()
     // The build gives the message loop turns; a click that arrives meanwhile must not start
     // a second build inside the first, nor one inside another command of the main window.
     // Refused, it changes nothing (no dates, no stored choice, the dialog stays) and says why.
+    // An edit open in the window ends first: the build prints what it holds.
     const QString running = m_building ? BuildRunningWords() : m_host.RunningCommand();
     if (!running.isEmpty()) {
         m_host.SayRefused(running);
         return;
     }
-    if (m_host.RefusedForSharedWork(BuildAction()))
+    if (m_host.RefusedForSharedWork(BuildAction()) || !m_host.EndOpenEdit())
         return;
     FollowActiveVariants();
     // Taken once, here: what another window's dialog stores while this build runs is the

@@ -100,23 +100,27 @@ void TitleBlockRows::GetDocProps(clsAttDoc& record, bool cardMode, int edited)
     record.SetByName(DocPropsRows().at(static_cast<size_t>(edited)).member, m_rows[static_cast<size_t>(edited)].text);
 }
 
+QString TitleBlockRows::LabelEditRefusal(int r, const QString& text, bool cardMode, const clsAttDoc& record)
+{
+    // Only the ordinary record goes into the design, as the record makes it of the text
+    // (the project keeps what stands before "_").
+    if (cardMode || r < 0 || r >= kDocPropsRows || IsSeparator(r))
+        return {};
+    const QString member = DocPropsRows().at(static_cast<size_t>(r)).member;
+    clsAttDoc trial = record;
+    QString stored;
+    trial.SetByName(member, text);
+    trial.GetByName(member, stored);
+    return TextNotKeptRefusal(QStringLiteral("значение поля «%1»").arg(Caption(r)), text, stored,
+                              TextHome::DesignValue);
+}
+
 QString TitleBlockRows::AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record)
 {
     if (r < 0 || r >= kDocPropsRows || IsSeparator(r))
         return {};
-    // Only the ordinary record goes into the design, as the record makes it of the text
-    // (the project keeps what stands before "_").
-    if (!cardMode) {
-        const QString member = DocPropsRows().at(static_cast<size_t>(r)).member;
-        clsAttDoc trial = record;
-        QString stored;
-        trial.SetByName(member, text);
-        trial.GetByName(member, stored);
-        const QString refusal = TextNotKeptRefusal(QStringLiteral("значение поля «%1»").arg(Caption(r)), text, stored,
-                                                   TextHome::DesignValue);
-        if (!refusal.isEmpty())
-            return refusal;
-    }
+    if (QString refusal = LabelEditRefusal(r, text, cardMode, record); !refusal.isEmpty())
+        return refusal;
     StampRow& row = m_rows[static_cast<size_t>(r)];
     row.text = text;
     row.bold = text != row.ref[cardMode ? 1 : 0];

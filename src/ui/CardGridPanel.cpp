@@ -123,6 +123,7 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     if (ReadInstallationFile(m_ctx.propNtdEditUsersFile, m_ctx.installationOwner, 64 * 1024, editUsers))
         m_editUsers = EditUsersOf(QString::fromUtf8(editUsers));
 
+    m_window->openEdits().Add(this, OpenEdits::Change::ShownComponent, [this] { return EndOpenEdit(); });
     connect(cboCard, &QComboBox::activated, this, &CardGridPanel::ChooseCard);
     connect(fgCard, &QTableWidget::cellDoubleClicked, this, [this] { PropEdit(QString()); });
     connect(fgCard, &QTableWidget::currentCellChanged, this, [this] {
@@ -196,6 +197,11 @@ void CardGridPanel::CardModeSwitch()
     if (on && panels.VariantTickedButNoneSelected()) {
         Warn(m_ctx.prompter, QStringLiteral("Укажите исполнение, для которого будет заполняться КРР."));
         m_window->mnuViewCard->setChecked(false);
+        return;
+    }
+    // The title block shows the other record and the grid hides: an open edit ends first.
+    if (!m_window->openEdits().End()) {
+        m_window->mnuViewCard->setChecked(!on);
         return;
     }
     m_cardMode = on;
@@ -471,38 +477,84 @@ void CardGridPanel::HideEditor()
     cbEdit->hide();
 }
 
+bool CardGridPanel::EditStoresAnywhere() const
+{
+    QTreeWidgetItem* row = SelectedRow();
+    const int r = m_editRow;
+    const int c = m_editColumn;
+    return cboCard->currentData().toInt() >= 0 && row && r >= 0 && r < fgCard->rowCount() && c >= 2
+           && c < fgCard->columnCount() && !ComponentValuesLocked(m_window->RowComponent(row), c);
+}
+
+QList<clsAttrComp*> CardGridPanel::ComponentsReached(const QString& sNewProp, int& leftOut, QString& refusal) const
+{
+    const int c = m_editColumn;
+    const int n = m_editRow + 1;
+    const int iVN = m_window->panels().CurrentVarNumber().second;
+    // All judged before any takes the value.
+    QList<clsAttrComp*> reached;
+    leftOut = 0;
+    for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
+        clsAttrComp* comp = m_window->RowComponent(selected);
+        if (!comp)
+            continue;
+        if (ComponentValuesLocked(comp, c)) {
+            ++leftOut;
+            continue;
+        }
+        refusal = CardValueRefusal(*comp, c == 4, n, iVN, sNewProp);
+        if (!refusal.isEmpty())
+            return {};
+        reached << comp;
+    }
+    return reached;
+}
+
+bool CardGridPanel::EndOpenEdit()
+{
+    // Open also while the window is hidden (behind the load dialog it opened).
+    if (cbEdit->isHidden())
+        return true;
+    // What Enter would refuse with words waits in the editor; what it drops unsaid (a value
+    // the user may not edit) it drops here too.
+    if (EditStoresAnywhere()) {
+        if (m_editColumn == 2 || m_editColumn == 4) {
+            int leftOut = 0;
+            QString refusal;
+            ComponentsReached(cbEdit->text(), leftOut, refusal);
+            if (!refusal.isEmpty()) {
+                Warn(m_ctx.prompter, refusal);
+                return false;
+            }
+        } else if (MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers)
+                   && m_window->RefusedForSharedWork(QStringLiteral("Изменить значение параметра \"по НТД\""))) {
+            return false;
+        }
+    }
+    EditKey(Qt::Key_Return);
+    return true;
+}
+
 void CardGridPanel::CardPropChange(const QString& sNewProp)
 {
     HideEditor();
+    if (!EditStoresAnywhere())
+        return;
     QTreeWidgetItem* row = SelectedRow();
-    const int form = cboCard->currentData().toInt();
     const int r = m_editRow;
     const int c = m_editColumn;
-    if (form < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2 || c >= fgCard->columnCount()
-        || ComponentValuesLocked(m_window->RowComponent(row), c))
-        return;
     const QString number = CurrentCardNumber();
     const int n = r + 1;
     const auto [current, iVN] = m_window->panels().CurrentVarNumber();
     QTableWidgetItem* cell = fgCard->item(r, c);
     if (c == 2 || c == 4) {
         const bool pins = c == 4;
-        // The components the value reaches, all judged before any takes it.
-        QList<clsAttrComp*> reached;
         int leftOut = 0;
-        for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
-            clsAttrComp* comp = m_window->RowComponent(selected);
-            if (!comp)
-                continue;
-            if (ComponentValuesLocked(comp, c)) {
-                ++leftOut;
-                continue;
-            }
-            if (const QString refusal = CardValueRefusal(*comp, pins, n, iVN, sNewProp); !refusal.isEmpty()) {
-                Warn(m_ctx.prompter, refusal);
-                return;
-            }
-            reached << comp;
+        QString refusal;
+        const QList<clsAttrComp*> reached = ComponentsReached(sNewProp, leftOut, refusal);
+        if (!refusal.isEmpty()) {
+            Warn(m_ctx.prompter, refusal);
+            return;
         }
         cell->setText(sNewProp);
         for (clsAttrComp* comp : reached)

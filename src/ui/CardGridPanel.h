@@ -64,6 +64,15 @@ private:
     // Asks for a workbook with `title`, then shows `refusal`: loading is not provided.
     void LoadFromWorkbook(const QString& title, const QString& refusal);
     void HideEditor();
+    // The open edit ends as Enter ends it (see OpenEdits).
+    bool EndOpenEdit();
+    // Enter stores the editor's text somewhere: a card form is shown for a selected component,
+    // and the cell the editor stands over holds a value that takes an edit now.
+    bool EditStoresAnywhere() const;
+    // The components a value `sNewProp` of the edited cell (a value in the schematic or pin
+    // numbers) reaches: the selected ones whose own values take an edit now; `leftOut` counts
+    // the others. None, with the words in `refusal`, when one of them may not take it.
+    QList<clsAttrComp*> ComponentsReached(const QString& sNewProp, int& leftOut, QString& refusal) const;
     bool CardChange(const QString& sNaimSel, const QString& sCardNumb);
     // The names a card change of `sNaimSel` gives the form to (and the rows showing them).
     QStringList NamesOfCardChange(const QString& sNaimSel, QList<int>* rows = nullptr) const;

@@ -187,4 +187,6 @@ void DocumentGeneration::SayRefused(const QString& words) { m_main.SayRefused(wo
 
 bool DocumentGeneration::RefusedForSharedWork(const QString& action) { return m_main.RefusedForSharedWork(action); }
 
+bool DocumentGeneration::EndOpenEdit() { return m_main.openEdits().End(); }
+
 } // namespace zk

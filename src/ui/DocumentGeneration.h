@@ -47,6 +47,7 @@ public:
     QString RunningCommand() override;
     void SayRefused(const QString& words) override;
     bool RefusedForSharedWork(const QString& action) override;
+    bool EndOpenEdit() override;
 
     // ---- CardsHost ---------------------------------------------------------------------------
     QString CardNameByCardNumb(const QString& sCardNumb) const override;

@@ -2,7 +2,9 @@
 
 #include "ui/ControlFocus.h"
 
+#include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -66,7 +68,26 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_index = index;
         return m_editor;
+    }
+
+    std::optional<OpenListEdit> OpenEdit() const
+    {
+        if (!m_editor || !m_index.isValid())
+            return std::nullopt;
+        const QByteArray property = m_editor->metaObject()->userProperty().name();
+        return OpenListEdit{m_index, m_editor->property(property.constData()).toString()};
+    }
+
+    void End()
+    {
+        QWidget* editor = m_editor;
+        if (!editor)
+            return;
+        emit commitData(editor);
+        if (editor == m_editor)
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
@@ -88,15 +109,8 @@ protected:
     }
 
 private:
-    void End()
-    {
-        QWidget* editor = m_editor;
-        emit commitData(editor);
-        if (editor == m_editor)
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-
     mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_index; // the row the editor was opened on
 };
 
 } // namespace
@@ -104,6 +118,18 @@ private:
 void KeepEditorThroughFocusMoments(QAbstractItemView* list, ControlFocus& focus)
 {
     list->setItemDelegate(new EditorThroughFocusMoments(list, focus));
+}
+
+std::optional<OpenListEdit> OpenEditOf(const QAbstractItemView* list)
+{
+    const auto* delegate = dynamic_cast<const EditorThroughFocusMoments*>(list->itemDelegate());
+    return delegate ? delegate->OpenEdit() : std::nullopt;
+}
+
+void EndEditAsEnter(QAbstractItemView* list)
+{
+    if (auto* delegate = dynamic_cast<EditorThroughFocusMoments*>(list->itemDelegate()))
+        delegate->End();
 }
 
 void EditOnClickOfSelectedRow(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> start)

@@ -107,6 +107,7 @@ TitleBlockPanel::TitleBlockPanel(ProgramContext& ctx, frmMain& window, MainWindo
         KeepEditorThroughFocusMoments(list, window.controlFocus());
         list->installEventFilter(this);
     }
+    window.openEdits().Add(this, OpenEdits::Change::Design, [this] { return EndOpenEdit(); });
     connect(lvStamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (!m_showing && column == 1)
             lvStamp_AfterLabelEdit(lvStamp->indexOfTopLevelItem(item), item->text(1));
@@ -185,13 +186,37 @@ void TitleBlockPanel::SetDocProps()
     ShowRows();
 }
 
+bool TitleBlockPanel::EndOpenEdit()
+{
+    for (QTreeWidget* list : {lvStamp, lvTitlePage}) {
+        const std::optional<OpenListEdit> edit = OpenEditOf(list);
+        if (!edit)
+            continue;
+        if (list == lvStamp) {
+            const QString refusal =
+                TitleBlockRows::LabelEditRefusal(edit->index.row(), edit->text, CardMode(), Record());
+            if (!refusal.isEmpty()) {
+                SayRefusal(refusal);
+                return false;
+            }
+        }
+        EndEditAsEnter(list);
+    }
+    return true;
+}
+
+void TitleBlockPanel::SayRefusal(const QString& refusal)
+{
+    m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+}
+
 void TitleBlockPanel::lvStamp_AfterLabelEdit(int row, const QString& text)
 {
     const QString refusal = m_rows.AfterLabelEdit(row, text, CardMode(), Record());
     // A refused text leaves the row as it was.
     ShowRows();
     if (!refusal.isEmpty())
-        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        SayRefusal(refusal);
 }
 
 void TitleBlockPanel::lvTitlePage_AfterLabelEdit(int row, const QString& text)

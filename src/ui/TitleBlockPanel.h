@@ -52,6 +52,9 @@ private:
     bool CardMode() const;
     clsAttDoc& Record() const;
     void ShowRows();
+    // The open edit of either list ends as Enter ends it (see OpenEdits).
+    bool EndOpenEdit();
+    void SayRefusal(const QString& refusal);
 
     ProgramContext& m_ctx;
     frmMain& m_window;

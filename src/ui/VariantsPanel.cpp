@@ -404,6 +404,11 @@ void VariantsPanel::LiterasClear()
 void VariantsPanel::ViewVarsSwitch()
 {
     const bool on = m_window->mnuViewVars->isChecked();
+    // It may end card mode, whose record and grid an open edit edits.
+    if (!m_window->openEdits().End()) {
+        m_window->mnuViewVars->setChecked(!on);
+        return;
+    }
     if (on && m_window->panels().CardMode()) {
         m_window->mnuViewCard->setChecked(false);
         m_window->panels().CardModeSwitch();
@@ -431,7 +436,9 @@ void VariantsPanel::ListBackground()
 
 void VariantsPanel::EntryClick(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_vars.entries().size()))
+    // Another variant's list and card values: an open edit ends in the variant it was opened for.
+    if (index < 0 || index >= static_cast<int>(m_vars.entries().size())
+        || !m_window->openEdits().End(OpenEdits::Change::ShownComponent))
         return;
     QTreeWidget* comps = m_window->lvComp;
     const QTreeWidgetItem* current = comps->currentItem();

@@ -284,7 +284,8 @@ void frmMain::Timer1_Timer()
     QApplication::processEvents();
 }
 
-bool frmMain::BeginCommand(const QString& running, const QString& sharedAction)
+bool frmMain::BeginCommand(const QString& running, const QString& sharedAction,
+                           std::optional<OpenEdits::Change> changes)
 {
     // Events handled while an operation runs must not start a second one.
     if (!RunningCommand().isEmpty()) {
@@ -294,6 +295,10 @@ bool frmMain::BeginCommand(const QString& running, const QString& sharedAction)
     if (!sharedAction.isEmpty() && RefusedForSharedWork(sharedAction))
         return false;
     ++m_commandDepth;
+    if (changes && !m_openEdits.End(*changes)) {
+        EndCommand();
+        return false;
+    }
     m_running = running;
     return true;
 }
@@ -481,6 +486,14 @@ void frmMain::closeEvent(QCloseEvent* event)
     // message loop turns) does not close under it.
     if (!RunningCommand().isEmpty()) {
         SayRefused();
+        event->ignore();
+        return;
+    }
+    // What an editor holds open is a change the question asks about.
+    ++m_commandDepth;
+    const bool ended = m_openEdits.End();
+    --m_commandDepth;
+    if (!ended) {
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "session/DesignSession.h"
 #include "session/MainWindowLogic.h"
 #include "session/MainWindowPanels.h"
+#include "ui/OpenEdits.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -128,6 +129,8 @@ public:
     // The focus as it moves between the window's controls (what the panels' controls do on
     // entering and leaving them answers it too).
     ControlFocus& controlFocus() const { return *m_controlFocus; }
+    // The window's in-place editors: a command that uses what an open one edits ends it first.
+    OpenEdits& openEdits() { return m_openEdits; }
 
     // Places the list, the notes and the panels' places after a size or view change.
     void Layout();
@@ -268,7 +271,10 @@ private:
     // uses what the windows share (`sharedAction` names it: "Обновить данные") only while no
     // other window's work uses it; true when this one may start (the caller then ends it with
     // EndCommand). `running` is what a command refused meanwhile is told. Refused, it says so.
-    bool BeginCommand(const QString& running = QString(), const QString& sharedAction = QString());
+    // `changes`: what the command changes of what in-place editors edit; their open edits end
+    // first (OpenEdits), and it does not start while an editor holds a text Enter would refuse.
+    bool BeginCommand(const QString& running = QString(), const QString& sharedAction = QString(),
+                      std::optional<OpenEdits::Change> changes = std::nullopt);
     void EndCommand();
     // Takes a refusal's words out of the status bar once nothing runs (RunningCommand empty).
     void ForgetRefusalWhenIdle();
@@ -300,6 +306,7 @@ private:
     bool m_closed = false;
     OpeningPlace* m_place = nullptr; // the window's own
     ControlFocus* m_controlFocus = nullptr;
+    OpenEdits m_openEdits;
     int m_commandDepth = 0;
     QString m_running; // what runs, as RunningCommand says it
     bool m_refusalShown = false;

@@ -54,7 +54,7 @@ void frmMain::mnuFileExec_Click()
 
 void frmMain::mnuFileUnload_Click()
 {
-    if (!BeginCommand(QStringLiteral("Идёт выгрузка"), QStringLiteral("Выгрузить данные")))
+    if (!BeginCommand(QStringLiteral("Идёт выгрузка"), QStringLiteral("Выгрузить данные"), OpenEdits::Change::Design))
         return;
     m_session.WriteBack(*m_door, *m_panels, [this](bool on) { Hourglass(on); });
     EndCommand();
@@ -62,7 +62,8 @@ void frmMain::mnuFileUnload_Click()
 
 void frmMain::mnuViewRefresh_Click()
 {
-    if (!BeginCommand(QStringLiteral("Идёт загрузка данных"), QStringLiteral("Обновить данные")))
+    if (!BeginCommand(QStringLiteral("Идёт загрузка данных"), QStringLiteral("Обновить данные"),
+                      OpenEdits::Change::Design))
         return;
     if (m_session.MayRefresh(*m_panels)) {
         gbLoading = true;
@@ -105,7 +106,7 @@ void frmMain::txtNotes_Change()
 
 void frmMain::mnuSelRow_Click()
 {
-    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента")))
+    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента"), OpenEdits::Change::ShownComponent))
         return;
     const QString refDes = m_session.SelectedRefDes(*m_door);
     if (!refDes.isEmpty()) {
@@ -135,7 +136,7 @@ void frmMain::ExecuteDropDown_Click(const QString& key)
     // The build takes the stored choices as they are now, before any turn of the event loop
     // lets another window's dialog store others.
     const ProgramSettings options = m_ctx.settings;
-    if (!m_docs || !BeginCommand(BuildRunningWords(), BuildAction()))
+    if (!m_docs || !BeginCommand(BuildRunningWords(), BuildAction(), OpenEdits::Change::Design))
         return;
     try {
         if (key == u"pe" || key == u"sp" || key == u"vp") {

@@ -121,9 +121,16 @@ public:
         refusals << action;
         return true;
     }
+    bool EndOpenEdit() override
+    {
+        ++editEnds;
+        return !editRefused;
+    }
     QString running;              // what the window says runs
     bool otherWindowRuns = false; // another window's work holds what the windows share
     QStringList refusals;         // what it was told a refused command
+    int editEnds = 0;             // the window was asked to end its open edit
+    bool editRefused = false;     // ... and its editor holds a text Enter would refuse
 };
 
 // The formatter with the forming calls recorded instead of made: the list of calls and

@@ -352,14 +352,17 @@ TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
 }
 
 // "Выполнить" while the main window runs another command, while another window's work holds
-// what the windows share, or while its own build runs, builds nothing and changes nothing: the dialog stays, the record keeps its dates and
-// designation, the kind is not stored; the host is told why, in the window's words.
+// what the windows share, while an edit open in the window holds a text Enter refuses, or while
+// its own build runs, builds nothing and changes nothing: the dialog stays, the record keeps its
+// dates and designation, the kind is not stored; the host is told why, in the window's words
+// (the editor has said why itself).
 TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
 {
     doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
     const auto record = [&] {
         return QStringList{doc.aDesd(), doc.aChed(), doc.aAddd(), doc.aNcod(), doc.aAppd(), doc.aIzmd(), doc.aOboz()};
     };
+    enum class Why { OwnCommand, AnotherWindow, RefusedEdit };
     for (const int kind : {1, ExecDialogLogic::kCardSet}) {
         SCOPED_TRACE(kind);
         logic.Show();
@@ -370,26 +373,32 @@ TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
         store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("2"));
         settings.gsLastDocOut = QStringLiteral("2");
         const QStringList before = record();
-        // The window's own write-back, or another window's work with what the windows share.
-        for (const bool anotherWindow : {false, true}) {
-            SCOPED_TRACE(anotherWindow);
+        for (const Why why : {Why::OwnCommand, Why::AnotherWindow, Why::RefusedEdit}) {
+            SCOPED_TRACE(int(why));
             events.clear();
             host.refusals.clear();
-            host.running = anotherWindow ? QString() : QStringLiteral("Идёт выгрузка");
-            host.otherWindowRuns = anotherWindow;
+            host.running = why == Why::OwnCommand ? QStringLiteral("Идёт выгрузка") : QString();
+            host.otherWindowRuns = why == Why::AnotherWindow;
+            host.editRefused = why == Why::RefusedEdit;
             logic.cmdExecute_Click();
             host.running.clear();
             host.otherWindowRuns = false;
+            host.editRefused = false;
             EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
             EXPECT_TRUE(logic.visible());
             EXPECT_EQ(record(), before);
             EXPECT_EQ(Stored(QStringLiteral("LastDocOut")), QStringLiteral("2"));
             EXPECT_EQ(settings.gsLastDocOut, QStringLiteral("2"));
-            EXPECT_EQ(host.refusals, QStringList{anotherWindow ? QStringLiteral("Сформировать документ")
-                                                               : QStringLiteral("Идёт выгрузка")});
+            const QStringList told = why == Why::OwnCommand ? QStringList{QStringLiteral("Идёт выгрузка")}
+                                     : why == Why::AnotherWindow ? QStringList{QStringLiteral("Сформировать документ")}
+                                                                 : QStringList{};
+            EXPECT_EQ(host.refusals, told);
         }
         // Its own build running, the click that reaches it is refused in the build's words.
+        // The build that runs ended the window's open edit first, once.
+        host.editEnds = 0;
         duringBuild = [&] {
+            EXPECT_EQ(host.editEnds, 1);
             host.refusals.clear();
             logic.Show();
             logic.cmdExecute_Click();
@@ -397,6 +406,7 @@ TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
         };
         logic.cmdExecute_Click();
         duringBuild = nullptr;
+        EXPECT_EQ(host.editEnds, 1);
         EXPECT_EQ(events.size(), 2) << events.join(u' ').toStdString();
         logic.cmdCancel_Click();
     }

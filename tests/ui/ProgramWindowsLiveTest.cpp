@@ -11,7 +11,10 @@
 #include "support/PackageEntries.h"
 
 #include "platform/dbx/DbxStatus.h"
+#include "model/ModelContext.h"
+#include "model/clsAttDoc.h"
 #include "platform/dbx/SimDesign.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "pcad/DesignAttrFormat.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "ui/AttributePanel.h"
@@ -34,6 +37,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QDir>
 #include <QLabel>
 #include <QJsonArray>
@@ -48,6 +52,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -265,7 +270,7 @@ protected:
 
     // The window of `title` loaded and active, so that keys reach it. A window manager may keep
     // the keyboard from a new window for a while after another program's window held it (an
-    // earlier test's): the user then clicks the window, as its activation asks.
+    // earlier test's): the window is then activated, as the user's click on it would.
     frmMain* StartActive(const char* title)
     {
         frmMain* main = Start(title);
@@ -1877,7 +1882,8 @@ INSTANTIATE_TEST_SUITE_P(Live, FocusRoundTrip,
                          });
 
 // A real entry into a search box, by a click or by Tab, empties it and selects the first row,
-// whatever was selected.
+// whatever one kind of rows was selected (rows of different kinds are asked about first, and
+// "Да" keeps them selected: ClickIntoASearchBox).
 TEST_F(ProgramWindowsLive, ARealEntryIntoASearchBoxSelectsTheFirstRow)
 {
     Run([&] {
@@ -2017,6 +2023,65 @@ INSTANTIATE_TEST_SUITE_P(Live, ClickIntoASearchBox, testing::Combine(testing::Va
                              return std::string(std::get<0>(info.param) == 0 ? "DesignatorBox_" : "NameBox_")
                                     + (std::get<1>(info.param) ? "Yes" : "No");
                          });
+
+// Rows of different kinds selected, a click into the designator box, and while the question is
+// up the caret goes to the note box: "Да" keeps the selection, and the box, which no longer
+// has the caret, is not entered: it keeps its hint, and the list its multiple selection.
+TEST_F(ProgramWindowsLive, ASearchBoxLeftWhileAskedIsNotEnteredAfterYes)
+{
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        QLineEdit* box = main->txtFind[0];
+        ClickRow(main, "C1");
+        QTest::keyClick(main->lvComp, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_FALSE(main->SelectedItemsIsEqual());
+        const SearchState selected = StateOf(main, box);
+        answers.Expect(QStringLiteral("Внимание! Выделены компоненты разного вида."), QMessageBox::Yes,
+                       [&] { NoteBox(main)->setFocus(); });
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == NoteBox(main); }));
+        ASSERT_TRUE(WaitForQueued());
+        const SearchState answered = StateOf(main, box);
+        EXPECT_EQ(answered.selected, selected.selected);
+        EXPECT_EQ(answered.text, QStringLiteral("Поиск по БПО"));
+        EXPECT_EQ(answered.style, QStringLiteral("color: gray"));
+        EXPECT_EQ(answered.mode, QAbstractItemView::ExtendedSelection);
+        EXPECT_FALSE(answered.caretInBox);
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+// A selection in the note box, Alt (the menu bar takes the keys), and the box's text changed
+// meanwhile, as a command may change it: back from the menu bar, the box selects nothing of the
+// new text. With its text unchanged it gets its selection back (the round trips above).
+TEST_F(ProgramWindowsLive, AChangedBoxGetsNoSelectionBackFromTheMenuBar)
+{
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ClickRow(main, "R30");
+        QLineEdit* box = NoteBox(main);
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == box; }));
+        box->setText(QStringLiteral("n-keep"));
+        QTest::keyClick(box, Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(box->selectedText(), QStringLiteral("keep"));
+        QTest::keyClick(main->windowHandle(), Qt::Key_Alt);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == main->menuBar(); }));
+        box->setText(QStringLiteral("другое примечание"));
+        QTest::keyClick(main->windowHandle(), Qt::Key_Alt);
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == box; }));
+        EXPECT_EQ(box->text(), QStringLiteral("другое примечание"));
+        EXPECT_FALSE(box->hasSelectedText()) << box->selectedText().toStdString();
+        CloseTheLastWindow(main); // the box's text was never applied
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
 
 // How the user ends an in-place edit after the round trip: Escape, Enter, or a key typed over
 // the last three letters typed, selected before the trip (Shift+Left three times), and Enter.
@@ -2180,8 +2245,19 @@ TEST_P(TitleBlockRoundTrip, EndsTheEditAsItsLastKeySays)
     }
 }
 
+// The write-back is no moment for an open edit: it ends the edit first (see the commands below).
+std::vector<TripCase> TitleBlockTrips()
+{
+    std::vector<TripCase> trips;
+    for (const TripCase& t : kTrips)
+        if (t.trip != Trip::WriteBack)
+            trips.push_back(t);
+    return trips;
+}
+
 INSTANTIATE_TEST_SUITE_P(Live, TitleBlockRoundTrip,
-                         testing::Combine(testing::ValuesIn(kTrips), testing::ValuesIn(kEditEnds)), EditTripName);
+                         testing::Combine(testing::ValuesIn(TitleBlockTrips()), testing::ValuesIn(kEditEnds)),
+                         EditTripName);
 
 class CardGridRoundTrip : public EditorRoundTrips {};
 
@@ -2238,12 +2314,12 @@ TEST_P(CardGridRoundTrip, EndsTheEditAsItsLastKeySays)
     }
 }
 
-// Ctrl+M would leave card mode, and a note picked for the component shows its card anew,
-// which ends the edit as a click on another component does: no round trip from the grid.
+// Ctrl+M would leave card mode, and a note picked for the component may show another card:
+// both end the edit first, as the write-back does. No round trip from the grid.
 std::vector<TripCase> CardGridTrips()
 {
     std::vector<TripCase> trips;
-    for (const TripCase& t : kTrips)
+    for (const TripCase& t : TitleBlockTrips())
         if (t.trip != Trip::MessageBox && t.trip != Trip::NoteDropDownPick)
             trips.push_back(t);
     return trips;
@@ -2252,6 +2328,498 @@ std::vector<TripCase> CardGridTrips()
 INSTANTIATE_TEST_SUITE_P(Live, CardGridRoundTrip,
                          testing::Combine(testing::ValuesIn(CardGridTrips()), testing::ValuesIn(kEditEnds)),
                          EditTripName);
+
+// ---------------------------------------------------------------- commands during an open edit
+
+// Where the user types: "Разраб." of the title block, in the design's record (the ordinary
+// mode) or in the card set's (card mode), the card set's first title-page signature, or R1's
+// first card value "в схеме" of variant 00.
+enum class Editor { DesignStamp, CardSetStamp, TitlePage, CardCell };
+
+struct EditorCase {
+    Editor editor;
+    const char* name;
+};
+
+void PrintTo(const EditorCase& c, std::ostream* out) { *out << c.name; }
+
+const EditorCase kDesignStamp{Editor::DesignStamp, "DesignStamp"};
+const EditorCase kCardCell{Editor::CardCell, "CardCell"};
+const EditorCase kEditors[] = {
+    kDesignStamp, {Editor::CardSetStamp, "CardSetStamp"}, {Editor::TitlePage, "TitlePage"}, kCardCell};
+
+// Every text of a document record.
+QStringList RecordTexts(const clsAttDoc& d)
+{
+    QStringList texts;
+#define ZK_TEXT(name) texts << d.name();
+    ZK_ATTDOC_PLAIN_PROPERTIES(ZK_TEXT)
+#undef ZK_TEXT
+#define ZK_TEXT(name) texts << d.name;
+    ZK_ATTDOC_FIELDS(ZK_TEXT)
+#undef ZK_TEXT
+    return texts;
+}
+
+// The edits of the design's file: the attribute a value of R1's card for one variant is stored in.
+QString ChangedAttributeOf(const DesignData& before, const DesignData& after, const QString& refDes,
+                           const QString& value)
+{
+    for (auto [name, text] : after.components.value(refDes).asKeyValueRange())
+        if (before.components.value(refDes).value(name) != text && text.contains(value))
+            return name;
+    return {};
+}
+
+// An in-place edit open in the window, with "-abc" typed at the end of the value and "abc"
+// selected, when a command comes that reads, writes, re-shows or closes what it edits.
+class OpenEditCommands : public ProgramWindowsLive {
+protected:
+    // The edit opened as a user opens it, R1 shown and variant 00 current (card mode for all
+    // but the design's title block), End, "-abc" typed and Shift+Left three times.
+    void OpenAndType(frmMain* main, Editor editor)
+    {
+        m_editor = editor;
+        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+        ASSERT_NE(panels, nullptr);
+        VariantsPanel* vars = panels->variantsPanel();
+        const auto& entries = vars->variants().entries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].number == QStringLiteral("00"))
+                vars->EntryClick(int(i));
+        m_iVN = main->panels().VariantListPosition(QStringLiteral("00"));
+        if (editor != Editor::DesignStamp) {
+            main->mnuViewCard->trigger();
+            ASSERT_TRUE(panels->CardMode());
+        }
+        ClickRow(main, "R1");
+        ModelContext& model = main->session().model();
+        m_design = RecordTexts(model.goAttDoc);
+        m_cards = RecordTexts(model.goAttDocCards);
+        if (editor == Editor::CardCell) {
+            QTableWidget* grid = panels->cardPanel()->grid();
+            ASSERT_TRUE(grid->isVisible());
+            ASSERT_GT(grid->rowCount(), 0);
+            m_before = grid->item(0, 2)->text();
+            const QRect cell = grid->visualRect(grid->model()->index(0, 2));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            m_box = panels->cardPanel()->editor();
+            ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == m_box; }));
+        } else {
+            TitleBlockPanel* stamp = panels->titleBlockPanel();
+            QTreeWidget* list = editor == Editor::TitlePage ? stamp->lvTitlePage : stamp->lvStamp;
+            ASSERT_TRUE(list->isVisible());
+            QTreeWidgetItem* row = editor == Editor::TitlePage
+                                       ? list->topLevelItem(0)
+                                       : list->findItems(QStringLiteral("Разраб."), Qt::MatchExactly, 0).value(0);
+            ASSERT_NE(row, nullptr);
+            m_before = row->text(1);
+            const QRect value = list->visualRect(list->model()->index(list->indexOfTopLevelItem(row), 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, value.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, value.center());
+            ASSERT_TRUE(WaitFor([&] {
+                m_box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return m_box && list->isAncestorOf(m_box);
+            }));
+        }
+        QTest::keyClick(m_box, Qt::Key_End);
+        QTest::keyClicks(m_box, QStringLiteral("-abc"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_box, Qt::Key_Left, Qt::ShiftModifier);
+        ASSERT_EQ(m_box->selectedText(), QStringLiteral("abc"));
+    }
+
+    // The edit is of the design (the title block's ordinary record, a value in the schematic),
+    // which the write-back writes and closing asks about.
+    bool OfTheDesign() const { return m_editor == Editor::DesignStamp || m_editor == Editor::CardCell; }
+    // The value as typed.
+    QString Typed() const { return m_before + QStringLiteral("-abc"); }
+    // The editor is still open.
+    bool EditorOpen() const { return m_box && m_box->isVisible(); }
+
+    // `text` stands where the edit was opened: the member of the record of the mode it was
+    // opened in, or R1's value of variant 00; the other record is as it was.
+    void ExpectIn(frmMain* main, const QString& text) const
+    {
+        const ModelContext& model = main->session().model();
+        switch (m_editor) {
+        case Editor::DesignStamp:
+            EXPECT_EQ(model.goAttDoc.aDesi(), text);
+            EXPECT_EQ(RecordTexts(model.goAttDocCards), m_cards);
+            break;
+        case Editor::CardSetStamp:
+        case Editor::TitlePage:
+            EXPECT_EQ(m_editor == Editor::TitlePage ? model.goAttDocCards.TitAppr : model.goAttDocCards.aDesi(), text);
+            EXPECT_EQ(RecordTexts(model.goAttDoc), m_design);
+            break;
+        case Editor::CardCell: {
+            const auto r1 = std::find_if(model.garrComps.begin(), model.garrComps.end(),
+                                         [](const auto& c) { return c && c->aRefDes() == QStringLiteral("R1"); });
+            ASSERT_NE(r1, model.garrComps.end());
+            EXPECT_EQ((*r1)->GetSchPropsByIndexVN(m_iVN)[0], text);
+            EXPECT_EQ(RecordTexts(model.goAttDoc), m_design);
+            EXPECT_EQ(RecordTexts(model.goAttDocCards), m_cards);
+            break;
+        }
+        }
+    }
+
+    // The design file holds what it held (`before`) but for the typed value, when the edit
+    // was of the design and `written`, and the note `picked` for R1.
+    void ExpectFileHolds(const DesignData& before, bool written, const QString& picked = QString()) const
+    {
+        DesignData expected = before;
+        const DesignData after = ReadDesign(sch);
+        if (written && m_editor == Editor::DesignStamp) {
+            for (auto& [name, value] : expected.designAttributes)
+                if (name == QStringLiteral("DESI"))
+                    value = Typed();
+        } else if (written && m_editor == Editor::CardCell) {
+            const QString name = ChangedAttributeOf(before, after, QStringLiteral("R1"), Typed());
+            EXPECT_FALSE(name.isEmpty()) << "R1's card value is not in the file";
+            expected.components["R1"][name] = after.components.value("R1").value(name);
+        }
+        if (!picked.isEmpty()) {
+            EXPECT_TRUE(after.components.value("R1").value("Note").contains(EscapeYa(picked)));
+            expected.components["R1"]["Note"] = after.components.value("R1").value("Note");
+        }
+        EXPECT_EQ(after, expected);
+    }
+
+    Editor m_editor = Editor::DesignStamp;
+    QPointer<QLineEdit> m_box;
+    QString m_before;
+    int m_iVN = 0;
+    QStringList m_design, m_cards; // the two records' texts when the edit was opened
+};
+
+// The commands that end an open edit and leave the window open.
+enum class Command { WriteBack, Refresh, CardModeTwice, GroupDocument, NotePick, OtherVariant, SelectedInEditor };
+
+struct CommandCase {
+    Command command;
+    const char* name;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
+const CommandCase kCommands[] = {{Command::WriteBack, "WriteBack"},
+                                 {Command::Refresh, "Refresh"},
+                                 {Command::CardModeTwice, "CardModeTwice"},
+                                 {Command::GroupDocument, "GroupDocument"},
+                                 {Command::NotePick, "NotePick"},
+                                 {Command::OtherVariant, "OtherVariant"},
+                                 {Command::SelectedInEditor, "SelectedInEditor"}};
+
+using CommandParam = std::tuple<EditorCase, CommandCase>;
+
+class CommandDuringAnOpenEdit : public OpenEditCommands, public testing::WithParamInterface<CommandParam> {};
+
+// Ctrl+U, Ctrl+R, Ctrl+M twice (then "Z" and Enter, as the user goes on typing), Ctrl+G, a note
+// picked for R1, another variant picked from the toolbar and Ctrl+A (the editor's selected
+// component, R10, shown): each ends the edit as Enter does,
+// and the typed text lands where the edit was opened, in the record and mode it was opened for,
+// and nowhere else; a write-back then writes it. A pick for R1 does not end an edit of the title
+// block, which Enter ends afterwards.
+TEST_P(CommandDuringAnOpenEdit, EndsItWhereItWasOpened)
+{
+    const auto& [editor, command] = GetParam();
+    const DesignData before = ReadDesign(sch);
+    QString picked;
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor.editor));
+        auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
+        switch (command.command) {
+        case Command::WriteBack:
+            if (OfTheDesign()) {
+                answers.Expect(kSummary, QMessageBox::Ok);
+                answers.Expect(kSaveQuestion, QMessageBox::Yes);
+                answers.Expect(kSaved, QMessageBox::Ok);
+            } else {
+                answers.Expect(kUnchanged, QMessageBox::Ok);
+                answers.Expect(kSaveQuestion, QMessageBox::No);
+            }
+            PressKey(main, Qt::Key_U);
+            break;
+        case Command::Refresh:
+            if (OfTheDesign())
+                answers.Expect(kCloseQuestion, QMessageBox::No); // "... без сохранения изменений?"
+            PressKey(main, Qt::Key_R);
+            break;
+        case Command::CardModeTwice: {
+            const bool cards = panels->CardMode();
+            PressKey(main, Qt::Key_M);
+            EXPECT_NE(panels->CardMode(), cards);
+            PressKey(main, Qt::Key_M);
+            EXPECT_EQ(panels->CardMode(), cards);
+            EXPECT_FALSE(EditorOpen());
+            if (editor.editor != Editor::CardCell) {
+                QTest::keyClick(main->windowHandle(), Qt::Key_Z);
+                QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+                ASSERT_TRUE(WaitForQueued());
+            }
+            break;
+        }
+        case Command::GroupDocument:
+            PressKey(main, Qt::Key_G);
+            break;
+        case Command::NotePick:
+            WhenLoopTurns([&] {
+                QMenu* menu = PopupMenu();
+                if (!menu)
+                    return;
+                const QList<QAction*> actions = menu->actions();
+                const auto last = std::find_if(actions.rbegin(), actions.rend(),
+                                               [](QAction* a) { return !a->isSeparator() && !a->text().isEmpty(); });
+                ASSERT_NE(last, actions.rend());
+                picked = (*last)->text();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*last).center());
+            });
+            QTest::mouseClick(panels->attributePanel()->button(AttrBox::Note), Qt::LeftButton);
+            ASSERT_FALSE(picked.isEmpty());
+            break;
+        case Command::OtherVariant: {
+            QToolButton* vars = main->ToolButton(QStringLiteral("vars"));
+            ASSERT_NE(vars, nullptr);
+            QString chosen;
+            WhenLoopTurns([&] {
+                QMenu* menu = PopupMenu();
+                if (!menu)
+                    return;
+                for (QAction* a : menu->actions())
+                    if (!a->text().isEmpty() && a->text() != QStringLiteral("00"))
+                        chosen = a->text();
+                ASSERT_FALSE(chosen.isEmpty());
+                for (QAction* a : menu->actions())
+                    if (a->text() == chosen)
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            });
+            vars->showMenu();
+            EXPECT_TRUE(WaitFor([&] { return panels->CurrentVarNumber().first == chosen; }));
+            break;
+        }
+        case Command::SelectedInEditor:
+            PressKey(main, Qt::Key_A);
+            EXPECT_EQ(panels->attributePanel()->lblRefDes->text(), QStringLiteral("R10"));
+            break;
+        }
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        if (editor.editor == Editor::CardCell || command.command != Command::NotePick) {
+            EXPECT_FALSE(EditorOpen()) << "the command left the edit open";
+        } else if (EditorOpen()) {
+            EXPECT_EQ(m_box->text(), Typed());
+            QTest::keyClick(m_box, Qt::Key_Return);
+            EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
+        }
+        ExpectIn(main, Typed());
+
+        // What is still to write, and the save.
+        const bool toWrite = (OfTheDesign() && command.command != Command::WriteBack) || !picked.isEmpty();
+        answers.Expect(toWrite ? kSummary : kUnchanged, QMessageBox::Ok);
+        answers.Expect(kSaveQuestion, QMessageBox::Yes);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        main->mnuFileUnload->trigger();
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        CloseTheLastWindow(main);
+    });
+    ExpectFileHolds(before, true, picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, CommandDuringAnOpenEdit,
+                         testing::Combine(testing::ValuesIn(kEditors), testing::ValuesIn(kCommands)),
+                         [](const testing::TestParamInfo<CommandParam>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// How the window is closed or its design left: its close box, "Файл > Выход", or Ctrl+L and
+// "Загрузить" of the same design.
+enum class Leaving { CloseBox, Exit, LoadAgain };
+
+using LeavingParam = std::tuple<EditorCase, Leaving, bool>; // the edit; the way; "Да" to the question
+
+class LeavingDuringAnOpenEdit : public OpenEditCommands, public testing::WithParamInterface<LeavingParam> {};
+
+// The window closed, or its design loaded again, with an edit of the design open: the typed text
+// is a change the question asks about. "Нет" leaves the design byte for byte, "Да" writes the text.
+TEST_P(LeavingDuringAnOpenEdit, AsksAboutTheTypedText)
+{
+    const auto& [editor, leaving, yes] = GetParam();
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        QPointer<frmMain> main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor.editor));
+        answers.Expect(kCloseQuestion, yes ? QMessageBox::Yes : QMessageBox::No, [&] { ExpectIn(main, Typed()); });
+        if (yes) {
+            answers.Expect(kSummary, QMessageBox::Ok);
+            answers.Expect(kSaveQuestion, QMessageBox::Yes);
+            answers.Expect(kSaved, QMessageBox::Ok);
+        }
+        switch (leaving) {
+        case Leaving::CloseBox:
+            main->close();
+            ExpectTheEnd();
+            break;
+        case Leaving::Exit:
+            main->mnuFileExit->trigger();
+            ExpectTheEnd();
+            break;
+        case Leaving::LoadAgain: {
+            LoadCommand(main);
+            ClickLine(kSchTitle);
+            ClickLoad();
+            EXPECT_TRUE(Settle([&] { return main.isNull(); }));
+            frmMain* again = program->windows->mainWindow();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->session().model().goAttDoc.aDesi() == Typed(),
+                      yes && editor.editor == Editor::DesignStamp);
+            CloseTheLastWindow(again);
+            break;
+        }
+        }
+        EXPECT_TRUE(main.isNull());
+    });
+    if (yes)
+        ExpectFileHolds(before, true);
+    else
+        EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+std::string LeavingName(const testing::TestParamInfo<LeavingParam>& info)
+{
+    static const char* const ways[] = {"CloseBox", "Exit", "LoadAgain"};
+    return std::string(std::get<0>(info.param).name) + "_" + ways[int(std::get<1>(info.param))]
+           + (std::get<2>(info.param) ? "_Yes" : "_No");
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, LeavingDuringAnOpenEdit,
+                         testing::Combine(testing::Values(kDesignStamp, kCardCell),
+                                          testing::Values(Leaving::CloseBox, Leaving::Exit, Leaving::LoadAgain),
+                                          testing::Bool()),
+                         LeavingName);
+
+// Every text of every sheet of a saved workbook.
+QSet<QString> WorkbookTexts(const QString& path)
+{
+    const WorkbookPtr book = XlsxReader::Load(path);
+    QSet<QString> texts;
+    for (const WorksheetPtr& ws : book ? book->SheetList() : std::vector<WorksheetPtr>{}) {
+        const Area used = ws->UsedArea();
+        for (int r = 1; r <= used.r2; ++r)
+            for (int c = 1; c <= used.c2; ++c)
+                if (const QString t = ws->CellText(r, c); !t.isEmpty())
+                    texts << t;
+    }
+    return texts;
+}
+
+class BuildDuringAnOpenEdit : public OpenEditCommands, public testing::WithParamInterface<bool> {};
+
+// A list of elements built with the title block's "Разраб." open, "-abc" typed, from the
+// toolbar's drop-down or from the Execute dialog: the edit ends first and the title block prints
+// the typed text; it is then a change the close asks about.
+TEST_P(BuildDuringAnOpenEdit, PrintsTheTypedText)
+{
+    const bool fromDialog = GetParam();
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        dynamic_cast<DocumentGeneration&>(*main->documentCommands()).workspace().set_HandOver([](const QString&) {
+            return true;
+        });
+        // For viewing: the sheets have their frames and title blocks.
+        program->ctx->settings.gsOutPeFor = QStringLiteral("1");
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, Editor::DesignStamp));
+        if (fromDialog) {
+            PressKey(main, Qt::Key_E);
+            frmExec* exec = nullptr;
+            ASSERT_TRUE(WaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* e = qobject_cast<frmExec*>(w); e && e->isActiveWindow())
+                        exec = e;
+                return exec != nullptr;
+            }));
+            EXPECT_TRUE(EditorOpen()) << "the dialog is a moment";
+            exec->optDocOut[0]->click();
+            exec->optOutFor[1]->click();
+            QTest::mouseClick(exec->cmdExecute, Qt::LeftButton);
+        } else {
+            const QList<QAction*> items = main->mnuExecute->actions();
+            const auto pe = std::find_if(items.begin(), items.end(),
+                                         [](QAction* a) { return a->data().toString() == QStringLiteral("pe"); });
+            ASSERT_NE(pe, items.end());
+            (*pe)->trigger();
+        }
+        ASSERT_TRUE(WaitFor([&] { return Workbooks(program->dir.path()).size() == 1; }));
+        EXPECT_FALSE(EditorOpen());
+        const QSet<QString> texts =
+            WorkbookTexts(QDir(program->dir.path()).filePath(Workbooks(program->dir.path()).value(0)));
+        EXPECT_TRUE(texts.contains(Typed())) << "the title block does not print the typed text";
+        EXPECT_FALSE(texts.contains(m_before)) << "the title block prints the value before the edit";
+        answers.Expect(kCloseQuestion, QMessageBox::No);
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, BuildDuringAnOpenEdit, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "ExecuteDialog" : "Toolbar");
+});
+
+// A command during an open edit whose text Enter would refuse ("{x}" reads back empty).
+struct RefusedCase {
+    const char* name;
+    const EditorCase& editor;
+    Qt::Key key; // with Ctrl; none: the window's close box
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedTextDuringACommand : public OpenEditCommands, public testing::WithParamInterface<RefusedCase> {};
+
+// "{x}" typed over the selection: the command says why the text is refused and waits, its own
+// work undone (no write-back's box, card mode still on, the window open), the editor open with
+// the text as typed. Escape then gives the value back, and nothing reaches the design.
+TEST_P(RefusedTextDuringACommand, WaitsWithTheEditorOpen)
+{
+    const RefusedCase& c = GetParam();
+    Run([&] {
+        QPointer<frmMain> main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, c.editor.editor));
+        QTest::keyClicks(m_box, QStringLiteral("{x}"));
+        const QString typed = m_before + QStringLiteral("-{x}");
+        ASSERT_EQ(m_box->text(), typed);
+        const bool cards = main->panels().CardMode();
+        answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
+        if (c.key == Qt::Key_unknown)
+            EXPECT_FALSE(main->close());
+        else
+            PressKey(main, c.key);
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        ASSERT_FALSE(main.isNull());
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->panels().CardMode(), cards);
+        ASSERT_TRUE(EditorOpen()) << "the command ended the edit";
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == m_box; }));
+        EXPECT_EQ(m_box->text(), typed);
+        QTest::keyClick(m_box, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
+        ExpectIn(main, m_before);
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+const RefusedCase kRefusedCases[] = {{"DesignStamp_WriteBack", kDesignStamp, Qt::Key_U},
+                                     {"CardCell_CardMode", kCardCell, Qt::Key_M},
+                                     {"CardCell_CloseBox", kCardCell, Qt::Key_unknown}};
+
+INSTANTIATE_TEST_SUITE_P(Live, RefusedTextDuringACommand, testing::ValuesIn(kRefusedCases),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // "Настройки" and "О программе" are modal: every window of the program waits for them.
 // Minimised beside another main window (which the window manager hides with the dialog's
