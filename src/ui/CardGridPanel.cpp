@@ -8,6 +8,7 @@
 #include "session/EditReach.h"
 #include "session/ProgramContext.h"
 #include "settings/InstallationFile.h"
+#include "ui/ControlFocus.h"
 #include "ui/DialogPictures.h"
 #include "ui/FittingComboBox.h"
 #include "ui/frmMain.h"
@@ -124,6 +125,13 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
         m_editUsers = EditUsersOf(QString::fromUtf8(editUsers));
 
     m_window->openEdits().Add(this, OpenEdits::Change::ShownComponent, [this] { return EndOpenEdit(); });
+    // A real move out of the editor (a click on another component, into a box) ends the edit as
+    // Enter would, into the components it was opened for: the control taken may show another
+    // component at once. The focus stays where the user put it. A moment ends nothing.
+    connect(&m_window->controlFocus(), &ControlFocus::moved, this, [this](QWidget* from, QWidget*) {
+        if (from == cbEdit && !cbEdit->isHidden() && EnterTakesOpenEdit())
+            CardPropChange(cbEdit->text());
+    });
     connect(cboCard, &QComboBox::activated, this, &CardGridPanel::ChooseCard);
     connect(fgCard, &QTableWidget::cellDoubleClicked, this, [this] { PropEdit(QString()); });
     connect(fgCard, &QTableWidget::currentCellChanged, this, [this] {
@@ -510,11 +518,8 @@ QList<clsAttrComp*> CardGridPanel::ComponentsReached(const QString& sNewProp, in
     return reached;
 }
 
-bool CardGridPanel::EndOpenEdit()
+bool CardGridPanel::EnterTakesOpenEdit()
 {
-    // Open also while the window is hidden (behind the load dialog it opened).
-    if (cbEdit->isHidden())
-        return true;
     // What Enter would refuse with words waits in the editor; what it drops unsaid (a value
     // the user may not edit) it drops here too.
     if (EditStoresAnywhere()) {
@@ -531,6 +536,16 @@ bool CardGridPanel::EndOpenEdit()
             return false;
         }
     }
+    return true;
+}
+
+bool CardGridPanel::EndOpenEdit()
+{
+    // Open also while the window is hidden (behind the load dialog it opened).
+    if (cbEdit->isHidden())
+        return true;
+    if (!EnterTakesOpenEdit())
+        return false;
     EditKey(Qt::Key_Return);
     return true;
 }

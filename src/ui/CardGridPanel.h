@@ -66,6 +66,9 @@ private:
     void HideEditor();
     // The open edit ends as Enter ends it (see OpenEdits).
     bool EndOpenEdit();
+    // The editor's text may be taken as Enter takes it; false when Enter would refuse it, which
+    // has been said.
+    bool EnterTakesOpenEdit();
     // Enter stores the editor's text somewhere: a card form is shown for a selected component,
     // and the cell the editor stands over holds a value that takes an edit now.
     bool EditStoresAnywhere() const;

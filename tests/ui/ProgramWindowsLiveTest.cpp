@@ -2495,7 +2495,16 @@ protected:
 };
 
 // The commands that end an open edit and leave the window open.
-enum class Command { WriteBack, Refresh, CardModeTwice, GroupDocument, NotePick, OtherVariant, SelectedInEditor };
+enum class Command {
+    WriteBack,
+    Refresh,
+    CardModeTwice,
+    GroupDocument,
+    NotePick,
+    OtherVariant,
+    SelectedInEditor,
+    OtherComponentClicked
+};
 
 struct CommandCase {
     Command command;
@@ -2510,15 +2519,16 @@ const CommandCase kCommands[] = {{Command::WriteBack, "WriteBack"},
                                  {Command::GroupDocument, "GroupDocument"},
                                  {Command::NotePick, "NotePick"},
                                  {Command::OtherVariant, "OtherVariant"},
-                                 {Command::SelectedInEditor, "SelectedInEditor"}};
+                                 {Command::SelectedInEditor, "SelectedInEditor"},
+                                 {Command::OtherComponentClicked, "OtherComponentClicked"}};
 
 using CommandParam = std::tuple<EditorCase, CommandCase>;
 
 class CommandDuringAnOpenEdit : public OpenEditCommands, public testing::WithParamInterface<CommandParam> {};
 
 // Ctrl+U, Ctrl+R, Ctrl+M twice (then "Z" and Enter, as the user goes on typing), Ctrl+G, a note
-// picked for R1, another variant picked from the toolbar and Ctrl+A (the editor's selected
-// component, R10, shown): each ends the edit as Enter does,
+// picked for R1, another variant picked from the toolbar, Ctrl+A (the editor's selected
+// component, R10, shown) and a click on another component's row: each ends the edit as Enter does,
 // and the typed text lands where the edit was opened, in the record and mode it was opened for,
 // and nowhere else; a write-back then writes it. A pick for R1 does not end an edit of the title
 // block, which Enter ends afterwards.
@@ -2604,6 +2614,10 @@ TEST_P(CommandDuringAnOpenEdit, EndsItWhereItWasOpened)
         case Command::SelectedInEditor:
             PressKey(main, Qt::Key_A);
             EXPECT_EQ(panels->attributePanel()->lblRefDes->text(), QStringLiteral("R10"));
+            break;
+        case Command::OtherComponentClicked:
+            ASSERT_NO_FATAL_FAILURE(ClickRow(main, "C1"));
+            EXPECT_TRUE(WaitFor([&] { return panels->attributePanel()->lblRefDes->text() == QStringLiteral("C1"); }));
             break;
         }
         EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
