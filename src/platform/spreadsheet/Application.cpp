@@ -27,11 +27,14 @@ WorkbookPtr Application::WorkbooksAdopt(const WorkbookPtr& book)
 {
     if (!book)
         sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Нет книги"));
-    if (book->Parent() != this)
-        sheeterr::Fail(QStringLiteral("Книга принадлежит другому приложению"));
     for (auto& b : m_books)
-        if (b == book)
+        if (b == book) {
+            m_active = book.get();
             return book;
+        }
+    if (!book->IsOpen())
+        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Книга закрыта"));
+    book->AttachTo(this);
     m_books.push_back(book);
     m_active = book.get();
     return book;
