@@ -299,11 +299,11 @@ protected:
 
 // An editable list of elements kept with its register, the notes sheet saved active: the
 // sheet dialog lists every sheet with what it is, the saved one current; the list chosen,
-// the window says which file and sheet a build fills, and so does the Execute dialog, whose
-// choice of a specification plays no part. Asked and answered "Да", the list is built anew
-// from the design (its stale rows gone), the copy of the file lies beside it, and the file
-// reopens with the register and the notes as they were. Closed, the next build makes a new
-// workbook and leaves the file alone.
+// the window says which file and sheet a build fills (a card set made meanwhile changes
+// nothing of it), and so does the Execute dialog, whose choice of a specification plays no
+// part. Asked and answered "Да", the list is built anew from the design (its stale rows
+// gone), the copy of the file lies beside it, and the file reopens with the register and the
+// notes as they were. Closed, the next build makes a new workbook and leaves the file alone.
 TEST_F(DocumentWorkbookLive, AListOfElementsIsBuiltAnewInItsOwnFile)
 {
     const QString fresh = Build("pe", kEditable);
@@ -339,6 +339,14 @@ TEST_F(DocumentWorkbookLive, AListOfElementsIsBuiltAnewInItsOwnFile)
     EXPECT_EQ(Target(), QStringLiteral("Документ: Перечень.xlsx, лист \"%1\": заполнится заново").arg(sheet));
     EXPECT_EQ(OfferedDocumentCommands(),
               (QStringList{"Открыть &документ...", "&Лист документа...", "За&крыть документ"}));
+
+    // The card set is made in a workbook of its own; the document stays the one builds fill.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZK_BINARY_DIR "/tools/blanks.xlsx"),
+                            program.ctx->gsAppPath + QStringLiteral("blanks.xlsx")));
+    main->ExecuteDropDown_Click(QStringLiteral("cm"));
+    ASSERT_EQ(handedOver.size(), 2);
+    EXPECT_EQ(QFileInfo(handedOver[1]).dir(), QDir(out.path()));
+    EXPECT_EQ(Target(), QStringLiteral("Документ: Перечень.xlsx, лист \"%1\": заполнится заново").arg(sheet));
     // At the window's default width the toolbar still shows both lines whole.
     main->resize(TwipsToPixels(13777), main->height());
     ASSERT_TRUE(WaitFor([&] { return main->width() == TwipsToPixels(13777); }));
@@ -363,9 +371,11 @@ TEST_F(DocumentWorkbookLive, AListOfElementsIsBuiltAnewInItsOwnFile)
         QStringLiteral("Лист \"%1\" книги Перечень.xlsx (перечень элементов, редактируемый) будет заполнен заново")
             .arg(sheet)))
         << dialog->lblTarget->text().toStdString();
+    // Its words are read whole: the dialog gives them the lines they wrap to.
+    EXPECT_GE(dialog->lblTarget->height(), dialog->lblTarget->heightForWidth(dialog->lblTarget->width()));
     EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty() && main->isReady(); }));
-    EXPECT_EQ(handedOver, (QStringList{fresh, path}));
-    EXPECT_EQ(OutFiles().size(), 1) << "no new workbook";
+    EXPECT_EQ(handedOver.mid(2), QStringList{path});
+    EXPECT_EQ(OutFiles().size(), 2) << "no new workbook";
 
     EXPECT_EQ(FileBytes(kept.filePath(QStringLiteral("Перечень (копия).xlsx"))), before);
     EXPECT_EQ(SheetNames(path), (QStringList{"список", sheet, "Заметки"}));
@@ -381,10 +391,10 @@ TEST_F(DocumentWorkbookLive, AListOfElementsIsBuiltAnewInItsOwnFile)
     const QByteArray filled = FileBytes(path);
     ASSERT_NE(Execute(0), nullptr);
     EXPECT_TRUE(WaitFor([&] { return main->isReady(); }));
-    ASSERT_EQ(OutFiles().size(), 2);
+    ASSERT_EQ(OutFiles().size(), 3);
     EXPECT_EQ(FileBytes(path), filled);
     const QString again = docs->workspace().LastSavedPath();
-    EXPECT_EQ(handedOver, (QStringList{fresh, path, again}));
+    EXPECT_EQ(handedOver.mid(2), (QStringList{path, again}));
     EXPECT_EQ(CellTexts(*XlsxReader::Load(path)->Worksheets(sheet)),
               CellTexts(*XlsxReader::Load(again)->Worksheets(1)));
 }
