@@ -99,8 +99,9 @@ QStringList SheetNames(const QString& path)
     return names;
 }
 
-// Does what the user does in the program's own modal dialogs (not its message boxes) as each
-// comes up: the next expected step runs on the first dialog of its kind that is shown.
+// Does what the user does in the program's modal dialogs (not its message boxes) as each
+// comes up: the next expected step runs on the first dialog of its kind that is shown. A
+// dialog no step expects is written down and closed, so that the test goes on and fails.
 class DialogSteps final : public QObject {
 public:
     DialogSteps()
@@ -116,6 +117,7 @@ public:
                            [step](QWidget* w) { step(*qobject_cast<Dialog*>(w)); }});
     }
     bool Done() const { return m_steps.empty(); }
+    const QStringList& Unexpected() const { return m_unexpected; }
 
 private:
     struct Step {
@@ -126,9 +128,15 @@ private:
     void look()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (m_steps.empty() || !modal || !modal->isVisible() || modal->property("stepped").toBool()
-            || !m_steps.front().matches(modal))
+        if (!modal || !modal->isVisible() || modal->property("stepped").toBool() || qobject_cast<QMessageBox*>(modal))
             return;
+        if (m_steps.empty() || !m_steps.front().matches(modal)) {
+            modal->setProperty("stepped", true);
+            m_unexpected << modal->windowTitle();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
         // Taken before it runs: the step itself turns the event loop.
         modal->setProperty("stepped", true);
         const Step step = std::move(m_steps.front());
@@ -137,6 +145,7 @@ private:
     }
     QTimer m_timer;
     std::deque<Step> m_steps;
+    QStringList m_unexpected;
 };
 
 class DocumentWorkbookLive : public testing::Test {
@@ -163,6 +172,7 @@ protected:
         EXPECT_TRUE(answers.Unexpected().isEmpty()) << answers.Unexpected().join("\n").toStdString();
         EXPECT_TRUE(answers.Missing().isEmpty()) << answers.Missing().join("\n").toStdString();
         EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(steps.Unexpected().isEmpty()) << steps.Unexpected().join("\n").toStdString();
     }
 
     // A document of the example built from the toolbar's execute menu as `mode` says; its file.
