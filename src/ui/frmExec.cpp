@@ -221,10 +221,7 @@ void frmExec::FitToVariants()
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QSize wanted = layout()->sizeHint();
-    const int width = std::max(TwipsToPixels(7800), wanted.width());
-    // The words about an opened document wrap within that width and take the lines they need.
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : wanted.height();
-    setFixedSize(width, std::max(TwipsToPixels(6900), height));
+    setFixedSize(std::max(TwipsToPixels(7800), wanted.width()), std::max(TwipsToPixels(6900), wanted.height()));
 }
 
 void frmExec::cmdExecute_Click()

@@ -72,11 +72,9 @@ std::optional<QString> ScriptedPrompter::SaveFileName(const QString& title, cons
     return takeNext(m_saveFiles);
 }
 
-std::optional<QString> ScriptedPrompter::OpenFileName(const QString& title, const QString& folder,
-                                                      const QString& filter)
+std::optional<QString> ScriptedPrompter::OpenFileName(const QString& title, const QString& folder, const QString&)
 {
     m_shown.push_back({folder, title, MsgIcon::None, MsgButtons::OkCancel, false, false, true});
-    m_lastOpenFilter = filter;
     return takeNext(m_openFiles);
 }
 

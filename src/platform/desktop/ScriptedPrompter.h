@@ -45,15 +45,12 @@ public:
     std::optional<QString> SaveFileName(const QString& title, const QString& proposedPath,
                                         const QString& filter) override;
     std::optional<QString> OpenFileName(const QString& title, const QString& folder, const QString& filter) override;
-    // The filter the last open-file dialog offered.
-    const QString& lastOpenFilter() const { return m_lastOpenFilter; }
 
 private:
     std::deque<MsgAnswer> m_answers;
     std::deque<std::optional<QString>> m_inputs;    // no value: cancelled
     std::deque<std::optional<QString>> m_saveFiles; // no value: "Отмена"
     std::deque<std::optional<QString>> m_openFiles; // no value: "Отмена"
-    QString m_lastOpenFilter;
     std::vector<Shown> m_shown;
     std::function<void(const QString&)> m_whileShown;
 };

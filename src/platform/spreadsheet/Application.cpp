@@ -27,14 +27,10 @@ WorkbookPtr Application::WorkbooksAdopt(const WorkbookPtr& book)
 {
     if (!book)
         sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Нет книги"));
-    for (auto& b : m_books)
-        if (b == book) {
-            m_active = book.get();
-            return book;
-        }
-    if (!book->IsOpen())
-        sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Книга закрыта"));
     book->AttachTo(this);
+    for (auto& b : m_books)
+        if (b == book)
+            return book;
     m_books.push_back(book);
     m_active = book.get();
     return book;
