@@ -22,6 +22,7 @@ public:
     QString RunningCommand() override { return {}; }
     void SayRefused(const QString&) override {}
     bool RefusedForSharedWork(const QString&) override { return false; }
+    bool EndOpenEdit() override { return true; }
 };
 
 } // namespace zk::bench

@@ -1,5 +1,6 @@
 #include "documents/CreateDocument.h"
 
+#include "documents/PreparedSheets.h"
 #include "model/ModelContext.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/spreadsheet/Range.h"
@@ -14,8 +15,6 @@
 namespace zk {
 
 namespace {
-
-const QString kSpis = QStringLiteral("список");
 
 // Runs a step whose failure changes nothing the user has to know.
 template <class F>
@@ -99,22 +98,6 @@ struct Driver {
     void SaveAndHandOver(Workbook& book, const QString& path, bool unformed = false);
 };
 
-// A register "список" in the active workbook, and another sheet active.
-bool SpisFound(Application& app)
-{
-    const WorkbookPtr book = app.ActiveWorkbook();
-    if (!book)
-        return false;
-    for (const WorksheetPtr& ws : book->SheetList()) {
-        if (ws->Name() != kSpis)
-            continue;
-        const WorksheetPtr active = app.ActiveSheet();
-        if (active && active->Name() != kSpis)
-            return true;
-    }
-    return false;
-}
-
 // The rows of the document notes that end a specification (heading "Примечани..." and its
 // lines in the designation column), which an appended build writes anew below its rows.
 void RemoveTrailingNotes(Worksheet& ws)
@@ -152,22 +135,41 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
             sod = c.kalvex.StateOfDocument(&s);
         }
     });
-    const bool builds = sheet
-                        && (sod == c.kalvex.PE_EDIT() || sod == c.kalvex.PE_EDIT_Z() || sod == c.kalvex.SPA_EDIT()
-                            || sod == c.kalvex.VPA_EDIT());
+    const bool builds = sheet && PreparedFillOf(sod) != PreparedFill::Nothing;
     bool go = builds;
+    if (sheet && !builds)
+        c.prompter.Message(NothingToFillWords(*book, sheet->Name(), sod), MsgIcon::Warning, MsgButtons::Ok,
+                           kProgramTitle);
     const QString file = book->FullName();
+    if (go && !file.isEmpty() && !QFileInfo::exists(file)) {
+        // Gone since it was opened: what the user moved or removed is not made again unasked.
+        c.prompter.Message(QStringLiteral("Файл книги\n%1\nне найден: он удален или перемещен после того, как книга "
+                                          "была открыта.\nНичего не изменено. Закройте документ и откройте книгу "
+                                          "заново.")
+                               .arg(QDir::toNativeSeparators(file)),
+                           MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        go = false;
+    }
     if (go && !file.isEmpty()) {
-        // The user's own file: asked first, and copied aside before anything is written.
+        // The user's own file: asked first, and copied aside before anything is written. A file
+        // changed since it was read is said to be so: the copy keeps that change.
         const QString backup = FreeFilePath(QFileInfo(file).absolutePath(),
                                             QFileInfo(file).completeBaseName() + QStringLiteral(" (копия).xlsx"));
-        go = c.prompter.Message(QStringLiteral("Лист \"%1\" книги\n%2\nбудет заполнен заново. Копия книги будет "
-                                               "сохранена в файле\n%3\nПродолжить?")
-                                    .arg(sheet->Name(), file, backup),
+        const QString changed =
+            c.workspace.DocumentWorkbook() == book && c.workspace.DocumentFileChanged()
+                ? QStringLiteral("Файл книги изменен после того, как книга была открыта в программе: книга из "
+                                 "программы заменит его, а изменения останутся только в копии.\n\n")
+                : QString();
+        go = c.prompter.Message(changed
+                                    + QStringLiteral("Лист \"%1\" книги\n%2\n%3. Копия книги будет сохранена в "
+                                                     "файле\n%4\nПродолжить?")
+                                          .arg(sheet->Name(), QDir::toNativeSeparators(file), PreparedFillWords(sod),
+                                               QDir::toNativeSeparators(backup)),
                                 MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
              == MsgAnswer::Yes;
-        if (go && QFileInfo::exists(file) && !QFile::copy(file, backup)) {
-            c.prompter.Message(QStringLiteral("Не удалось сохранить копию книги в файле\n%1").arg(backup),
+        if (go && !QFile::copy(file, backup)) {
+            c.prompter.Message(QStringLiteral("Не удалось сохранить копию книги в файле\n%1\nНичего не изменено.")
+                                   .arg(QDir::toNativeSeparators(backup)),
                                MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
             go = false;
         }
@@ -307,6 +309,7 @@ void Driver::SaveAndHandOver(Workbook& book, const QString& wantedPath, bool unf
         return;
     }
     book.set_FullName(path);
+    c.workspace.NoteDocumentSaved(book, path);
     c.workspace.set_LastSavedPath(path);
     if (!failed.isEmpty())
         c.prompter.Message(failed
@@ -367,7 +370,7 @@ void CreateDocument(DocumentContext& ctx, const VariantRows& variants, const QSt
 {
     Driver d{ctx, variants, ctx.host.txtNotes_Change(), bSpaceAfterComma, {}};
     Application& app = ctx.workspace.app();
-    if (SpisFound(app)) {
+    if (PreparedSheet(app)) {
         d.FillPreparedSheet(app.ActiveWorkbook());
         return;
     }

@@ -28,8 +28,9 @@ struct DocumentContext {
 
 // Produces a list of elements, a specification, a purchased-items list or the (empty)
 // reliability sheet. When the active workbook holds the register "список" and another sheet
-// is active, that sheet is filled as its own kind says (after asking, when it belongs to a
-// file, and with a backup copy of the file); otherwise a new workbook is made, built, formed
+// is active (PreparedSheet), that sheet is filled as its own kind says (after asking, when it
+// belongs to a file, and with a backup copy of the file; a sheet that gets nothing, or a file
+// gone since it was opened, is said to be so); otherwise a new workbook is made, built, formed
 // as the kind's output mode says, saved in the output folder and handed to the desktop.
 // Single steps that fail are skipped and listed to the user once the document is saved; a
 // document whose forming failed is saved unformed and said to be so.

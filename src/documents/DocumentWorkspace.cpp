@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "workbook/SpisColumns.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,23 +24,134 @@ void DocumentWorkspace::set_LastProduced(const WorkbookPtr& book)
     m_lastProduced = book;
 }
 
-WorkbookPtr DocumentWorkspace::OpenDocumentWorkbook(const QString& path, const QString& activeSheet, QString* error)
+namespace {
+
+// The time and size of a file as the document workbook's stamp; size -1: no file.
+void Stamp(DocumentFile& file)
+{
+    const QFileInfo info(file.path);
+    file.modified = info.exists() ? info.lastModified() : QDateTime();
+    file.size = info.exists() ? info.size() : -1;
+}
+
+QString RegisterActiveWords(const QString& path, const QString& outcome)
+{
+    return QStringLiteral("Активен лист \"%1\" — реестр документов книги\n%2\nПока он активен, \"Выполнить\" "
+                          "создает новую книгу. %3")
+        .arg(kSpisSheetName, QDir::toNativeSeparators(path), outcome);
+}
+
+} // namespace
+
+std::optional<DocumentFile> DocumentWorkspace::ReadDocumentWorkbook(const QString& path, QString* error)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    auto refuse = [&](const QString& words) {
+        if (error)
+            *error = words;
+        return std::nullopt;
+    };
+    if (QFileInfo(path).suffix().compare(u"xlsx", Qt::CaseInsensitive) != 0)
+        return refuse(QStringLiteral("Файл\n%1\nне является книгой Excel в формате .xlsx. Программа открывает "
+                                     "документы только в этом формате: сохраните книгу как .xlsx.")
+                          .arg(shown));
+    DocumentFile file;
+    file.path = QFileInfo(path).absoluteFilePath();
+    // Stamped before it is read: a change while it is read counts as a change since.
+    Stamp(file);
+    try {
+        file.book = XlsxReader::Load(file.path);
+    } catch (const SheetError& e) {
+        return refuse(QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(shown, e.Description()));
+    } catch (const std::exception& e) {
+        return refuse(
+            QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(shown, QString::fromLocal8Bit(e.what())));
+    }
+    bool hasRegister = false;
+    for (const WorksheetPtr& ws : file.book->SheetList())
+        hasRegister = hasRegister || ws->Name() == kSpisSheetName;
+    if (!hasRegister)
+        return refuse(QStringLiteral("В книге\n%1\nнет листа \"%2\": она не подготовлена для заполнения, и "
+                                     "\"Выполнить\" создает новую книгу. Книга не открыта.")
+                          .arg(shown, kSpisSheetName));
+    file.book->set_FullName(file.path);
+    return file;
+}
+
+bool DocumentWorkspace::OpenDocumentWorkbook(DocumentFile file, const QString& sheet, QString* error)
 {
     try {
-        WorkbookPtr book = XlsxReader::Load(path);
-        book->set_FullName(QFileInfo(path).absoluteFilePath());
-        book = m_app.WorkbooksAdopt(book);
-        if (!activeSheet.isEmpty())
-            book->Worksheets(activeSheet)->Activate();
-        return book;
+        const WorksheetPtr active = sheet.isEmpty() ? file.book->ActiveSheet() : file.book->Worksheets(sheet);
+        if (!active || active->Name() == kSpisSheetName) {
+            if (error)
+                *error = RegisterActiveWords(file.path, QStringLiteral("Книга не открыта: откройте ее снова и "
+                                                                       "выберите лист документа."));
+            return false;
+        }
+        CloseDocumentWorkbook();
+        m_app.WorkbooksAdopt(file.book);
+        active->Activate();
+        m_document = std::move(file);
+        return true;
     } catch (const SheetError& e) {
         if (error)
-            *error = e.Description();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
+            *error = QStringLiteral("Не удалось открыть книгу\n%1\n%2")
+                         .arg(QDir::toNativeSeparators(file.path), e.Description());
     }
-    return nullptr;
+    return false;
+}
+
+WorkbookPtr DocumentWorkspace::OpenDocumentWorkbook(const QString& path, const QString& sheet, QString* error)
+{
+    std::optional<DocumentFile> file = ReadDocumentWorkbook(path, error);
+    if (!file || !OpenDocumentWorkbook(*file, sheet, error))
+        return nullptr;
+    return m_document.book;
+}
+
+WorkbookPtr DocumentWorkspace::DocumentWorkbook() const
+{
+    return m_document.book && m_document.book->IsOpen() ? m_document.book : nullptr;
+}
+
+bool DocumentWorkspace::ActivateDocumentSheet(const QString& sheet, QString* error)
+{
+    const WorkbookPtr book = DocumentWorkbook();
+    if (!book)
+        return false;
+    const WorksheetPtr ws = book->FindSheet(sheet);
+    if (ws && ws->Name() != kSpisSheetName) {
+        ws->Activate();
+        return true;
+    }
+    const QString path = m_document.path;
+    CloseDocumentWorkbook();
+    if (error)
+        *error = RegisterActiveWords(path, QStringLiteral("Книга закрыта в программе; файл не изменен."));
+    return false;
+}
+
+void DocumentWorkspace::CloseDocumentWorkbook()
+{
+    if (m_document.book && m_document.book->IsOpen())
+        m_document.book->Close();
+    m_document = {};
+}
+
+bool DocumentWorkspace::DocumentFileChanged() const
+{
+    if (!DocumentWorkbook())
+        return false;
+    const QFileInfo info(m_document.path);
+    return !info.exists() || info.size() != m_document.size || info.lastModified() != m_document.modified;
+}
+
+void DocumentWorkspace::NoteDocumentSaved(const Workbook& book, const QString& path)
+{
+    if (m_document.book.get() != &book)
+        return;
+    m_document.path = QFileInfo(path).absoluteFilePath();
+    Stamp(m_document);
 }
 
 QString DocumentFileName(const QString& sheetName)

@@ -1,13 +1,24 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "platform/spreadsheet/Application.h"
 
 namespace zk {
 
 class Prompter;
+
+// A document workbook read from its file, and the file as it was then (time and size), so
+// that a change made to it meanwhile is not overwritten unasked.
+struct DocumentFile {
+    WorkbookPtr book;
+    QString path; // absolute
+    QDateTime modified;
+    qint64 size = -1;
+};
 
 // The spreadsheet side of document generation: the in-process application whose active
 // workbook a build may fill, where finished workbooks are saved, and how they are handed
@@ -17,15 +28,39 @@ public:
     DocumentWorkspace();
 
     Application& app() { return m_app; }
+    const Application& app() const { return m_app; }
 
     // The folder finished documents are saved in; empty: the design's folder.
     const QString& OutputFolder() const { return m_outputFolder; }
     void set_OutputFolder(const QString& folder) { m_outputFolder = folder; }
 
-    // Opens a saved workbook (the file a user prepared with its register "список") in the
-    // application as its active workbook, so that the next build fills its active sheet.
-    // Gives the failure's description in `error` and nothing when it cannot be read.
-    WorkbookPtr OpenDocumentWorkbook(const QString& path, const QString& activeSheet, QString* error);
+    // ---- the document workbook the user keeps -------------------------------------------
+    // A workbook file with its register "список", opened into the application as its active
+    // workbook, stands in for the workbook a user opens in the spreadsheet program: the next
+    // build fills its active sheet and saves it back to its file. One is open at a time.
+
+    // Reads a document workbook for opening: a readable .xlsx file (read within the reader's
+    // limits) that holds the register "список". Otherwise nothing, and `error` says why in the
+    // user's words.
+    static std::optional<DocumentFile> ReadDocumentWorkbook(const QString& path, QString* error);
+    // Makes the workbook read the application's active workbook, with `sheet` active (the
+    // sheet active when the file was saved when empty), in place of the one opened before.
+    // With the register itself active every build makes a new workbook: refused then, and
+    // `error` says so. False when it was not opened.
+    bool OpenDocumentWorkbook(DocumentFile file, const QString& sheet, QString* error);
+    // Both in one.
+    WorkbookPtr OpenDocumentWorkbook(const QString& path, const QString& sheet, QString* error);
+    // The document workbook open now; null when none is.
+    WorkbookPtr DocumentWorkbook() const;
+    // Makes another sheet of it the active sheet. The register refused: the workbook is
+    // closed then (every build would make a new one), and `error` says so.
+    bool ActivateDocumentSheet(const QString& sheet, QString* error);
+    // Closes it; builds make new workbooks again.
+    void CloseDocumentWorkbook();
+    // Its file is not what was read or last saved: changed (time or size) or gone since.
+    bool DocumentFileChanged() const;
+    // A build wrote the document workbook to `path`: that file is now the one it was read from.
+    void NoteDocumentSaved(const Workbook& book, const QString& path);
 
     // Hands a saved file to the desktop (the program opens it in the spreadsheet program);
     // none (tests, headless runs): the file is only saved. False when the desktop could not
@@ -53,6 +88,7 @@ private:
     Saver m_saver;
     WorkbookPtr m_lastProduced;
     QString m_lastSavedPath;
+    DocumentFile m_document;
 };
 
 // A file name for a document from its sheet name: path separators, "..", control

@@ -149,6 +149,14 @@ public:
                                 int nFirstPageNumber, const ProgramSettings& options, StatusPanel& state) = 0;
     virtual void CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,
                               StatusPanel& state) = 0;
+    // A document workbook the user keeps (one with the register "список"), opened into the
+    // program so that the next build fills its active sheet: "Открыть документ..." asks for
+    // the file and its sheet, "Лист документа..." for another sheet, "Закрыть документ" ends
+    // it. Each shows its boxes over `owner`.
+    virtual void OpenDocumentWorkbook(QWidget* owner) = 0;
+    virtual void ChooseDocumentSheet(QWidget* owner) = 0;
+    virtual void CloseDocumentWorkbook() = 0;
+    virtual bool HasDocumentWorkbook() const = 0;
 };
 
 } // namespace zk

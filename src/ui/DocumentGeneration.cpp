@@ -5,6 +5,7 @@
 #include "pcad/StatusPanel.h"
 #include "session/DesignSession.h"
 #include "session/ProgramContext.h"
+#include "ui/DocumentWorkbookControl.h"
 #include "ui/frmExec.h"
 #include "ui/frmMain.h"
 
@@ -18,7 +19,8 @@
 
 namespace zk {
 
-DocumentGeneration::DocumentGeneration(ProgramContext& ctx, frmMain& main) : m_ctx(ctx), m_main(main)
+DocumentGeneration::DocumentGeneration(ProgramContext& ctx, frmMain& main)
+    : m_ctx(ctx), m_main(main), m_documentWorkbook(std::make_unique<DocumentWorkbookControl>(ctx, main, m_workspace))
 {
     UseDesktopHandOver(m_workspace);
 }
@@ -39,8 +41,10 @@ void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
                 CardsToExcel(varNum, position, options, m_main.stateLabel());
             });
     }
-    if (!m_execDialog)
+    if (!m_execDialog) {
         m_execDialog = new frmExec(*m_execLogic, owner);
+        m_execDialog->set_TargetWords([this] { return m_documentWorkbook->TargetWords(); });
+    }
     m_execDialog->show();
     m_execDialog->raise();
     m_execDialog->activateWindow();
@@ -64,6 +68,7 @@ void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows,
         options,    m_main.session().model(),        *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
         lineBreaks, m_main.session().binding().title};
     zk::CreateDocument(docs, rows, documentKind, nFirstPageNumber, options.gbSpaceAfterComma);
+    m_documentWorkbook->Refresh();
 }
 
 void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,
@@ -88,7 +93,16 @@ void DocumentGeneration::CardsToExcel(const QString& varNumber, int varPosition,
                          *this,
                          {}};
     zk::CardsToExcel(env, varNumber, varPosition);
+    m_documentWorkbook->Refresh();
 }
+
+void DocumentGeneration::OpenDocumentWorkbook(QWidget* owner) { m_documentWorkbook->Open(owner); }
+
+void DocumentGeneration::ChooseDocumentSheet(QWidget* owner) { m_documentWorkbook->ChooseSheet(owner); }
+
+void DocumentGeneration::CloseDocumentWorkbook() { m_documentWorkbook->Close(); }
+
+bool DocumentGeneration::HasDocumentWorkbook() const { return m_documentWorkbook->IsOpen(); }
 
 VariantRows DocumentGeneration::ProductVarNums() { return m_main.ProductVarNums(); }
 

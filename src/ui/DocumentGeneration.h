@@ -10,6 +10,7 @@
 
 namespace zk {
 
+class DocumentWorkbookControl;
 class ExecDialogLogic;
 class frmExec;
 class frmMain;
@@ -20,7 +21,8 @@ struct ProgramContext;
 // table) and on the program's formatter, database and settings. Finished workbooks are saved
 // beside the design and handed to the desktop's spreadsheet program. One build runs at a
 // time: a build gives the message loop turns, and a command that arrives meanwhile (the
-// toolbar's execute menu, the Execute dialog) starts nothing.
+// toolbar's execute menu, the Execute dialog) starts nothing. A document workbook the user
+// opens (DocumentWorkbookControl) is the active workbook whose sheet the builds fill.
 class DocumentGeneration : public DocumentCommands, public DocumentHost, public CardsHost {
 public:
     DocumentGeneration(ProgramContext& ctx, frmMain& main);
@@ -32,6 +34,10 @@ public:
                         const ProgramSettings& options, StatusPanel& state) override;
     void CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,
                       StatusPanel& state) override;
+    void OpenDocumentWorkbook(QWidget* owner) override;
+    void ChooseDocumentSheet(QWidget* owner) override;
+    void CloseDocumentWorkbook() override;
+    bool HasDocumentWorkbook() const override;
 
     // ---- DocumentHost ----------------------------------------------------------------------
     VariantRows ProductVarNums() override;
@@ -62,6 +68,7 @@ private:
     ProgramContext& m_ctx;
     frmMain& m_main;
     DocumentWorkspace m_workspace;
+    std::unique_ptr<DocumentWorkbookControl> m_documentWorkbook;
     std::unique_ptr<ExecDialogLogic> m_execLogic;
     QPointer<frmExec> m_execDialog;
     bool m_building = false;

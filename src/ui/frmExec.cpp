@@ -158,6 +158,14 @@ frmExec::frmExec(ExecDialogLogic& logic, QWidget* parent) : QDialog(parent), m_l
     }
     root->addWidget(fra);
 
+    lblTarget = new QLabel(this);
+    lblTarget->setTextFormat(Qt::PlainText);
+    lblTarget->setWordWrap(true);
+    lblTarget->setFrameShape(QFrame::StyledPanel);
+    lblTarget->setMargin(4);
+    lblTarget->hide();
+    root->addWidget(lblTarget);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cmdExecute = new QPushButton(QStringLiteral("В&ыполнить"), this);
@@ -247,6 +255,13 @@ void frmExec::Refresh()
         it->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
     }
     lbVars->setCurrentRow(-1);
+    const QString target = m_targetWords ? m_targetWords() : QString();
+    lblTarget->setText(target.isEmpty() ? QString()
+                                        : target
+                                              + QStringLiteral(" Документ, оформление и номер листа, выбранные "
+                                                               "здесь, к нему не применяются; комплект КРР "
+                                                               "создается в новой книге."));
+    lblTarget->setVisible(!target.isEmpty());
     FitToVariants();
     chkViewCiphers->setChecked(m_logic.viewCiphers());
     chkViewCiphers->setEnabled(m_logic.viewCiphersEnabled());

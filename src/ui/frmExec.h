@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,11 @@ public:
     QPushButton* cmdExecute = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* Image1 = nullptr;
+    // The sheet of an opened document workbook that "В&ыполнить" fills, where the kind and
+    // mode chosen here play no part; hidden while builds make new workbooks.
+    QLabel* lblTarget = nullptr;
+    // Where the dialog asks what a build fills ("" when a new workbook is made).
+    void set_TargetWords(std::function<QString()> words) { m_targetWords = std::move(words); }
 
     void cmdExecute_Click();
     // "Отмена", Escape and the close button all end here.
@@ -55,6 +61,7 @@ private:
     void FitToVariants();
 
     ExecDialogLogic& m_logic;
+    std::function<QString()> m_targetWords;
     bool m_refreshing = false;
 };
 

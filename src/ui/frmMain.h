@@ -145,6 +145,10 @@ public:
     // ---- commands ----
     void mnuFileLoad_Click();
     void mnuFileExec_Click();
+    // The document workbook the next build fills (see DocumentCommands).
+    void mnuFileOpenDoc_Click();
+    void mnuFileDocSheet_Click();
+    void mnuFileCloseDoc_Click();
     void mnuFileUnload_Click();
     void mnuFileExit_Click();
     void mnuViewRefresh_Click();
@@ -214,6 +218,9 @@ public:
     QMenu* mnuExecute = nullptr; // the execute button's drop-down
     QAction* mnuFileLoad = nullptr;
     QAction* mnuFileExec = nullptr;
+    QAction* mnuFileOpenDoc = nullptr;
+    QAction* mnuFileDocSheet = nullptr;
+    QAction* mnuFileCloseDoc = nullptr;
     QAction* mnuFileUnload = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuViewWtop = nullptr;

@@ -98,6 +98,16 @@ void frmMain::BuildMenus()
     mnuFileExec = item(mnuFile, QStringLiteral("Вы&полнить..."), "Ctrl+E", [this] { mnuFileExec_Click(); });
     mnuFileExec->setEnabled(m_docs != nullptr);
     mnuFile->addSeparator();
+    mnuFileOpenDoc = item(mnuFile, QStringLiteral("Открыть &документ..."), nullptr, [this] { mnuFileOpenDoc_Click(); });
+    mnuFileDocSheet = item(mnuFile, QStringLiteral("&Лист документа..."), nullptr, [this] { mnuFileDocSheet_Click(); });
+    mnuFileCloseDoc = item(mnuFile, QStringLiteral("За&крыть документ"), nullptr, [this] { mnuFileCloseDoc_Click(); });
+    // The sheet and close commands have a document workbook to work on only while one is open.
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
+        mnuFileOpenDoc->setEnabled(m_docs != nullptr);
+        for (QAction* a : {mnuFileDocSheet, mnuFileCloseDoc})
+            a->setEnabled(m_docs && m_docs->HasDocumentWorkbook());
+    });
+    mnuFile->addSeparator();
     mnuFileUnload = item(mnuFile, QStringLiteral("&Выгрузить"), "Ctrl+U", [this] { mnuFileUnload_Click(); });
     mnuFile->addSeparator();
     mnuFileExit = item(mnuFile, QStringLiteral("В&ыход"), nullptr, [this] { mnuFileExit_Click(); });

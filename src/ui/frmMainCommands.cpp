@@ -52,6 +52,30 @@ void frmMain::mnuFileExec_Click()
     EndCommand();
 }
 
+void frmMain::mnuFileOpenDoc_Click()
+{
+    if (!m_docs || !BeginCommand())
+        return;
+    m_docs->OpenDocumentWorkbook(this);
+    EndCommand();
+}
+
+void frmMain::mnuFileDocSheet_Click()
+{
+    if (!m_docs || !BeginCommand())
+        return;
+    m_docs->ChooseDocumentSheet(this);
+    EndCommand();
+}
+
+void frmMain::mnuFileCloseDoc_Click()
+{
+    if (!m_docs || !BeginCommand())
+        return;
+    m_docs->CloseDocumentWorkbook();
+    EndCommand();
+}
+
 void frmMain::mnuFileUnload_Click()
 {
     if (!BeginCommand(QStringLiteral("Идёт выгрузка"), QStringLiteral("Выгрузить данные"), OpenEdits::Change::Design))

@@ -44,6 +44,10 @@ public:
     {
         calls << QStringLiteral("cards|%1|%2").arg(number).arg(position);
     }
+    void OpenDocumentWorkbook(QWidget*) override { calls << QStringLiteral("open document"); }
+    void ChooseDocumentSheet(QWidget*) override { calls << QStringLiteral("document sheet"); }
+    void CloseDocumentWorkbook() override { calls << QStringLiteral("close document"); }
+    bool HasDocumentWorkbook() const override { return false; }
 };
 
 class MainWindow : public testing::Test {

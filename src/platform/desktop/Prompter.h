@@ -28,6 +28,11 @@ public:
     // The chosen path, or no value when the user cancels.
     virtual std::optional<QString> SaveFileName(const QString& title, const QString& proposedPath,
                                                 const QString& filter) = 0;
+
+    // Asks which existing file to open: an open-file dialog showing `folder`, offering the
+    // files of `filter` ("Книга Excel (*.xlsx)"). The chosen path, or no value when the user
+    // cancels.
+    virtual std::optional<QString> OpenFileName(const QString& title, const QString& folder, const QString& filter) = 0;
 };
 
 // The program's own title, used by most of its boxes.

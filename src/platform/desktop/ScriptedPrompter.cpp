@@ -45,7 +45,7 @@ QStringList ScriptedPrompter::texts() const
 
 MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
-    m_shown.push_back({text, title, icon, buttons, false, false});
+    m_shown.push_back({text, title, icon, buttons, false, false, false});
     if (m_whileShown) {
         // A message the step itself brings up does not run it again.
         auto step = std::exchange(m_whileShown, {});
@@ -62,14 +62,20 @@ MsgAnswer ScriptedPrompter::Message(const QString& text, MsgIcon icon, MsgButton
 
 std::optional<QString> ScriptedPrompter::Input(const QString& prompt, const QString& title, const QString&)
 {
-    m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true, false});
+    m_shown.push_back({prompt, title, MsgIcon::None, MsgButtons::OkCancel, true, false, false});
     return takeNext(m_inputs);
 }
 
 std::optional<QString> ScriptedPrompter::SaveFileName(const QString& title, const QString& proposedPath, const QString&)
 {
-    m_shown.push_back({proposedPath, title, MsgIcon::None, MsgButtons::OkCancel, false, true});
+    m_shown.push_back({proposedPath, title, MsgIcon::None, MsgButtons::OkCancel, false, true, false});
     return takeNext(m_saveFiles);
+}
+
+std::optional<QString> ScriptedPrompter::OpenFileName(const QString& title, const QString& folder, const QString&)
+{
+    m_shown.push_back({folder, title, MsgIcon::None, MsgButtons::OkCancel, false, false, true});
+    return takeNext(m_openFiles);
 }
 
 } // namespace zk

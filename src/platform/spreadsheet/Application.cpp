@@ -27,8 +27,7 @@ WorkbookPtr Application::WorkbooksAdopt(const WorkbookPtr& book)
 {
     if (!book)
         sheeterr::Throw(sheeterr::kObjectRequired, QStringLiteral("Нет книги"));
-    if (book->Parent() != this)
-        sheeterr::Fail(QStringLiteral("Книга принадлежит другому приложению"));
+    book->AttachTo(this);
     for (auto& b : m_books)
         if (b == book)
             return book;

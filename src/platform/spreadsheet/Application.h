@@ -20,7 +20,8 @@ public:
 
     // A new workbook of SheetsInNewWorkbook sheets, named "КнигаN"; it becomes active.
     WorkbookPtr WorkbooksAdd();
-    // Takes a workbook made elsewhere (a loaded file) into the application; active.
+    // Takes a workbook made elsewhere (a loaded file) into the application; active. One that
+    // belongs to another application fails.
     WorkbookPtr WorkbooksAdopt(const WorkbookPtr& book);
     int WorkbooksCount() const { return static_cast<int>(m_books.size()); }
     WorkbookPtr Workbooks(int index) const;           // 9 when missing

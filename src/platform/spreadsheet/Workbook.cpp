@@ -33,6 +33,13 @@ QString Workbook::NextSheetName() const
     }
 }
 
+void Workbook::AttachTo(Application* app)
+{
+    if (m_app && m_app != app)
+        sheeterr::Fail(QStringLiteral("Книга принадлежит другому приложению"));
+    m_app = app;
+}
+
 WorksheetPtr Workbook::Worksheets(int index) const
 {
     if (index < 1 || index > Count())

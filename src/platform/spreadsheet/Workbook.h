@@ -30,6 +30,9 @@ public:
     const QString& FullName() const { return m_fullName; }
     void set_FullName(const QString& path) { m_fullName = path; }
     Application* Parent() const { return m_app; }
+    // A workbook read from a file belongs to no application until one adopts it
+    // (Application::WorkbooksAdopt); it is never moved from one application to another.
+    void AttachTo(Application* app);
     StyleTable& Styles() { return m_styles; }
     // Size of the workbook's standard font (its Normal style), whose digit width is the unit
     // of the column widths when the file is opened or printed.

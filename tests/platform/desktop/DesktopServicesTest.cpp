@@ -22,12 +22,21 @@ TEST(ScriptedPrompter, RecordsEveryBoxAndAnswersFromTheScript)
     p.AnswerInput(QStringLiteral("R1"));
     EXPECT_EQ(p.Input("Имя", {}, {}).value(), QStringLiteral("R1"));
 
-    ASSERT_EQ(p.shown().size(), 5u);
+    // Open-file dialogs: unscripted, cancelled; scripted, the file chosen.
+    EXPECT_FALSE(p.OpenFileName("Открыть документ", "/home/u", "Книга Excel (*.xlsx)").has_value());
+    p.AnswerOpenFile(QStringLiteral("/home/u/Проект.xlsx"));
+    EXPECT_EQ(p.OpenFileName("Открыть документ", "/home/u", "Книга Excel (*.xlsx)").value(),
+              QStringLiteral("/home/u/Проект.xlsx"));
+
+    ASSERT_EQ(p.shown().size(), 7u);
     EXPECT_EQ(p.shown()[0].title, QStringLiteral("Зорвик"));
     EXPECT_EQ(p.shown()[0].icon, MsgIcon::Question);
     EXPECT_TRUE(p.shown()[1].title.isEmpty());
     EXPECT_TRUE(p.shown()[3].isInput);
     EXPECT_EQ(p.texts().at(1), QStringLiteral("Main: boom"));
+    EXPECT_TRUE(p.shown()[5].isOpenDialog && !p.shown()[5].isSaveDialog && !p.shown()[5].isInput);
+    EXPECT_EQ(p.shown()[5].text, QStringLiteral("/home/u"));
+    EXPECT_EQ(p.shown()[6].title, QStringLiteral("Открыть документ"));
 }
 
 TEST(SettingsStore, KeepsTextsAndRemovesTheWholeApplication)

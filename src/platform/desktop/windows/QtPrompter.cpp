@@ -206,4 +206,13 @@ std::optional<QString> QtPrompter::SaveFileName(const QString& title, const QStr
     return path;
 }
 
+std::optional<QString> QtPrompter::OpenFileName(const QString& title, const QString& folder, const QString& filter)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(m_parent, title.isEmpty() ? kProgramTitle : title, folder, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 } // namespace zk

@@ -17,6 +17,7 @@ public:
                                  const QString& defaultText = {}) override;
     std::optional<QString> SaveFileName(const QString& title, const QString& proposedPath,
                                         const QString& filter) override;
+    std::optional<QString> OpenFileName(const QString& title, const QString& folder, const QString& filter) override;
 
 private:
     QWidget* m_parent;
