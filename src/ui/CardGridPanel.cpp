@@ -127,9 +127,10 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     m_window->openEdits().Add(this, OpenEdits::Change::ShownComponent, [this] { return EndOpenEdit(); });
     // A real move out of the editor (a click on another component, into a box) ends the edit as
     // Enter would, into the components it was opened for: the control taken may show another
-    // component at once. The focus stays where the user put it. A moment ends nothing.
+    // component at once. The focus stays where the user put it. A moment ends nothing, and
+    // neither does the grid taking the focus back from an editor that Enter or Escape ends.
     connect(&m_window->controlFocus(), &ControlFocus::moved, this, [this](QWidget* from, QWidget*) {
-        if (from == cbEdit && !cbEdit->isHidden() && EnterTakesOpenEdit())
+        if (from == cbEdit && !cbEdit->isHidden() && !m_leavingEditor && EnterTakesOpenEdit())
             CardPropChange(cbEdit->text());
     });
     connect(cboCard, &QComboBox::activated, this, &CardGridPanel::ChooseCard);
