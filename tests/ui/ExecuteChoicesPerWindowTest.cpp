@@ -4,6 +4,7 @@
 // were when it started), whatever B's dialog stores before it or while it runs, its first
 // turns of the event loop included: A's saved workbook, read back, equals the one A builds
 // alone.
+#include "BuiltWorkbooks.h"
 #include "ExampleProgram.h"
 #include "forming/SheetDump.h"
 
@@ -137,11 +138,7 @@ protected:
     QString Saved(const std::function<void()>& build)
     {
         const QDir folder(out.path());
-        const QStringList before = folder.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-        build();
-        QStringList added = folder.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-        for (const QString& name : before)
-            added.removeOne(name);
+        const QStringList added = WorkbooksAddedBy(folder, build);
         EXPECT_EQ(added.size(), 1) << added.join(u' ').toStdString();
         return added.size() == 1 ? SavedDump(folder.filePath(added.front())) : QString();
     }

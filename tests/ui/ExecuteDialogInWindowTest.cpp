@@ -2,6 +2,7 @@
 // "В&ыполнить" it keeps what the user chose and follows the window's active variants, one
 // click gives one document, whatever reaches the program while that build runs, and the
 // documents get what the window shows (a variant's code, an edited component's card form).
+#include "BuiltWorkbooks.h"
 #include "DesignFileData.h"
 #include "ExampleWindow.h"
 #include "support/LibreOfficePrint.h"
@@ -141,21 +142,6 @@ std::pair<QStringList, QStringList> ConstantAndVariable(const QString& path, int
         for (QString& d : p)
             d = d.trimmed();
     return {parts[0], parts[1]};
-}
-
-// Every text of every sheet of a saved workbook.
-QSet<QString> CellTexts(const QString& path)
-{
-    const WorkbookPtr book = path.isEmpty() ? nullptr : XlsxReader::Load(path);
-    QSet<QString> texts;
-    for (const WorksheetPtr& ws : book ? book->SheetList() : std::vector<WorksheetPtr>{}) {
-        const Area used = ws->UsedArea();
-        for (int r = 1; r <= used.r2; ++r)
-            for (int c = 1; c <= used.c2; ++c)
-                if (const QString t = ws->CellText(r, c); !t.isEmpty())
-                    texts << t;
-    }
-    return texts;
 }
 
 // The designators a saved card set gives a card to: those its card pages (44 rows each, the
@@ -469,7 +455,7 @@ TEST_F(ExecuteDialogInWindow, AVariantCodeWithATabReachesTheDocumentAsTheDesignH
     if (!dlg->chkViewCiphers->isChecked())
         dlg->chkViewCiphers->click();
     dlg->cmdExecute->click();
-    const QSet<QString> texts = CellTexts(docs->workspace().LastSavedPath());
+    const QSet<QString> texts = WorkbookCellTexts(docs->workspace().LastSavedPath());
     ASSERT_FALSE(texts.isEmpty()) << program.prompter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(texts.contains(code));
     EXPECT_TRUE(texts.contains(QStringLiteral("Лит. \"%1\"").arg(litera)));

@@ -4,6 +4,7 @@
 // window does; every window keeps to its own design; a focus that leaves a control for a
 // moment changes nothing in the window; and what the user did not touch stays byte for byte.
 #include "BoxAnswers.h"
+#include "BuiltWorkbooks.h"
 #include "DesignFileData.h"
 #include "ExampleProgram.h"
 #include "WindowManagerSteps.h"
@@ -2649,21 +2650,6 @@ INSTANTIATE_TEST_SUITE_P(Live, LeavingDuringAnOpenEdit,
                                           testing::Bool()),
                          LeavingName);
 
-// Every text of every sheet of a saved workbook.
-QSet<QString> WorkbookTexts(const QString& path)
-{
-    const WorkbookPtr book = XlsxReader::Load(path);
-    QSet<QString> texts;
-    for (const WorksheetPtr& ws : book ? book->SheetList() : std::vector<WorksheetPtr>{}) {
-        const Area used = ws->UsedArea();
-        for (int r = 1; r <= used.r2; ++r)
-            for (int c = 1; c <= used.c2; ++c)
-                if (const QString t = ws->CellText(r, c); !t.isEmpty())
-                    texts << t;
-    }
-    return texts;
-}
-
 class BuildDuringAnOpenEdit : public OpenEditCommands, public testing::WithParamInterface<bool> {};
 
 // A list of elements built with the title block's "Разраб." open, "-abc" typed, from the
@@ -2704,7 +2690,7 @@ TEST_P(BuildDuringAnOpenEdit, PrintsTheTypedText)
         ASSERT_TRUE(WaitFor([&] { return Workbooks(program->dir.path()).size() == 1; }));
         EXPECT_FALSE(EditorOpen());
         const QSet<QString> texts =
-            WorkbookTexts(QDir(program->dir.path()).filePath(Workbooks(program->dir.path()).value(0)));
+            WorkbookCellTexts(QDir(program->dir.path()).filePath(Workbooks(program->dir.path()).value(0)));
         EXPECT_TRUE(texts.contains(Typed())) << "the title block does not print the typed text";
         EXPECT_FALSE(texts.contains(m_before)) << "the title block prints the value before the edit";
         answers.Expect(kCloseQuestion, QMessageBox::No);

@@ -7,6 +7,7 @@
 //   shows where the name breaks, and an edit of it keeps the break the user leaves;
 // - the toolbar's execute menu builds a kind as the Execute dialog builds it with the same
 //   stored choices: the litera's box, each of the six dates, the designation for the kind.
+#include "BuiltWorkbooks.h"
 #include "ExampleWindow.h"
 #include "support/EventLoopWait.h"
 
@@ -83,11 +84,7 @@ protected:
     Saved Built(const std::function<void()>& build)
     {
         const QDir folder(out.path());
-        const QStringList before = folder.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-        build();
-        QStringList added = folder.entryList({QStringLiteral("*.xlsx")}, QDir::Files);
-        for (const QString& name : before)
-            added.removeOne(name);
+        const QStringList added = WorkbooksAddedBy(folder, build);
         EXPECT_EQ(added.size(), 1) << program.prompter.texts().join(u'\n').toStdString();
         Saved saved;
         const WorkbookPtr book = added.size() == 1 ? XlsxReader::Load(folder.filePath(added.front())) : nullptr;
