@@ -83,16 +83,23 @@ void OpeningPlace::apply()
     m_margins = sane(margins, m_frame) ? margins : QMargins();
     m_client = QSize(std::max(m_window->minimumWidth(), m_frame.width() - m_margins.left() - m_margins.right()),
                      std::max(m_window->minimumHeight(), m_frame.height() - m_margins.top() - m_margins.bottom()));
-    m_window->resize(m_client);
-    QWindow* window = m_window->windowHandle();
-    if (!m_window->isVisible()) {
+    if (m_window->isVisible()) {
+        // Framed now, the frame's margins known: the client's own place, size and corner in
+        // one request. A size asked for the client and then a corner asked for the frame
+        // are two requests of two gravities, and a window manager that merges the requests
+        // it finds queued (openbox does) may read the frame's corner as the client's, which
+        // puts the title bar above the place, off a screen whose top it stands at.
+        m_window->setGeometry(QRect(m_frame.topLeft() + QPoint(m_margins.left(), m_margins.top()), m_client));
+    } else {
+        m_window->resize(m_client);
         // The widget hands its geometry to its window when shown, as the client's: it would
         // ask the window manager to put the client, not the frame, at the corner.
         m_window->move(m_frame.topLeft());
+        QWindow* window = m_window->windowHandle();
         window->setGeometry(m_window->geometry());
+        // The frame's corner, whenever the window manager comes to frame the window.
+        window->setFramePosition(m_frame.topLeft());
     }
-    // The frame's corner, whenever the window manager comes to frame the window.
-    window->setFramePosition(m_frame.topLeft());
     m_applying = false;
 }
 
