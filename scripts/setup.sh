@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
   libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The window tests read the requests the program sends the X server (RECORD).
+  libxcb-record0-dev
   python3-openpyxl
   xvfb xauth
   # The program's own needs at run time: a free ISO 3098 lettering font standing in for the

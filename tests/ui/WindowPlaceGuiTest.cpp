@@ -5,6 +5,7 @@
 // <build>/test-artifacts/.
 #include "ExampleProgram.h"
 #include "support/EventLoopWait.h"
+#include "support/XRequestRecorder.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "session/MainWindowLogic.h"
 #include "ui/frmExec.h"
@@ -22,18 +23,23 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xproto.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <sstream>
 
 // Frames in failures as left, top, width and height.
 inline void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << '(' << r.left() << ", " << r.top() << ", " << r.width() << " x " << r.height() << ')';
 }
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
 
 using namespace zk;
 using zk::test::WaitFor;
@@ -167,6 +173,71 @@ TEST_F(WindowPlaceOnADesktop, UntouchedStartsStoreThePlaceTheyOpenedWith)
         }
         EXPECT_EQ(close(main), place);
     }
+}
+
+// Once the window is framed, the requests that place it are read alike whichever of them a
+// window manager merges: openbox merges the configure requests it finds queued and reads
+// their corner under the gravity it last read, so a corner asked for the frame after a
+// size asked for the client (two gravities) could put the client, not the frame, at the
+// corner. The requests as the X server received them (RECORD); the frame where the place
+// puts it under every gravity in force from the first of them to the last.
+TEST_F(WindowPlaceOnADesktop, TheRequestsPlacingTheFramedWindowReadAlikeMergedOrNot)
+{
+    const QString place = QStringLiteral("9000,100,200,12000");
+    program.RunAgain();
+    store(place);
+    QWindow probe; // a window of this process's connection names the client to record
+    probe.create();
+    zk::test::XRequestRecorder recorder(uint32_t(probe.winId()));
+    frmMain* main = start();
+    ASSERT_NE(main, nullptr);
+    framed(main, framePixels(place));
+    const std::vector<zk::test::XRequest> requests = recorder.Stop();
+    const uint32_t window = uint32_t(main->winId());
+    const QPoint margins = main->geometry().topLeft() - main->frameGeometry().topLeft();
+    const QPoint asked = framePixels(place).topLeft();
+
+    enum Gravity : uint32_t { NorthWest = 1, Static = 10 };
+    const auto frameCorner = [&](const zk::test::XRequest& r, uint32_t gravity) {
+        return gravity == Static ? QPoint(r.x, r.y) - margins : QPoint(r.x, r.y);
+    };
+    uint32_t gravity = NorthWest; // where the hints name none
+    bool mapped = false;
+    std::set<uint32_t> read;    // the gravities a merge of the placing requests may read
+    std::set<uint32_t> between; // those named since the last placing request
+    const zk::test::XRequest* last = nullptr;
+    std::ostringstream seen;
+    for (const zk::test::XRequest& r : requests) {
+        if (r.window != window)
+            continue;
+        using Kind = zk::test::XRequest::Kind;
+        if (r.kind == Kind::Map) {
+            mapped = true;
+            seen << " map";
+        } else if (r.kind == Kind::Property && r.property == XCB_ATOM_WM_NORMAL_HINTS && r.items.size() >= 18) {
+            constexpr uint32_t kGravityGiven = 1u << 9;
+            gravity = (r.items[0] & kGravityGiven) ? r.items[17] : NorthWest;
+            if (last)
+                between.insert(gravity);
+            seen << " gravity " << gravity;
+        } else if (r.kind == Kind::Configure && r.hasPosition) {
+            seen << " at " << r.x << ',' << r.y;
+            if (mapped) {
+                read.insert(gravity);
+                read.merge(between);
+                between.clear();
+                last = &r;
+            }
+        }
+    }
+    SCOPED_TRACE("requests:" + seen.str());
+    ASSERT_TRUE(mapped);
+    ASSERT_NE(last, nullptr) << "nothing placed the window once framed";
+    for (const uint32_t g : read) {
+        EXPECT_TRUE(g == NorthWest || g == Static) << g;
+        EXPECT_EQ(frameCorner(*last, g), asked) << "read under gravity " << g;
+    }
+    EXPECT_EQ(close(main), place);
 }
 
 // With nothing stored the window opens at the default place, centred; that place is stored
