@@ -67,10 +67,7 @@ std::optional<DocumentFile> DocumentWorkspace::ReadDocumentWorkbook(const QStrin
         return refuse(
             QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(shown, QString::fromLocal8Bit(e.what())));
     }
-    bool hasRegister = false;
-    for (const WorksheetPtr& ws : file.book->SheetList())
-        hasRegister = hasRegister || ws->Name() == kSpisSheetName;
-    if (!hasRegister)
+    if (!SpisSheetOf(*file.book))
         return refuse(QStringLiteral("В книге\n%1\nнет листа \"%2\": она не подготовлена для заполнения, и "
                                      "\"Выполнить\" создает новую книгу. Книга не открыта.")
                           .arg(shown, kSpisSheetName));

@@ -29,10 +29,7 @@ WorksheetPtr PreparedSheet(const Application& app)
     if (!book)
         return nullptr;
     const WorksheetPtr active = app.ActiveSheet();
-    for (const WorksheetPtr& ws : book->SheetList())
-        if (ws->Name() == kSpisSheetName)
-            return active && active->Name() != kSpisSheetName ? active : nullptr;
-    return nullptr;
+    return SpisSheetOf(*book) && active && active->Name() != kSpisSheetName ? active : nullptr;
 }
 
 QString DocumentStateWords(int sod)

@@ -283,6 +283,8 @@ private:
     bool BeginCommand(const QString& running = QString(), const QString& sharedAction = QString(),
                       std::optional<OpenEdits::Change> changes = std::nullopt);
     void EndCommand();
+    // A command of the document menu, run as one of the window's commands.
+    void DocumentCommand(const std::function<void(DocumentCommands&)>& run);
     // Takes a refusal's words out of the status bar once nothing runs (RunningCommand empty).
     void ForgetRefusalWhenIdle();
     void Hourglass(bool on);

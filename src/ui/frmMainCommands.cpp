@@ -44,36 +44,32 @@ void frmMain::mnuFileExit_Click()
         close();
 }
 
-void frmMain::mnuFileExec_Click()
+void frmMain::DocumentCommand(const std::function<void(DocumentCommands&)>& run)
 {
     if (!m_docs || !BeginCommand())
         return;
-    m_docs->ShowExecuteDialog(this);
+    run(*m_docs);
     EndCommand();
+}
+
+void frmMain::mnuFileExec_Click()
+{
+    DocumentCommand([this](DocumentCommands& docs) { docs.ShowExecuteDialog(this); });
 }
 
 void frmMain::mnuFileOpenDoc_Click()
 {
-    if (!m_docs || !BeginCommand())
-        return;
-    m_docs->OpenDocumentWorkbook(this);
-    EndCommand();
+    DocumentCommand([this](DocumentCommands& docs) { docs.OpenDocumentWorkbook(this); });
 }
 
 void frmMain::mnuFileDocSheet_Click()
 {
-    if (!m_docs || !BeginCommand())
-        return;
-    m_docs->ChooseDocumentSheet(this);
-    EndCommand();
+    DocumentCommand([this](DocumentCommands& docs) { docs.ChooseDocumentSheet(this); });
 }
 
 void frmMain::mnuFileCloseDoc_Click()
 {
-    if (!m_docs || !BeginCommand())
-        return;
-    m_docs->CloseDocumentWorkbook();
-    EndCommand();
+    DocumentCommand([](DocumentCommands& docs) { docs.CloseDocumentWorkbook(); });
 }
 
 void frmMain::mnuFileUnload_Click()

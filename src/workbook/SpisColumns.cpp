@@ -1,10 +1,20 @@
 #include "workbook/SpisColumns.h"
 
 #include "platform/spreadsheet/CellRef.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/Worksheet.h"
 
 #include <QRegularExpression>
 
 namespace zk {
+
+WorksheetPtr SpisSheetOf(const Workbook& book)
+{
+    for (const WorksheetPtr& s : book.SheetList())
+        if (s->Name() == kSpisSheetName)
+            return s;
+    return nullptr;
+}
 
 namespace {
 

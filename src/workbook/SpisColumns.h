@@ -3,12 +3,18 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 namespace zk {
+
+class Workbook;
+class Worksheet;
 
 // The register sheet of a document workbook and its 63 columns, in the order in which a new
 // register gets them. Rows of the register are found by the text of their "Лист" cell.
 inline const QString kSpisSheetName = QStringLiteral("список");
+// The register of a workbook: the sheet named exactly "список"; nullptr when it has none.
+std::shared_ptr<Worksheet> SpisSheetOf(const Workbook& book);
 
 inline constexpr int kSpisColumnCount = 63;
 

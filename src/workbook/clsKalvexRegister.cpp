@@ -15,15 +15,6 @@ namespace {
 
 constexpr int kHeaderFill = 36; // light yellow of the standard palette
 
-// The register of a workbook: the sheet named exactly "список".
-WorksheetPtr SpisSheetOf(const Workbook& book)
-{
-    for (const WorksheetPtr& s : book.SheetList())
-        if (s->Name() == kSpisSheetName)
-            return s;
-    return nullptr;
-}
-
 bool SheetHasContent(const Worksheet& ws)
 {
     bool any = false;

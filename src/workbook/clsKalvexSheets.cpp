@@ -16,14 +16,6 @@ namespace {
 const QString kNewSheetName = QStringLiteral("Новый");
 const QString kNoObozSheetName = QStringLiteral("Ничего");
 
-WorksheetPtr SpisSheetOf(const Workbook& book)
-{
-    for (const WorksheetPtr& s : book.SheetList())
-        if (s->Name() == kSpisSheetName)
-            return s;
-    return nullptr;
-}
-
 bool IsWorkbookFileName(const QString& name) { return name.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive); }
 
 // The column whose row-1 caption is exactly `caption` (blanks around it aside); 0: none.
