@@ -32,7 +32,8 @@ for extra in "$@"; do
     # openbox: the window manager some window tests run under (tests/support/with-window-manager.sh);
     # x11-utils: xprop, which reads what the window manager allows on a window, and xmessage,
     # another program's window that takes the keyboard from the program's.
-    --tests) packages+=(poppler-utils clang-format fontconfig openbox x11-utils) ;;
+    # python3-pil: openpyxl needs it to put a picture into a user's workbook made for a test.
+    --tests) packages+=(poppler-utils clang-format fontconfig openbox x11-utils python3-pil) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --list) list_only=1 ;;
     *) echo "usage: $0 [--tests] [--fuzz] [--list]" >&2; exit 2 ;;

@@ -2,6 +2,7 @@
 
 #include "documents/PreparedSheets.h"
 #include "model/ModelContext.h"
+#include "platform/desktop/FileReplacement.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/spreadsheet/Range.h"
 #include "platform/spreadsheet/SheetError.h"
@@ -95,24 +96,38 @@ struct Driver {
 
     void FillPreparedSheet(const WorkbookPtr& book);
     void MakeNewWorkbook(const QString& kind, int nFirstPageNumber);
-    void SaveAndHandOver(Workbook& book, const QString& path, bool unformed = false);
+    // The path the document went to; empty when it was not saved. `save` writes it (the
+    // workspace's saver when none); a failed save is offered elsewhere, beginning in
+    // `offerFolder`.
+    QString SaveAndHandOver(Workbook& book, const QString& path, bool unformed = false,
+                            std::function<void(const QString&)> save = {}, const QString& offerFolder = {});
 };
 
 // The rows of the document notes that end a specification (heading "Примечани..." and its
 // lines in the designation column), which an appended build writes anew below its rows.
+// Only the specification's own columns are taken away: what the user keeps beside them
+// stays where it is.
 void RemoveTrailingNotes(Worksheet& ws)
 {
     const ColumnMap m = ColumnsSP();
+    const int lastColumn = m.colRefDes; // "Примечание", the last column of its layout
     const SheetRows rows(ws, m, {});
-    const int last = rows.LastUsedRow();
+    const auto filled = [&](int r, int col) { return !rows.Text(r, col).isEmpty(); };
+    const auto used = [&](int r) {
+        for (int col = 1; col <= lastColumn; ++col)
+            if (filled(r, col))
+                return true;
+        return false;
+    };
+    int last = ws.StoredRowCount();
+    while (last >= 1 && !used(last))
+        --last;
     int top = 0;
     for (int r = last; r >= 1; --r) {
-        const RowData* rd = ws.RowAt(r);
-        bool onlyOboz = rd != nullptr;
-        for (int col = 1; rd && col <= int(rd->cells.size()); ++col)
-            if (col != m.colOboz && !rows.Text(r, col).isEmpty())
-                onlyOboz = false;
-        if (!onlyOboz || rows.Text(r, m.colOboz).isEmpty())
+        bool onlyOboz = filled(r, m.colOboz);
+        for (int col = 1; onlyOboz && col <= lastColumn; ++col)
+            onlyOboz = col == m.colOboz || !filled(r, col);
+        if (!onlyOboz)
             break;
         if (rows.Text(r, m.colOboz).trimmed().startsWith(QStringLiteral("Примечани"))) {
             top = r;
@@ -120,58 +135,71 @@ void RemoveTrailingNotes(Worksheet& ws)
         }
     }
     if (top > 0)
-        ws.DeleteRows(top, last - top + 1);
+        ws.DeleteRows(top, last - top + 1, 1, lastColumn);
 }
 
-void Driver::FillPreparedSheet(const WorkbookPtr& book)
+// What the state line says when a fill of the user's workbook wrote nothing.
+QString BookUnchangedWords() { return QStringLiteral("Документ не заполнен: книга не изменена"); }
+
+void Driver::FillPreparedSheet(const WorkbookPtr& active)
 {
     Application& app = c.workspace.app();
+    // The user's own file is read anew: the fill starts from what it holds now, and what
+    // does not reach the file (a refusal, "Нет", a save that fails) leaves nothing behind.
+    const QString file = c.workspace.DocumentWorkbook() == active ? active->FullName() : QString();
+    auto refuse = [&](const QString& words) {
+        c.prompter.Message(words, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    };
+    // A workbook the spreadsheet program holds open would lose the fill at its next save
+    // there, or keep the user's unsaved edits from the file: it is not written.
+    auto heldThere = [&] {
+        const QString lock = SpreadsheetLockOf(file);
+        if (!lock.isEmpty())
+            refuse(HeldBySpreadsheetWords(file, lock));
+        return !lock.isEmpty();
+    };
+    std::optional<DocumentFill> fill;
+    if (!file.isEmpty()) {
+        QString error;
+        if (!heldThere() && !(fill = c.workspace.ReadDocumentForFill(&error)) && !error.isEmpty())
+            refuse(error);
+        if (!fill) {
+            c.host.ShowResult(BookUnchangedWords());
+            c.host.Beep();
+            return;
+        }
+    }
+    const WorkbookPtr book = fill ? fill->book : active;
     WorksheetPtr sheet;
     int sod = 0;
     Try([&] {
-        sheet = app.ActiveSheet();
+        sheet = fill ? fill->sheet : app.ActiveSheet();
         if (sheet) {
             WorksheetPtr s = sheet;
             sod = c.kalvex.StateOfDocument(&s);
         }
     });
-    const bool builds = sheet && PreparedFillOf(sod) != PreparedFill::Nothing;
-    bool go = builds;
-    if (sheet && !builds)
-        c.prompter.Message(NothingToFillWords(*book, sheet->Name(), sod), MsgIcon::Warning, MsgButtons::Ok,
-                           kProgramTitle);
-    const QString file = book->FullName();
-    if (go && !file.isEmpty() && !QFileInfo::exists(file)) {
-        // Gone since it was opened: what the user moved or removed is not made again unasked.
-        c.prompter.Message(QStringLiteral("Файл книги\n%1\nне найден: он удален или перемещен после того, как книга "
-                                          "была открыта.\nНичего не изменено. Закройте документ и откройте книгу "
-                                          "заново.")
-                               .arg(QDir::toNativeSeparators(file)),
-                           MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-        go = false;
-    }
-    if (go && !file.isEmpty()) {
-        // The user's own file: asked first, and copied aside before anything is written. A file
-        // changed since it was read is said to be so: the copy keeps that change.
+    bool go = sheet && PreparedFillOf(sod) != PreparedFill::Nothing;
+    if (sheet && !go)
+        refuse(NothingToFillWords(*book, sheet->Name(), sod));
+    if (go && fill) {
+        // The user's own file: asked first, and copied aside before anything is written.
         const QString backup = FreeFilePath(QFileInfo(file).absolutePath(),
                                             QFileInfo(file).completeBaseName() + QStringLiteral(" (копия).xlsx"));
-        const QString changed =
-            c.workspace.DocumentWorkbook() == book && c.workspace.DocumentFileChanged()
-                ? QStringLiteral("Файл книги изменен после того, как книга была открыта в программе: книга из "
-                                 "программы заменит его, а изменения останутся только в копии.\n\n")
-                : QString();
-        go = c.prompter.Message(changed
-                                    + QStringLiteral("Лист \"%1\" книги\n%2\n%3. Копия книги будет сохранена в "
-                                                     "файле\n%4\nПродолжить?")
-                                          .arg(sheet->Name(), QDir::toNativeSeparators(file), PreparedFillWords(sod),
-                                               QDir::toNativeSeparators(backup)),
+        go = c.prompter.Message(QStringLiteral("Лист \"%1\" книги\n%2\n%3. Копия книги будет сохранена в файле\n%4\n"
+                                               "Продолжить?")
+                                    .arg(sheet->Name(), QDir::toNativeSeparators(file), PreparedFillWords(sod),
+                                         QDir::toNativeSeparators(backup)),
                                 MsgIcon::Question, MsgButtons::YesNo, kProgramTitle)
-             == MsgAnswer::Yes;
-        if (go && !QFile::copy(file, backup)) {
-            c.prompter.Message(QStringLiteral("Не удалось сохранить копию книги в файле\n%1\nНичего не изменено.")
-                                   .arg(QDir::toNativeSeparators(backup)),
-                               MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-            go = false;
+                 == MsgAnswer::Yes
+             && !heldThere();
+        if (go) {
+            QString cause;
+            if (!ReplaceFile(backup, fill->bytes, cause)) {
+                refuse(QStringLiteral("Не удалось сохранить копию книги в файле\n%1\n%2\nНичего не изменено.")
+                           .arg(QDir::toNativeSeparators(backup), cause));
+                go = false;
+            }
         }
     }
     if (go) {
@@ -207,12 +235,20 @@ void Driver::FillPreparedSheet(const WorkbookPtr& book)
     Quietly([&] { sheet->Window().set_Zoom(75); });
     app.set_ScreenUpdating(true);
     c.host.SetMainFormReady(true);
-    if (go)
-        SaveAndHandOver(*book, file.isEmpty()
-                                   ? FreeFilePath(c.workspace.OutputFolder().isEmpty() ? c.host.DesignFolder()
-                                                                                       : c.workspace.OutputFolder(),
-                                                  DocumentFileName(sheet->Name()))
-                                   : file);
+    QString saved;
+    if (go && fill)
+        // A file the folder refuses is offered elsewhere, beginning beside the workbook.
+        saved = SaveAndHandOver(
+            *book, file, false, [&](const QString& target) { c.workspace.SaveFill(*fill, target); },
+            QFileInfo(file).absolutePath());
+    else if (go)
+        saved = SaveAndHandOver(*book, FreeFilePath(c.workspace.OutputFolder().isEmpty() ? c.host.DesignFolder()
+                                                                                         : c.workspace.OutputFolder(),
+                                                    DocumentFileName(sheet->Name())));
+    else if (fill)
+        c.host.ShowResult(BookUnchangedWords());
+    if (fill)
+        c.workspace.EndFill(std::move(*fill), saved);
     c.host.Beep();
 }
 
@@ -296,20 +332,21 @@ void Driver::MakeNewWorkbook(const QString& kind, int nFirstPageNumber)
 // Saves the document (elsewhere, where the user chooses, when its folder refuses it) and
 // tells the user where it went; a document whose forming failed is saved as the unformed
 // table and said to be so, with every failure of the build.
-void Driver::SaveAndHandOver(Workbook& book, const QString& wantedPath, bool unformed)
+QString Driver::SaveAndHandOver(Workbook& book, const QString& wantedPath, bool unformed,
+                                std::function<void(const QString&)> save, const QString& offerFolder)
 {
+    if (!save)
+        save = [&](const QString& target) { c.workspace.Save(book, target); };
     const QString failed = failures.isEmpty() ? QString()
                                               : QStringLiteral("Документ построен с ошибками:\n") + failures.join(u'\n')
                                                     + QStringLiteral("\n\n");
-    const QString path = SaveBuiltDocument(
-        c.prompter, [&](const QString& target) { c.workspace.Save(book, target); }, wantedPath, failed);
+    const QString path = SaveBuiltDocument(c.prompter, save, wantedPath, failed, offerFolder);
     if (path.isEmpty()) {
         c.workspace.set_LastSavedPath({});
         c.host.ShowResult(QStringLiteral("Документ не сохранен"));
-        return;
+        return {};
     }
     book.set_FullName(path);
-    c.workspace.NoteDocumentSaved(book, path);
     c.workspace.set_LastSavedPath(path);
     if (!failed.isEmpty())
         c.prompter.Message(failed
@@ -318,6 +355,7 @@ void Driver::SaveAndHandOver(Workbook& book, const QString& wantedPath, bool unf
                                + QDir::toNativeSeparators(path),
                            MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     ReportSaved(c.host, c.workspace, c.prompter, path, unformed);
+    return path;
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "platform/desktop/Prompter.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "platform/xlsx/XlsxSheetUpdate.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "workbook/SpisColumns.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace zk {
@@ -26,19 +28,48 @@ void DocumentWorkspace::set_LastProduced(const WorkbookPtr& book)
 
 namespace {
 
-// The time and size of a file as the document workbook's stamp; size -1: no file.
-void Stamp(DocumentFile& file)
-{
-    const QFileInfo info(file.path);
-    file.modified = info.exists() ? info.lastModified() : QDateTime();
-    file.size = info.exists() ? info.size() : -1;
-}
-
-QString RegisterActiveWords(const QString& path, const QString& outcome)
+// With the register active every build makes a new workbook, so the register is no sheet
+// to fill: said when the file is opened so, and when it is chosen later (the workbook is
+// closed then).
+QString RegisterActiveWords(const QString& path)
 {
     return QStringLiteral("Активен лист \"%1\" — реестр документов книги\n%2\nПока он активен, \"Выполнить\" "
-                          "создает новую книгу. %3")
-        .arg(kSpisSheetName, QDir::toNativeSeparators(path), outcome);
+                          "создает новую книгу. Книга не открыта: откройте ее снова и выберите лист документа.")
+        .arg(kSpisSheetName, QDir::toNativeSeparators(path));
+}
+
+QString RegisterChosenWords(const QString& path)
+{
+    return QStringLiteral("Выбран лист \"%1\" — реестр документов книги\n%2\nРеестр не заполняется, поэтому книга "
+                          "закрыта в программе (файл не изменен), и \"Выполнить\" снова создает новую книгу. Чтобы "
+                          "заполнять книгу, откройте ее снова и выберите лист документа.")
+        .arg(kSpisSheetName, QDir::toNativeSeparators(path));
+}
+
+// Reads a workbook file whole (its bytes into `bytes`) within the reader's limits; null,
+// and `error` in the user's words, when it cannot be read.
+WorkbookPtr ReadBook(const QString& path, QByteArray* bytes, QString* error)
+{
+    auto refuse = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(QDir::toNativeSeparators(path), why);
+        return nullptr;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    try {
+        WorkbookPtr book = XlsxReader::LoadFromMemory(*bytes, QFileInfo(path).fileName());
+        book->set_FullName(path);
+        return book;
+    } catch (const SheetError& e) {
+        return refuse(e.Description());
+    } catch (const std::exception& e) {
+        return refuse(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 } // namespace
@@ -57,21 +88,17 @@ std::optional<DocumentFile> DocumentWorkspace::ReadDocumentWorkbook(const QStrin
                           .arg(shown));
     DocumentFile file;
     file.path = QFileInfo(path).absoluteFilePath();
-    // Stamped before it is read: a change while it is read counts as a change since.
-    Stamp(file);
-    try {
-        file.book = XlsxReader::Load(file.path);
-    } catch (const SheetError& e) {
-        return refuse(QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(shown, e.Description()));
-    } catch (const std::exception& e) {
-        return refuse(
-            QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(shown, QString::fromLocal8Bit(e.what())));
-    }
+    QByteArray bytes;
+    file.book = ReadBook(file.path, &bytes, error);
+    if (!file.book)
+        return std::nullopt;
     if (!SpisSheetOf(*file.book))
         return refuse(QStringLiteral("В книге\n%1\nнет листа \"%2\": она не подготовлена для заполнения, и "
-                                     "\"Выполнить\" создает новую книгу. Книга не открыта.")
+                                     "\"Выполнить\" создает новую книгу. Книга не открыта.\n\nЧтобы подготовить "
+                                     "книгу, откройте ее в программе электронных таблиц, добавьте в нее лист с именем "
+                                     "\"%2\" (он может быть пустым), сохраните книгу в формате .xlsx и закройте ее "
+                                     "там, затем снова выберите \"Открыть документ...\".")
                           .arg(shown, kSpisSheetName));
-    file.book->set_FullName(file.path);
     return file;
 }
 
@@ -81,8 +108,7 @@ bool DocumentWorkspace::OpenDocumentWorkbook(DocumentFile file, const QString& s
         const WorksheetPtr active = sheet.isEmpty() ? file.book->ActiveSheet() : file.book->Worksheets(sheet);
         if (!active || active->Name() == kSpisSheetName) {
             if (error)
-                *error = RegisterActiveWords(file.path, QStringLiteral("Книга не открыта: откройте ее снова и "
-                                                                       "выберите лист документа."));
+                *error = RegisterActiveWords(file.path);
             return false;
         }
         CloseDocumentWorkbook();
@@ -124,7 +150,7 @@ bool DocumentWorkspace::ActivateDocumentSheet(const QString& sheet, QString* err
     const QString path = m_document.path;
     CloseDocumentWorkbook();
     if (error)
-        *error = RegisterActiveWords(path, QStringLiteral("Книга закрыта в программе; файл не изменен."));
+        *error = RegisterChosenWords(path);
     return false;
 }
 
@@ -135,20 +161,59 @@ void DocumentWorkspace::CloseDocumentWorkbook()
     m_document = {};
 }
 
-bool DocumentWorkspace::DocumentFileChanged() const
+std::optional<DocumentFill> DocumentWorkspace::ReadDocumentForFill(QString* error)
 {
-    if (!DocumentWorkbook())
-        return false;
-    const QFileInfo info(m_document.path);
-    return !info.exists() || info.size() != m_document.size || info.lastModified() != m_document.modified;
+    const WorkbookPtr held = DocumentWorkbook();
+    const WorksheetPtr chosen = held ? held->ActiveSheet() : nullptr;
+    if (!chosen)
+        return std::nullopt;
+    const QString& path = m_document.path;
+    const QString shown = QDir::toNativeSeparators(path);
+    auto refuse = [&](const QString& words) {
+        if (error)
+            *error = words + QStringLiteral("\nНичего не изменено.");
+        return std::nullopt;
+    };
+    if (!QFileInfo::exists(path))
+        return refuse(QStringLiteral("Файл книги\n%1\nне найден: он удален или перемещен после того, как книга была "
+                                     "открыта. Закройте документ и откройте книгу заново.")
+                          .arg(shown));
+    DocumentFill fill;
+    QString unread;
+    fill.book = ReadBook(path, &fill.bytes, &unread);
+    if (!fill.book)
+        return refuse(unread);
+    fill.sheet = fill.book->FindSheet(chosen->Name());
+    if (!SpisSheetOf(*fill.book) || !fill.sheet || fill.sheet->Name() == kSpisSheetName)
+        return refuse(QStringLiteral("В книге\n%1\nнет листа \"%2\" или листа \"%3\": книга изменена в файле после "
+                                     "того, как была открыта. Закройте документ и откройте книгу заново.")
+                          .arg(shown, chosen->Name(), kSpisSheetName));
+    m_app.WorkbooksAdopt(fill.book);
+    fill.sheet->Activate();
+    fill.before = fill.sheet->TakeSnapshot();
+    return fill;
 }
 
-void DocumentWorkspace::NoteDocumentSaved(const Workbook& book, const QString& path)
+void DocumentWorkspace::SaveFill(const DocumentFill& fill, const QString& path)
 {
-    if (m_document.book.get() != &book)
+    XlsxSheetUpdate::Save(fill.bytes, *fill.book, *fill.sheet, *fill.before, path);
+}
+
+void DocumentWorkspace::EndFill(DocumentFill fill, const QString& savedPath)
+{
+    if (savedPath.isEmpty()) {
+        if (fill.book->IsOpen())
+            fill.book->Close();
+        if (const WorkbookPtr held = DocumentWorkbook())
+            held->Activate();
         return;
-    m_document.path = QFileInfo(path).absoluteFilePath();
-    Stamp(m_document);
+    }
+    const WorkbookPtr old = m_document.book;
+    m_document = {fill.book, QFileInfo(savedPath).absoluteFilePath()};
+    fill.book->set_FullName(m_document.path);
+    if (old && old != fill.book && old->IsOpen())
+        old->Close();
+    fill.book->Activate();
 }
 
 QString DocumentFileName(const QString& sheetName)
@@ -183,7 +248,7 @@ QString FreeFilePath(const QString& folder, const QString& fileName)
 }
 
 QString SaveBuiltDocument(Prompter& prompter, const std::function<void(const QString& path)>& save, const QString& path,
-                          const QString& preface)
+                          const QString& preface, const QString& offerFolder)
 {
     QString target = path;
     for (;;) {
@@ -196,8 +261,11 @@ QString SaveBuiltDocument(Prompter& prompter, const std::function<void(const QSt
                                  .arg(QDir::toNativeSeparators(target), e.Description()),
                              MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
         }
-        // The first offer is the home folder; after that, the folder the user chose last.
-        const QString folder = target == path ? QDir::homePath() : QFileInfo(target).absolutePath();
+        // The first offer is the folder given (else the home folder); after that, the folder
+        // the user chose last.
+        const QString folder = target != path          ? QFileInfo(target).absolutePath()
+                               : offerFolder.isEmpty() ? QDir::homePath()
+                                                       : offerFolder;
         const std::optional<QString> chosen = prompter.SaveFileName(QStringLiteral("Сохранить документ"),
                                                                     FreeFilePath(folder, QFileInfo(path).fileName()),
                                                                     QStringLiteral("Книга Excel (*.xlsx)"));
@@ -210,6 +278,30 @@ QString SaveBuiltDocument(Prompter& prompter, const std::function<void(const QSt
         if (QFileInfo(target).suffix().compare(u"xlsx", Qt::CaseInsensitive) != 0)
             target += QStringLiteral(".xlsx");
     }
+}
+
+QString SpreadsheetLockOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    const QString name = info.fileName();
+    // Excel writes its owner file over the first two letters of a longer name.
+    QStringList locks{QStringLiteral(".~lock.") + name + u'#', QStringLiteral("~$") + name};
+    if (name.size() > 2)
+        locks << QStringLiteral("~$") + name.mid(2);
+    for (const QString& lock : locks)
+        if (QFileInfo::exists(dir.filePath(lock)))
+            return dir.filePath(lock);
+    return {};
+}
+
+QString HeldBySpreadsheetWords(const QString& path, const QString& lock)
+{
+    return QStringLiteral("Книга\n%1\nоткрыта в программе электронных таблиц (рядом с ней лежит ее файл блокировки "
+                          "%2). Сохраните и закройте книгу там, затем снова нажмите \"Выполнить\".\nНичего не "
+                          "изменено.\n\nЕсли книга нигде не открыта, файл блокировки остался после сбоя программы: "
+                          "удалите его.")
+        .arg(QDir::toNativeSeparators(path), QFileInfo(lock).fileName());
 }
 
 } // namespace zk

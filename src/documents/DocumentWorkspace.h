@@ -1,8 +1,9 @@
 #pragma once
-#include <QDateTime>
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/spreadsheet/Application.h"
@@ -11,13 +12,19 @@ namespace zk {
 
 class Prompter;
 
-// A document workbook read from its file, and the file as it was then (time and size), so
-// that a change made to it meanwhile is not overwritten unasked.
+// A document workbook read from its file.
 struct DocumentFile {
     WorkbookPtr book;
     QString path; // absolute
-    QDateTime modified;
-    qint64 size = -1;
+};
+
+// The document workbook read anew from its file for one fill: the fill starts from what the
+// file holds at that moment and writes back only what it changed on the sheet it fills.
+struct DocumentFill {
+    QByteArray bytes;                  // the file as it was read
+    WorkbookPtr book;                  // read from them
+    WorksheetPtr sheet;                // the sheet to fill, the book's active one
+    std::unique_ptr<Worksheet> before; // that sheet as it was read
 };
 
 // The spreadsheet side of document generation: the in-process application whose active
@@ -37,7 +44,8 @@ public:
     // ---- the document workbook the user keeps -------------------------------------------
     // A workbook file with its register "список", opened into the application as its active
     // workbook, stands in for the workbook a user opens in the spreadsheet program: the next
-    // build fills its active sheet and saves it back to its file. One is open at a time.
+    // build reads the file anew, fills the sheet chosen and writes back what it changed. One
+    // is open at a time; the file stays the user's between builds.
 
     // Reads a document workbook for opening: a readable .xlsx file (read within the reader's
     // limits) that holds the register "список". Otherwise nothing, and `error` says why in the
@@ -57,10 +65,17 @@ public:
     bool ActivateDocumentSheet(const QString& sheet, QString* error);
     // Closes it; builds make new workbooks again.
     void CloseDocumentWorkbook();
-    // Its file is not what was read or last saved: changed (time or size) or gone since.
-    bool DocumentFileChanged() const;
-    // A build wrote the document workbook to `path`: that file is now the one it was read from.
-    void NoteDocumentSaved(const Workbook& book, const QString& path);
+
+    // The open document's file read anew, with the same sheet active in the workbook read,
+    // which becomes the active workbook while the fill runs. Nothing when the file is gone,
+    // unreadable, no longer holds the register or the sheet; `error` says so then.
+    std::optional<DocumentFill> ReadDocumentForFill(QString* error);
+    // Saves a fill's workbook to `path`: the filled sheet's changes written into the package
+    // it was read from, every other part as it was. Throws SheetError.
+    static void SaveFill(const DocumentFill& fill, const QString& path);
+    // Ends a fill: saved to `savedPath`, its workbook is the open document from then on (at
+    // that file); not saved (empty), it is let go and the document stays as it was.
+    void EndFill(DocumentFill fill, const QString& savedPath);
 
     // Hands a saved file to the desktop (the program opens it in the spreadsheet program);
     // none (tests, headless runs): the file is only saved. False when the desktop could not
@@ -101,10 +116,17 @@ QString FreeFilePath(const QString& folder, const QString& fileName);
 
 // Saves a built document with `save` (which throws SheetError) at `path`. When the folder
 // refuses the file (read-only, full, no right), says why and offers a save-file dialog with
-// the same file name in the user's home folder, and so on until the document is saved or
-// the user answers "Отмена", which is told that nothing was kept (after `preface`, the
-// build's own failures). The path the document went to; empty when it was not saved.
+// the same file name in `offerFolder` (the user's home folder when empty), and so on until
+// the document is saved or the user answers "Отмена", which is told that nothing was kept
+// (after `preface`, the build's own failures). The path the document went to; empty when it
+// was not saved.
 QString SaveBuiltDocument(Prompter& prompter, const std::function<void(const QString& path)>& save, const QString& path,
-                          const QString& preface = {});
+                          const QString& preface = {}, const QString& offerFolder = {});
+
+// The lock file a spreadsheet program keeps beside a workbook it has open (LibreOffice's
+// ".~lock.<name>#", Excel's "~$<name>"); empty when there is none.
+QString SpreadsheetLockOf(const QString& path);
+// What the user is told when a fill finds the workbook open in the spreadsheet program.
+QString HeldBySpreadsheetWords(const QString& path, const QString& lock);
 
 } // namespace zk

@@ -123,23 +123,19 @@ std::vector<DocumentSheetChoice> DocumentSheetChoices(const Workbook& book, Kalv
     return choices;
 }
 
-namespace {
-
-QString FileOf(const Workbook& book)
+QString PreparedTargetFile(const Workbook& book)
 {
     return book.FullName().isEmpty() ? book.Name() : QFileInfo(book.FullName()).fileName();
 }
 
-} // namespace
-
-QString PreparedTargetShort(const Workbook& book, const DocumentSheetChoice& sheet)
-{
-    return QStringLiteral("%1, лист \"%2\"").arg(FileOf(book), sheet.name);
-}
-
 QString PreparedTargetWords(const Workbook& book, const DocumentSheetChoice& sheet)
 {
-    return QStringLiteral("Лист \"%1\" книги %2 (%3) %4.").arg(sheet.name, FileOf(book), sheet.what, sheet.fill);
+    // "будет заполнен заново" goes on with the sentence about the sheet; the other words
+    // are a clause of their own.
+    const bool goesOn = !sheet.isRegister && PreparedFillOf(sheet.sod) == PreparedFill::Rebuild;
+    return QStringLiteral("Лист \"%1\" книги %2 (%3)%4%5.")
+        .arg(sheet.name, PreparedTargetFile(book), sheet.what, goesOn ? QStringLiteral(" ") : QStringLiteral(": "),
+             sheet.fill);
 }
 
 QString NothingToFillWords(const Workbook& book, const QString& sheetName, int sod)

@@ -39,9 +39,9 @@ struct DocumentSheetChoice {
 // Every sheet of the workbook in order, recognised by the formatter.
 std::vector<DocumentSheetChoice> DocumentSheetChoices(const Workbook& book, KalvexInterface& kalvex);
 
-// The sheet the next build fills, as the windows show it: "Книга.xlsx, лист "ПЭ3""; and
-// in full, with what the build does to it.
-QString PreparedTargetShort(const Workbook& book, const DocumentSheetChoice& sheet);
+// The file of a document workbook as the windows name it ("Книга.xlsx"), and the sheet the
+// next build fills in full words, with what the build does to it.
+QString PreparedTargetFile(const Workbook& book);
 QString PreparedTargetWords(const Workbook& book, const DocumentSheetChoice& sheet);
 
 // Why a build filled nothing on the prepared sheet: what the sheet is, and what "Выполнить"

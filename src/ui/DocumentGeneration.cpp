@@ -127,36 +127,6 @@ QString DocumentGeneration::CardNameByCardNumb(const QString& sCardNumb) const
     return m_main.CardNameByCardNumb(sCardNumb);
 }
 
-// A result line that fits the room the status bar leaves it: a long path loses its middle,
-// so the start of the message and the file's name stay readable; the tooltip has it whole.
-void DocumentGeneration::ResultLabel::setFullText(const QString& text)
-{
-    m_full = text;
-    setToolTip(text);
-    refit();
-}
-
-void DocumentGeneration::ResultLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    refit();
-}
-
-void DocumentGeneration::ResultLabel::refit()
-{
-    // The words before the path and the file's name stay whole; the folders give way first.
-    const QFontMetrics fm = fontMetrics();
-    const int width = std::max(0, contentsRect().width());
-    const qsizetype pathStart = std::max<qsizetype>(0, m_full.indexOf(QDir::separator()));
-    const qsizetype nameStart = m_full.lastIndexOf(QDir::separator()) + 1;
-    const QString words = m_full.left(pathStart), name = m_full.mid(nameStart);
-    const int room = width - fm.horizontalAdvance(words) - fm.horizontalAdvance(name);
-    setText(fm.horizontalAdvance(m_full) <= width ? m_full
-            : room > 0
-                ? words + fm.elidedText(m_full.mid(pathStart, nameStart - pathStart), Qt::ElideMiddle, room) + name
-                : fm.elidedText(m_full, Qt::ElideMiddle, width));
-}
-
 void DocumentGeneration::SetStateText(const QString& text) { m_main.stateLabel().set_Text(text); }
 
 void DocumentGeneration::ShowResult(const QString& text)
@@ -164,11 +134,14 @@ void DocumentGeneration::ShowResult(const QString& text)
     // The state label is hidden while the window is ready, so the result goes to the status
     // bar, where it stays until the next long operation.
     if (!m_result) {
-        m_result = new ResultLabel(&m_main);
+        m_result = new ElidedLabel(&m_main);
         m_result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_main.statusBar()->addPermanentWidget(m_result, 1);
     }
-    m_result->setFullText(text);
+    // A long path loses its folders first: the words before it and the file's name stay.
+    const qsizetype pathStart = std::max<qsizetype>(0, text.indexOf(QDir::separator()));
+    const qsizetype nameStart = text.lastIndexOf(QDir::separator()) + 1;
+    m_result->setParts(text.left(pathStart), text.mid(pathStart, nameStart - pathStart), text.mid(nameStart), text);
     m_result->show();
 }
 

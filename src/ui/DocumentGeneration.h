@@ -3,8 +3,8 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentWorkspace.h"
 #include "session/MainWindowPanels.h"
+#include "ui/ElidedLabel.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <memory>
 
@@ -73,19 +73,7 @@ private:
     QPointer<frmExec> m_execDialog;
     bool m_building = false;
     // The status bar's line with the last result; hidden while the window is busy.
-    class ResultLabel : public QLabel {
-    public:
-        using QLabel::QLabel;
-        void setFullText(const QString& text);
-
-    protected:
-        void resizeEvent(QResizeEvent* event) override;
-
-    private:
-        void refit();
-        QString m_full;
-    };
-    QPointer<ResultLabel> m_result;
+    QPointer<ElidedLabel> m_result;
 };
 
 } // namespace zk

@@ -5,13 +5,13 @@
 #include "platform/desktop/Prompter.h"
 #include "session/ProgramContext.h"
 #include "ui/DocumentSheetDialog.h"
+#include "ui/ElidedLabel.h"
 #include "ui/frmMain.h"
 #include "workbook/clsKalvex.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QToolBar>
 
 namespace zk {
@@ -135,16 +135,18 @@ void DocumentWorkbookControl::Refresh()
     if (!m_label && !target)
         return;
     if (!m_label) {
-        m_label = new QLabel(m_main.tbMain);
-        m_label->setTextFormat(Qt::PlainText);
+        // It takes the room the toolbar's buttons leave, and a long file name gives way in
+        // its middle rather than the line going behind the toolbar's overflow button.
+        m_label = new ElidedLabel(m_main.tbMain);
         m_label->setContentsMargins(8, 0, 8, 0);
+        m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         m_labelAction = m_main.tbMain->addWidget(m_label);
     }
     if (target) {
         const Workbook& book = *m_workspace.DocumentWorkbook();
-        m_label->setText(
-            QStringLiteral("Документ: %1: %2").arg(PreparedTargetShort(book, *target), FillBriefly(*target)));
-        m_label->setToolTip(QDir::toNativeSeparators(book.FullName()) + u'\n' + PreparedTargetWords(book, *target));
+        m_label->setParts(QStringLiteral("Документ: "), PreparedTargetFile(book),
+                          QStringLiteral(", лист \"%1\": %2").arg(target->name, FillBriefly(*target)),
+                          QDir::toNativeSeparators(book.FullName()) + u'\n' + PreparedTargetWords(book, *target));
     }
     m_labelAction->setVisible(target.has_value());
 }

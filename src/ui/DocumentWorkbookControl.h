@@ -4,13 +4,13 @@
 
 #include <optional>
 
-class QLabel;
 class QAction;
 class QWidget;
 
 namespace zk {
 
 class DocumentWorkspace;
+class ElidedLabel;
 class Workbook;
 class frmMain;
 struct ProgramContext;
@@ -49,7 +49,7 @@ private:
     frmMain& m_main;
     DocumentWorkspace& m_workspace;
     QString m_lastFolder; // where the open-file dialog showed the last file chosen
-    QPointer<QLabel> m_label;
+    QPointer<ElidedLabel> m_label;
     QPointer<QAction> m_labelAction;
 };
 

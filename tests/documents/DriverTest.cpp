@@ -1,4 +1,5 @@
 #include "DocumentsFixture.h"
+#include "support/FileBytes.h"
 
 #include "platform/spreadsheet/Range.h"
 #include "support/UnprivilegedFileAccess.h"
@@ -230,7 +231,8 @@ TEST_F(DriverTest, AppendingToASpecification)
     }
 }
 
-// A prepared sheet in a user's file: asked first; "Нет" changes nothing, "Да" keeps a copy
+// A prepared sheet in a user's file: asked first; "Нет" changes nothing and the state line
+// says so (the last build's "Документ сохранен" no longer stands there), "Да" keeps a copy
 // of the file and writes the file itself.
 TEST_F(DriverTest, UsersFileIsAskedForAndCopied)
 {
@@ -239,12 +241,12 @@ TEST_F(DriverTest, UsersFileIsAskedForAndCopied)
         const WorksheetPtr ws = t.Prepared(ds::PE_EDIT);
         const QString file = t.rig.dir.filePath(QStringLiteral("Проект.xlsx"));
         XlsxWriter::Save(*ws->Parent(), file);
-        ws->Parent()->set_FullName(file);
-        const QByteArray before = [&] {
-            QFile f(file);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        ws->Parent()->Close();
+        QString error;
+        ASSERT_NE(t.rig.workspace.OpenDocumentWorkbook(file, QStringLiteral("Документ"), &error), nullptr)
+            << error.toStdString();
+        const QByteArray before = FileBytes(file);
+        t.rig.host.ShowResult(QStringLiteral("Документ сохранен: прежний.xlsx"));
         t.rig.prompter.Answer(answer);
         t.rig.Create(kKindPE);
         ASSERT_EQ(t.rig.prompter.shown().size(), 1u);
@@ -254,11 +256,10 @@ TEST_F(DriverTest, UsersFileIsAskedForAndCopied)
         if (answer == MsgAnswer::No) {
             EXPECT_FALSE(QFileInfo::exists(backup));
             EXPECT_TRUE(t.handedOver.isEmpty());
-            EXPECT_EQ(reread->Worksheets(QStringLiteral("Документ"))->CellText(3, 1), QString());
+            EXPECT_EQ(FileBytes(file), before);
+            EXPECT_EQ(t.rig.host.results.last(), QStringLiteral("Документ не заполнен: книга не изменена"));
         } else {
-            QFile f(backup);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), before);
+            EXPECT_EQ(FileBytes(backup), before);
             EXPECT_EQ(t.handedOver, QStringList{file});
             EXPECT_EQ(reread->Worksheets(QStringLiteral("Документ"))->CellText(3, 1), QStringLiteral("C1"));
         }

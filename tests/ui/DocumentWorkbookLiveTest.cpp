@@ -10,6 +10,7 @@
 #include "forming/SheetDump.h"
 #include "support/EventLoopWait.h"
 #include "support/FileBytes.h"
+#include "support/OtherPrograms.h"
 
 #include "model/ModelContext.h"
 #include "platform/desktop/windows/QtPrompter.h"
@@ -409,6 +410,54 @@ TEST_F(DocumentWorkbookLive, AListOfElementsIsBuiltAnewInItsOwnFile)
               CellTexts(*XlsxReader::Load(again)->Worksheets(1)));
 }
 
+// The README's road, from a workbook the program built: the list of elements built "Для
+// редактирования", a sheet "список" added to it elsewhere (openpyxl, standing in for the
+// spreadsheet program) and the file saved under a long name; "Открыть документ...", its
+// sheet, and "Выполнить" fill it with what the build made. At the window's default
+// size the toolbar shows which file and sheet the next build fills, the file's name
+// shortened in its middle, the whole path on hover (the picture in test-artifacts/).
+TEST_F(DocumentWorkbookLive, TheReadmeStepsFillAWorkbookTheProgramBuilt)
+{
+    const QString built = Build("pe", kEditable);
+    ASSERT_FALSE(built.isEmpty());
+    const QString name =
+        QStringLiteral("АБВГ.468332.015 Перечень элементов модуля питания, редакция для проверки длинных имен.xlsx");
+    ASSERT_EQ(name.size(), 90);
+    const QString path = kept.filePath(name);
+    ASSERT_TRUE(MakeWithOpenpyxl(QStringLiteral("register"), path, QStringLiteral(R"({"base": "%1"})").arg(built)));
+    const QString sheet = XlsxReader::Load(built)->Worksheets(1)->Name();
+    main->resize(TwipsToPixels(13777), main->height());
+    ASSERT_TRUE(WaitFor([&] { return main->width() == TwipsToPixels(13777); }));
+
+    OpenDocument(path, [&](DocumentSheetDialog& dialog) {
+        EXPECT_EQ(dialog.chosen(), sheet);
+        QTest::mouseClick(dialog.cmdChoose, Qt::LeftButton);
+    });
+    const QString target = Target();
+    EXPECT_TRUE(target.startsWith(QStringLiteral("Документ: АБВГ.4683"))) << target.toStdString();
+    EXPECT_TRUE(target.endsWith(QStringLiteral(".xlsx, лист \"%1\": заполнится заново").arg(sheet)))
+        << target.toStdString();
+    EXPECT_TRUE(target.contains(QChar(0x2026))) << "the name gives way in its middle: " << target.toStdString();
+    for (const QLabel* label : main->tbMain->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == target) {
+            EXPECT_TRUE(label->toolTip().startsWith(QDir::toNativeSeparators(path) + u'\n'));
+            EXPECT_LE(label->geometry().right(), main->tbMain->width());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(target));
+        }
+    QTest::qWait(200);
+    main->grab().save(ArtifactPath(QStringLiteral("document-workbook-long-name.png")));
+
+    // Filled from the toolbar, as the workbook was built.
+    answers.Expect(QStringLiteral("Лист \"%1\" книги\n%2\nбудет заполнен заново по проекту.")
+                       .arg(sheet, QDir::toNativeSeparators(path)),
+                   QMessageBox::Yes);
+    EXPECT_EQ(Build("pe", kEditable), path);
+    EXPECT_TRUE(answers.Missing().isEmpty());
+    EXPECT_EQ(handedOver.mid(1), QStringList{path});
+    EXPECT_EQ(CellTexts(*XlsxReader::Load(path)->Worksheets(sheet)),
+              CellTexts(*XlsxReader::Load(built)->Worksheets(1)));
+}
+
 // An editable specification kept with its register: its rows stay, and the design's rows
 // follow them, numbered on from its last position + 3.
 TEST_F(DocumentWorkbookLive, ASpecificationGetsTheNewRowsBelowItsOwn)
@@ -491,8 +540,9 @@ TEST_F(DocumentWorkbookLive, AFormedSheetGetsNothingAndTheUserIsTold)
         ClickSheet(dialog, QStringLiteral("список"));
         QTest::mouseClick(dialog.cmdChoose, Qt::LeftButton);
     });
-    answers.Expect(QStringLiteral("Активен лист \"список\" — реестр документов книги\n%1\nПока он активен, "
-                                  "\"Выполнить\" создает новую книгу. Книга закрыта в программе; файл не изменен.")
+    answers.Expect(QStringLiteral("Выбран лист \"список\" — реестр документов книги\n%1\nРеестр не заполняется, "
+                                  "поэтому книга закрыта в программе (файл не изменен), и \"Выполнить\" снова создает "
+                                  "новую книгу. Чтобы заполнять книгу, откройте ее снова и выберите лист документа.")
                        .arg(QDir::toNativeSeparators(path)),
                    QMessageBox::Ok);
     FileMenu(main->mnuFileDocSheet);

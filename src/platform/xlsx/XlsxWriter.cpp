@@ -30,9 +30,16 @@
 #include "platform/xlsx/XlsxFormats.h"
 #include "platform/xlsx/SheetDataXml.h"
 #include "platform/xlsx/XlsxPackage.h"
+#include "platform/xlsx/XlsxPartRewrite.h"
 #include "platform/xlsx/XlsxText.h"
 
 namespace zk {
+
+using xlsxsave::MadePart;
+using xlsxsave::PartPatch;
+using xlsxsave::PartPieces;
+using xlsxsave::RewriteParts;
+using xlsxsave::SaveFailed;
 
 namespace {
 
@@ -40,11 +47,6 @@ constexpr double kDefaultRowHeight = 15.0;
 constexpr double kDefaultColumnWidth = 8.43;
 constexpr double kEmuPerPoint = 12700.0;
 constexpr int kMaxSheetNameLength = 31;
-
-[[noreturn]] void SaveFailed(const QString& why)
-{
-    sheeterr::Fail(QStringLiteral("Не удалось сохранить книгу: %1").arg(why));
-}
 
 void Check(lxw_error e, const QString& what)
 {
@@ -224,138 +226,6 @@ void ImageDpi(const QByteArray& d, double* xDpi, double* yDpi)
         *xDpi = 96;
     if (*yDpi <= 0)
         *yDpi = 96;
-}
-
-// Edits of parts that libxlsxwriter cannot write itself, applied to the finished package.
-struct PartPatch {
-    QString part;
-    std::function<QByteArray(QByteArray)> edit;
-};
-
-QByteArray ReadEntry(zip_t* za, zip_uint64_t index, const QString& part)
-{
-    zip_stat_t st;
-    zip_stat_init(&st);
-    const ZipFile zf(zip_stat_index(za, index, 0, &st) == 0 ? zip_fopen_index(za, index, 0) : nullptr);
-    if (!zf || !(st.valid & ZIP_STAT_SIZE))
-        SaveFailed(QStringLiteral("часть %1 не читается").arg(part));
-    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < bytes.size()) {
-        const zip_int64_t r = zip_fread(zf.get(), bytes.data() + got, static_cast<zip_uint64_t>(bytes.size() - got));
-        if (r <= 0)
-            SaveFailed(QStringLiteral("часть %1 не читается").arg(part));
-        got += r;
-    }
-    return bytes;
-}
-
-// A part made anew: the head and tail of the part libxlsxwriter wrote, and between them
-// the pieces `body` gives (false: no more).
-struct PartPieces {
-    QByteArray head;
-    std::function<bool(QByteArray&)> body;
-    QByteArray tail;
-};
-
-struct MadePart {
-    QString part;
-    std::function<PartPieces(QByteArray written)> open;
-};
-
-// A made part is staged in a file beside the workbook, piece by piece, so that neither it
-// nor its text stands in memory whole, and libzip learns its size before it compresses it
-// (a part of unknown size gets the large-archive form that some readers refuse).
-void StagePart(QTemporaryFile& file, PartPieces part, const QString& name)
-{
-    auto failed = [&](int errnum) {
-        SaveFailed(QStringLiteral("часть %1 не записывается: %2").arg(name, FileErrorText(errnum)));
-    };
-    if (!file.open())
-        failed(errno);
-    auto write = [&](const QByteArray& bytes) {
-        for (qsizetype at = 0; at < bytes.size();) {
-            const ssize_t n = ::write(file.handle(), bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                failed(n < 0 ? errno : ENOSPC);
-            at += n;
-        }
-    };
-    write(part.head);
-    QByteArray piece;
-    while (part.body(piece)) {
-        write(piece);
-        piece.resize(0);
-    }
-    write(part.tail);
-}
-
-// Puts the edited and the made parts into the finished package. Parts are made in the
-// order given (the shared strings after the sheets that fill them).
-void RewriteParts(const QString& file, const std::vector<PartPatch>& patches, const std::vector<MadePart>& made)
-{
-    if (patches.empty() && made.empty())
-        return;
-    // Every edit of one part is applied to it in turn, in the order they were made.
-    std::vector<QString> order;
-    std::map<QString, std::vector<const PartPatch*>> byPart;
-    std::map<QString, const MadePart*> madeOf;
-    for (const PartPatch& p : patches) {
-        if (!byPart.count(p.part)
-            && std::none_of(made.begin(), made.end(), [&](const MadePart& s) { return s.part == p.part; }))
-            order.push_back(p.part);
-        byPart[p.part].push_back(&p);
-    }
-    for (const MadePart& s : made) {
-        order.push_back(s.part);
-        madeOf[s.part] = &s;
-    }
-    int err = 0;
-    ZipArchive za(zip_open(QFile::encodeName(file).constData(), 0, &err));
-    if (!za)
-        SaveFailed(QStringLiteral("архив не открывается для правки"));
-    // The new contents stay here until the archive is written: libzip reads them then.
-    std::deque<QByteArray> contents;
-    std::deque<QTemporaryFile> staged;
-    const QString folder = QFileInfo(file).absolutePath();
-    for (const QString& part : order) {
-        const zip_int64_t idx = zip_name_locate(za.get(), part.toUtf8().constData(), 0);
-        if (idx < 0)
-            continue;
-        QByteArray bytes = ReadEntry(za.get(), static_cast<zip_uint64_t>(idx), part);
-        for (const PartPatch* p : byPart[part])
-            bytes = p->edit(std::move(bytes));
-        ZipSource src;
-        if (const auto s = madeOf.find(part); s != madeOf.end()) {
-            QTemporaryFile& f = staged.emplace_back(StagingFileTemplate(folder, QStringLiteral(".part")));
-            StagePart(f, s->second->open(std::move(bytes)), part);
-            src.reset(zip_source_file(za.get(), QFile::encodeName(f.fileName()).constData(), 0, -1));
-        } else {
-            contents.push_back(std::move(bytes));
-            src.reset(zip_source_buffer(za.get(), contents.back().constData(),
-                                        static_cast<zip_uint64_t>(contents.back().size()), 0));
-        }
-        // The part goes in as a new entry of the same name, not as a replacement: libzip
-        // forgets the compression level of a replaced entry whose method stays deflate and
-        // compresses it at its strongest level, many times slower than the fastest.
-        if (!src || zip_delete(za.get(), static_cast<zip_uint64_t>(idx)) < 0)
-            SaveFailed(QStringLiteral("часть %1 не записывается").arg(part));
-        const zip_int64_t added = zip_file_add(za.get(), part.toUtf8().constData(), src.get(), 0);
-        if (added < 0)
-            SaveFailed(QStringLiteral("часть %1 не записывается").arg(part));
-        src.release(); // the archive owns it now
-        zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1);
-    }
-    if (zip_close(za.get()) != 0) {
-        // A failed write of the new archive says why in the user's words (a full disk, a
-        // file-size limit); libzip's own faults in its words.
-        const zip_error_t* e = zip_get_error(za.get());
-        SaveFailed(zip_error_system_type(e) == ZIP_ET_SYS ? FileErrorText(zip_error_code_system(e))
-                                                          : QString::fromUtf8(zip_strerror(za.get())));
-    }
-    za.release(); // closed
 }
 
 // What each part the save made must hold (names as the package lists them, lower-case).
@@ -719,7 +589,10 @@ std::atomic<bool> flushToDisk{true};
 
 void XlsxWriter::set_FlushToDisk(bool flush) { flushToDisk = flush; }
 
-void XlsxWriter::Save(Workbook& book, const QString& path)
+namespace {
+
+// Writes the workbook, or only the sheet `only` of it, to `path`.
+void Write(Workbook& book, const QString& path, const Worksheet* only)
 {
     // A symbolic link is saved through to its target, the old file's rights are kept; the
     // package is written into the staging file by its name.
@@ -757,8 +630,12 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
         lxw_worksheet* first = nullptr;
         bool anyText = false;
         const std::vector<QString> fileNames = FileSheetNames(book);
-        for (const WorksheetPtr& sheet : book.SheetList()) {
-            const QString& fileName = fileNames[number++];
+        for (size_t i = 0; i < fileNames.size(); ++i) {
+            const WorksheetPtr& sheet = book.SheetList()[i];
+            if (only && sheet.get() != only)
+                continue;
+            const QString& fileName = fileNames[i];
+            ++number;
             const QByteArray name = fileName.toUtf8();
             lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
             if (!ws)
@@ -829,7 +706,7 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     // checksum, is well-formed XML holding what the writer put in, and the bytes are on
     // the disk.
     const auto promiseOf = [&](const QString& part) {
-        return PromiseOf(part, static_cast<qint64>(book.SheetList().size()), cells, strings);
+        return PromiseOf(part, static_cast<qint64>(cells.size()), cells, strings);
     };
     try {
         XlsxLimits unbounded;
@@ -842,5 +719,11 @@ void XlsxWriter::Save(Workbook& book, const QString& path)
     if (!replacement.Commit(flushToDisk))
         SaveFailed(QStringLiteral("файл \"%1\" не записывается: %2").arg(path, replacement.Cause()));
 }
+
+} // namespace
+
+void XlsxWriter::Save(Workbook& book, const QString& path) { Write(book, path, nullptr); }
+
+void XlsxWriter::SaveSheet(Workbook& book, const Worksheet& sheet, const QString& path) { Write(book, path, &sheet); }
 
 } // namespace zk

@@ -4,6 +4,7 @@
 namespace zk {
 
 class Workbook;
+class Worksheet;
 
 // Saves a workbook of the spreadsheet engine as an .xlsx file: values (texts stay texts),
 // formulas with their results, formats, rich-text runs, merges, row heights, column
@@ -18,6 +19,9 @@ class Workbook;
 class XlsxWriter {
 public:
     static void Save(Workbook& book, const QString& path);
+    // The same with `sheet` as the only sheet: the form a sheet a fill changed is written in
+    // before it goes back into the workbook it was read from (XlsxSheetUpdate).
+    static void SaveSheet(Workbook& book, const Worksheet& sheet, const QString& path);
     // Whether a save waits until the file is on the disk (fsync) before it takes the old
     // file's place; it does unless told otherwise. Only the round-trip fuzzer turns it off:
     // it saves thousands of files a minute, each thrown away at once.

@@ -1,7 +1,8 @@
 """Reads an .xlsx with openpyxl (an independent reader) and prints what the tests check
 as JSON: cells, formulas and their cached results, merges, fonts, fills, alignment,
-borders, column widths, row heights, page setup, print area, breaks, views, links and
-pictures."""
+borders, column widths, row heights, page setup, print area, breaks, views, links,
+pictures, comments, data validations, conditional formats, the sheets' states and the
+charts the package holds."""
 import json
 import re
 import sys
@@ -32,11 +33,15 @@ def dump(path):
     values = openpyxl.load_workbook(path, data_only=True)
     calc = wb.calculation
     out = {"active": wb.sheetnames.index(wb.active.title), "sheets": {}, "date1904": wb.epoch == CALENDAR_MAC_1904,
-           "calc": {"mode": calc.calcMode or "auto", "fullCalcOnLoad": bool(calc.fullCalcOnLoad)}}
+           "calc": {"mode": calc.calcMode or "auto", "fullCalcOnLoad": bool(calc.fullCalcOnLoad)}
+           if calc is not None else {"mode": "auto", "fullCalcOnLoad": False}}
     # The defined names as written (openpyxl hands the print area out without its sheet).
     with zipfile.ZipFile(path) as z:
         xml = z.read("xl/workbook.xml").decode("utf-8")
-    out["definedNames"] = re.findall(r'<definedName name="([^"]*)"[^>]*>([^<]*)</definedName>', xml)
+        charts = sorted(n for n in z.namelist() if re.match(r"xl/charts/chart\d+\.xml$", n))
+        out["charts"] = {n: z.read(n).decode("utf-8") for n in charts}
+    out["definedNames"] = [[re.search(r'\bname="([^"]*)"', attrs).group(1), value]
+                           for attrs, value in re.findall(r"<definedName\b([^>]*)>([^<]*)</definedName>", xml)]
     for ws in wb.worksheets:
         vs = values[ws.title]
         cells = {}
@@ -81,6 +86,12 @@ def dump(path):
             "links": {c.coordinate: {"target": c.hyperlink.target, "location": c.hyperlink.location}
                       for row in ws.iter_rows() for c in row if c.hyperlink is not None},
             "images": len(ws._images),
+            "state": ws.sheet_state,
+            "comments": {c.coordinate: [c.comment.text, c.comment.author]
+                         for row in ws.iter_rows() for c in row if c.comment is not None},
+            "validations": sorted([str(v.sqref), v.type, v.formula1] for v in ws.data_validations.dataValidation),
+            "conditional": sorted([str(cf.sqref), [[r.type, r.operator, r.formula] for r in cf.rules]]
+                                  for cf in ws.conditional_formatting),
             "hiddenRows": sorted(k for k, d in ws.row_dimensions.items() if d.hidden),
             # openpyxl keeps a run of columns under its first letter, with min and max.
             "hiddenCols": sorted(c for d in ws.column_dimensions.values() if d.hidden
