@@ -268,6 +268,18 @@ TEST_F(OpenedDocument, SheetsAreListedWithWhatABuildDoesToThem)
                           "ТС|таблица соединений, редактируемая|\"Выполнить\" ничего на нем не построит",
                           "Заметки|не документ|\"Выполнить\" ничего на нем не построит",
                       }));
+    // As the Execute dialog says it of the sheet chosen: one sentence each.
+    QStringList said;
+    for (const DocumentSheetChoice& c : DocumentSheetChoices(*book, rig.kalvex))
+        if (c.name == u"ПЭ3" || c.name == u"СП" || c.name == u"Заметки")
+            said << PreparedTargetWords(*book, c);
+    EXPECT_EQ(said, (QStringList{
+                        "Лист \"ПЭ3\" книги Все.xlsx (перечень элементов, редактируемый) будет заполнен заново по "
+                        "проекту.",
+                        "Лист \"СП\" книги Все.xlsx (спецификация, редактируемая): строки проекта будут добавлены ниже "
+                        "имеющихся.",
+                        "Лист \"Заметки\" книги Все.xlsx (не документ): \"Выполнить\" ничего на нем не построит.",
+                    }));
 }
 
 // A build on a sheet that gets nothing says why and writes nothing: no question, no copy,

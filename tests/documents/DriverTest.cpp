@@ -187,7 +187,8 @@ TEST_F(DriverTest, SessionCases)
 }
 
 // Positions appended to a prepared specification continue from the last position + 3, or
-// start at 2 when there is none; the old notes make way for the new ones below the rows.
+// start at 2 when there is none; the old notes make way for the new ones below the rows,
+// and what the user keeps beside them stays where it is.
 TEST_F(DriverTest, AppendingToASpecification)
 {
     struct Case {
@@ -207,6 +208,8 @@ TEST_F(DriverTest, AppendingToASpecification)
         if (c.oldNotes) {
             ws->SetValue(8, 4, CellValue::FromText("   Примечание — Старое"), true);
             ws->GetRange("D8:E8").Merge();
+            // The user's own text beside the old notes, right of the specification's columns.
+            ws->SetValue(8, 10, CellValue::FromText("Заметка у примечаний"), true);
         }
         t.rig.Create(kKindPE); // the kind asked for plays no part
         const QStringList positions = [&] {
@@ -219,6 +222,9 @@ TEST_F(DriverTest, AppendingToASpecification)
         EXPECT_EQ(positions, (QStringList{QString::number(c.firstNew), QString::number(c.firstNew + 1)}));
         EXPECT_EQ(ws->CellText(5, 5), QStringLiteral("Старая строка"));
         EXPECT_EQ(ws->CellText(5, 9), QStringLiteral("Старая заметка")) << "the new rows' work columns only go";
+        if (c.oldNotes) {
+            EXPECT_EQ(ws->CellText(8, 10), QStringLiteral("Заметка у примечаний")) << "beside the notes it stays";
+        }
         const QStringList all = Dump(*ws, 8, 1);
         EXPECT_EQ(all.filter(QStringLiteral("Старое")).size(), 0);
         EXPECT_EQ(all.filter(QStringLiteral("Примечание — Новое")).size(), 1);
