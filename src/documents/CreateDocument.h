@@ -28,12 +28,14 @@ struct DocumentContext {
 
 // Produces a list of elements, a specification, a purchased-items list or the (empty)
 // reliability sheet. When the active workbook holds the register "список" and another sheet
-// is active (PreparedSheet), that sheet is filled as its own kind says (after asking, when it
-// belongs to a file, and with a backup copy of the file; a sheet that gets nothing, or a file
-// gone since it was opened, is said to be so); otherwise a new workbook is made, built, formed
-// as the kind's output mode says, saved in the output folder and handed to the desktop.
-// Single steps that fail are skipped and listed to the user once the document is saved; a
-// document whose forming failed is saved unformed and said to be so.
+// is active (PreparedSheet), that sheet is filled as its own kind says; the user's document
+// workbook is read anew from its file for that, asked for, copied aside and written back
+// with only the filled sheet changed (a sheet that gets nothing, a file gone, changed beyond
+// recognition or held open by the spreadsheet program is said to be so, and nothing is
+// written). Otherwise a new workbook is made, built, formed as the kind's output mode says,
+// saved in the output folder and handed to the desktop. Single steps that fail are skipped
+// and listed to the user once the document is saved; a document whose forming failed is
+// saved unformed and said to be so.
 void CreateDocument(DocumentContext& ctx, const VariantRows& variants, const QString& kind, int nFirstPageNumber,
                     bool bSpaceAfterComma);
 

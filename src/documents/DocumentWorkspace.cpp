@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace zk {
 
 DocumentWorkspace::DocumentWorkspace()
@@ -55,12 +57,19 @@ WorkbookPtr ReadBook(const QString& path, QByteArray* bytes, QString* error)
             *error = QStringLiteral("Не удалось прочитать книгу\n%1\n%2").arg(QDir::toNativeSeparators(path), why);
         return nullptr;
     };
+    // A file larger than all a workbook may hold unpacked is no workbook the reader takes,
+    // and is not read into memory to find that out.
+    if (QFileInfo(path).size() > XlsxLimits().maxTotalSize)
+        return refuse(QStringLiteral("Файл больше, чем может быть книга."));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refuse(file.errorString());
+    errno = 0;
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
+        *bytes = file.readAll();
+    if (!opened || file.error() != QFileDevice::NoError)
+        return refuse(errno == ENOENT   ? QStringLiteral("Файл не найден.")
+                      : errno == EACCES ? QStringLiteral("Нет права на чтение файла.")
+                                        : QStringLiteral("Файл не читается: %1.").arg(file.errorString()));
     try {
         WorkbookPtr book = XlsxReader::LoadFromMemory(*bytes, QFileInfo(path).fileName());
         book->set_FullName(path);
