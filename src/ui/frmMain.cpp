@@ -284,8 +284,7 @@ void frmMain::Timer1_Timer()
     QApplication::processEvents();
 }
 
-bool frmMain::BeginCommand(const QString& running, const QString& sharedAction,
-                           std::optional<OpenEdits::Change> changes)
+bool frmMain::BeginCommand(const QString& running, const QString& sharedAction, bool endsOpenEdits)
 {
     // Events handled while an operation runs must not start a second one.
     if (!RunningCommand().isEmpty()) {
@@ -295,7 +294,7 @@ bool frmMain::BeginCommand(const QString& running, const QString& sharedAction,
     if (!sharedAction.isEmpty() && RefusedForSharedWork(sharedAction))
         return false;
     ++m_commandDepth;
-    if (changes && !m_openEdits.End(*changes)) {
+    if (endsOpenEdits && !m_openEdits.End()) {
         EndCommand();
         return false;
     }
@@ -458,6 +457,12 @@ void frmMain::ControlFocusMoved(QWidget* from, QWidget* to)
 {
     if (!lvComp)
         return;
+    // The edit left ends first, before the control taken shows anything else. A text Enter
+    // refuses keeps the editor and the focus: the move, and the click that made it, do nothing.
+    if (!m_openEdits.Left(from)) {
+        m_controlFocus->TakeBack(from);
+        return;
+    }
     // A box left for a moment is left now, when the focus goes on from there to another
     // control (the box's own focus events do the rest).
     for (int i = 0; i < 2; ++i)
