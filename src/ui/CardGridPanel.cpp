@@ -249,7 +249,7 @@ void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
     // The grid shows another card, or this one anew: the open edit ends first, into what it
     // was opened on. A text Enter refuses keeps it open over the card it edits, which stays
     // until the edit ends; the selected component's card is shown then.
-    if (!m_cardShowing.MayShow(cbEdit->text(), [this] { return EndOpenEdit(); }))
+    if (!m_cardShowing.MayShow([this] { return EndOpenEdit(); }))
         return;
     const auto& cards = m_window->arrCards();
     if (cboCard->count() != cards.size() + 1) {
@@ -545,7 +545,7 @@ bool CardGridPanel::CardPropChange(const CellEdit& edit, const QString& sNewProp
         // All judged before any takes the value.
         for (const clsAttrComp* comp : reached)
             if (const QString refusal = CardValueRefusal(*comp, pins, n, edit.iVN, sNewProp); !refusal.isEmpty()) {
-                Warn(m_ctx.prompter, refusal);
+                m_window->openEdits().SayRefusal(refusal);
                 return false;
             }
         for (clsAttrComp* comp : reached)
@@ -565,8 +565,11 @@ bool CardGridPanel::CardPropChange(const CellEdit& edit, const QString& sNewProp
     // Dropped unsaid where the user may not edit the values per standard.
     if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers))
         return true;
-    if (m_window->RefusedForSharedWork(QStringLiteral("Изменить значение параметра \"по НТД\"")))
+    if (const QString refusal = m_window->SharedWorkRefusal(QStringLiteral("Изменить значение параметра \"по НТД\""));
+        !refusal.isEmpty()) {
+        m_window->openEdits().SayRefusal(refusal);
         return false;
+    }
     if (cell)
         cell->setText(sNewProp);
     clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();

@@ -9,6 +9,8 @@
 
 namespace zk {
 
+class Prompter;
+
 // The in-place editors of one main window (the title block's lists, the card grid's cell
 // editor) and the rule for what an open edit meets. An edit takes what it edits when its
 // editor opens (the components, the variant, the value, the record, the mode), so it ends
@@ -26,6 +28,9 @@ namespace zk {
 // A moment of the focus (a menu, a box, another window) ends nothing (see ControlFocus).
 class OpenEdits final {
 public:
+    // `context` lives as long as the editors: the window.
+    OpenEdits(Prompter& prompter, QObject& context) : m_prompter(prompter), m_context(context) {}
+
     // Ends the editor's open edit as Enter ends it: true when none is open or its text was
     // taken; false when Enter would refuse the text, which has been said, the editor open.
     using EndAsEnter = std::function<bool()>;
@@ -57,6 +62,11 @@ public:
         return true;
     }
 
+    // Says why the text of an open edit is refused. What one action of the user sets off may
+    // reach the edit several times (a command shows another component's card, then gives the
+    // list the focus; a list filled anew shows its card more than once): it is said once.
+    void SayRefusal(const QString& words);
+
 private:
     struct Editor {
         QPointer<QObject> owner;
@@ -64,26 +74,21 @@ private:
         IsEditor isEditor;
     };
     std::vector<Editor> m_editors;
+    Prompter& m_prompter;
+    QObject& m_context;
+    QString m_said; // the refusal said while the event that set it off is handled
 };
 
 // A panel's showing anew of what its open edit edits (the card grid's card, the title block's
 // rows): the edit ends first. A text Enter refuses keeps the edit open with what it edits in
-// view, and the showing waits for the edit's end; its refusal is said once, however often a
-// showing comes meanwhile (a list filled anew shows its card several times) while the text
-// stays as it was refused.
+// view, and the showing waits for the edit's end.
 class ShowingAfterEdit final {
 public:
-    // True when the showing may go on: no edit was open, or `end` (as Enter) took `text`.
-    bool MayShow(const QString& text, const OpenEdits::EndAsEnter& end)
+    // True when the showing may go on: no edit was open, or `end` (as Enter) took its text.
+    bool MayShow(const OpenEdits::EndAsEnter& end)
     {
-        if (m_held && text == m_refused)
-            return false;
-        m_held = false;
-        if (end())
-            return true;
-        m_held = true;
-        m_refused = text;
-        return false;
+        m_held = !end();
+        return !m_held;
     }
     // The open edit ended (stored, cancelled or dropped): true when a showing waited for it,
     // which is due now.
@@ -91,7 +96,6 @@ public:
 
 private:
     bool m_held = false;
-    QString m_refused;
 };
 
 } // namespace zk

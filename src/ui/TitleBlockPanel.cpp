@@ -161,8 +161,7 @@ void TitleBlockPanel::ShowRows()
 {
     // The rows are shown anew: an open edit of them ends first, into the record and member it
     // was opened on. A text Enter refuses keeps it open, and the rows as they are, until it ends.
-    const std::optional<OpenListEdit> open = OpenEdit();
-    if (!m_rowsShowing.MayShow(open ? open->text : QString(), [this] { return EndOpenEdit(); }))
+    if (!m_rowsShowing.MayShow([this] { return EndOpenEdit(); }))
         return;
     m_showing = true;
     for (int r = 0; r < kDocPropsRows; ++r)
@@ -229,7 +228,7 @@ bool TitleBlockPanel::StoreEdit(const RowEdit& edit, const QString& text)
     } else if (const QString refusal = m_rows.AfterLabelEdit(edit.row, text, edit.cardMode,
                                                              edit.cardMode ? model.goAttDocCards : model.goAttDoc);
                !refusal.isEmpty()) {
-        m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+        m_window.openEdits().SayRefusal(refusal);
         return false;
     }
     ShowRows();

@@ -120,7 +120,8 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
       m_panels(panels ? std::move(panels) : std::make_unique<MainWindowPanels>()),
       m_docs(std::move(docs)),
       m_door(door ? std::move(door) : std::make_unique<PcadDesignDoor>(ctx)),
-      m_session(ctx.model ? ctx.model : std::make_shared<ModelContext>(), ctx.prompter)
+      m_session(ctx.model ? ctx.model : std::make_shared<ModelContext>(), ctx.prompter),
+      m_openEdits(ctx.prompter, *this)
 {
     setWindowTitle(kProgramTitle);
     // The smallest window that still holds the attribute panel, the notes and the status bar.
@@ -334,9 +335,14 @@ void frmMain::ForgetRefusalWhenIdle()
     }
 }
 
+QString frmMain::SharedWorkRefusal(const QString& action) const
+{
+    return m_host.sharedWorkRefusal ? m_host.sharedWorkRefusal(*this, action) : QString();
+}
+
 bool frmMain::RefusedForSharedWork(const QString& action)
 {
-    const QString refusal = m_host.sharedWorkRefusal ? m_host.sharedWorkRefusal(*this, action) : QString();
+    const QString refusal = SharedWorkRefusal(action);
     if (!refusal.isEmpty())
         m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     return !refusal.isEmpty();

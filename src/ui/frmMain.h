@@ -102,6 +102,8 @@ public:
     // True, after a box has said why, when `action`, which uses what the windows share, must
     // wait for another window's work with it (see MainWindowHost::sharedWorkRefusal).
     bool RefusedForSharedWork(const QString& action);
+    // Why `action` must wait so; empty when it need not.
+    QString SharedWorkRefusal(const QString& action) const;
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
     // The notes box's change handling; document generation calls it before a build.

@@ -231,14 +231,14 @@ protected:
         TypeNote(window, note);
     }
 
-    // A click on the component's row.
-    static void ClickRow(frmMain* window, const QString& refDes)
+    // A click on the component's row, with the keys `modifiers` held.
+    static void ClickRow(frmMain* window, const QString& refDes, Qt::KeyboardModifiers modifiers = {})
     {
         QTreeWidgetItem* row = window->RowByKey(QStringLiteral("k") + refDes);
         ASSERT_NE(row, nullptr) << refDes.toStdString();
         window->lvComp->scrollToItem(row);
         const QRect r = window->lvComp->visualItemRect(row);
-        QTest::mouseClick(window->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
+        QTest::mouseClick(window->lvComp->viewport(), Qt::LeftButton, modifiers, QPoint(r.left() + 30, r.center().y()));
     }
 
     // The note typed over the text of the note box, which has the caret, and Enter.
@@ -2311,8 +2311,10 @@ QString ChangedAttributeOf(const DesignData& before, const DesignData& after, co
 class OpenEditCommands : public ProgramWindowsLive {
 protected:
     // The edit opened as a user opens it, R1 shown and variant 00 current (card mode for all
-    // but the design's title block), End, "-abc" typed and Shift+Left three times.
-    void OpenAndType(frmMain* main, Editor editor)
+    // but the design's title block), End, "-abc" typed and Shift+Left three times. With
+    // `severalKinds` the rows from C1 to R1 are selected (a click on C1, Shift and a click on
+    // R1), which the list asks about when the edit takes the focus ("Да").
+    void OpenAndType(frmMain* main, Editor editor, bool severalKinds = false)
     {
         m_editor = editor;
         auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
@@ -2327,7 +2329,14 @@ protected:
             main->mnuViewCard->trigger();
             ASSERT_TRUE(panels->CardMode());
         }
-        ClickRow(main, "R1");
+        if (severalKinds) {
+            ClickRow(main, "C1");
+            ClickRow(main, "R1", Qt::ShiftModifier);
+            ASSERT_FALSE(main->SelectedItemsIsEqual());
+            answers.Expect(QStringLiteral("Внимание! Выделены компоненты разного вида."), QMessageBox::Yes);
+        } else {
+            ClickRow(main, "R1");
+        }
         ModelContext& model = main->session().model();
         m_design = RecordTexts(model.goAttDoc);
         m_cards = RecordTexts(model.goAttDocCards);
@@ -2375,9 +2384,10 @@ protected:
 
     // The edit opened and typed, then "{x}", which reads back empty: a text Enter refuses. The
     // box that refuses it is expected.
-    void OpenAndTypeRefused(frmMain* main, Editor editor)
+    void OpenAndTypeRefused(frmMain* main, Editor editor, bool severalKinds = false)
     {
-        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor));
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor, severalKinds));
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
         QTest::keyClicks(m_box, QStringLiteral("{x}"));
         ASSERT_EQ(m_box->text(), Refused());
         answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
@@ -2397,6 +2407,26 @@ protected:
         QTest::keyClick(m_box, Qt::Key_Escape);
         EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
         ExpectIn(main, m_before);
+    }
+
+    // The values "в схеме" the card grid shows.
+    static QStringList GridValues(frmMain* main)
+    {
+        const QTableWidget* grid = dynamic_cast<ProgramPanels&>(main->panels()).cardPanel()->grid();
+        QStringList values;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            values << grid->item(r, 2)->text();
+        return values;
+    }
+    // As many of the component's values "в схеме" of variant 00.
+    QStringList CardValuesOf(frmMain* main, const QString& refDes) const
+    {
+        const CardTexts all =
+            main->RowComponent(main->RowByKey(QStringLiteral("k") + refDes))->GetSchPropsByIndexVN(m_iVN);
+        QStringList values;
+        for (qsizetype i = 0; i < GridValues(main).size(); ++i)
+            values << all[size_t(i)];
+        return values;
     }
 
     // `text` stands where the edit was opened: the member of the record of the mode it was
@@ -2610,7 +2640,8 @@ INSTANTIATE_TEST_SUITE_P(Live, CommandDuringAnOpenEdit,
 // an edit is open: a click into a search box, with a search typed there or not; "Настройки"
 // with a blank of the tolerances' spacing turned and OK, which fills the list anew; a litera
 // picked in "Изделие > Лит." for the current variant, which shows the title block's rows again;
-// a click on another component's row (C1); and the commands Ctrl+U, Ctrl+M and the close box.
+// a click on another component's row (C1); Ctrl+A, which shows the editor's selected component
+// (R10); and the commands Ctrl+U, Ctrl+M and the close box.
 enum class Road {
     DesignatorBox,
     DesignatorBoxTyped,
@@ -2619,6 +2650,7 @@ enum class Road {
     Settings,
     Litera,
     ComponentRow,
+    SelectedInEditor,
     WriteBack,
     CardMode,
     CloseBox
@@ -2713,6 +2745,9 @@ protected:
         case Road::ComponentRow:
             ASSERT_NO_FATAL_FAILURE(ClickRow(main, "C1"));
             break;
+        case Road::SelectedInEditor:
+            PressKey(main, Qt::Key_A);
+            break;
         case Road::WriteBack:
             PressKey(main, Qt::Key_U);
             break;
@@ -2800,6 +2835,8 @@ struct RefusedRoadCase {
     const char* name;
     const EditorCase& editor;
     Road road;
+    bool severalKinds = false; // rows of several kinds selected (OpenAndType)
+    bool waits = true;         // the road waits for the edit: the window stays as it was
 };
 
 void PrintTo(const RefusedRoadCase& c, std::ostream* out) { *out << c.name; }
@@ -2810,16 +2847,17 @@ class RefusedTextOnARoad : public OpenEditRoads, public testing::WithParamInterf
 // editor stays open with the text as typed, the focus back in it. A command waits, its own work
 // undone (no write-back's box, card mode still on, the window open); a click that would have left
 // the editor does nothing else: the list keeps its selection and the panels R1, a search box is
-// not entered. A showing anew that the road brings (the card of the list filled anew, the title
-// block's rows) waits for the edit, and comes once Escape has given the value back. Nothing
-// reaches the design.
+// not entered. A road that shows another component (Ctrl+A) shows it in the list and the
+// attribute panel, while the grid keeps the card the edit edits. A showing anew that a road brings
+// (the card of the list filled anew, the title block's rows) waits for the edit, and comes once
+// Escape has given the value back. Nothing reaches the design.
 TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
 {
     const RefusedRoadCase& c = GetParam();
     Run([&] {
         QPointer<frmMain> main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_NO_FATAL_FAILURE(OpenAndTypeRefused(main, c.editor.editor));
+        ASSERT_NO_FATAL_FAILURE(OpenAndTypeRefused(main, c.editor.editor, c.severalKinds));
         const SearchState before = StateOf(main, main->txtFind[0]);
         const SearchState beforeNames = StateOf(main, main->txtFind[1]);
         const bool cards = main->panels().CardMode();
@@ -2829,8 +2867,13 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(main->panels().CardMode(), cards);
         ASSERT_TRUE(WaitForQueued());
-        EXPECT_EQ(StateOf(main, main->txtFind[0]), before);
-        EXPECT_EQ(StateOf(main, main->txtFind[1]), beforeNames);
+        if (c.waits) {
+            EXPECT_EQ(StateOf(main, main->txtFind[0]), before);
+            EXPECT_EQ(StateOf(main, main->txtFind[1]), beforeNames);
+        } else {
+            EXPECT_EQ(StateOf(main, main->txtFind[0]).shown, QStringLiteral("R10"));
+            EXPECT_EQ(GridValues(main), CardValuesOf(main, QStringLiteral("R1")));
+        }
         EscapeGivesTheValueBack(main);
         if (c.road == Road::Litera) {
             EXPECT_TRUE(LiteraShownAnew(main));
@@ -2839,9 +2882,11 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
         if (c.editor.editor == Editor::CardCell) {
             auto& panels = dynamic_cast<ProgramPanels&>(main->panels());
             const QString shown = panels.attributePanel()->lblRefDes->text();
-            EXPECT_TRUE(panels.cardPanel()->cardLabel()->text().startsWith(
-                main->RowByKey(QStringLiteral("k") + shown)->text(6) + QStringLiteral("  ")))
-                << "the grid does not show the card of " << shown.toStdString();
+            const QString form = main->RowByKey(QStringLiteral("k") + shown)->text(6);
+            const QString label = panels.cardPanel()->cardLabel()->text();
+            EXPECT_TRUE(form.isEmpty() ? label.isEmpty() : label.startsWith(form + QStringLiteral("  ")))
+                << "the grid does not show the card of " << shown.toStdString() << ": " << label.toStdString();
+            EXPECT_EQ(GridValues(main), CardValuesOf(main, shown));
         }
         CloseTheLastWindow(main);
     });
@@ -2854,7 +2899,9 @@ const RefusedRoadCase kRefusedRoads[] = {{"DesignStamp_WriteBack", kDesignStamp,
                                          {"CardCell_DesignatorBox", kCardCell, Road::DesignatorBox},
                                          {"CardCell_NameBox", kCardCell, Road::NameBox},
                                          {"CardCell_ComponentRow", kCardCell, Road::ComponentRow},
+                                         {"CardCell_ComponentRowOfSeveralKinds", kCardCell, Road::ComponentRow, true},
                                          {"CardCell_Settings", kCardCell, Road::Settings},
+                                         {"CardCell_SelectedInEditor", kCardCell, Road::SelectedInEditor, false, false},
                                          {"DesignStamp_DesignatorBox", kDesignStamp, Road::DesignatorBox},
                                          {"DesignStamp_Litera", kDesignStamp, Road::Litera}};
 
