@@ -37,7 +37,7 @@ void ControlFocus::TakeBack(QWidget* control)
 {
     // The control the focus comes back to is the current one already: no move is told.
     m_current = control;
-    const bool clicked = m_lastEntry == Qt::MouseFocusReason;
+    const bool clicked = m_moveReason == Qt::MouseFocusReason;
     control->setFocus(Qt::OtherFocusReason);
     if (!clicked)
         return;
@@ -103,6 +103,8 @@ void ControlFocus::FocusChanged(QWidget* now)
         m_held = {}; // a real move: the held selection was left behind
     QWidget* from = m_current;
     m_current = now;
+    // Taken now: a box the move brings up gives the focus back for reasons of its own.
+    m_moveReason = m_lastEntry;
     emit moved(from, now);
 }
 

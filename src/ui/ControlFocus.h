@@ -56,7 +56,8 @@ private:
     QWidget& m_window;
     QPointer<QWidget> m_current; // the control the focus moved to last
     HeldSelection m_held;
-    Qt::FocusReason m_lastEntry = Qt::OtherFocusReason; // why the control last entered got the focus
+    Qt::FocusReason m_lastEntry = Qt::OtherFocusReason;  // why the control last entered got the focus
+    Qt::FocusReason m_moveReason = Qt::OtherFocusReason; // why the last move was made
     Swallow m_swallow = Swallow::Nothing;
 };
 

@@ -2,9 +2,15 @@
 
 #include "platform/desktop/Prompter.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace zk {
+
+OpenEdits::OpenEdits(Prompter& prompter, QWidget& window) : m_prompter(prompter), m_window(window)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 void OpenEdits::SayRefusal(const QString& words)
 {
@@ -12,8 +18,16 @@ void OpenEdits::SayRefusal(const QString& words)
         return;
     m_said = words;
     m_prompter.Message(words, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
-    // The box turned the event loop; what the action sets off after it runs before this.
-    QTimer::singleShot(0, &m_context, [this] { m_said.clear(); });
+}
+
+bool OpenEdits::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (!m_said.isEmpty()
+        && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &m_window)
+        m_said.clear();
+    return false;
 }
 
 } // namespace zk

@@ -26,10 +26,10 @@ class Prompter;
 //   ends it first, and a refused text holds the showing back until the edit ends
 //   (ShowingAfterEdit).
 // A moment of the focus (a menu, a box, another window) ends nothing (see ControlFocus).
-class OpenEdits final {
+class OpenEdits final : public QObject {
 public:
-    // `context` lives as long as the editors: the window.
-    OpenEdits(Prompter& prompter, QObject& context) : m_prompter(prompter), m_context(context) {}
+    // The editors of `window`, whose refusals `prompter` says.
+    OpenEdits(Prompter& prompter, QWidget& window);
 
     // Ends the editor's open edit as Enter ends it: true when none is open or its text was
     // taken; false when Enter would refuse the text, which has been said, the editor open.
@@ -64,8 +64,13 @@ public:
 
     // Says why the text of an open edit is refused. What one action of the user sets off may
     // reach the edit several times (a command shows another component's card, then gives the
-    // list the focus; a list filled anew shows its card more than once): it is said once.
+    // list the focus, which the window may get back only after the box; a list filled anew
+    // shows its card more than once): it is said once, until the user presses a key or a
+    // mouse button in the window again.
     void SayRefusal(const QString& words);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Editor {
@@ -75,8 +80,8 @@ private:
     };
     std::vector<Editor> m_editors;
     Prompter& m_prompter;
-    QObject& m_context;
-    QString m_said; // the refusal said while the event that set it off is handled
+    QWidget& m_window;
+    QString m_said; // the refusal said for the user's last action
 };
 
 // A panel's showing anew of what its open edit edits (the card grid's card, the title block's

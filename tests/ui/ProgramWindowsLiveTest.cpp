@@ -2387,7 +2387,9 @@ protected:
     void OpenAndTypeRefused(frmMain* main, Editor editor, bool severalKinds = false)
     {
         ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor, severalKinds));
+        // The list's question answered, the window has the keyboard again.
         EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow() && QApplication::focusWidget() == m_box; }));
         QTest::keyClicks(m_box, QStringLiteral("{x}"));
         ASSERT_EQ(m_box->text(), Refused());
         answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
