@@ -2852,7 +2852,8 @@ class RefusedTextOnARoad : public OpenEditRoads, public testing::WithParamInterf
 // not entered. A road that shows another component (Ctrl+A) shows it in the list and the
 // attribute panel, while the grid keeps the card the edit edits. A showing anew that a road brings
 // (the card of the list filled anew, the title block's rows) waits for the edit, and comes once
-// Escape has given the value back. Nothing reaches the design.
+// Escape has given the value back. The refusal is said once for the road, and again for the
+// user's next command (Ctrl+U). Nothing reaches the design.
 TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
 {
     const RefusedRoadCase& c = GetParam();
@@ -2876,6 +2877,10 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
             EXPECT_EQ(StateOf(main, main->txtFind[0]).shown, QStringLiteral("R10"));
             EXPECT_EQ(GridValues(main), CardValuesOf(main, QStringLiteral("R1")));
         }
+        // The user's next command says it again, and waits.
+        answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
+        PressKey(main, Qt::Key_U);
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedTextKept());
         EscapeGivesTheValueBack(main);
         if (c.road == Road::Litera) {
             EXPECT_TRUE(LiteraShownAnew(main));
