@@ -6,7 +6,6 @@
 #include "platform/desktop/windows/Clipboard.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "documents/DocumentHost.h"
-#include "documents/TitleBlockChoices.h"
 #include "session/ProgramContext.h"
 #include "ui/frmAbout.h"
 
@@ -166,8 +165,6 @@ void frmMain::ExecuteDropDown_Click(const QString& key)
                                           : key == u"sp" ? QStringLiteral("1")
                                                          : QStringLiteral("2");
             QApplication::processEvents();
-            // The title block as the Execute dialog prints it with the stored choices.
-            const TitleBlockChoices choices(m_session.model().goAttDoc, kind, options, m_ctx.clock);
             m_docs->CreateDocument(m_panels->ProductVarNums(), kind, 1, options, *m_stateLabel);
             m_ctx.store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_ctx.settings.gsLastDocOut);
         } else if (key == u"cm") {
