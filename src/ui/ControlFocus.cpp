@@ -62,6 +62,9 @@ bool ControlFocus::eventFilter(QObject* watched, QEvent* event)
         }
         if (press) // a new click, whose release is its own
             m_swallow = Swallow::Nothing;
+        // The menu the right button asks for on its press.
+        if (type == QEvent::ContextMenu && m_swallow == Swallow::Release)
+            return true;
         if (type == QEvent::MouseButtonRelease && m_swallow == Swallow::Release) {
             m_swallow = Swallow::Nothing;
             return true;

@@ -28,7 +28,8 @@ public:
 
     // The move to the control that has the focus now is taken back: the focus goes back to
     // `control`, which moved is not told of, and the mouse click that made the move, when one
-    // did, reaches nothing, neither its press nor its release.
+    // did, reaches nothing: neither its press, nor the menu the right button's press asks for,
+    // nor its release.
     void TakeBack(QWidget* control);
 
 signals:

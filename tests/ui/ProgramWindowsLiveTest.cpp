@@ -35,6 +35,7 @@
 #include "ui/frmSettings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QApplication>
@@ -2306,20 +2307,33 @@ QString ChangedAttributeOf(const DesignData& before, const DesignData& after, co
     return {};
 }
 
+// How the window stands when an edit opens.
+struct Opening {
+    // The rows from C1 to R1 are selected (a click on C1, Shift and a click on R1), which the
+    // list asks about when the edit takes the focus ("Да").
+    bool severalKinds = false;
+    // Selection mode ("По исполнениям" and "Выбор" of the group-document view, Ctrl+G).
+    bool selectionMode = false;
+};
+
 // An in-place edit open in the window, with "-abc" typed at the end of the value and "abc"
 // selected, when a command comes that reads, writes, re-shows or closes what it edits.
 class OpenEditCommands : public ProgramWindowsLive {
 protected:
     // The edit opened as a user opens it, R1 shown and variant 00 current (card mode for all
-    // but the design's title block), End, "-abc" typed and Shift+Left three times. With
-    // `severalKinds` the rows from C1 to R1 are selected (a click on C1, Shift and a click on
-    // R1), which the list asks about when the edit takes the focus ("Да").
-    void OpenAndType(frmMain* main, Editor editor, bool severalKinds = false)
+    // but the design's title block), End, "-abc" typed and Shift+Left three times.
+    void OpenAndType(frmMain* main, Editor editor, Opening opening = {})
     {
         m_editor = editor;
         auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
         ASSERT_NE(panels, nullptr);
         VariantsPanel* vars = panels->variantsPanel();
+        if (opening.selectionMode) {
+            PressKey(main, Qt::Key_G);
+            QTest::mouseClick(vars->editingBox(), Qt::LeftButton);
+            QTest::mouseClick(vars->selectionButton(), Qt::LeftButton);
+            ASSERT_TRUE(panels->SelectionMode());
+        }
         const auto& entries = vars->variants().entries();
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].number == QStringLiteral("00"))
@@ -2329,7 +2343,7 @@ protected:
             main->mnuViewCard->trigger();
             ASSERT_TRUE(panels->CardMode());
         }
-        if (severalKinds) {
+        if (opening.severalKinds) {
             ClickRow(main, "C1");
             ClickRow(main, "R1", Qt::ShiftModifier);
             ASSERT_FALSE(main->SelectedItemsIsEqual());
@@ -2384,9 +2398,9 @@ protected:
 
     // The edit opened and typed, then "{x}", which reads back empty: a text Enter refuses. The
     // box that refuses it is expected.
-    void OpenAndTypeRefused(frmMain* main, Editor editor, bool severalKinds = false)
+    void OpenAndTypeRefused(frmMain* main, Editor editor, Opening opening = {})
     {
-        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor, severalKinds));
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor, opening));
         // The list's question answered, the window has the keyboard again.
         EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
         EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow() && QApplication::focusWidget() == m_box; }));
@@ -2642,8 +2656,10 @@ INSTANTIATE_TEST_SUITE_P(Live, CommandDuringAnOpenEdit,
 // an edit is open: a click into a search box, with a search typed there or not; "Настройки"
 // with a blank of the tolerances' spacing turned and OK, which fills the list anew; a litera
 // picked in "Изделие > Лит." for the current variant, which shows the title block's rows again;
-// a click on another component's row (C1); Ctrl+A, which shows the editor's selected component
-// (R10); and the commands Ctrl+U, Ctrl+M and the close box.
+// a click on another component's row (C1); the list's menu asked for on R1's row with the right
+// button, and a membership command picked in it in selection mode ("Выделенные в исполнение",
+// R1 already in 00); Ctrl+A, which shows the editor's selected component (R10); and the
+// commands Ctrl+U, Ctrl+M and the close box.
 enum class Road {
     DesignatorBox,
     DesignatorBoxTyped,
@@ -2652,6 +2668,8 @@ enum class Road {
     Settings,
     Litera,
     ComponentRow,
+    RowMenu,
+    Membership,
     SelectedInEditor,
     WriteBack,
     CardMode,
@@ -2674,7 +2692,8 @@ const RoadCase kRoads[] = {{Road::DesignatorBox, "DesignatorBox", true, true},
                            {Road::NameBox, "NameBox", true, true},
                            {Road::NameBoxTyped, "NameBoxTyped", true, true},
                            {Road::Settings, "Settings", false, true},
-                           {Road::Litera, "Litera", true, false}};
+                           {Road::Litera, "Litera", true, false},
+                           {Road::Membership, "Membership", true, true}};
 
 // The litera the road picks for variant 00, which holds "О1".
 const QString kPickedLitera = QStringLiteral("А");
@@ -2747,6 +2766,31 @@ protected:
         case Road::ComponentRow:
             ASSERT_NO_FATAL_FAILURE(ClickRow(main, "C1"));
             break;
+        case Road::RowMenu: {
+            // The right button on R1's row, and the menu the window system asks for when it is
+            // pressed.
+            QWidget* rows = main->lvComp->viewport();
+            const QRect r = main->lvComp->visualItemRect(main->RowByKey(QStringLiteral("kR1")));
+            const QPoint at(r.left() + 30, r.center().y());
+            QTest::mousePress(rows, Qt::RightButton, {}, at);
+            QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+            QApplication::sendEvent(rows, &menuAsked);
+            QTest::mouseRelease(rows, Qt::RightButton, {}, at);
+            return; // the menu stays up
+        }
+        case Road::Membership: {
+            ASSERT_NO_FATAL_FAILURE(Take(main, Road::RowMenu));
+            QMenu* menu = PopupMenu();
+            ASSERT_EQ(menu, main->mnuComps);
+            const QList<QAction*> actions = menu->actions();
+            const auto into = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+                return a->text() == QStringLiteral("В&ыделенные в исполнение");
+            });
+            ASSERT_NE(into, actions.end());
+            ASSERT_TRUE((*into)->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*into).center());
+            break;
+        }
         case Road::SelectedInEditor:
             PressKey(main, Qt::Key_A);
             break;
@@ -2787,7 +2831,7 @@ TEST_P(RoadDuringAnOpenEdit, EndsItWhereItWasOpened)
     Run([&] {
         frmMain* main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor.editor));
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor.editor, {.selectionMode = road.road == Road::Membership}));
         ASSERT_NO_FATAL_FAILURE(Take(main, road.road));
         EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
         if (road.road == Road::Litera) {
@@ -2860,12 +2904,13 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
     Run([&] {
         QPointer<frmMain> main = StartActive(kSchTitle);
         ASSERT_NE(main, nullptr);
-        ASSERT_NO_FATAL_FAILURE(OpenAndTypeRefused(main, c.editor.editor, c.severalKinds));
+        ASSERT_NO_FATAL_FAILURE(OpenAndTypeRefused(main, c.editor.editor, {.severalKinds = c.severalKinds}));
         const SearchState before = StateOf(main, main->txtFind[0]);
         const SearchState beforeNames = StateOf(main, main->txtFind[1]);
         const bool cards = main->panels().CardMode();
         ASSERT_NO_FATAL_FAILURE(Take(main, c.road));
         ASSERT_NO_FATAL_FAILURE(ExpectRefusedTextKept());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         ASSERT_FALSE(main.isNull());
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(main->panels().CardMode(), cards);
@@ -2907,6 +2952,7 @@ const RefusedRoadCase kRefusedRoads[] = {{"DesignStamp_WriteBack", kDesignStamp,
                                          {"CardCell_NameBox", kCardCell, Road::NameBox},
                                          {"CardCell_ComponentRow", kCardCell, Road::ComponentRow},
                                          {"CardCell_ComponentRowOfSeveralKinds", kCardCell, Road::ComponentRow, true},
+                                         {"CardCell_RowMenu", kCardCell, Road::RowMenu},
                                          {"CardCell_Settings", kCardCell, Road::Settings},
                                          {"CardCell_SelectedInEditor", kCardCell, Road::SelectedInEditor, false, false},
                                          {"DesignStamp_DesignatorBox", kDesignStamp, Road::DesignatorBox},
