@@ -2921,6 +2921,7 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
         } else {
             EXPECT_EQ(StateOf(main, main->txtFind[0]).shown, QStringLiteral("R10"));
             EXPECT_EQ(GridValues(main), CardValuesOf(main, QStringLiteral("R1")));
+            GrabScreen("refused-card-edit-keeps-its-card.png");
         }
         // The user's next command says it again, and waits.
         answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
