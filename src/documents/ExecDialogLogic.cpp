@@ -3,7 +3,6 @@
 #include "documents/DocumentBuilders.h"
 #include "documents/DocumentHost.h"
 #include "documents/TitleBlockChoices.h"
-#include "model/clsAttDoc.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/Prompter.h"
 #include "platform/desktop/SettingsStore.h"
@@ -13,12 +12,11 @@
 
 namespace zk {
 
-ExecDialogLogic::ExecDialogLogic(ProgramSettings& settings, SettingsStore& store, clsAttDoc& goAttDoc,
-                                 DocumentHost& host, Prompter& prompter, const Clock& clock,
-                                 CreateDocumentFn createDocument, CardsToExcelFn cardsToExcel)
+ExecDialogLogic::ExecDialogLogic(ProgramSettings& settings, SettingsStore& store, DocumentHost& host,
+                                 Prompter& prompter, const Clock& clock, CreateDocumentFn createDocument,
+                                 CardsToExcelFn cardsToExcel)
     : m_settings(settings),
       m_store(store),
-      m_doc(goAttDoc),
       m_host(host),
       m_prompter(prompter),
       m_clock(clock),
@@ -281,9 +279,6 @@ void ExecDialogLogic::cmdExecute_Click()
         table.push_back({});
     }
 
-    // The record takes this dialog's choices for the build (the designation for the build
-    // only: the record keeps the designation the user gave it).
-    const TitleBlockChoices choices(m_doc, kind, options, m_clock);
     Hide();
     if (m_createDocument) {
         const QScopedValueRollback building(m_building, true);

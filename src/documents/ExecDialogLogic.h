@@ -15,7 +15,6 @@ class Clock;
 class DocumentHost;
 class Prompter;
 class SettingsStore;
-class clsAttDoc;
 
 // The logic of the Execute dialog: which document, how it is laid out, the title-sheet
 // number, the variants and the dates set to today. The window (frmExec) shows this state
@@ -34,16 +33,16 @@ public:
     static constexpr int kEditable = 2;
 
     // Builds a list of elements, a specification, a purchased-items list or the reliability
-    // sheet (the build driver) with `options`, the build's own copy of the options.
+    // sheet (the build driver) with `options`, the build's own copy of the options, whose
+    // dates and litera's box its title block prints.
     using CreateDocumentFn = std::function<void(const VariantRows& variants, const QString& kind, int nFirstPageNumber,
                                                 const ProgramSettings& options)>;
     // Builds the working-mode card set for one variant (its number and 1-based place in
     // the main window's variant list) with `options`, the build's own copy of the options.
     using CardsToExcelFn = std::function<void(const QString& varNum, int varListIndex, const ProgramSettings& options)>;
 
-    ExecDialogLogic(ProgramSettings& settings, SettingsStore& store, clsAttDoc& goAttDoc, DocumentHost& host,
-                    Prompter& prompter, const Clock& clock, CreateDocumentFn createDocument,
-                    CardsToExcelFn cardsToExcel);
+    ExecDialogLogic(ProgramSettings& settings, SettingsStore& store, DocumentHost& host, Prompter& prompter,
+                    const Clock& clock, CreateDocumentFn createDocument, CardsToExcelFn cardsToExcel);
 
     // ---- State shown by the window -----------------------------------------------------
     struct VariantItem {
@@ -112,7 +111,6 @@ private:
 
     ProgramSettings& m_settings;
     SettingsStore& m_store;
-    clsAttDoc& m_doc;
     DocumentHost& m_host;
     Prompter& m_prompter;
     const Clock& m_clock;

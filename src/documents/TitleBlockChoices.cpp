@@ -1,6 +1,7 @@
 #include "documents/TitleBlockChoices.h"
 
 #include "documents/DocumentBuilders.h"
+#include "model/ModelContext.h"
 #include "model/clsAttDoc.h"
 #include "platform/desktop/Clock.h"
 #include "settings/ProgramSettings.h"
@@ -55,5 +56,12 @@ TitleBlockChoices::TitleBlockChoices(clsAttDoc& doc, const QString& kind, const 
 }
 
 TitleBlockChoices::~TitleBlockChoices() { m_doc.set_aOboz(m_ownOboz); }
+
+void BuildDocument(DocumentContext& ctx, const Clock& clock, const VariantRows& variants, const QString& kind,
+                   int nFirstPageNumber)
+{
+    const TitleBlockChoices choices(ctx.model.goAttDoc, kind, ctx.settings, clock);
+    CreateDocument(ctx, variants, kind, nFirstPageNumber, ctx.settings.gbSpaceAfterComma);
+}
 
 } // namespace zk

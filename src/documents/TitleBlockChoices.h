@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/CreateDocument.h"
+
 #include <QString>
 
 #include <array>
@@ -30,11 +32,11 @@ void RenewDates(clsAttDoc& doc, const ProgramSettings& options, const Clock& clo
 // its title block besides the record's own texts, put into the document record for as long
 // as the build runs: the signature dates (RenewDates), the litera's box (PositionOfLite) and
 // the designation for the kind (the list of elements' "…ПЭ3" without its code for the
-// specification, with " ВП" for the purchased-items list). Every road to a build takes it,
-// the Execute dialog with its own ticks and the toolbar's execute menu with the stored
-// settings, so that a document of one kind prints one title block whichever road built it.
-// The dates and the litera's box stay in the record; the designation is the record's own
-// again when the build ends.
+// specification, with " ВП" for the purchased-items list). Every road to a build takes it
+// through BuildDocument, the Execute dialog with its own ticks and the toolbar's execute menu
+// with the stored settings, so that a document of one kind prints one title block whichever
+// road built it. The dates and the litera's box stay in the record; the designation is the
+// record's own again when the build ends.
 class TitleBlockChoices {
 public:
     TitleBlockChoices(clsAttDoc& doc, const QString& kind, const ProgramSettings& options, const Clock& clock);
@@ -49,5 +51,11 @@ private:
     clsAttDoc& m_doc;
     QString m_ownOboz;
 };
+
+// The one entry of a build of a list of elements, a specification, a purchased-items list or the
+// reliability sheet: the document record takes the title block the build's options choose
+// (TitleBlockChoices, `ctx.settings`) for as long as the build driver (CreateDocument) runs.
+void BuildDocument(DocumentContext& ctx, const Clock& clock, const VariantRows& variants, const QString& kind,
+                   int nFirstPageNumber);
 
 } // namespace zk

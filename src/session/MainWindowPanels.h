@@ -143,8 +143,9 @@ public:
     virtual ~DocumentCommands() = default;
     // Shows the Execute dialog without blocking, owned by `owner`.
     virtual void ShowExecuteDialog(QWidget* owner) = 0;
-    // The builds the toolbar starts; `options` is the build's own copy of the options, taken
-    // when it started.
+    // The builds the toolbar and the Execute dialog start; `options` is the build's own copy of
+    // the options, taken when it started. A list of elements, specification or purchased-items
+    // list prints the title block `options` choose (TitleBlockChoices), whichever road built it.
     virtual void CreateDocument(const std::vector<ProductVariant>& rows, const QString& documentKind,
                                 int nFirstPageNumber, const ProgramSettings& options, StatusPanel& state) = 0;
     virtual void CardsToExcel(const QString& varNumber, int varPosition, const ProgramSettings& options,

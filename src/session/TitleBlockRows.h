@@ -53,8 +53,6 @@ public:
     // write into the design as one read back empty (TextNotKeptRefusal) changes nothing: the
     // words refusing it are returned, empty when the edit was taken.
     QString AfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& record);
-    // The words AfterLabelEdit would refuse `text` with; empty when it would take it.
-    static QString LabelEditRefusal(int r, const QString& text, bool cardMode, const clsAttDoc& record);
     // An edit of a title-page row ended; the rows are stored into the card set's record.
     void TitleAfterLabelEdit(int r, const QString& text, bool cardMode, clsAttDoc& cards);
     // The litera the variants share (or "—") shown in the "Лит." row, bold when it differs
@@ -72,6 +70,8 @@ public:
     static bool DesignationLUMatches(const QString& sOboz, const QString& sObLU);
 
 private:
+    // The words AfterLabelEdit refuses `text` with; empty when it takes it.
+    static QString LabelEditRefusal(int r, const QString& text, bool cardMode, const clsAttDoc& record);
     void Recolour(bool cardMode);
     void GetDocProps(clsAttDoc& record, bool cardMode, int edited);
 

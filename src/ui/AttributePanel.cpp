@@ -394,10 +394,6 @@ ValueMenu AttributePanel::PopupMenuFill(AttrBox b, bool tolerance) const
 
 void AttributePanel::PopupMenuClick(AttrBox b, bool tolerance, const QString& caption)
 {
-    // The value picked goes into the components at once, and may take the shown one out of
-    // the list or give it another card: an open edit ends first, into what it was opened on.
-    if (!m_window.openEdits().End(OpenEdits::Change::ShownComponent))
-        return;
     QLineEdit* box = m_boxes[At(b)];
     box->setText(AttributeValueLists::ChosenText(b, tolerance, caption, box->text(), bViewSpaces));
     if (b == AttrBox::Type1)

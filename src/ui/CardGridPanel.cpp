@@ -8,7 +8,6 @@
 #include "session/EditReach.h"
 #include "session/ProgramContext.h"
 #include "settings/InstallationFile.h"
-#include "ui/ControlFocus.h"
 #include "ui/DialogPictures.h"
 #include "ui/FittingComboBox.h"
 #include "ui/frmMain.h"
@@ -21,13 +20,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace zk {
 namespace {
@@ -124,21 +123,12 @@ CardGridPanel::CardGridPanel(ProgramContext& ctx, const MainWindowSlots& places)
     if (ReadInstallationFile(m_ctx.propNtdEditUsersFile, m_ctx.installationOwner, 64 * 1024, editUsers))
         m_editUsers = EditUsersOf(QString::fromUtf8(editUsers));
 
-    m_window->openEdits().Add(this, OpenEdits::Change::ShownComponent, [this] { return EndOpenEdit(); });
-    // A real move out of the editor (a click on another component, into a box) ends the edit as
-    // Enter would, into the components it was opened for: the control taken may show another
-    // component at once. The focus stays where the user put it. A moment ends nothing, and
-    // neither does the grid taking the focus back from an editor that Enter or Escape ends.
-    connect(&m_window->controlFocus(), &ControlFocus::moved, this, [this](QWidget* from, QWidget*) {
-        if (from == cbEdit && !cbEdit->isHidden() && !m_leavingEditor && EnterTakesOpenEdit())
-            CardPropChange(cbEdit->text());
-    });
+    // The open edit ends before a command that uses what it edits, a real move of the focus out
+    // of the editor, and a showing of the grid anew (ShowComponentCard).
+    m_window->openEdits().Add(
+        this, [this] { return EndOpenEdit(); }, [this](const QWidget* w) { return m_edit && w == cbEdit; });
     connect(cboCard, &QComboBox::activated, this, &CardGridPanel::ChooseCard);
     connect(fgCard, &QTableWidget::cellDoubleClicked, this, [this] { PropEdit(QString()); });
-    connect(fgCard, &QTableWidget::currentCellChanged, this, [this] {
-        if (cbEdit->isVisible())
-            CardPropChange(cbEdit->text());
-    });
     m_slot->hide();
 
     // Card mode carries over from the last run, as every stored flag other than "0" says;
@@ -170,14 +160,12 @@ bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == fgCard && event->type() == QEvent::FocusIn && cbEdit->isVisible() && !m_leavingEditor)
-        CardPropChange(cbEdit->text());
     if (watched == fgCard && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {
-            m_editRow = fgCard->currentRow();
-            m_editColumn = fgCard->currentColumn();
-            CardPropChange(QString());
+            // An edit of the cell opened and ended at once, with nothing typed.
+            if (const std::optional<CellEdit> edit = EditOf(fgCard->currentRow(), fgCard->currentColumn()))
+                CardPropChange(*edit, QString());
             return true;
         }
         const bool moves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
@@ -258,6 +246,11 @@ void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row, bool enabled)
 
 void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
 {
+    // The grid shows another card, or this one anew: the open edit ends first, into what it
+    // was opened on. A text Enter refuses keeps it open over the card it edits, which stays
+    // until the edit ends; the selected component's card is shown then.
+    if (!m_cardShowing.MayShow([this] { return EndOpenEdit(); }))
+        return;
     const auto& cards = m_window->arrCards();
     if (cboCard->count() != cards.size() + 1) {
         cboCard->clear();
@@ -271,7 +264,6 @@ void CardGridPanel::ShowComponentCard(QTreeWidgetItem* row)
     if (!row) {
         // No component is selected: no card either, so that no value can be typed into
         // another component's card.
-        HideEditor();
         cboCard->setCurrentIndex(0);
         lblCard->clear();
         fgCard->setRowCount(0);
@@ -329,7 +321,6 @@ void CardGridPanel::cboCard_Change()
     QTreeWidgetItem* row = SelectedRow();
     if (!row)
         return;
-    HideEditor();
     lblCard->clear();
     const clsAttrComp* comp = m_window->RowComponent(row);
     const int iVN = m_window->panels().CurrentVarNumber().second;
@@ -437,6 +428,36 @@ bool CardGridPanel::ComponentValuesLocked(const clsAttrComp* comp, int column) c
     return (column == 2 || column == 4) && comp && EditReachOf(m_window->panels(), *comp) != EditReach::Reached;
 }
 
+std::optional<CardGridPanel::CellEdit> CardGridPanel::EditOf(int r, int c) const
+{
+    QTreeWidgetItem* row = SelectedRow();
+    if (cboCard->currentData().toInt() < 0 || !row || r < 0 || r >= fgCard->rowCount() || c < 2
+        || c >= fgCard->columnCount() || ComponentValuesLocked(m_window->RowComponent(row), c))
+        return std::nullopt;
+    CellEdit edit;
+    edit.row = r;
+    edit.column = c;
+    std::tie(edit.variant, edit.iVN) = m_window->panels().CurrentVarNumber();
+    edit.nameKey = CardNaimKey(row->text(1));
+    edit.cardNumber = CurrentCardNumber();
+    edit.shown = frmMain::RowTag(row);
+    edit.shownRefDes = row->text(0);
+    if (c == 2 || c == 4) {
+        for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
+            const clsAttrComp* comp = m_window->RowComponent(selected);
+            if (!comp)
+                continue;
+            if (ComponentValuesLocked(comp, c)) {
+                ++edit.leftOut;
+                continue;
+            }
+            edit.reached << frmMain::RowTag(selected);
+            edit.reachedRefDes << comp->aRefDes();
+        }
+    }
+    return edit;
+}
+
 void CardGridPanel::PropEdit(const QString& typed)
 {
     const int r = fgCard->currentRow();
@@ -445,10 +466,11 @@ void CardGridPanel::PropEdit(const QString& typed)
         return;
     const QTableWidgetItem* cell = fgCard->item(r, c);
     const std::optional<QString> text = EditorStartText(c, typed, cell ? cell->text() : QString());
-    if (!text || ComponentValuesLocked(m_window->RowComponent(SelectedRow()), c))
+    if (!text)
         return;
-    m_editRow = r;
-    m_editColumn = c;
+    m_edit = EditOf(r, c);
+    if (!m_edit)
+        return;
     cbEdit->setGeometry(fgCard->visualRect(fgCard->model()->index(r, c)));
     cbEdit->setText(*text);
     cbEdit->setCursorPosition(static_cast<int>(text->size()));
@@ -459,13 +481,14 @@ void CardGridPanel::PropEdit(const QString& typed)
 void CardGridPanel::EditKey(int qtKey)
 {
     const EditorKey action = EditorKeyAction(qtKey);
-    if (action == EditorKey::Cancel) {
-        HideEditor();
-        return;
-    }
     if (action == EditorKey::Type)
         return;
-    CardPropChange(cbEdit->text());
+    // Escape stores nothing; Enter drops a text it refuses, once it has said why.
+    if (action == EditorKey::Cancel || !EndOpenEdit()) {
+        CloseEditor();
+        if (action == EditorKey::Cancel)
+            return;
+    }
     fgCard->setFocus();
     const int r = fgCard->currentRow();
     if (action == EditorKey::StoreAndUp && r > 0)
@@ -478,133 +501,95 @@ void CardGridPanel::HideEditor()
 {
     // The grid takes the focus first: a focused editor that disappears would hand it on to
     // the grid as a Tab would, and the grid would move to the next cell.
-    // Its focus stores nothing: the caller stores or cancels, once.
-    if (cbEdit->hasFocus()) {
-        const QScopedValueRollback leaving(m_leavingEditor, true);
+    if (cbEdit->hasFocus())
         fgCard->setFocus();
-    }
     cbEdit->hide();
 }
 
-bool CardGridPanel::EditStoresAnywhere() const
+void CardGridPanel::CloseEditor()
 {
-    QTreeWidgetItem* row = SelectedRow();
-    const int r = m_editRow;
-    const int c = m_editColumn;
-    return cboCard->currentData().toInt() >= 0 && row && r >= 0 && r < fgCard->rowCount() && c >= 2
-           && c < fgCard->columnCount() && !ComponentValuesLocked(m_window->RowComponent(row), c);
-}
-
-QList<clsAttrComp*> CardGridPanel::ComponentsReached(const QString& sNewProp, int& leftOut, QString& refusal) const
-{
-    const int c = m_editColumn;
-    const int n = m_editRow + 1;
-    const int iVN = m_window->panels().CurrentVarNumber().second;
-    // All judged before any takes the value.
-    QList<clsAttrComp*> reached;
-    leftOut = 0;
-    for (QTreeWidgetItem* selected : m_window->lvComp->selectedItems()) {
-        clsAttrComp* comp = m_window->RowComponent(selected);
-        if (!comp)
-            continue;
-        if (ComponentValuesLocked(comp, c)) {
-            ++leftOut;
-            continue;
-        }
-        refusal = CardValueRefusal(*comp, c == 4, n, iVN, sNewProp);
-        if (!refusal.isEmpty())
-            return {};
-        reached << comp;
-    }
-    return reached;
-}
-
-bool CardGridPanel::EnterTakesOpenEdit()
-{
-    // What Enter would refuse with words waits in the editor; what it drops unsaid (a value
-    // the user may not edit) it drops here too.
-    if (EditStoresAnywhere()) {
-        if (m_editColumn == 2 || m_editColumn == 4) {
-            int leftOut = 0;
-            QString refusal;
-            ComponentsReached(cbEdit->text(), leftOut, refusal);
-            if (!refusal.isEmpty()) {
-                Warn(m_ctx.prompter, refusal);
-                return false;
-            }
-        } else if (MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers)
-                   && m_window->RefusedForSharedWork(QStringLiteral("Изменить значение параметра \"по НТД\""))) {
-            return false;
-        }
-    }
-    return true;
+    m_edit.reset();
+    HideEditor();
+    if (m_cardShowing.EditEnded())
+        ShowComponentCard(SelectedRow());
 }
 
 bool CardGridPanel::EndOpenEdit()
 {
-    // Open also while the window is hidden (behind the load dialog it opened).
-    if (cbEdit->isHidden())
+    if (!m_edit)
         return true;
-    if (!EnterTakesOpenEdit())
+    if (!CardPropChange(*m_edit, cbEdit->text()))
         return false;
-    EditKey(Qt::Key_Return);
+    CloseEditor();
     return true;
 }
 
-void CardGridPanel::CardPropChange(const QString& sNewProp)
+bool CardGridPanel::CardPropChange(const CellEdit& edit, const QString& sNewProp)
 {
-    HideEditor();
-    if (!EditStoresAnywhere())
-        return;
-    QTreeWidgetItem* row = SelectedRow();
-    const int r = m_editRow;
-    const int c = m_editColumn;
-    const QString number = CurrentCardNumber();
-    const int n = r + 1;
-    const auto [current, iVN] = m_window->panels().CurrentVarNumber();
-    QTableWidgetItem* cell = fgCard->item(r, c);
-    if (c == 2 || c == 4) {
-        const bool pins = c == 4;
-        int leftOut = 0;
-        QString refusal;
-        const QList<clsAttrComp*> reached = ComponentsReached(sNewProp, leftOut, refusal);
-        if (!refusal.isEmpty()) {
-            Warn(m_ctx.prompter, refusal);
-            return;
-        }
-        cell->setText(sNewProp);
+    const int n = edit.row + 1;
+    QTableWidgetItem* cell = fgCard->item(edit.row, edit.column);
+    if (edit.column == 2 || edit.column == 4) {
+        const bool pins = edit.column == 4;
+        // The components the edit was opened for, as long as the design holds them.
+        const auto& comps = m_window->session().model().garrComps;
+        const auto componentAt = [&comps](int index, const QString& refDes) -> clsAttrComp* {
+            clsAttrComp* comp = index >= 0 && static_cast<size_t>(index) < comps.size()
+                                    ? comps[static_cast<size_t>(index)].get()
+                                    : nullptr;
+            return comp && comp->aRefDes() == refDes ? comp : nullptr;
+        };
+        QList<clsAttrComp*> reached;
+        for (qsizetype i = 0; i < edit.reached.size(); ++i)
+            if (clsAttrComp* comp = componentAt(edit.reached[i], edit.reachedRefDes[i]))
+                reached << comp;
+        // All judged before any takes the value.
+        for (const clsAttrComp* comp : reached)
+            if (const QString refusal = CardValueRefusal(*comp, pins, n, edit.iVN, sNewProp); !refusal.isEmpty()) {
+                m_window->openEdits().SayRefusal(refusal);
+                return false;
+            }
         for (clsAttrComp* comp : reached)
-            SetCardValue(*comp, pins, n, iVN, sNewProp);
-        CardFlags changed{};
-        if (const clsAttrComp* comp = m_window->RowComponent(row))
-            pins ? comp->GetPinPropsByIndexVN(iVN, &changed) : comp->GetSchPropsByIndexVN(iVN, &changed);
-        QFont f = cell->font();
-        f.setBold(changed[size_t(n - 1)]);
-        cell->setFont(f);
-        m_window->ShowStateNotice(EditLeftOutText(leftOut, current));
-        return;
+            SetCardValue(*comp, pins, n, edit.iVN, sNewProp);
+        if (cell) {
+            cell->setText(sNewProp);
+            CardFlags changed{};
+            if (const clsAttrComp* comp = componentAt(edit.shown, edit.shownRefDes))
+                pins ? comp->GetPinPropsByIndexVN(edit.iVN, &changed) : comp->GetSchPropsByIndexVN(edit.iVN, &changed);
+            QFont f = cell->font();
+            f.setBold(changed[size_t(n - 1)]);
+            cell->setFont(f);
+        }
+        m_window->ShowStateNotice(EditLeftOutText(edit.leftOut, edit.variant));
+        return true;
     }
-    if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers)
-        || m_window->RefusedForSharedWork(QStringLiteral("Изменить значение параметра \"по НТД\"")))
-        return;
-    cell->setText(sNewProp);
-    const QString key = CardNaimKey(row->text(1));
+    // Dropped unsaid where the user may not edit the values per standard.
+    if (!MayEditPerStandard(m_ctx.gbDBIsBaza, m_ctx.gsUserName, m_editUsers))
+        return true;
+    if (const QString refusal = m_window->SharedWorkRefusal(QStringLiteral("Изменить значение параметра \"по НТД\""));
+        !refusal.isEmpty()) {
+        m_window->openEdits().SayRefusal(refusal);
+        return false;
+    }
+    if (cell)
+        cell->setText(sNewProp);
     clsPCADMSEDB* db = m_ctx.goPCADMSEDB.get();
     int stored = 0;
     bool conn = false;
     if (db && db->ConnIsExist(conn)) {
-        stored = db->PropNtdUpdate(key, number, QString::number(n), sNewProp, m_ctx.gsComputerName, m_ctx.gsUserName);
+        stored = db->PropNtdUpdate(edit.nameKey, edit.cardNumber, QString::number(n), sNewProp, m_ctx.gsComputerName,
+                                   m_ctx.gsUserName);
         db->ConnEnd(conn);
     }
     if (stored <= 0) {
         Warn(m_ctx.prompter, QStringLiteral("Не удалось изменить значение параметра \"по НТД\" в базе данных."));
-        return;
+        return true;
     }
     QList<QStringList> props = m_window->garrProperties();
     for (QStringList& p : props)
-        if (p.size() > 32 && p.at(0) == key && p.at(32) == number)
+        if (p.size() > 32 && p.at(0) == edit.nameKey && p.at(32) == edit.cardNumber)
             p[n] = sNewProp;
     m_window->set_garrProperties(std::move(props));
+    return true;
 }
 
 } // namespace zk

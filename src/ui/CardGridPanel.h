@@ -1,7 +1,10 @@
 #pragma once
+#include "ui/OpenEdits.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGridLayout;
@@ -43,8 +46,6 @@ public:
     void PropEdit(const QString& typed);
     // A key pressed in the editor.
     void EditKey(int qtKey);
-    // Stores `sNewProp` into the current cell's value.
-    void CardPropChange(const QString& sNewProp);
 
     QComboBox* combo() const { return cboCard; }
     QTableWidget* grid() const { return fgCard; }
@@ -60,22 +61,42 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What an edit of a cell edits, taken when it opens: value n (row + 1) of the card form
+    // shown, in the schematic (column 2), per standard (3) or on the pins (4). The component's
+    // own values go into the selected components that take an edit then (`reached`, by their
+    // places in the design and their designators; `leftOut` counts the others), for the
+    // variant row then current; the values per standard to the shown name and card form.
+    struct CellEdit {
+        int row = -1;
+        int column = -1;
+        QList<int> reached;
+        QStringList reachedRefDes;
+        int leftOut = 0;
+        int iVN = 0;
+        QString variant;
+        QString nameKey;
+        QString cardNumber;
+        int shown = -1; // the component whose card the grid shows, for its cell's bold mark
+        QString shownRefDes;
+    };
+
     void cboCard_Change();
     // Asks for a workbook with `title`, then shows `refusal`: loading is not provided.
     void LoadFromWorkbook(const QString& title, const QString& refusal);
-    void HideEditor();
-    // The open edit ends as Enter ends it (see OpenEdits).
+    // The edit of cell (r, c) as it would open now; none where Enter would store nothing (no
+    // card form, a name or number column, the shown component's own values locked).
+    std::optional<CellEdit> EditOf(int r, int c) const;
+    // Stores `sNewProp` into what `edit` edits, as Enter stores it, and shows it in its cell:
+    // true when it was taken (or dropped unsaid, a value per standard the user may not edit);
+    // false when refused, which has been said, nothing changed.
+    bool CardPropChange(const CellEdit& edit, const QString& sNewProp);
+    // The open edit ends with the editor's text as Enter ends it (CardPropChange): true when
+    // none is open or it was taken, the editor closed; false when refused, the editor open.
     bool EndOpenEdit();
-    // The editor's text may be taken as Enter takes it; false when Enter would refuse it, which
-    // has been said.
-    bool EnterTakesOpenEdit();
-    // Enter stores the editor's text somewhere: a card form is shown for a selected component,
-    // and the cell the editor stands over holds a value that takes an edit now.
-    bool EditStoresAnywhere() const;
-    // The components a value `sNewProp` of the edited cell (a value in the schematic or pin
-    // numbers) reaches: the selected ones whose own values take an edit now; `leftOut` counts
-    // the others. None, with the words in `refusal`, when one of them may not take it.
-    QList<clsAttrComp*> ComponentsReached(const QString& sNewProp, int& leftOut, QString& refusal) const;
+    // The editor closes with the edit it held (stored, cancelled or dropped); a card held back
+    // while it was open is shown now.
+    void CloseEditor();
+    void HideEditor();
     bool CardChange(const QString& sNaimSel, const QString& sCardNumb);
     // The names a card change of `sNaimSel` gives the form to (and the rows showing them).
     QStringList NamesOfCardChange(const QString& sNaimSel, QList<int>* rows = nullptr) const;
@@ -100,10 +121,9 @@ private:
     bool m_cardMode = false;
     bool m_fillingPanels = false;
     bool m_comboEnabled = true;
-    bool m_leavingEditor = false; // the editor hides: the grid's focus stores nothing
-    int m_shownItem = 0;          // the combo item the grid shows
-    int m_editRow = -1;           // the cell the editor stands over
-    int m_editColumn = -1;
+    int m_shownItem = 0;            // the combo item the grid shows
+    std::optional<CellEdit> m_edit; // the edit the editor holds open
+    ShowingAfterEdit m_cardShowing; // the card shown anew after the open edit
 };
 
 } // namespace zk

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <utility>
 
@@ -32,11 +33,47 @@ bool ControlFocus::ForAMoment(Qt::FocusReason reason)
     return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
+void ControlFocus::TakeBack(QWidget* control)
+{
+    // The control the focus comes back to is the current one already: no move is told.
+    m_current = control;
+    const bool clicked = m_moveReason == Qt::MouseFocusReason;
+    control->setFocus(Qt::OtherFocusReason);
+    if (!clicked)
+        return;
+    // The focus is given before the press is delivered: the press comes next, unless the
+    // focus came from a wheel.
+    m_swallow = Swallow::Press;
+    QTimer::singleShot(0, this, [this] {
+        if (m_swallow == Swallow::Press)
+            m_swallow = Swallow::Nothing;
+    });
+}
+
 bool ControlFocus::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (m_swallow != Swallow::Nothing && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == &m_window) {
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (press && m_swallow == Swallow::Press) {
+            m_swallow = Swallow::Release;
+            return true;
+        }
+        if (press) // a new click, whose release is its own
+            m_swallow = Swallow::Nothing;
+        // The menu the right button asks for on its press.
+        if (type == QEvent::ContextMenu && m_swallow == Swallow::Release)
+            return true;
+        if (type == QEvent::MouseButtonRelease && m_swallow == Swallow::Release) {
+            m_swallow = Swallow::Nothing;
+            return true;
+        }
+    }
     if (type != QEvent::FocusOut && type != QEvent::FocusIn)
         return false;
+    if (type == QEvent::FocusIn && watched->isWidgetType() && IsControl(static_cast<QWidget*>(watched)))
+        m_lastEntry = static_cast<QFocusEvent*>(event)->reason();
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || !IsControl(box))
         return false;
@@ -69,6 +106,8 @@ void ControlFocus::FocusChanged(QWidget* now)
         m_held = {}; // a real move: the held selection was left behind
     QWidget* from = m_current;
     m_current = now;
+    // Taken now: a box the move brings up gives the focus back for reasons of its own.
+    m_moveReason = m_lastEntry;
     emit moved(from, now);
 }
 

@@ -26,6 +26,12 @@ public:
     // the menu bar, or another window (a box, a dialog, another program).
     static bool ForAMoment(Qt::FocusReason reason);
 
+    // The move to the control that has the focus now is taken back: the focus goes back to
+    // `control`, which moved is not told of, and the mouse click that made the move, when one
+    // did, reaches nothing: neither its press, nor the menu the right button's press asks for,
+    // nor its release.
+    void TakeBack(QWidget* control);
+
 signals:
     // `from` is null for the window's first move, or when the control left was deleted.
     void moved(QWidget* from, QWidget* to);
@@ -45,9 +51,15 @@ private:
         bool caretAtStart = false;
     };
 
+    // What of a click is still to reach nothing after a move taken back.
+    enum class Swallow { Nothing, Press, Release };
+
     QWidget& m_window;
     QPointer<QWidget> m_current; // the control the focus moved to last
     HeldSelection m_held;
+    Qt::FocusReason m_lastEntry = Qt::OtherFocusReason;  // why the control last entered got the focus
+    Qt::FocusReason m_moveReason = Qt::OtherFocusReason; // why the last move was made
+    Swallow m_swallow = Swallow::Nothing;
 };
 
 } // namespace zk

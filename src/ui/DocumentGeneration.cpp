@@ -1,7 +1,7 @@
 #include "ui/DocumentGeneration.h"
 
-#include "documents/CreateDocument.h"
 #include "documents/ExecDialogLogic.h"
+#include "documents/TitleBlockChoices.h"
 #include "pcad/StatusPanel.h"
 #include "session/DesignSession.h"
 #include "session/ProgramContext.h"
@@ -33,7 +33,7 @@ void DocumentGeneration::ShowExecuteDialog(QWidget* owner)
 {
     if (!m_execLogic) {
         m_execLogic = std::make_unique<ExecDialogLogic>(
-            m_ctx.settings, m_ctx.store, m_main.session().model().goAttDoc, *this, m_ctx.prompter, m_ctx.clock,
+            m_ctx.settings, m_ctx.store, *this, m_ctx.prompter, m_ctx.clock,
             [this](const VariantRows& rows, const QString& kind, int first, const ProgramSettings& options) {
                 CreateDocument(rows, kind, first, options, m_main.stateLabel());
             },
@@ -67,7 +67,7 @@ void DocumentGeneration::CreateDocument(const std::vector<ProductVariant>& rows,
     DocumentContext docs{
         options,    m_main.session().model(),        *m_ctx.goKalvex, m_ctx.prompter, *this, m_workspace,
         lineBreaks, m_main.session().binding().title};
-    zk::CreateDocument(docs, rows, documentKind, nFirstPageNumber, options.gbSpaceAfterComma);
+    BuildDocument(docs, m_ctx.clock, rows, documentKind, nFirstPageNumber);
     m_documentWorkbook->Refresh();
 }
 

@@ -1,11 +1,10 @@
 #include "ui/ListEditing.h"
 
-#include "ui/ControlFocus.h"
-
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -51,14 +50,11 @@ private:
 
 class EditorThroughFocusMoments final : public QStyledItemDelegate {
 public:
-    EditorThroughFocusMoments(QAbstractItemView* list, ControlFocus& focus) : QStyledItemDelegate(list)
+    EditorThroughFocusMoments(QAbstractItemView* list, OpenListEditStore open)
+        : QStyledItemDelegate(list), m_open(std::move(open))
     {
-        connect(&focus, &ControlFocus::moved, this, [this](QWidget* from, QWidget*) {
-            if (from && from == m_editor)
-                End();
-        });
-        // Connected before the list's own handling: an editor that ends (Enter, Escape, a
-        // click elsewhere) is gone before the list hands the focus on from it.
+        // Connected before the list's own handling: an editor that ends (Enter, Escape, End) is
+        // gone before the list hands the focus on from it.
         connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
             if (editor == m_editor)
                 m_editor = nullptr;
@@ -69,25 +65,35 @@ public:
     {
         m_editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_index = index;
+        m_store = m_open(index);
         return m_editor;
     }
 
     std::optional<OpenListEdit> OpenEdit() const
     {
-        if (!m_editor || !m_index.isValid())
+        if (!m_editor || !m_index.isValid() || m_storing)
             return std::nullopt;
-        const QByteArray property = m_editor->metaObject()->userProperty().name();
-        return OpenListEdit{m_index, m_editor->property(property.constData()).toString()};
+        return OpenListEdit{m_index, Text(m_editor), m_editor};
     }
 
-    void End()
+    // Enter, Tab, and a change of the list's current row commit the editor's data: its text goes
+    // where the edit was opened, not into the row, which shows what the record holds.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        if (editor == m_editor && !m_storing)
+            Store(editor);
+    }
+
+    bool End()
     {
         QWidget* editor = m_editor;
-        if (!editor)
-            return;
-        emit commitData(editor);
+        if (!editor || m_storing)
+            return true;
+        if (!Store(editor))
+            return false;
         if (editor == m_editor)
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
     }
 
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
@@ -100,24 +106,41 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        // A moment hands nothing to the row: the edit ends with Enter or a move to another
-        // control, and Escape gives back what the row held, whatever moments came between.
-        if (event->type() == QEvent::FocusOut && object == m_editor
-            && ControlFocus::ForAMoment(static_cast<QFocusEvent*>(event)->reason()))
+        // No loss of the focus ends the edit here: a moment hands nothing on, and a real move
+        // ends it through OpenEdits before the control taken acts. Escape gives back what the
+        // row held, whatever moments came between.
+        if (event->type() == QEvent::FocusOut && object == m_editor)
             return false;
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
+    static QString Text(const QWidget* editor)
+    {
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        return editor->property(property.constData()).toString();
+    }
+
+    // The editor's text stored, the edit detached meanwhile: what the store shows anew finds no
+    // edit open.
+    bool Store(const QWidget* editor) const
+    {
+        const QScopedValueRollback storing(m_storing, true);
+        return !m_store || m_store(Text(editor));
+    }
+
+    OpenListEditStore m_open;
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_index; // the row the editor was opened on
+    mutable StoreListEdit m_store;         // where its text goes, bound when it opened
+    mutable bool m_storing = false;
 };
 
 } // namespace
 
-void KeepEditorThroughFocusMoments(QAbstractItemView* list, ControlFocus& focus)
+void KeepEditorThroughFocusMoments(QAbstractItemView* list, OpenListEditStore open)
 {
-    list->setItemDelegate(new EditorThroughFocusMoments(list, focus));
+    list->setItemDelegate(new EditorThroughFocusMoments(list, std::move(open)));
 }
 
 std::optional<OpenListEdit> OpenEditOf(const QAbstractItemView* list)
@@ -126,10 +149,10 @@ std::optional<OpenListEdit> OpenEditOf(const QAbstractItemView* list)
     return delegate ? delegate->OpenEdit() : std::nullopt;
 }
 
-void EndEditAsEnter(QAbstractItemView* list)
+bool EndEditAsEnter(QAbstractItemView* list)
 {
-    if (auto* delegate = dynamic_cast<EditorThroughFocusMoments*>(list->itemDelegate()))
-        delegate->End();
+    auto* delegate = dynamic_cast<EditorThroughFocusMoments*>(list->itemDelegate());
+    return !delegate || delegate->End();
 }
 
 void EditOnClickOfSelectedRow(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> start)

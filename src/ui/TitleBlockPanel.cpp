@@ -104,18 +104,32 @@ TitleBlockPanel::TitleBlockPanel(ProgramContext& ctx, frmMain& window, MainWindo
         };
         connect(list, &QTreeWidget::itemDoubleClicked, list, [edit](QTreeWidgetItem* item, int) { edit(item); });
         EditOnClickOfSelectedRow(list, edit);
-        KeepEditorThroughFocusMoments(list, window.controlFocus());
+        // An edit takes the record of the mode it opens in, and the row's member.
+        KeepEditorThroughFocusMoments(list, [this, list](const QModelIndex& index) -> StoreListEdit {
+            const RowEdit opened{list == lvTitlePage, index.row(), CardMode()};
+            return [this, opened](const QString& text) { return StoreEdit(opened, text); };
+        });
+        // A showing of the rows anew that an open edit held back comes when the edit ends.
+        connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+            if (m_rowsShowing.EditEnded())
+                ShowRows();
+        });
         list->installEventFilter(this);
     }
-    window.openEdits().Add(this, OpenEdits::Change::Design, [this] { return EndOpenEdit(); });
-    connect(lvStamp, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (!m_showing && column == 1)
-            lvStamp_AfterLabelEdit(lvStamp->indexOfTopLevelItem(item), item->text(1));
-    });
-    connect(lvTitlePage, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (!m_showing && column == 1)
-            lvTitlePage_AfterLabelEdit(lvTitlePage->indexOfTopLevelItem(item), item->text(1));
-    });
+    // The open edit ends before a command that uses what it edits, a real move of the focus out
+    // of the editor, and a showing of the rows anew (ShowRows).
+    window.openEdits().Add(
+        this, [this] { return EndOpenEdit(); },
+        [this](const QWidget* w) {
+            const std::optional<OpenListEdit> edit = OpenEdit();
+            return edit && edit->editor == w;
+        });
+    // A value set into a row from outside the editor is an edit of it ended at once.
+    for (QTreeWidget* list : lists())
+        connect(list, &QTreeWidget::itemChanged, this, [this, list](QTreeWidgetItem* item, int column) {
+            if (!m_showing && column == 1)
+                AfterLabelEdit({list == lvTitlePage, list->indexOfTopLevelItem(item), CardMode()}, item->text(1));
+        });
     connect(lvStamp, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { lvStamp_ItemClick(lvStamp->indexOfTopLevelItem(item)); });
     connect(chkLU, &QCheckBox::clicked, this, &TitleBlockPanel::chkLU_Click);
@@ -145,6 +159,10 @@ clsAttDoc& TitleBlockPanel::Record() const
 
 void TitleBlockPanel::ShowRows()
 {
+    // The rows are shown anew: an open edit of them ends first, into the record and member it
+    // was opened on. A text Enter refuses keeps it open, and the rows as they are, until it ends.
+    if (!m_rowsShowing.MayShow([this] { return EndOpenEdit(); }))
+        return;
     m_showing = true;
     for (int r = 0; r < kDocPropsRows; ++r)
         if (!TitleBlockRows::IsSeparator(r))
@@ -186,43 +204,52 @@ void TitleBlockPanel::SetDocProps()
     ShowRows();
 }
 
+std::optional<OpenListEdit> TitleBlockPanel::OpenEdit() const
+{
+    for (const QTreeWidget* list : lists())
+        if (std::optional<OpenListEdit> edit = OpenEditOf(list))
+            return edit;
+    return std::nullopt;
+}
+
 bool TitleBlockPanel::EndOpenEdit()
 {
-    for (QTreeWidget* list : {lvStamp, lvTitlePage}) {
-        const std::optional<OpenListEdit> edit = OpenEditOf(list);
-        if (!edit)
-            continue;
-        if (list == lvStamp) {
-            const QString refusal =
-                TitleBlockRows::LabelEditRefusal(edit->index.row(), edit->text, CardMode(), Record());
-            if (!refusal.isEmpty()) {
-                SayRefusal(refusal);
-                return false;
-            }
-        }
-        EndEditAsEnter(list);
-    }
+    for (QTreeWidget* list : lists())
+        if (!EndEditAsEnter(list))
+            return false;
     return true;
 }
 
-void TitleBlockPanel::SayRefusal(const QString& refusal)
+bool TitleBlockPanel::StoreEdit(const RowEdit& edit, const QString& text)
 {
-    m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
+    ModelContext& model = m_window.session().model();
+    if (edit.titlePage) {
+        m_rows.TitleAfterLabelEdit(edit.row, text, edit.cardMode, model.goAttDocCards);
+    } else if (const QString refusal = m_rows.AfterLabelEdit(edit.row, text, edit.cardMode,
+                                                             edit.cardMode ? model.goAttDocCards : model.goAttDoc);
+               !refusal.isEmpty()) {
+        m_window.openEdits().SayRefusal(refusal);
+        return false;
+    }
+    ShowRows();
+    return true;
+}
+
+void TitleBlockPanel::AfterLabelEdit(const RowEdit& edit, const QString& text)
+{
+    // A refused text leaves the row as it was.
+    if (!StoreEdit(edit, text))
+        ShowRows();
 }
 
 void TitleBlockPanel::lvStamp_AfterLabelEdit(int row, const QString& text)
 {
-    const QString refusal = m_rows.AfterLabelEdit(row, text, CardMode(), Record());
-    // A refused text leaves the row as it was.
-    ShowRows();
-    if (!refusal.isEmpty())
-        SayRefusal(refusal);
+    AfterLabelEdit({false, row, CardMode()}, text);
 }
 
 void TitleBlockPanel::lvTitlePage_AfterLabelEdit(int row, const QString& text)
 {
-    m_rows.TitleAfterLabelEdit(row, text, CardMode(), m_window.session().model().goAttDocCards);
-    ShowRows();
+    AfterLabelEdit({true, row, CardMode()}, text);
 }
 
 void TitleBlockPanel::chkLU_Click(bool ticked)

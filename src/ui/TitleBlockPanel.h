@@ -1,7 +1,12 @@
 #pragma once
 #include "session/TitleBlockRows.h"
+#include "ui/ListEditing.h"
+#include "ui/OpenEdits.h"
 
 #include <QGroupBox>
+
+#include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -49,18 +54,37 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What an edit of a row edits, taken when it opens: the list's row, and the mode whose
+    // record holds the row's member.
+    struct RowEdit {
+        bool titlePage = false; // a row of the card set's title page, else of the title block
+        int row = -1;
+        bool cardMode = false;
+    };
+
     bool CardMode() const;
     clsAttDoc& Record() const;
+    std::array<QTreeWidget*, 2> lists() const { return {lvStamp, lvTitlePage}; }
+    // The open edit of either list (an edit is open in one list at a time).
+    std::optional<OpenListEdit> OpenEdit() const;
+    // Shows the rows anew, once an open edit has ended (ShowingAfterEdit).
     void ShowRows();
-    // The open edit of either list ends as Enter ends it (see OpenEdits).
+    // The open edit of either list ends as Enter ends it (see OpenEdits): false when its text
+    // is refused, the editor open with it.
     bool EndOpenEdit();
-    void SayRefusal(const QString& refusal);
+    // The one end of an edit of a row, whichever way it ends (Enter, a command, the rows shown
+    // anew, a move to another control): `text` stored into the member of the record the edit
+    // was opened on, the rows shown anew, true; or refused with words, nothing changed, false.
+    bool StoreEdit(const RowEdit& edit, const QString& text);
+    // An edit ended with `text` outside the editor: a refused text leaves the row as it was.
+    void AfterLabelEdit(const RowEdit& edit, const QString& text);
 
     ProgramContext& m_ctx;
     frmMain& m_window;
     MainWindowPanels& m_variants;
     TitleBlockRows m_rows;
     bool m_showing = false;
+    ShowingAfterEdit m_rowsShowing; // the rows shown anew after the open edit
 };
 
 } // namespace zk

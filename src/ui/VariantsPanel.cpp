@@ -436,9 +436,7 @@ void VariantsPanel::ListBackground()
 
 void VariantsPanel::EntryClick(int index)
 {
-    // Another variant's list and card values: an open edit ends in the variant it was opened for.
-    if (index < 0 || index >= static_cast<int>(m_vars.entries().size())
-        || !m_window->openEdits().End(OpenEdits::Change::ShownComponent))
+    if (index < 0 || index >= static_cast<int>(m_vars.entries().size()))
         return;
     QTreeWidget* comps = m_window->lvComp;
     const QTreeWidgetItem* current = comps->currentItem();

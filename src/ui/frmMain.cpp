@@ -120,7 +120,8 @@ frmMain::frmMain(ProgramContext& ctx, std::function<void(frmMain*)> runMainAgain
       m_panels(panels ? std::move(panels) : std::make_unique<MainWindowPanels>()),
       m_docs(std::move(docs)),
       m_door(door ? std::move(door) : std::make_unique<PcadDesignDoor>(ctx)),
-      m_session(ctx.model ? ctx.model : std::make_shared<ModelContext>(), ctx.prompter)
+      m_session(ctx.model ? ctx.model : std::make_shared<ModelContext>(), ctx.prompter),
+      m_openEdits(ctx.prompter, *this)
 {
     setWindowTitle(kProgramTitle);
     // The smallest window that still holds the attribute panel, the notes and the status bar.
@@ -284,8 +285,7 @@ void frmMain::Timer1_Timer()
     QApplication::processEvents();
 }
 
-bool frmMain::BeginCommand(const QString& running, const QString& sharedAction,
-                           std::optional<OpenEdits::Change> changes)
+bool frmMain::BeginCommand(const QString& running, const QString& sharedAction, bool endsOpenEdits)
 {
     // Events handled while an operation runs must not start a second one.
     if (!RunningCommand().isEmpty()) {
@@ -295,7 +295,7 @@ bool frmMain::BeginCommand(const QString& running, const QString& sharedAction,
     if (!sharedAction.isEmpty() && RefusedForSharedWork(sharedAction))
         return false;
     ++m_commandDepth;
-    if (changes && !m_openEdits.End(*changes)) {
+    if (endsOpenEdits && !m_openEdits.End()) {
         EndCommand();
         return false;
     }
@@ -335,9 +335,14 @@ void frmMain::ForgetRefusalWhenIdle()
     }
 }
 
+QString frmMain::SharedWorkRefusal(const QString& action) const
+{
+    return m_host.sharedWorkRefusal ? m_host.sharedWorkRefusal(*this, action) : QString();
+}
+
 bool frmMain::RefusedForSharedWork(const QString& action)
 {
-    const QString refusal = m_host.sharedWorkRefusal ? m_host.sharedWorkRefusal(*this, action) : QString();
+    const QString refusal = SharedWorkRefusal(action);
     if (!refusal.isEmpty())
         m_ctx.prompter.Message(refusal, MsgIcon::Warning, MsgButtons::Ok, kProgramTitle);
     return !refusal.isEmpty();
@@ -458,6 +463,12 @@ void frmMain::ControlFocusMoved(QWidget* from, QWidget* to)
 {
     if (!lvComp)
         return;
+    // The edit left ends first, before the control taken shows anything else. A text Enter
+    // refuses keeps the editor and the focus: the move, and the click that made it, do nothing.
+    if (!m_openEdits.Left(from)) {
+        m_controlFocus->TakeBack(from);
+        return;
+    }
     // A box left for a moment is left now, when the focus goes on from there to another
     // control (the box's own focus events do the rest).
     for (int i = 0; i < 2; ++i)

@@ -102,6 +102,8 @@ public:
     // True, after a box has said why, when `action`, which uses what the windows share, must
     // wait for another window's work with it (see MainWindowHost::sharedWorkRefusal).
     bool RefusedForSharedWork(const QString& action);
+    // Why `action` must wait so; empty when it need not.
+    QString SharedWorkRefusal(const QString& action) const;
     DesignSession& session() { return m_session; }
     MainWindowPanels& panels() { return *m_panels; }
     // The notes box's change handling; document generation calls it before a build.
@@ -278,10 +280,11 @@ private:
     // uses what the windows share (`sharedAction` names it: "Обновить данные") only while no
     // other window's work uses it; true when this one may start (the caller then ends it with
     // EndCommand). `running` is what a command refused meanwhile is told. Refused, it says so.
-    // `changes`: what the command changes of what in-place editors edit; their open edits end
-    // first (OpenEdits), and it does not start while an editor holds a text Enter would refuse.
+    // `endsOpenEdits`: the command writes, reads, re-shows or closes what in-place editors edit;
+    // their open edits end first (OpenEdits), and it does not start while an editor holds a text
+    // Enter would refuse.
     bool BeginCommand(const QString& running = QString(), const QString& sharedAction = QString(),
-                      std::optional<OpenEdits::Change> changes = std::nullopt);
+                      bool endsOpenEdits = false);
     void EndCommand();
     // A command of the document menu, run as one of the window's commands.
     void DocumentCommand(const std::function<void(DocumentCommands&)>& run);

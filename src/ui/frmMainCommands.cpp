@@ -6,7 +6,6 @@
 #include "platform/desktop/windows/Clipboard.h"
 #include "platform/desktop/windows/WindowHelpers.h"
 #include "documents/DocumentHost.h"
-#include "documents/TitleBlockChoices.h"
 #include "session/ProgramContext.h"
 #include "ui/frmAbout.h"
 
@@ -74,7 +73,7 @@ void frmMain::mnuFileCloseDoc_Click()
 
 void frmMain::mnuFileUnload_Click()
 {
-    if (!BeginCommand(QStringLiteral("Идёт выгрузка"), QStringLiteral("Выгрузить данные"), OpenEdits::Change::Design))
+    if (!BeginCommand(QStringLiteral("Идёт выгрузка"), QStringLiteral("Выгрузить данные"), true))
         return;
     m_session.WriteBack(*m_door, *m_panels, [this](bool on) { Hourglass(on); });
     EndCommand();
@@ -82,8 +81,7 @@ void frmMain::mnuFileUnload_Click()
 
 void frmMain::mnuViewRefresh_Click()
 {
-    if (!BeginCommand(QStringLiteral("Идёт загрузка данных"), QStringLiteral("Обновить данные"),
-                      OpenEdits::Change::Design))
+    if (!BeginCommand(QStringLiteral("Идёт загрузка данных"), QStringLiteral("Обновить данные"), true))
         return;
     if (m_session.MayRefresh(*m_panels)) {
         gbLoading = true;
@@ -126,7 +124,7 @@ void frmMain::txtNotes_Change()
 
 void frmMain::mnuSelRow_Click()
 {
-    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента"), OpenEdits::Change::ShownComponent))
+    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента")))
         return;
     const QString refDes = m_session.SelectedRefDes(*m_door);
     if (!refDes.isEmpty()) {
@@ -156,7 +154,7 @@ void frmMain::ExecuteDropDown_Click(const QString& key)
     // The build takes the stored choices as they are now, before any turn of the event loop
     // lets another window's dialog store others.
     const ProgramSettings options = m_ctx.settings;
-    if (!m_docs || !BeginCommand(BuildRunningWords(), BuildAction(), OpenEdits::Change::Design))
+    if (!m_docs || !BeginCommand(BuildRunningWords(), BuildAction(), true))
         return;
     try {
         if (key == u"pe" || key == u"sp" || key == u"vp") {
@@ -167,8 +165,6 @@ void frmMain::ExecuteDropDown_Click(const QString& key)
                                           : key == u"sp" ? QStringLiteral("1")
                                                          : QStringLiteral("2");
             QApplication::processEvents();
-            // The title block as the Execute dialog prints it with the stored choices.
-            const TitleBlockChoices choices(m_session.model().goAttDoc, kind, options, m_ctx.clock);
             m_docs->CreateDocument(m_panels->ProductVarNums(), kind, 1, options, *m_stateLabel);
             m_ctx.store.Save(kSettingsSection, QStringLiteral("LastDocOut"), m_ctx.settings.gsLastDocOut);
         } else if (key == u"cm") {

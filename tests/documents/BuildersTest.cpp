@@ -5,6 +5,8 @@
 #include "workbook/ColumnAutoFit.h"
 #include "workbook/DocumentState.h"
 
+#include <QSet>
+
 using namespace zk;
 using namespace zk::test;
 
@@ -285,8 +287,9 @@ TEST_F(BuildersTest, SpecificationOfAGroupDocument)
 // letters), at the end of the list of elements (its name column, 110 mm) and of the
 // specification (its designation and name columns merged, 133 mm): once set on one row at
 // 1.5 points, it now goes on over the rows it needs, broken inside with a hyphen, no row
-// below the least lettering and each inside its columns. (The purchased-items list has no
-// document notes.)
+// below the least lettering and each inside its columns, every row of the note at one size:
+// its heading and its short last row, which would fit larger, read as one text with the rest.
+// (The purchased-items list has no document notes.)
 TEST_F(BuildersTest, DocumentNoteNoRowHoldsBreaksAtTheLeastLettering)
 {
     const QString code = CodeOfLetters(120);
@@ -316,14 +319,17 @@ TEST_F(BuildersTest, DocumentNoteNoRowHoldsBreaksAtTheLeastLettering)
         const int first = RowOf(*ws, c.col, c.heading);
         ASSERT_GT(first, 0) << Dump(*ws, 6).join(u'\n').toStdString();
         QStringList rows;
+        QSet<double> sizes;
         for (int r = first; !ws->CellText(r, c.col).isEmpty(); ++r) {
             rows << ws->CellText(r, c.col);
             const Style style = ws->EffectiveStyle(r, c.col);
             SCOPED_TRACE(rows.last().toStdString());
             EXPECT_GE(style.fontSize, kLeastLetteringSize);
             EXPECT_LE(measure.PrintedWidth(rows.last(), style), width - kCellTextPadding);
+            sizes << style.fontSize;
         }
         EXPECT_GT(rows.size(), 2);
+        EXPECT_EQ(sizes.size(), 1) << rows.join(u'\n').toStdString();
         EXPECT_EQ(rows.join(u' ').replace(QStringLiteral("- "), QString()), c.heading + u' ' + code);
     }
 }

@@ -110,22 +110,6 @@ public:
         ASSERT_NE(rig.workspace.OpenDocumentWorkbook(path, sheet, &error), nullptr) << error.toStdString();
     }
 
-    // The texts of a sheet of a workbook file, row by row.
-    static QStringList SheetTexts(const QString& path, const QString& sheet)
-    {
-        const WorkbookPtr book = XlsxReader::Load(path);
-        Worksheet& ws = *book->Worksheets(sheet);
-        QStringList rows;
-        const Area used = ws.UsedArea();
-        for (int r = 1; r <= used.r2; ++r) {
-            QStringList cells;
-            for (int c = 1; c <= used.c2; ++c)
-                cells << ws.CellText(r, c);
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
-
     DriverRig rig;
     QStringList handedOver;
 };
@@ -448,7 +432,7 @@ TEST_F(OpenedDocument, AFillThatIsNotSavedLeavesNothingBehind)
     Open(single, {});
     rig.prompter.Answer(MsgAnswer::Yes);
     rig.Create(kKindSP);
-    const QStringList once = SheetTexts(single, QStringLiteral("СП"));
+    const QStringList once = Dump(*XlsxReader::Load(single)->Worksheets(QStringLiteral("СП")));
     ASSERT_GT(once.size(), 3);
 
     Open(path, {});
@@ -478,7 +462,7 @@ TEST_F(OpenedDocument, AFillThatIsNotSavedLeavesNothingBehind)
     ::chmod(QFile::encodeName(path).constData(), 0644);
     rig.prompter.Answer(MsgAnswer::Yes);
     rig.Create(kKindSP);
-    EXPECT_EQ(SheetTexts(path, QStringLiteral("СП")), once);
+    EXPECT_EQ(Dump(*XlsxReader::Load(path)->Worksheets(QStringLiteral("СП"))), once);
 }
 
 // A workbook the spreadsheet program holds open (its lock file beside it, LibreOffice's or
@@ -587,7 +571,7 @@ TEST_F(OpenedDocument, AFillChangesOnlyWhatItFills)
             EXPECT_TRUE(calc[QString::fromLatin1(cell)].toObject()[u"value"].toString().startsWith(formula)) << cell;
         EXPECT_EQ(is[u"charts"].toObject().size(), 1);
         EXPECT_EQ(is[u"sheets"].toObject()[u"Расчет"].toObject()[u"images"].toInt(), 1);
-        const QStringList spec = SheetTexts(path, QStringLiteral("СП"));
+        const QStringList spec = Dump(*XlsxReader::Load(path)->Worksheets(QStringLiteral("СП")));
         EXPECT_TRUE(spec.join(u'\n').contains(u"R1")) << spec.join(u'\n').toStdString();
         EXPECT_EQ(XlsxReader::Load(path)->Worksheets(QStringLiteral("ПЭ3"))->CellText(3, 1), QStringLiteral("C1"));
 

@@ -13,6 +13,7 @@
 #include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "settings/ProgramSettings.h"
+#include "support/SheetTexts.h"
 #include "workbook/clsKalvex.h"
 
 #include <QDir>
@@ -64,25 +65,6 @@ inline QString CodeOfLetters(int letters, int step = 7)
     for (int i = 0; i < letters; ++i)
         code += QChar(u'А' + (i * step) % 32);
     return code;
-}
-
-// The rows of a sheet from `first` to its last used row, each as its cells 1..cols joined by
-// "|" with trailing empty cells left off.
-inline QStringList Dump(Worksheet& ws, int cols, int first = 1)
-{
-    QStringList out;
-    const int last = ws.UsedArea().r2;
-    for (int r = first; r <= last; ++r) {
-        QStringList cells;
-        for (int c = 1; c <= cols; ++c)
-            cells << ws.CellText(r, c);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        out << cells.join(u'|');
-    }
-    while (!out.isEmpty() && out.last().isEmpty())
-        out.removeLast();
-    return out;
 }
 
 // The main window as the driver sees it.

@@ -8,6 +8,7 @@
 #include "FormedListReader.h"
 
 #include "documents/ExecDialogLogic.h"
+#include "documents/TitleBlockChoices.h"
 #include "forming/clsKalvexForming.h"
 #include "model/NominalRules.h"
 #include "model/VarTaggedText.h"
@@ -174,10 +175,10 @@ TEST(EndToEnd, ExampleDesignToThreeWorkbooks)
     QTemporaryDir dir;
     SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ExecDialogLogic dialog(settings, store, model.goAttDoc, host, prompter, clock,
+    ExecDialogLogic dialog(settings, store, host, prompter, clock,
                            [&](const VariantRows& v, const QString& kind, int page, const ProgramSettings& options) {
                                DocumentContext own{options, model, *kalvex, prompter, host, workspace, {}, editorTitle};
-                               CreateDocument(own, v, kind, page, options.gbSpaceAfterComma);
+                               BuildDocument(own, clock, v, kind, page);
                            },
                            {});
 

@@ -1,6 +1,7 @@
 #include "DocumentsFixture.h"
 
 #include "documents/ExecDialogLogic.h"
+#include "documents/TitleBlockChoices.h"
 #include "platform/desktop/Clock.h"
 #include "platform/desktop/SettingsStore.h"
 
@@ -15,7 +16,7 @@ struct Build {
     VariantRows variants;
     QString kind;
     int firstPage = 0;
-    QString obozDuringBuild;
+    ProgramSettings options;
 };
 
 class ExecDialogTest : public testing::Test {
@@ -23,10 +24,10 @@ protected:
     ExecDialogTest()
         : store(SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")))),
           logic(
-              settings, store, doc, host, prompter, clock,
-              [this](const VariantRows& v, const QString& kind, int firstPage, const ProgramSettings&) {
+              settings, store, host, prompter, clock,
+              [this](const VariantRows& v, const QString& kind, int firstPage, const ProgramSettings& options) {
                   events << QStringLiteral("build");
-                  builds.push_back({v, kind, firstPage, doc.aOboz()});
+                  builds.push_back({v, kind, firstPage, options});
                   if (duringBuild)
                       duringBuild();
               },
@@ -45,7 +46,6 @@ protected:
     QTemporaryDir dir;
     ProgramSettings settings;
     SettingsStore store;
-    clsAttDoc doc;
     TestHost host;
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
@@ -163,44 +163,63 @@ TEST_F(ExecDialogTest, NoVariants)
     EXPECT_EQ(cards, (std::vector<std::pair<QString, int>>{{"", 0}}));
 }
 
-// The specification and the purchased-items list take the designation without "ПЭ3" (with
-// " ВП") for their build; afterwards the record holds the designation again, so a later
-// list of elements keeps its title.
-TEST_F(ExecDialogTest, DesignationChangesOnlyForTheBuild)
-{
-    doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
-    const std::vector<std::pair<int, QString>> cases{
-        {1, "АБВГ.123456.001"}, {2, "АБВГ.123456.001 ВП"}, {0, "АБВГ.123456.001ПЭ3"}, {1, "АБВГ.123456.001"}};
-    for (const auto& [kind, during] : cases) {
-        builds.clear();
-        logic.Show();
-        logic.ClickDocOut(kind);
-        logic.cmdExecute_Click();
-        ASSERT_EQ(builds.size(), 1u);
-        EXPECT_EQ(builds[0].obozDuringBuild, during);
-        EXPECT_EQ(doc.aOboz(), QStringLiteral("АБВГ.123456.001ПЭ3"));
-    }
-}
-
+// A build takes the dialog's choices for its title block: the dates ticked (shown as today),
+// the litera's box; the build itself puts them into the record (TitleBlockChoices).
 TEST_F(ExecDialogTest, DatesOfTheTitleBlock)
 {
     settings.gbRenewDateDesi = true;
     settings.gbRenewDateAppr = true;
+    settings.gsPositionOfLite = QStringLiteral("2");
     logic.Show();
     EXPECT_EQ(logic.dateLabel(0), QStringLiteral("14.03.26"));
     EXPECT_EQ(logic.dateLabel(1), QString());
     logic.cmdExecute_Click();
-    EXPECT_EQ(doc.aDesd(), QStringLiteral("14.03.26"));
-    EXPECT_EQ(doc.aAppd(), QStringLiteral("14.03.26"));
-    EXPECT_EQ(doc.aChed(), QString());
+    ASSERT_EQ(builds.size(), 1u);
+    EXPECT_TRUE(builds[0].options.gbRenewDateDesi);
+    EXPECT_TRUE(builds[0].options.gbRenewDateAppr);
+    EXPECT_FALSE(builds[0].options.gbRenewDateChec);
+    EXPECT_EQ(builds[0].options.gsPositionOfLite, QStringLiteral("2"));
 
     logic.Show();
     logic.ClickDate(0, false);
     EXPECT_EQ(logic.dateLabel(0), QString());
     EXPECT_EQ(Stored("RenewDateDesi"), "0");
     logic.cmdExecute_Click();
-    EXPECT_EQ(doc.aDesd(), QString());
-    EXPECT_EQ(doc.aLitePos(), settings.gsPositionOfLite);
+    ASSERT_EQ(builds.size(), 2u);
+    EXPECT_FALSE(builds[1].options.gbRenewDateDesi);
+    EXPECT_TRUE(builds[1].options.gbRenewDateAppr);
+}
+
+// The record takes a build's choices for as long as the build runs: the specification and the
+// purchased-items list the designation without "ПЭ3" (with " ВП"); every kind the dates the
+// options tick (today, the others empty) and the litera's box, which stay. Afterwards the record
+// holds its own designation again, so that a later list of elements keeps its title.
+TEST(TitleBlockChoicesTest, TheRecordTakesTheBuildsChoicesWhileItRuns)
+{
+    clsAttDoc doc;
+    doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
+    ProgramSettings options;
+    options.gbRenewDateDesi = true;
+    options.gbRenewDateAppr = true;
+    options.gsPositionOfLite = QStringLiteral("2");
+    const FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
+    const std::vector<std::pair<QString, QString>> cases{{kKindSP, "АБВГ.123456.001"},
+                                                         {kKindVP, "АБВГ.123456.001 ВП"},
+                                                         {kKindPE, "АБВГ.123456.001ПЭ3"},
+                                                         {kKindSP, "АБВГ.123456.001"}};
+    for (const auto& [kind, during] : cases) {
+        SCOPED_TRACE(kind.toStdString());
+        doc.set_aChed(QStringLiteral("01.02.25"));
+        {
+            const TitleBlockChoices choices(doc, kind, options, clock);
+            EXPECT_EQ(doc.aOboz(), during);
+        }
+        EXPECT_EQ(doc.aOboz(), QStringLiteral("АБВГ.123456.001ПЭ3"));
+        EXPECT_EQ(doc.aDesd(), QStringLiteral("14.03.26"));
+        EXPECT_EQ(doc.aAppd(), QStringLiteral("14.03.26"));
+        EXPECT_EQ(doc.aChed(), QString());
+        EXPECT_EQ(doc.aLitePos(), QStringLiteral("2"));
+    }
 }
 
 // The controls as the window shows them: kind, mode, title sheet, variants with their
@@ -317,7 +336,6 @@ TEST_F(ExecDialogTest, FollowsTheActiveVariants)
 // the build runs (the build lets the message loop turn) starts nothing and changes nothing.
 TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
 {
-    doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
     struct Case {
         int kind;
         QStringList events;
@@ -334,10 +352,8 @@ TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
         duringBuild = [&] {
             buildingSeen = logic.building();
             EXPECT_FALSE(logic.visible());
-            const QString obozDuring = doc.aOboz();
             logic.Show(); // shown again meanwhile: still no second build
             logic.cmdExecute_Click();
-            EXPECT_EQ(doc.aOboz(), obozDuring);
         };
         logic.cmdExecute_Click();
         duringBuild = nullptr;
@@ -345,7 +361,6 @@ TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
         EXPECT_TRUE(buildingSeen);
         EXPECT_FALSE(logic.building());
         EXPECT_EQ(builds.size() + cards.size(), 1u);
-        EXPECT_EQ(doc.aOboz(), QStringLiteral("АБВГ.123456.001ПЭ3"));
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(u'\n').toStdString();
         logic.cmdCancel_Click();
     }
@@ -353,15 +368,10 @@ TEST_F(ExecDialogTest, HiddenFirstAndOneBuildPerClick)
 
 // "Выполнить" while the main window runs another command, while another window's work holds
 // what the windows share, while an edit open in the window holds a text Enter refuses, or while
-// its own build runs, builds nothing and changes nothing: the dialog stays, the record keeps its
-// dates and designation, the kind is not stored; the host is told why, in the window's words
-// (the editor has said why itself).
+// its own build runs, builds nothing and changes nothing: the dialog stays, the kind is not
+// stored; the host is told why, in the window's words (the editor has said why itself).
 TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
 {
-    doc.set_aOboz(QStringLiteral("АБВГ.123456.001ПЭ3"));
-    const auto record = [&] {
-        return QStringList{doc.aDesd(), doc.aChed(), doc.aAddd(), doc.aNcod(), doc.aAppd(), doc.aIzmd(), doc.aOboz()};
-    };
     enum class Why { OwnCommand, AnotherWindow, RefusedEdit };
     for (const int kind : {1, ExecDialogLogic::kCardSet}) {
         SCOPED_TRACE(kind);
@@ -372,7 +382,6 @@ TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
             logic.ClickDate(i, true);
         store.Save(kSettingsSection, QStringLiteral("LastDocOut"), QStringLiteral("2"));
         settings.gsLastDocOut = QStringLiteral("2");
-        const QStringList before = record();
         for (const Why why : {Why::OwnCommand, Why::AnotherWindow, Why::RefusedEdit}) {
             SCOPED_TRACE(int(why));
             events.clear();
@@ -386,7 +395,6 @@ TEST_F(ExecDialogTest, RefusedWhileAnotherCommandRunsChangesNothing)
             host.editRefused = false;
             EXPECT_TRUE(events.isEmpty()) << events.join(u' ').toStdString();
             EXPECT_TRUE(logic.visible());
-            EXPECT_EQ(record(), before);
             EXPECT_EQ(Stored(QStringLiteral("LastDocOut")), QStringLiteral("2"));
             EXPECT_EQ(settings.gsLastDocOut, QStringLiteral("2"));
             const QStringList told = why == Why::OwnCommand ? QStringList{QStringLiteral("Идёт выгрузка")}

@@ -31,7 +31,6 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
     settings.gsOutSpFor = "0";
     settings.gbRenewDateDesi = true;
     SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));
-    clsAttDoc doc;
     TestHost host;
     host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}};
     ScriptedPrompter prompter;
@@ -39,7 +38,7 @@ TEST(ExecWindow, ShowsTheChoicesAndHandsOver)
     std::vector<std::pair<QString, int>> builds;
     frmExec* shown = nullptr;
     bool visibleDuringBuild = true;
-    ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
+    ExecDialogLogic logic(settings, store, host, prompter, clock,
                           [&](const VariantRows& v, const QString& kind, int, const ProgramSettings&) {
                               builds.emplace_back(kind, int(v.size()));
                               visibleDuringBuild = shown->isVisible();
@@ -89,12 +88,11 @@ TEST(ExecWindow, ClosedItIsLoadedAnew)
     QTemporaryDir dir;
     ProgramSettings settings;
     SettingsStore store = SettingsStore::AtFile(dir.filePath(QStringLiteral("zk.ini")));
-    clsAttDoc doc;
     TestHost host;
     host.variants = {{"00", "А", "О1"}, {"01", "Б", "О1"}};
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ExecDialogLogic logic(settings, store, doc, host, prompter, clock,
+    ExecDialogLogic logic(settings, store, host, prompter, clock,
                           [](const VariantRows&, const QString&, int, const ProgramSettings&) {}, {});
     frmExec dlg(logic);
     const std::vector<std::pair<const char*, std::function<void()>>> closings{

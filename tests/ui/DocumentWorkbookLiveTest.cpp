@@ -11,6 +11,7 @@
 #include "support/EventLoopWait.h"
 #include "support/FileBytes.h"
 #include "support/OtherPrograms.h"
+#include "support/SheetTexts.h"
 
 #include "model/ModelContext.h"
 #include "platform/desktop/windows/QtPrompter.h"
@@ -61,24 +62,6 @@ QString ArtifactPath(const QString& name)
     const QString dir = QStringLiteral(ZK_BINARY_DIR "/test-artifacts");
     QDir().mkpath(dir);
     return dir + u'/' + name;
-}
-
-// The texts of a sheet's cells, row by row ("|" between the cells of a row).
-QStringList CellTexts(Worksheet& ws)
-{
-    QStringList rows;
-    const Area used = ws.UsedArea();
-    for (int r = 1; r <= used.r2; ++r) {
-        QStringList cells;
-        for (int c = 1; c <= used.c2; ++c)
-            cells << ws.CellText(r, c);
-        while (!cells.isEmpty() && cells.last().isEmpty())
-            cells.removeLast();
-        rows << cells.join(u'|');
-    }
-    while (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
 }
 
 // Every sheet of a saved workbook, by name, as page forming's dump describes it.
@@ -406,8 +389,7 @@ TEST_F(DocumentWorkbookLive, AListOfElementsIsBuiltAnewInItsOwnFile)
     EXPECT_EQ(FileBytes(path), filled);
     const QString again = docs->workspace().LastSavedPath();
     EXPECT_EQ(handedOver.mid(2), (QStringList{path, again}));
-    EXPECT_EQ(CellTexts(*XlsxReader::Load(path)->Worksheets(sheet)),
-              CellTexts(*XlsxReader::Load(again)->Worksheets(1)));
+    EXPECT_EQ(Dump(*XlsxReader::Load(path)->Worksheets(sheet)), Dump(*XlsxReader::Load(again)->Worksheets(1)));
 }
 
 // The README's road, from a workbook the program built: the list of elements built "Для
@@ -454,8 +436,7 @@ TEST_F(DocumentWorkbookLive, TheReadmeStepsFillAWorkbookTheProgramBuilt)
     EXPECT_EQ(Build("pe", kEditable), path);
     EXPECT_TRUE(answers.Missing().isEmpty());
     EXPECT_EQ(handedOver.mid(1), QStringList{path});
-    EXPECT_EQ(CellTexts(*XlsxReader::Load(path)->Worksheets(sheet)),
-              CellTexts(*XlsxReader::Load(built)->Worksheets(1)));
+    EXPECT_EQ(Dump(*XlsxReader::Load(path)->Worksheets(sheet)), Dump(*XlsxReader::Load(built)->Worksheets(1)));
 }
 
 // An editable specification kept with its register: its rows stay, and the design's rows
@@ -475,7 +456,7 @@ TEST_F(DocumentWorkbookLive, ASpecificationGetsTheNewRowsBelowItsOwn)
                 ws.SetValue(r, 3, CellValue::FromText(QString::number(position++)), true);
         XlsxWriter::Save(*book, path);
     }
-    const QStringList old = CellTexts(*XlsxReader::Load(path)->Worksheets(sheet));
+    const QStringList old = Dump(*XlsxReader::Load(path)->Worksheets(sheet));
     // The last row with a position number, and that number (column C, "Поз.").
     int lastRow = 0, lastPosition = 0;
     for (int r = 0; r < old.size(); ++r)
@@ -496,7 +477,7 @@ TEST_F(DocumentWorkbookLive, ASpecificationGetsTheNewRowsBelowItsOwn)
     ASSERT_NE(Execute(0), nullptr);
     EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty() && main->isReady(); }));
 
-    const QStringList now = CellTexts(*XlsxReader::Load(path)->Worksheets(sheet));
+    const QStringList now = Dump(*XlsxReader::Load(path)->Worksheets(sheet));
     EXPECT_EQ(now.mid(0, lastRow + 1), old.mid(0, lastRow + 1)) << "its own rows are kept";
     int firstNew = 0;
     for (int r = lastRow + 1; r < now.size() && firstNew == 0; ++r)

@@ -18,6 +18,7 @@
 #include "platform/dbx/SimDesign.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "pcad/DesignAttrFormat.h"
+#include "session/TitleBlockRows.h"
 #include "platform/desktop/windows/QtPrompter.h"
 #include "ui/AttributePanel.h"
 #include "ui/DocumentGeneration.h"
@@ -34,6 +35,7 @@
 #include "ui/frmSettings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QApplication>
@@ -230,14 +232,14 @@ protected:
         TypeNote(window, note);
     }
 
-    // A click on the component's row.
-    static void ClickRow(frmMain* window, const QString& refDes)
+    // A click on the component's row, with the keys `modifiers` held.
+    static void ClickRow(frmMain* window, const QString& refDes, Qt::KeyboardModifiers modifiers = {})
     {
         QTreeWidgetItem* row = window->RowByKey(QStringLiteral("k") + refDes);
         ASSERT_NE(row, nullptr) << refDes.toStdString();
         window->lvComp->scrollToItem(row);
         const QRect r = window->lvComp->visualItemRect(row);
-        QTest::mouseClick(window->lvComp->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
+        QTest::mouseClick(window->lvComp->viewport(), Qt::LeftButton, modifiers, QPoint(r.left() + 30, r.center().y()));
     }
 
     // The note typed over the text of the note box, which has the caret, and Enter.
@@ -289,6 +291,16 @@ protected:
         if (save)
             answers.Expect(kSaved, QMessageBox::Ok);
         window->mnuFileUnload->trigger();
+    }
+
+    // "Выгрузить" and "Да" to the save: what the window has `changed`, or nothing to write.
+    void WriteBackAndSave(frmMain* main, bool changed)
+    {
+        answers.Expect(changed ? kSummary : kUnchanged, QMessageBox::Ok);
+        answers.Expect(kSaveQuestion, QMessageBox::Yes);
+        answers.Expect(kSaved, QMessageBox::Ok);
+        main->mnuFileUnload->trigger();
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
     }
 
     // The schematic's window with an unsaved edit, the load command, a click on `line` and
@@ -2045,7 +2057,7 @@ std::string EditTripName(const testing::TestParamInfo<EditTripParam>& info)
 class EditorRoundTrips : public RoundTrips, public testing::WithParamInterface<EditTripParam> {
 protected:
     struct Editing {
-        QLineEdit* editor = nullptr;
+        QPointer<QLineEdit> editor;       // a trip that ends the edit takes it away
         std::function<QString()> rowText; // what the row (cell) shows
     };
 
@@ -2063,10 +2075,11 @@ protected:
         return {};
     }
 
-    // The edit typed, the trip taken and the edit ended; gives the note the trip picked.
-    QString TypeTripAndEnd(frmMain* main, const Editing& editing)
+    // The edit typed, the trip taken and the edit ended; `picked`, the note the trip picked.
+    void TypeTripAndEnd(frmMain* main, const Editing& editing, QString& picked)
     {
-        QLineEdit* editor = editing.editor;
+        const QPointer<QLineEdit> editor = editing.editor;
+        ASSERT_FALSE(editor.isNull());
         const EditEnd end = std::get<1>(GetParam()).end;
         const QString before = editing.rowText();
         QTest::keyClick(editor, Qt::Key_End);
@@ -2078,7 +2091,8 @@ protected:
         const QString selected = editor->selectedText();
         const int selectionStart = editor->selectionStart();
 
-        const QString picked = Take(std::get<0>(GetParam()).trip, main, editor);
+        picked = Take(std::get<0>(GetParam()).trip, main, editor);
+        ASSERT_FALSE(editor.isNull()) << "the trip ended the edit";
         EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
         EXPECT_EQ(editing.rowText(), before) << "the trip handed the text to the row";
         EXPECT_EQ(editor->text(), before + QStringLiteral("-abc"));
@@ -2099,21 +2113,8 @@ protected:
             break;
         }
         // Enter hands the text on at the next turn of the event loop.
-        const QPointer<QLineEdit> ended = editor;
-        EXPECT_TRUE(WaitFor([&] { return ended.isNull() || !ended->isVisible(); }));
+        EXPECT_TRUE(WaitFor([&] { return editor.isNull() || !editor->isVisible(); }));
         EXPECT_EQ(editing.rowText(), Expected(before));
-        return picked;
-    }
-
-    // "Выгрузить" and "Да" to the save: nothing to write after Escape (unless the trip picked
-    // a note), the edit otherwise.
-    void WriteBackAndSave(frmMain* main, bool changed)
-    {
-        answers.Expect(changed ? kSummary : kUnchanged, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        main->mnuFileUnload->trigger();
-        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
     }
 
     // The design holds what it held, but for the edited value (`edited`, when Escape did not
@@ -2162,7 +2163,7 @@ TEST_P(TitleBlockRoundTrip, EndsTheEditAsItsLastKeySays)
             editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             return editor && stamp->isAncestorOf(editor);
         }));
-        picked = TypeTripAndEnd(main, {editor, [row] { return row->text(1); }});
+        ASSERT_NO_FATAL_FAILURE(TypeTripAndEnd(main, {editor, [row] { return row->text(1); }}, picked));
         EXPECT_EQ(row->font(1).bold(), std::get<1>(GetParam()).end != EditEnd::Escape);
         WriteBackAndSave(main, std::get<1>(GetParam()).end != EditEnd::Escape || !picked.isEmpty());
         CloseTheLastWindow(main);
@@ -2225,7 +2226,7 @@ TEST_P(CardGridRoundTrip, EndsTheEditAsItsLastKeySays)
         QLineEdit* editor = cards->editor();
         ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == editor; }));
         const QString old = grid->item(0, 2)->text();
-        picked = TypeTripAndEnd(main, {editor, [grid] { return grid->item(0, 2)->text(); }});
+        ASSERT_NO_FATAL_FAILURE(TypeTripAndEnd(main, {editor, [grid] { return grid->item(0, 2)->text(); }}, picked));
         valueName = Expected(old);
         WriteBackAndSave(main, std::get<1>(GetParam()).end != EditEnd::Escape || !picked.isEmpty());
         CloseTheLastWindow(main);
@@ -2306,18 +2307,33 @@ QString ChangedAttributeOf(const DesignData& before, const DesignData& after, co
     return {};
 }
 
+// How the window stands when an edit opens.
+struct Opening {
+    // The rows from C1 to R1 are selected (a click on C1, Shift and a click on R1), which the
+    // list asks about when the edit takes the focus ("Да").
+    bool severalKinds = false;
+    // Selection mode ("По исполнениям" and "Выбор" of the group-document view, Ctrl+G).
+    bool selectionMode = false;
+};
+
 // An in-place edit open in the window, with "-abc" typed at the end of the value and "abc"
 // selected, when a command comes that reads, writes, re-shows or closes what it edits.
 class OpenEditCommands : public ProgramWindowsLive {
 protected:
     // The edit opened as a user opens it, R1 shown and variant 00 current (card mode for all
     // but the design's title block), End, "-abc" typed and Shift+Left three times.
-    void OpenAndType(frmMain* main, Editor editor)
+    void OpenAndType(frmMain* main, Editor editor, Opening opening = {})
     {
         m_editor = editor;
         auto* panels = dynamic_cast<ProgramPanels*>(&main->panels());
         ASSERT_NE(panels, nullptr);
         VariantsPanel* vars = panels->variantsPanel();
+        if (opening.selectionMode) {
+            PressKey(main, Qt::Key_G);
+            QTest::mouseClick(vars->editingBox(), Qt::LeftButton);
+            QTest::mouseClick(vars->selectionButton(), Qt::LeftButton);
+            ASSERT_TRUE(panels->SelectionMode());
+        }
         const auto& entries = vars->variants().entries();
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].number == QStringLiteral("00"))
@@ -2327,7 +2343,14 @@ protected:
             main->mnuViewCard->trigger();
             ASSERT_TRUE(panels->CardMode());
         }
-        ClickRow(main, "R1");
+        if (opening.severalKinds) {
+            ClickRow(main, "C1");
+            ClickRow(main, "R1", Qt::ShiftModifier);
+            ASSERT_FALSE(main->SelectedItemsIsEqual());
+            answers.Expect(QStringLiteral("Внимание! Выделены компоненты разного вида."), QMessageBox::Yes);
+        } else {
+            ClickRow(main, "R1");
+        }
         ModelContext& model = main->session().model();
         m_design = RecordTexts(model.goAttDoc);
         m_cards = RecordTexts(model.goAttDocCards);
@@ -2372,6 +2395,55 @@ protected:
     QString Typed() const { return m_before + QStringLiteral("-abc"); }
     // The editor is still open.
     bool EditorOpen() const { return m_box && m_box->isVisible(); }
+
+    // The edit opened and typed, then "{x}", which reads back empty: a text Enter refuses. The
+    // box that refuses it is expected.
+    void OpenAndTypeRefused(frmMain* main, Editor editor, Opening opening = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor, opening));
+        // The list's question answered, the window has the keyboard again.
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow() && QApplication::focusWidget() == m_box; }));
+        QTest::keyClicks(m_box, QStringLiteral("{x}"));
+        ASSERT_EQ(m_box->text(), Refused());
+        answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
+    }
+    QString Refused() const { return m_before + QStringLiteral("-{x}"); }
+    // The refusal was said, and the editor is open with the text as typed and has the focus.
+    void ExpectRefusedTextKept()
+    {
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        ASSERT_TRUE(EditorOpen()) << "the edit was ended";
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == m_box; }));
+        EXPECT_EQ(m_box->text(), Refused());
+    }
+    // Escape gives the value back.
+    void EscapeGivesTheValueBack(frmMain* main)
+    {
+        QTest::keyClick(m_box, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
+        ExpectIn(main, m_before);
+    }
+
+    // The values "в схеме" the card grid shows.
+    static QStringList GridValues(frmMain* main)
+    {
+        const QTableWidget* grid = dynamic_cast<ProgramPanels&>(main->panels()).cardPanel()->grid();
+        QStringList values;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            values << grid->item(r, 2)->text();
+        return values;
+    }
+    // As many of the component's values "в схеме" of variant 00.
+    QStringList CardValuesOf(frmMain* main, const QString& refDes) const
+    {
+        const CardTexts all =
+            main->RowComponent(main->RowByKey(QStringLiteral("k") + refDes))->GetSchPropsByIndexVN(m_iVN);
+        QStringList values;
+        for (qsizetype i = 0; i < GridValues(main).size(); ++i)
+            values << all[size_t(i)];
+        return values;
+    }
 
     // `text` stands where the edit was opened: the member of the record of the mode it was
     // opened in, or R1's value of variant 00; the other record is as it was.
@@ -2566,12 +2638,7 @@ TEST_P(CommandDuringAnOpenEdit, EndsItWhereItWasOpened)
         ExpectIn(main, Typed());
 
         // What is still to write, and the save.
-        const bool toWrite = (OfTheDesign() && command.command != Command::WriteBack) || !picked.isEmpty();
-        answers.Expect(toWrite ? kSummary : kUnchanged, QMessageBox::Ok);
-        answers.Expect(kSaveQuestion, QMessageBox::Yes);
-        answers.Expect(kSaved, QMessageBox::Ok);
-        main->mnuFileUnload->trigger();
-        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        WriteBackAndSave(main, (OfTheDesign() && command.command != Command::WriteBack) || !picked.isEmpty());
         CloseTheLastWindow(main);
     });
     ExpectFileHolds(before, true, picked);
@@ -2581,6 +2648,320 @@ INSTANTIATE_TEST_SUITE_P(Live, CommandDuringAnOpenEdit,
                          testing::Combine(testing::ValuesIn(kEditors), testing::ValuesIn(kCommands)),
                          [](const testing::TestParamInfo<CommandParam>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// ---------------------------------------------------------------- roads that show the edited anew
+
+// The roads that fill the list anew or show the card grid or the title-block rows again while
+// an edit is open: a click into a search box, with a search typed there or not; "Настройки"
+// with a blank of the tolerances' spacing turned and OK, which fills the list anew; a litera
+// picked in "Изделие > Лит." for the current variant, which shows the title block's rows again;
+// a click on another component's row (C1); the list's menu asked for on R1's row with the right
+// button, and a membership command picked in it in selection mode ("Выделенные в исполнение",
+// R1 already in 00); Ctrl+A, which shows the editor's selected component (R10); and the
+// commands Ctrl+U, Ctrl+M and the close box.
+enum class Road {
+    DesignatorBox,
+    DesignatorBoxTyped,
+    NameBox,
+    NameBoxTyped,
+    Settings,
+    Litera,
+    ComponentRow,
+    RowMenu,
+    Membership,
+    SelectedInEditor,
+    WriteBack,
+    CardMode,
+    CloseBox
+};
+
+struct RoadCase {
+    Road road;
+    const char* name;
+    // The road ends an edit of the title block (else it stays open through it); of the card
+    // grid (likewise).
+    bool endsTitleBlock;
+    bool endsCardCell;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* out) { *out << c.name; }
+
+const RoadCase kRoads[] = {{Road::DesignatorBox, "DesignatorBox", true, true},
+                           {Road::DesignatorBoxTyped, "DesignatorBoxTyped", true, true},
+                           {Road::NameBox, "NameBox", true, true},
+                           {Road::NameBoxTyped, "NameBoxTyped", true, true},
+                           {Road::Settings, "Settings", false, true},
+                           {Road::Litera, "Litera", true, false},
+                           {Road::Membership, "Membership", true, true}};
+
+// The litera the road picks for variant 00, which holds "О1".
+const QString kPickedLitera = QStringLiteral("А");
+
+class OpenEditRoads : public OpenEditCommands {
+protected:
+    // `text` picked from `menu`, the menu bar's, with the mouse; `subItem`, when given, from the
+    // submenu `text` opens.
+    static void PickFromMenuBar(frmMain* main, QMenu* menu, const QString& text, const QString& subItem = QString())
+    {
+        QMenuBar* bar = main->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QMenu* shown = PopupMenu();
+        ASSERT_EQ(shown, menu);
+        for (const QString& caption : subItem.isEmpty() ? QStringList{text} : QStringList{text, subItem}) {
+            const QList<QAction*> actions = shown->actions();
+            const auto item = std::find_if(actions.begin(), actions.end(),
+                                           [&](QAction* a) { return QString(a->text()).remove(u'&') == caption; });
+            ASSERT_NE(item, actions.end()) << caption.toStdString();
+            QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(*item).center());
+            if (QMenu* sub = (*item)->menu()) {
+                ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == sub; }));
+                shown = sub;
+            }
+        }
+    }
+
+    // The road taken as a user takes it.
+    void Take(frmMain* main, Road road)
+    {
+        switch (road) {
+        case Road::DesignatorBox:
+        case Road::DesignatorBoxTyped:
+        case Road::NameBox:
+        case Road::NameBoxTyped: {
+            const SearchCase& search =
+                kSearches[road == Road::DesignatorBox || road == Road::DesignatorBoxTyped ? 0 : 1];
+            QLineEdit* box = main->txtFind[search.box];
+            QTest::mouseClick(box, Qt::LeftButton);
+            if (road == Road::DesignatorBoxTyped || road == Road::NameBoxTyped) {
+                QTest::keyClicks(box, QString::fromLatin1(search.typed));
+                EXPECT_EQ(StateOf(main, box).selected, QStringList{QString::fromLatin1(search.found)});
+            }
+            break;
+        }
+        case Road::Settings: {
+            bool applied = false;
+            WhenLoopTurns([&] {
+                frmSettings* dialog = nullptr;
+                ASSERT_TRUE(WaitFor([&] {
+                    dialog = qobject_cast<frmSettings*>(QApplication::activeModalWidget());
+                    return dialog && dialog->isActiveWindow();
+                }));
+                dialog->tsSetts->setCurrentIndex(0);
+                QAbstractButton* percent = dialog->chkPe[13]; // "#  %": a blank before "%"
+                ASSERT_TRUE(percent->isVisible());
+                QTest::mouseClick(percent, Qt::LeftButton);
+                QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+                applied = true;
+            });
+            QMenuBar* bar = main->menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main->mnuSettsAction).center());
+            EXPECT_TRUE(applied);
+            EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+            break;
+        }
+        case Road::Litera:
+            ASSERT_NO_FATAL_FAILURE(PickFromMenuBar(main, main->mnuProd, QStringLiteral("Лит."), kPickedLitera));
+            break;
+        case Road::ComponentRow:
+            ASSERT_NO_FATAL_FAILURE(ClickRow(main, "C1"));
+            break;
+        case Road::RowMenu: {
+            // The right button on R1's row, and the menu the window system asks for when it is
+            // pressed.
+            QWidget* rows = main->lvComp->viewport();
+            const QRect r = main->lvComp->visualItemRect(main->RowByKey(QStringLiteral("kR1")));
+            const QPoint at(r.left() + 30, r.center().y());
+            QTest::mousePress(rows, Qt::RightButton, {}, at);
+            QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+            QApplication::sendEvent(rows, &menuAsked);
+            QTest::mouseRelease(rows, Qt::RightButton, {}, at);
+            return; // the menu stays up
+        }
+        case Road::Membership: {
+            ASSERT_NO_FATAL_FAILURE(Take(main, Road::RowMenu));
+            QMenu* menu = PopupMenu();
+            ASSERT_EQ(menu, main->mnuComps);
+            const QList<QAction*> actions = menu->actions();
+            const auto into = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+                return a->text() == QStringLiteral("В&ыделенные в исполнение");
+            });
+            ASSERT_NE(into, actions.end());
+            ASSERT_TRUE((*into)->isVisible());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*into).center());
+            break;
+        }
+        case Road::SelectedInEditor:
+            PressKey(main, Qt::Key_A);
+            break;
+        case Road::WriteBack:
+            PressKey(main, Qt::Key_U);
+            break;
+        case Road::CardMode:
+            PressKey(main, Qt::Key_M);
+            break;
+        case Road::CloseBox:
+            EXPECT_FALSE(main->close());
+            break;
+        }
+        EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow() && !QApplication::activePopupWidget(); }));
+    }
+
+    // The variants no longer share one litera: the title block's row says so.
+    static bool LiteraShownAnew(frmMain* main)
+    {
+        QTreeWidget* stamp = dynamic_cast<ProgramPanels&>(main->panels()).titleBlockPanel()->lvStamp;
+        return stamp->topLevelItem(TitleBlockRows::kRowLitera)->text(1) != QStringLiteral("О1");
+    }
+};
+
+using RoadParam = std::tuple<EditorCase, RoadCase>;
+
+class RoadDuringAnOpenEdit : public OpenEditRoads, public testing::WithParamInterface<RoadParam> {};
+
+// Each road with an edit open: a road that shows what the edit edits anew ends the edit first,
+// as Enter would, and one that does not leaves it open with the text as typed, for Enter to
+// end. Either way the typed text lands where the edit was opened, in the record and mode, the
+// component and variant it was opened for, and nowhere else; the write-back then writes it and
+// nothing but what the road itself changed (the litera picked for variant 00).
+TEST_P(RoadDuringAnOpenEdit, EndsItWhereItWasOpened)
+{
+    const auto& [editor, road] = GetParam();
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        frmMain* main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, editor.editor, {.selectionMode = road.road == Road::Membership}));
+        ASSERT_NO_FATAL_FAILURE(Take(main, road.road));
+        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
+        if (road.road == Road::Litera) {
+            EXPECT_TRUE(LiteraShownAnew(main));
+        }
+        const bool ends = editor.editor == Editor::CardCell ? road.endsCardCell : road.endsTitleBlock;
+        if (ends) {
+            EXPECT_FALSE(EditorOpen()) << "the road left the edit open";
+        } else {
+            ASSERT_TRUE(EditorOpen()) << "the road ended an edit of what it does not show anew";
+            EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == m_box; }));
+            EXPECT_EQ(m_box->text(), Typed());
+            QTest::keyClick(m_box, Qt::Key_Return);
+            EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
+        }
+        ExpectIn(main, Typed());
+
+        WriteBackAndSave(main, OfTheDesign() || road.road == Road::Litera);
+        CloseTheLastWindow(main);
+    });
+    DesignData expected = before;
+    if (road.road == Road::Litera) {
+        // The variants' list, where variant 00 keeps its litera.
+        const DesignData after = ReadDesign(sch);
+        int variantLists = 0;
+        for (auto& [name, value] : expected.designAttributes)
+            for (const auto& [written, text] : after.designAttributes)
+                if (name == written && name.startsWith(QStringLiteral("PRODS")) && text != value) {
+                    EXPECT_TRUE(text.contains(QStringLiteral(",") + kPickedLitera + QStringLiteral("</00>")))
+                        << name.toStdString() << ": " << text.toStdString();
+                    value = text;
+                    ++variantLists;
+                }
+        EXPECT_EQ(variantLists, 1);
+    }
+    ExpectFileHolds(expected, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, RoadDuringAnOpenEdit,
+                         testing::Combine(testing::ValuesIn(kEditors), testing::ValuesIn(kRoads)),
+                         [](const testing::TestParamInfo<RoadParam>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A road taken with an edit whose text Enter would refuse ("{x}" reads back empty).
+struct RefusedRoadCase {
+    const char* name;
+    const EditorCase& editor;
+    Road road;
+    bool severalKinds = false; // rows of several kinds selected (OpenAndType)
+    bool waits = true;         // the road waits for the edit: the window stays as it was
+};
+
+void PrintTo(const RefusedRoadCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedTextOnARoad : public OpenEditRoads, public testing::WithParamInterface<RefusedRoadCase> {};
+
+// "{x}" typed over the selection, then the road: one box says why the text is refused, and the
+// editor stays open with the text as typed, the focus back in it. A command waits, its own work
+// undone (no write-back's box, card mode still on, the window open); a click that would have left
+// the editor does nothing else: the list keeps its selection and the panels R1, a search box is
+// not entered. A road that shows another component (Ctrl+A) shows it in the list and the
+// attribute panel, while the grid keeps the card the edit edits. A showing anew that a road brings
+// (the card of the list filled anew, the title block's rows) waits for the edit, and comes once
+// Escape has given the value back. The refusal is said once for the road, and again for the
+// user's next command (Ctrl+U). Nothing reaches the design.
+TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
+{
+    const RefusedRoadCase& c = GetParam();
+    Run([&] {
+        QPointer<frmMain> main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAndTypeRefused(main, c.editor.editor, {.severalKinds = c.severalKinds}));
+        const SearchState before = StateOf(main, main->txtFind[0]);
+        const SearchState beforeNames = StateOf(main, main->txtFind[1]);
+        const bool cards = main->panels().CardMode();
+        ASSERT_NO_FATAL_FAILURE(Take(main, c.road));
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedTextKept());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_FALSE(main.isNull());
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->panels().CardMode(), cards);
+        ASSERT_TRUE(WaitForQueued());
+        if (c.waits) {
+            EXPECT_EQ(StateOf(main, main->txtFind[0]), before);
+            EXPECT_EQ(StateOf(main, main->txtFind[1]), beforeNames);
+        } else {
+            EXPECT_EQ(StateOf(main, main->txtFind[0]).shown, QStringLiteral("R10"));
+            EXPECT_EQ(GridValues(main), CardValuesOf(main, QStringLiteral("R1")));
+            GrabScreen("refused-card-edit-keeps-its-card.png");
+        }
+        // The user's next command says it again, and waits.
+        answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
+        PressKey(main, Qt::Key_U);
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedTextKept());
+        EscapeGivesTheValueBack(main);
+        if (c.road == Road::Litera) {
+            EXPECT_TRUE(LiteraShownAnew(main));
+            answers.Expect(kCloseQuestion, QMessageBox::No); // the litera picked for 00
+        }
+        if (c.editor.editor == Editor::CardCell) {
+            auto& panels = dynamic_cast<ProgramPanels&>(main->panels());
+            const QString shown = panels.attributePanel()->lblRefDes->text();
+            const QString form = main->RowByKey(QStringLiteral("k") + shown)->text(6);
+            const QString label = panels.cardPanel()->cardLabel()->text();
+            EXPECT_TRUE(form.isEmpty() ? label.isEmpty() : label.startsWith(form + QStringLiteral("  ")))
+                << "the grid does not show the card of " << shown.toStdString() << ": " << label.toStdString();
+            EXPECT_EQ(GridValues(main), CardValuesOf(main, shown));
+        }
+        CloseTheLastWindow(main);
+    });
+    EXPECT_EQ(FileBytes(sch), schBytes);
+}
+
+const RefusedRoadCase kRefusedRoads[] = {{"DesignStamp_WriteBack", kDesignStamp, Road::WriteBack},
+                                         {"CardCell_CardMode", kCardCell, Road::CardMode},
+                                         {"CardCell_CloseBox", kCardCell, Road::CloseBox},
+                                         {"CardCell_DesignatorBox", kCardCell, Road::DesignatorBox},
+                                         {"CardCell_NameBox", kCardCell, Road::NameBox},
+                                         {"CardCell_ComponentRow", kCardCell, Road::ComponentRow},
+                                         {"CardCell_ComponentRowOfSeveralKinds", kCardCell, Road::ComponentRow, true},
+                                         {"CardCell_RowMenu", kCardCell, Road::RowMenu},
+                                         {"CardCell_Settings", kCardCell, Road::Settings},
+                                         {"CardCell_SelectedInEditor", kCardCell, Road::SelectedInEditor, false, false},
+                                         {"DesignStamp_DesignatorBox", kDesignStamp, Road::DesignatorBox},
+                                         {"DesignStamp_Litera", kDesignStamp, Road::Litera}};
+
+INSTANTIATE_TEST_SUITE_P(Live, RefusedTextOnARoad, testing::ValuesIn(kRefusedRoads),
+                         [](const testing::TestParamInfo<RefusedRoadCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 // How the window is closed or its design left: its close box, "Файл > Выход", or Ctrl+L and
@@ -2702,58 +3083,6 @@ TEST_P(BuildDuringAnOpenEdit, PrintsTheTypedText)
 INSTANTIATE_TEST_SUITE_P(Live, BuildDuringAnOpenEdit, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
     return std::string(info.param ? "ExecuteDialog" : "Toolbar");
 });
-
-// A command during an open edit whose text Enter would refuse ("{x}" reads back empty).
-struct RefusedCase {
-    const char* name;
-    const EditorCase& editor;
-    Qt::Key key; // with Ctrl; none: the window's close box
-};
-
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
-
-class RefusedTextDuringACommand : public OpenEditCommands, public testing::WithParamInterface<RefusedCase> {};
-
-// "{x}" typed over the selection: the command says why the text is refused and waits, its own
-// work undone (no write-back's box, card mode still on, the window open), the editor open with
-// the text as typed. Escape then gives the value back, and nothing reaches the design.
-TEST_P(RefusedTextDuringACommand, WaitsWithTheEditorOpen)
-{
-    const RefusedCase& c = GetParam();
-    Run([&] {
-        QPointer<frmMain> main = StartActive(kSchTitle);
-        ASSERT_NE(main, nullptr);
-        ASSERT_NO_FATAL_FAILURE(OpenAndType(main, c.editor.editor));
-        QTest::keyClicks(m_box, QStringLiteral("{x}"));
-        const QString typed = m_before + QStringLiteral("-{x}");
-        ASSERT_EQ(m_box->text(), typed);
-        const bool cards = main->panels().CardMode();
-        answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
-        if (c.key == Qt::Key_unknown)
-            EXPECT_FALSE(main->close());
-        else
-            PressKey(main, c.key);
-        EXPECT_TRUE(WaitFor([&] { return answers.Missing().isEmpty(); }));
-        ASSERT_FALSE(main.isNull());
-        EXPECT_TRUE(main->isVisible());
-        EXPECT_EQ(main->panels().CardMode(), cards);
-        ASSERT_TRUE(EditorOpen()) << "the command ended the edit";
-        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == m_box; }));
-        EXPECT_EQ(m_box->text(), typed);
-        QTest::keyClick(m_box, Qt::Key_Escape);
-        EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
-        ExpectIn(main, m_before);
-        CloseTheLastWindow(main);
-    });
-    EXPECT_EQ(FileBytes(sch), schBytes);
-}
-
-const RefusedCase kRefusedCases[] = {{"DesignStamp_WriteBack", kDesignStamp, Qt::Key_U},
-                                     {"CardCell_CardMode", kCardCell, Qt::Key_M},
-                                     {"CardCell_CloseBox", kCardCell, Qt::Key_unknown}};
-
-INSTANTIATE_TEST_SUITE_P(Live, RefusedTextDuringACommand, testing::ValuesIn(kRefusedCases),
-                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // "Настройки" and "О программе" are modal: every window of the program waits for them.
 // Minimised beside another main window (which the window manager hides with the dialog's

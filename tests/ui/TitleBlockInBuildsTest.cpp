@@ -11,6 +11,7 @@
 #include "ExampleWindow.h"
 #include "support/EventLoopWait.h"
 
+#include "documents/DocumentBuilders.h"
 #include "documents/TitleBlockChoices.h"
 #include "model/clsAttDoc.h"
 #include "platform/spreadsheet/CellRef.h"
@@ -191,7 +192,9 @@ TEST_F(TitleBlockInBuilds, AnEditOfOneRowChangesNoOtherCell)
 
 // The execute menu and the Execute dialog build a kind with the same stored choices (for
 // print, the variants' codes shown): the same cells. The execute menu's build comes first,
-// as a user's first build of the day may, from the record as the design gave it.
+// as a user's first build of the day may, from the record as the design gave it. A road of
+// its own that only calls the window's build, as a new command would, builds them too: the
+// title block comes with the build. After each build the record holds its own designation.
 TEST_F(TitleBlockInBuilds, TheExecuteMenuBuildsAsTheDialogDoes)
 {
     const clsAttDoc original = Record();
@@ -200,22 +203,25 @@ TEST_F(TitleBlockInBuilds, TheExecuteMenuBuildsAsTheDialogDoes)
     struct Case {
         std::string what;
         const char* key;
+        const QString& kind;
         int doc; // the dialog's kind
         std::function<void(ProgramSettings&)> choose;
         std::function<void(const Saved&)> shows; // what the choice prints
     };
     std::vector<Case> cases{
-        {"litera in the middle box", "pe", 0, [](ProgramSettings& s) { s.gsPositionOfLite = QStringLiteral("1"); },
+        {"litera in the middle box", "pe", kKindPE, 0,
+         [](ProgramSettings& s) { s.gsPositionOfLite = QStringLiteral("1"); },
          [&](const Saved& s) { EXPECT_EQ(s.cells.value(s.sheet + QStringLiteral("!T33")), original.aLite()); }},
-        {"litera in the right box", "pe", 0, [](ProgramSettings& s) { s.gsPositionOfLite = QStringLiteral("2"); },
+        {"litera in the right box", "pe", kKindPE, 0,
+         [](ProgramSettings& s) { s.gsPositionOfLite = QStringLiteral("2"); },
          [&](const Saved& s) { EXPECT_EQ(s.cells.value(s.sheet + QStringLiteral("!U33")), original.aLite()); }},
-        {"specification", "sp", 1, [](ProgramSettings&) {},
+        {"specification", "sp", kKindSP, 1, [](ProgramSettings&) {},
          [](const Saved& s) { EXPECT_EQ(s.sheet, QStringLiteral("АБВГ.468332.015")); }},
-        {"purchased items", "vp", 2, [](ProgramSettings&) {},
+        {"purchased items", "vp", kKindVP, 2, [](ProgramSettings&) {},
          [](const Saved& s) { EXPECT_EQ(s.sheet, QStringLiteral("АБВГ.468332.015 ВП")); }},
     };
     for (int i = 0; i < kRenewedDates; ++i)
-        cases.push_back({"date " + std::to_string(i), "pe", 0,
+        cases.push_back({"date " + std::to_string(i), "pe", kKindPE, 0,
                          [i](ProgramSettings& s) { s.*RenewedDates()[size_t(i)].renew = true; },
                          [&](const Saved& s) { EXPECT_TRUE(s.cells.values().contains(today)); }});
     for (const Case& c : cases) {
@@ -229,6 +235,7 @@ TEST_F(TitleBlockInBuilds, TheExecuteMenuBuildsAsTheDialogDoes)
         Record() = original;
         const Saved menu = FromMenu(c.key);
         c.shows(menu);
+        EXPECT_EQ(Record().aOboz(), original.aOboz());
 
         Record() = original;
         main->mnuFileExec_Click();
@@ -240,6 +247,15 @@ TEST_F(TitleBlockInBuilds, TheExecuteMenuBuildsAsTheDialogDoes)
         EXPECT_EQ(dialog.sheet, menu.sheet);
         const QStringList differ = Differences(menu, dialog);
         EXPECT_TRUE(differ.isEmpty()) << differ.join(u'\n').toStdString();
+        EXPECT_EQ(Record().aOboz(), original.aOboz());
+
+        Record() = original;
+        const Saved entry = Built([&] {
+            main->documentCommands()->CreateDocument(main->ProductVarNums(), c.kind, 1, s, main->stateLabel());
+        });
+        const QStringList entryDiffers = Differences(entry, dialog);
+        EXPECT_TRUE(entryDiffers.isEmpty()) << entryDiffers.join(u'\n').toStdString();
+        EXPECT_EQ(Record().aOboz(), original.aOboz());
         // Loaded anew from the settings at its next showing.
         main->mnuFileExec_Click();
         dlg->cmdCancel->click();

@@ -488,6 +488,40 @@ TEST_F(SheetTest, SheetsAddMoveDeleteAndMissingNames)
     EXPECT_EQ(ErrorNumber([&] { ws->Delete(); }), sheeterr::kCallFailed); // the last sheet stays
 }
 
+// A workbook read from a file belongs to no application until one adopts it, and from then on
+// to that one: adopted again it is listed once, and another application may not take it (nor a
+// workbook another one made), which would leave it listed, and active, in two.
+TEST(Workbooks, AreAdoptedByOneApplicationOnly)
+{
+    Application first;
+    Application second;
+    const auto read = std::make_shared<Workbook>();
+    ASSERT_EQ(read->Parent(), nullptr);
+    EXPECT_EQ(first.WorkbooksAdopt(read), read);
+    EXPECT_EQ(first.WorkbooksAdopt(read), read);
+    EXPECT_EQ(read->Parent(), &first);
+    EXPECT_EQ(first.WorkbooksCount(), 1);
+    EXPECT_EQ(first.ActiveWorkbook(), read);
+
+    const WorkbookPtr made = second.WorkbooksAdd();
+    for (const WorkbookPtr& book : {read, made}) {
+        Application& other = book == read ? second : first;
+        Application& own = book == read ? first : second;
+        const int before = other.WorkbooksCount();
+        const WorkbookPtr active = other.ActiveWorkbook();
+        try {
+            other.WorkbooksAdopt(book);
+            ADD_FAILURE() << "adopted by another application";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.Number(), 1004);
+            EXPECT_EQ(e.Description(), QStringLiteral("Книга принадлежит другому приложению"));
+        }
+        EXPECT_EQ(book->Parent(), &own);
+        EXPECT_EQ(other.WorkbooksCount(), before);
+        EXPECT_EQ(other.ActiveWorkbook(), active);
+    }
+}
+
 } // namespace
 } // namespace zk::test
 
