@@ -22,11 +22,9 @@ void OpenEdits::SayRefusal(const QString& words)
 
 bool OpenEdits::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key reaches the window as a shortcut, which no key press follows, or as a key press.
     const QEvent::Type type = event->type();
     if (!m_said.isEmpty()
-        && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
-            || type == QEvent::MouseButtonDblClick)
+        && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &m_window)
         m_said.clear();
     return false;
