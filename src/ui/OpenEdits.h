@@ -16,7 +16,8 @@ class Prompter;
 // editor opens (the components, the variant, the value, the record, the mode), so it ends
 // into those from wherever it is ended, as Enter ends it:
 // - a command that writes, reads, re-shows or closes what an open edit edits (the write-back,
-//   a refresh, a load, closing the window, a build, a mode switch) ends it first (End); a text
+//   a refresh, a load, closing the window, a build, a mode switch, the editor's selected
+//   component shown, a variant picked from the toolbar) ends it first (End); a text
 //   Enter would refuse is refused with words, the editor stays open with it and the command
 //   does not run, so that nothing typed is lost;
 // - a real move of the focus out of the editor to another control ends it before that control

@@ -354,6 +354,10 @@ void VariantsPanel::VarsButtonMenuFill()
 
 void VariantsPanel::ChooseFromButton(const QString& number)
 {
+    // The list of another variant under a refused edit of this one's card would show two
+    // variants at once: the pick waits for the edit.
+    if (!m_window->openEdits().End())
+        return;
     if (!editing())
         SetEditing(true);
     // By its number: a stored list may hold numbers that do not follow their positions.

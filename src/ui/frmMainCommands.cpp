@@ -124,7 +124,9 @@ void frmMain::txtNotes_Change()
 
 void frmMain::mnuSelRow_Click()
 {
-    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента")))
+    // Another component shown while the grid holds a refused edit of this one's card would
+    // show two components at once: the command waits for the edit, as every command does.
+    if (!BeginCommand(QString(), QStringLiteral("Показать данные компонента"), true))
         return;
     const QString refDes = m_session.SelectedRefDes(*m_door);
     if (!refDes.isEmpty()) {

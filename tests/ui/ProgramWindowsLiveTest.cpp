@@ -2388,6 +2388,31 @@ protected:
         ASSERT_EQ(m_box->selectedText(), QStringLiteral("abc"));
     }
 
+    // A variant other than 00 picked with the mouse from the menu of the toolbar's "Гр": its
+    // number.
+    static QString PickOtherVariant(frmMain* main)
+    {
+        QToolButton* vars = main->ToolButton(QStringLiteral("vars"));
+        EXPECT_NE(vars, nullptr);
+        if (!vars)
+            return {};
+        QString chosen;
+        WhenLoopTurns([&] {
+            QMenu* menu = PopupMenu();
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (!a->text().isEmpty() && a->text() != QStringLiteral("00"))
+                    chosen = a->text();
+            ASSERT_FALSE(chosen.isEmpty());
+            for (QAction* a : menu->actions())
+                if (a->text() == chosen)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        });
+        vars->showMenu();
+        return chosen;
+    }
+
     // The edit is of the design (the title block's ordinary record, a value in the schematic),
     // which the write-back writes and closing asks about.
     bool OfTheDesign() const { return m_editor == Editor::DesignStamp || m_editor == Editor::CardCell; }
@@ -2599,22 +2624,8 @@ TEST_P(CommandDuringAnOpenEdit, EndsItWhereItWasOpened)
             ASSERT_FALSE(picked.isEmpty());
             break;
         case Command::OtherVariant: {
-            QToolButton* vars = main->ToolButton(QStringLiteral("vars"));
-            ASSERT_NE(vars, nullptr);
-            QString chosen;
-            WhenLoopTurns([&] {
-                QMenu* menu = PopupMenu();
-                if (!menu)
-                    return;
-                for (QAction* a : menu->actions())
-                    if (!a->text().isEmpty() && a->text() != QStringLiteral("00"))
-                        chosen = a->text();
-                ASSERT_FALSE(chosen.isEmpty());
-                for (QAction* a : menu->actions())
-                    if (a->text() == chosen)
-                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-            });
-            vars->showMenu();
+            const QString chosen = PickOtherVariant(main);
+            ASSERT_FALSE(chosen.isEmpty());
             EXPECT_TRUE(WaitFor([&] { return panels->CurrentVarNumber().first == chosen; }));
             break;
         }
@@ -2658,8 +2669,8 @@ INSTANTIATE_TEST_SUITE_P(Live, CommandDuringAnOpenEdit,
 // picked in "Изделие > Лит." for the current variant, which shows the title block's rows again;
 // a click on another component's row (C1); the list's menu asked for on R1's row with the right
 // button, and a membership command picked in it in selection mode ("Выделенные в исполнение",
-// R1 already in 00); Ctrl+A, which shows the editor's selected component (R10); and the
-// commands Ctrl+U, Ctrl+M and the close box.
+// R1 already in 00); Ctrl+A, which shows the editor's selected component (R10); another
+// variant picked from the toolbar; and the commands Ctrl+U, Ctrl+M and the close box.
 enum class Road {
     DesignatorBox,
     DesignatorBoxTyped,
@@ -2671,6 +2682,7 @@ enum class Road {
     RowMenu,
     Membership,
     SelectedInEditor,
+    OtherVariant,
     WriteBack,
     CardMode,
     CloseBox
@@ -2794,6 +2806,9 @@ protected:
         case Road::SelectedInEditor:
             PressKey(main, Qt::Key_A);
             break;
+        case Road::OtherVariant:
+            EXPECT_FALSE(PickOtherVariant(main).isEmpty());
+            break;
         case Road::WriteBack:
             PressKey(main, Qt::Key_U);
             break;
@@ -2882,7 +2897,6 @@ struct RefusedRoadCase {
     const EditorCase& editor;
     Road road;
     bool severalKinds = false; // rows of several kinds selected (OpenAndType)
-    bool waits = true;         // the road waits for the edit: the window stays as it was
 };
 
 void PrintTo(const RefusedRoadCase& c, std::ostream* out) { *out << c.name; }
@@ -2893,11 +2907,11 @@ class RefusedTextOnARoad : public OpenEditRoads, public testing::WithParamInterf
 // editor stays open with the text as typed, the focus back in it. A command waits, its own work
 // undone (no write-back's box, card mode still on, the window open); a click that would have left
 // the editor does nothing else: the list keeps its selection and the panels R1, a search box is
-// not entered. A road that shows another component (Ctrl+A) shows it in the list and the
-// attribute panel, while the grid keeps the card the edit edits. A showing anew that a road brings
-// (the card of the list filled anew, the title block's rows) waits for the edit, and comes once
-// Escape has given the value back. The refusal is said once for the road, and again for the
-// user's next command (Ctrl+U). Nothing reaches the design.
+// not entered; a command that would show another component (Ctrl+A) or variant waits too, so
+// that the window never shows one component or variant and edits another. A showing anew that
+// a road brings (the card of the list filled anew, the title block's rows) waits for the edit,
+// and comes once Escape has given the value back. The refusal is said once for the road, and
+// again for the user's next command (Ctrl+U). Nothing reaches the design.
 TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
 {
     const RefusedRoadCase& c = GetParam();
@@ -2908,6 +2922,9 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
         const SearchState before = StateOf(main, main->txtFind[0]);
         const SearchState beforeNames = StateOf(main, main->txtFind[1]);
         const bool cards = main->panels().CardMode();
+        auto& panels = dynamic_cast<ProgramPanels&>(main->panels());
+        const QString shownBefore = panels.attributePanel()->lblRefDes->text();
+        const QString variantBefore = panels.CurrentVarNumber().first;
         ASSERT_NO_FATAL_FAILURE(Take(main, c.road));
         ASSERT_NO_FATAL_FAILURE(ExpectRefusedTextKept());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -2915,14 +2932,12 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(main->panels().CardMode(), cards);
         ASSERT_TRUE(WaitForQueued());
-        if (c.waits) {
-            EXPECT_EQ(StateOf(main, main->txtFind[0]), before);
-            EXPECT_EQ(StateOf(main, main->txtFind[1]), beforeNames);
-        } else {
-            EXPECT_EQ(StateOf(main, main->txtFind[0]).shown, QStringLiteral("R10"));
-            EXPECT_EQ(GridValues(main), CardValuesOf(main, QStringLiteral("R1")));
-            GrabScreen("refused-card-edit-keeps-its-card.png");
-        }
+        EXPECT_EQ(StateOf(main, main->txtFind[0]), before);
+        EXPECT_EQ(StateOf(main, main->txtFind[1]), beforeNames);
+        EXPECT_EQ(panels.attributePanel()->lblRefDes->text(), shownBefore);
+        EXPECT_EQ(panels.CurrentVarNumber().first, variantBefore);
+        if (c.road == Road::SelectedInEditor)
+            GrabScreen("refused-card-edit-waits.png");
         // The user's next command says it again, and waits.
         answers.Expect(QStringLiteral("Нельзя сохранить"), QMessageBox::Ok);
         PressKey(main, Qt::Key_U);
@@ -2933,7 +2948,6 @@ TEST_P(RefusedTextOnARoad, SaysWhyAndKeepsTheEditorOpen)
             answers.Expect(kCloseQuestion, QMessageBox::No); // the litera picked for 00
         }
         if (c.editor.editor == Editor::CardCell) {
-            auto& panels = dynamic_cast<ProgramPanels&>(main->panels());
             const QString shown = panels.attributePanel()->lblRefDes->text();
             const QString form = main->RowByKey(QStringLiteral("k") + shown)->text(6);
             const QString label = panels.cardPanel()->cardLabel()->text();
@@ -2955,7 +2969,8 @@ const RefusedRoadCase kRefusedRoads[] = {{"DesignStamp_WriteBack", kDesignStamp,
                                          {"CardCell_ComponentRowOfSeveralKinds", kCardCell, Road::ComponentRow, true},
                                          {"CardCell_RowMenu", kCardCell, Road::RowMenu},
                                          {"CardCell_Settings", kCardCell, Road::Settings},
-                                         {"CardCell_SelectedInEditor", kCardCell, Road::SelectedInEditor, false, false},
+                                         {"CardCell_SelectedInEditor", kCardCell, Road::SelectedInEditor},
+                                         {"CardCell_OtherVariant", kCardCell, Road::OtherVariant},
                                          {"DesignStamp_DesignatorBox", kDesignStamp, Road::DesignatorBox},
                                          {"DesignStamp_Litera", kDesignStamp, Road::Litera}};
 
