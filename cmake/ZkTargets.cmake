@@ -62,14 +62,14 @@ function(zk_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# zk_xvfb_test(<name> [SCREEN <width>x<height>] [WM] SOURCES ... DEPS ...)
-#   A GoogleTest program that needs a real display: run as one ctest test on a virtual X
+# zk_xvfb_test(<name> [SCREEN <width>x<height>] [WM] [SHARDS <n>] SOURCES ... DEPS ...)
+#   A GoogleTest program that needs a real display: run as one ctest test (or n) on a virtual X
 #   server (xvfb-run, 96 dpi, 1280 x 900 unless SCREEN says otherwise) with Qt's xcb
 #   platform. WM runs it under a window manager (openbox, see
 #   tests/support/with-window-manager.sh), which frames and places its windows as a user's
 #   desktop does. Left out where xvfb-run, or openbox for WM, is missing.
 function(zk_xvfb_test name)
-  cmake_parse_arguments(ARG "WM" "SCREEN" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WM" "SCREEN;SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1280x900)
   endif()
@@ -91,10 +91,24 @@ function(zk_xvfb_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest zk_testsupport_widgets)
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   target_compile_definitions(${name} PRIVATE ZK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" ${wm} $<TARGET_FILE:${name}>)
   # One ctest test runs the whole program, every case waiting for its windows: a busy
   # two-core machine or the sanitizers' build takes several times as long as a quiet one.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96" TIMEOUT 600)
+  # A program of many cases runs as SHARDS tests of a part each (Google Test's sharding), so
+  # that each part stays well inside the timeout and the parts run side by side.
+  set(env "QT_QPA_PLATFORM=xcb;QT_FONT_DPI=96")
+  set(command ${ZK_XVFB_RUN} -a -s "-screen 0 ${ARG_SCREEN}x24 -dpi 96" ${wm} $<TARGET_FILE:${name}>)
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${command})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    math(EXPR number "${shard} + 1")
+    add_test(NAME ${name}_${number}of${ARG_SHARDS} COMMAND ${command})
+    set_tests_properties(${name}_${number}of${ARG_SHARDS} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+  endforeach()
 endfunction()
 
 # zk_place_once(<target> <made file> <file in the program folder>)
