@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -155,6 +156,16 @@ bool CardGridPanel::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (watched == cbEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        // Tab leaves the editor as it leaves a cell: the edit ends as Enter ends it and the
+        // grid moves on, or the refused text stays in the open editor.
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            if (EndOpenEdit()) {
+                fgCard->setFocus();
+                QKeyEvent tab(QEvent::KeyPress, key, static_cast<QKeyEvent*>(event)->modifiers());
+                QCoreApplication::sendEvent(fgCard, &tab);
+            }
+            return true;
+        }
         if (EditorKeyAction(key) != EditorKey::Type) {
             EditKey(key);
             return true;
@@ -483,12 +494,14 @@ void CardGridPanel::EditKey(int qtKey)
     const EditorKey action = EditorKeyAction(qtKey);
     if (action == EditorKey::Type)
         return;
-    // Escape stores nothing; Enter drops a text it refuses, once it has said why.
-    if (action == EditorKey::Cancel || !EndOpenEdit()) {
+    // Escape stores nothing. A text Enter refuses stays in the open editor once the refusal
+    // has said why, for the user to mend it or give it up with Escape.
+    if (action == EditorKey::Cancel) {
         CloseEditor();
-        if (action == EditorKey::Cancel)
-            return;
+        return;
     }
+    if (!EndOpenEdit())
+        return;
     fgCard->setFocus();
     const int r = fgCard->currentRow();
     if (action == EditorKey::StoreAndUp && r > 0)

@@ -1,5 +1,6 @@
 #include "ui/ListEditing.h"
 
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -84,7 +85,9 @@ public:
             Store(editor);
     }
 
-    bool End()
+    // Stores the open editor's text and closes it with `hint`: false when the text is refused,
+    // which has been said, the editor open with it.
+    bool End(QAbstractItemDelegate::EndEditHint hint = QAbstractItemDelegate::NoHint)
     {
         QWidget* editor = m_editor;
         if (!editor || m_storing)
@@ -92,7 +95,7 @@ public:
         if (!Store(editor))
             return false;
         if (editor == m_editor)
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit closeEditor(editor, hint);
         return true;
     }
 
@@ -111,6 +114,25 @@ protected:
         // row held, whatever moments came between.
         if (event->type() == QEvent::FocusOut && object == m_editor)
             return false;
+        // Enter and Tab end the edit here rather than in the base, which would close the editor
+        // whatever the store said: a refused text stays in the open editor, for the user to
+        // mend it or give it up with Escape.
+        if (event->type() == QEvent::KeyPress && object == m_editor) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                End();
+                return true;
+            case Qt::Key_Tab:
+                End(QAbstractItemDelegate::EditNextItem);
+                return true;
+            case Qt::Key_Backtab:
+                End(QAbstractItemDelegate::EditPreviousItem);
+                return true;
+            default:
+                break;
+            }
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 

@@ -27,8 +27,8 @@ using OpenListEditStore = std::function<StoreListEdit(const QModelIndex& index)>
 // menu bar, a box, a dialog or another window holds the focus, and hands nothing on then; no
 // move of the focus ends it by itself either (OpenEdits does, before the control taken acts).
 // It ends with Enter or Tab, which store its text into what the edit was opened on (`open`; a
-// refused text, said, is dropped as Enter drops it), with Escape, which gives back the row's
-// value, or with EndEditAsEnter.
+// refused text, said, stays in the open editor), with Escape, which gives back the row's value,
+// or with EndEditAsEnter.
 void KeepEditorThroughFocusMoments(QAbstractItemView* list, OpenListEditStore open);
 
 // The open in-place edit of such a list: the row it was opened on, the text its editor holds

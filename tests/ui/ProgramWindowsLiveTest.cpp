@@ -2979,6 +2979,55 @@ INSTANTIATE_TEST_SUITE_P(Live, RefusedTextOnARoad, testing::ValuesIn(kRefusedRoa
                              return std::string(info.param.name);
                          });
 
+// The keys that end an edit in its own editor.
+struct EndingKey {
+    Qt::Key key;
+    const char* name;
+};
+
+void PrintTo(const EndingKey& k, std::ostream* out) { *out << k.name; }
+
+const EndingKey kEndingKeys[] = {{Qt::Key_Return, "Enter"}, {Qt::Key_Tab, "Tab"}};
+
+using RefusedKeyParam = std::tuple<EditorCase, EndingKey>;
+
+class RefusedTextOnItsKey : public OpenEditRoads, public testing::WithParamInterface<RefusedKeyParam> {};
+
+// "{x}" typed, then Enter or Tab: one box says why, and the text stays in the open editor, the
+// focus in it, nothing stored. The user mends it ("{x}" taken back, "abc" typed) and the same key
+// stores it where the edit was opened; the write-back writes it.
+TEST_P(RefusedTextOnItsKey, KeepsItForTheUserToMend)
+{
+    const auto& [editor, key] = GetParam();
+    const DesignData before = ReadDesign(sch);
+    Run([&] {
+        QPointer<frmMain> main = StartActive(kSchTitle);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAndTypeRefused(main, editor.editor));
+        QTest::keyClick(m_box, key.key);
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedTextKept());
+        ExpectIn(main, m_before);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_box, Qt::Key_Backspace);
+        QTest::keyClicks(m_box, QStringLiteral("abc"));
+        QTest::keyClick(m_box, key.key);
+        EXPECT_TRUE(WaitFor([&] { return !EditorOpen(); }));
+        ExpectIn(main, Typed());
+        WriteBackAndSave(main, OfTheDesign());
+        CloseTheLastWindow(main);
+    });
+    ExpectFileHolds(before, true);
+}
+
+// The editors of records whose texts the design file stores, and so may refuse.
+const EditorCase kRefusingEditors[] = {kDesignStamp, kCardCell};
+
+INSTANTIATE_TEST_SUITE_P(Live, RefusedTextOnItsKey,
+                         testing::Combine(testing::ValuesIn(kRefusingEditors), testing::ValuesIn(kEndingKeys)),
+                         [](const testing::TestParamInfo<RefusedKeyParam>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
 // How the window is closed or its design left: its close box, "Файл > Выход", or Ctrl+L and
 // "Загрузить" of the same design.
 enum class Leaving { CloseBox, Exit, LoadAgain };
