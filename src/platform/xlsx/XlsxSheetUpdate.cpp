@@ -130,11 +130,17 @@ public:
         std::vector<const Edit*> order;
         for (const Edit& e : m_edits)
             order.push_back(&e);
-        std::stable_sort(order.begin(), order.end(), [](const Edit* a, const Edit* b) { return a->at < b->at; });
+        // An insertion where a replaced element begins goes before that element (a container
+        // the file lacks, put in front of one whose count changes).
+        std::stable_sort(order.begin(), order.end(), [](const Edit* a, const Edit* b) {
+            return a->at != b->at ? a->at < b->at : a->length == 0 && b->length > 0;
+        });
         QByteArray out;
         out.reserve(xml.size());
         qsizetype at = 0;
         for (const Edit* e : order) {
+            if (e->at < at)
+                SaveFailed(QStringLiteral("правки части книги перекрываются"));
             out.append(xml.sliced(at, e->at - at));
             out.append(e->with);
             at = e->at + e->length;

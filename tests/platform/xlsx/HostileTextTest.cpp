@@ -9,9 +9,11 @@
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/xlsx/SheetDataXml.h"
 #include "platform/xlsx/XlsxPackage.h"
+#include "platform/xlsx/XlsxSheetUpdate.h"
 #include "platform/xlsx/XlsxText.h"
 #include "platform/xlsx/XmlWellFormed.h"
 #include "XlsxFixture.h"
+#include "support/FileBytes.h"
 
 namespace zk::test {
 namespace {
@@ -133,6 +135,38 @@ TEST_P(HardTexts, ComeBackFromEveryPlace)
     const WorkbookPtr twice = XlsxReader::Load(again);
     EXPECT_EQ(twice->Worksheets(1)->RawValue(1, 1).text, text);
     EXPECT_EQ(twice->Worksheets(1)->FormulaText(4, 1), s.FormulaText(4, 1));
+}
+
+// A workbook on disk filled again: the text goes into a new cell, a new font's name and a new
+// number format of the one sheet the fill writes, the rest of the package is copied. Every
+// part whole and well-formed, the text read back the same by our reader, the file opened by
+// openpyxl.
+TEST_P(HardTexts, ComeBackFromAFillOfAWorkbookOnDisk)
+{
+    const QString text = GetParam().text;
+    ws->SetValue(1, 1, CellValue::FromText(QStringLiteral("прежний текст")), false);
+    const QString file = Path(QStringLiteral("filled.xlsx"));
+    XlsxWriter::Save(*book, file);
+    const QByteArray bytes = FileBytes(file);
+    const WorkbookPtr loaded = XlsxReader::LoadFromMemory(bytes, QStringLiteral("filled.xlsx"));
+    Worksheet& s = *loaded->Worksheets(1);
+    const std::unique_ptr<Worksheet> before = s.TakeSnapshot();
+    s.SetValue(2, 1, CellValue::FromText(text), false);
+    s.Cells(3, 1).Font().set_Name(text.left(31));
+    s.Cells(3, 1).set_Value(QStringLiteral("шрифт"));
+    s.Cells(4, 1).set_NumberFormat(text.left(255));
+    s.Cells(4, 1).set_Value(QStringLiteral("формат"));
+    XlsxSheetUpdate::Save(bytes, *loaded, s, *before, file);
+
+    EXPECT_NO_THROW(XlsxPackage::OpenFile(file).CheckWhole());
+    const WorkbookPtr back = XlsxReader::Load(file);
+    Worksheet& b = *back->Worksheets(1);
+    EXPECT_EQ(b.RawValue(1, 1).text, QStringLiteral("прежний текст"));
+    EXPECT_EQ(b.RawValue(2, 1).text, text);
+    EXPECT_EQ(b.EffectiveStyle(3, 1).fontName, text.left(31));
+    EXPECT_EQ(b.EffectiveStyle(4, 1).numberFormat, text.left(255));
+    QString error;
+    EXPECT_TRUE(OpenpyxlOpens(file, &error)) << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HardTexts, testing::ValuesIn(kTexts),
