@@ -232,6 +232,25 @@ TEST_F(SheetUpdate, SharedFormulasAndPrefixedPartsStayWhole)
     }
 }
 
+// A save through a symbolic link goes through it: the link stays, the file it leads to gets
+// the fill and keeps its rights (a file of the owner and the group alone stays so).
+TEST_F(SheetUpdate, ASaveThroughALinkKeepsTheLinkAndTheRights)
+{
+    const QString target = UserBook();
+    ASSERT_TRUE(
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions rights = QFile::permissions(target);
+    const QString link = Path(QStringLiteral("Ссылка на книгу.xlsx"));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    ChangeAndSave(link, QStringLiteral("Лист"), AddRows, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(QFile::permissions(target), rights);
+    const WorkbookPtr back = XlsxReader::Load(target);
+    EXPECT_EQ(back->Worksheets(QStringLiteral("Лист"))->CellText(10, 1), QStringLiteral("Новая строка"));
+}
+
 // A save that fails leaves the file as it was: the package the workbook was read from is no
 // longer the file's (another sheet count), or the file may not be written.
 TEST_F(SheetUpdate, AFailedSaveLeavesTheFile)
