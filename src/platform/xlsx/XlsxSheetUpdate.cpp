@@ -661,7 +661,13 @@ private:
                     // What the cell holds stays as the file has it, formulas the engine does
                     // not compute included; a new format (a whole column's number format,
                     // say) is put on it.
-                    const bool restyled = !SameStyle(m_before, m_after, row, col) && fc;
+                    const bool restyled = !SameStyle(m_before, m_after, row, col);
+                    // A blank cell whose own format is gone has no cell in the fresh save:
+                    // kept, it would keep the old format.
+                    if (restyled && !fc) {
+                        changed = true;
+                        continue;
+                    }
                     if (oc)
                         body += OwnCell(row, *oc, restyled ? fc : nullptr);
                     else if (restyled)

@@ -232,6 +232,29 @@ TEST_F(SheetUpdate, SharedFormulasAndPrefixedPartsStayWhole)
     }
 }
 
+// Rows taken away under a blank row with a format of its own (the bordered last row of a
+// table, say): the row that moves up brings its own cells, and the formats of the blank cells
+// that were there go with them.
+TEST_F(SheetUpdate, ABlankCellThatLosesItsFormatLosesItInTheFile)
+{
+    Application app;
+    const WorkbookPtr made = app.WorkbooksAdd();
+    Worksheet& ws = *made->Worksheets(1);
+    for (const char* blank : {"A20", "B20"})
+        ws.GetRange(QString::fromLatin1(blank)).Font().set_Bold(true);
+    ws.GetRange(QStringLiteral("A21")).set_Value(QStringLiteral("Итого"));
+    const QString file = Path(QStringLiteral("Таблица.xlsx"));
+    XlsxWriter::Save(*made, file);
+
+    ChangeAndSave(
+        file, made->Worksheets(1)->Name(), [](Worksheet& s) { s.DeleteRows(20, 1); }, file);
+    const WorkbookPtr back = XlsxReader::Load(file);
+    Worksheet& b = *back->Worksheets(1);
+    EXPECT_EQ(b.CellText(20, 1), QStringLiteral("Итого"));
+    EXPECT_FALSE(b.EffectiveStyle(20, 1).bold);
+    EXPECT_FALSE(b.EffectiveStyle(20, 2).bold) << "the blank cell kept the format of the row taken away";
+}
+
 // A save through a symbolic link goes through it: the link stays, the file it leads to gets
 // the fill and keeps its rights (a file of the owner and the group alone stays so).
 TEST_F(SheetUpdate, ASaveThroughALinkKeepsTheLinkAndTheRights)
