@@ -10,6 +10,7 @@
 #include "forming/SheetDump.h"
 #include "support/EventLoopWait.h"
 #include "support/FileBytes.h"
+#include "support/LibreOfficePrint.h"
 #include "support/OtherPrograms.h"
 #include "support/SheetTexts.h"
 
@@ -437,6 +438,12 @@ TEST_F(DocumentWorkbookLive, TheReadmeStepsFillAWorkbookTheProgramBuilt)
     EXPECT_TRUE(answers.Missing().isEmpty());
     EXPECT_EQ(handedOver.mid(1), QStringList{path});
     EXPECT_EQ(Dump(*XlsxReader::Load(path)->Worksheets(sheet)), Dump(*XlsxReader::Load(built)->Worksheets(1)));
+
+    // Left to be looked at: the filled workbook, and its pages as LibreOffice prints them.
+    const QString left = ArtifactPath(QStringLiteral("filled-list-of-elements.xlsx"));
+    QFile::remove(left);
+    ASSERT_TRUE(QFile::copy(path, left));
+    EXPECT_FALSE(PrintToPdf(left, QFileInfo(left).absolutePath()).isEmpty());
 }
 
 // An editable specification kept with its register: its rows stay, and the design's rows
